@@ -1,0 +1,103 @@
+# Third-party dependencies: Debian packages only, nothing downloaded or vendored.
+#
+#   tavlon_third_party  glm, nlohmann/json, stb headers, GLM_ENABLE_EXPERIMENTAL
+#   tavlon_window_deps  GLFW + OpenGL (desktop) or Emscripten's GLFW + WebGL2
+#   tavlon_audio_deps   OpenAL (desktop) or Emscripten's OpenAL
+#   GTest::gtest, GTest::gtest_main, GTest::gmock   (built from /usr/src/googletest on the web)
+#   benchmark::benchmark, benchmark::benchmark_main (native only)
+
+find_package(Threads REQUIRED)
+
+add_library(tavlon_third_party INTERFACE)
+target_compile_definitions(tavlon_third_party INTERFACE GLM_ENABLE_EXPERIMENTAL)
+
+if(EMSCRIPTEN)
+  # The Emscripten toolchain looks only inside its own sysroot, and /usr/include must never be
+  # on its include path (it would pull in the host's libc headers). Expose just the
+  # header-only libraries through a directory of links in the build tree.
+  set(TAVLON_HOST_INCLUDE "/usr/include" CACHE PATH "Where the host's header-only libraries live")
+  set(sysdeps "${CMAKE_BINARY_DIR}/sysdeps/include")
+  file(MAKE_DIRECTORY "${sysdeps}")
+  foreach(dir glm nlohmann stb)
+    if(NOT EXISTS "${TAVLON_HOST_INCLUDE}/${dir}")
+      message(FATAL_ERROR "${TAVLON_HOST_INCLUDE}/${dir} is missing: run scripts/setup.sh base")
+    endif()
+    file(CREATE_LINK "${TAVLON_HOST_INCLUDE}/${dir}" "${sysdeps}/${dir}" SYMBOLIC)
+  endforeach()
+  target_include_directories(tavlon_third_party SYSTEM INTERFACE "${sysdeps}" "${sysdeps}/stb")
+else()
+  find_package(glm CONFIG QUIET)
+  if(TARGET glm::glm)
+    target_link_libraries(tavlon_third_party INTERFACE glm::glm)
+  else()
+    find_path(TAVLON_GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
+    target_include_directories(tavlon_third_party SYSTEM INTERFACE "${TAVLON_GLM_INCLUDE_DIR}")
+  endif()
+
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tavlon_third_party INTERFACE nlohmann_json::nlohmann_json)
+
+  find_path(TAVLON_STB_INCLUDE_DIR stb_truetype.h PATHS /usr/include/stb REQUIRED)
+  target_include_directories(tavlon_third_party SYSTEM INTERFACE "${TAVLON_STB_INCLUDE_DIR}")
+endif()
+
+# --- window and audio ----------------------------------------------------------------------
+add_library(tavlon_window_deps INTERFACE)
+add_library(tavlon_audio_deps INTERFACE)
+
+if(EMSCRIPTEN)
+  # Emscripten's built-in GLFW and OpenAL; no ports (they download).
+  option(TAVLON_WINDOW "Build the window, renderer and audio backends" OFF)
+  target_link_options(tavlon_window_deps INTERFACE
+    -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+  target_link_options(tavlon_audio_deps INTERFACE -lopenal)
+else()
+  find_package(glfw3 3.3 CONFIG QUIET)
+  set(OpenGL_GL_PREFERENCE GLVND)
+  find_package(OpenGL QUIET COMPONENTS OpenGL)
+  find_package(OpenAL QUIET)
+  if(TARGET glfw AND TARGET OpenGL::GL AND OPENAL_FOUND)
+    set(window_default ON)
+  else()
+    set(window_default OFF)
+  endif()
+  option(TAVLON_WINDOW "Build the window, renderer and audio backends" ${window_default})
+
+  if(TAVLON_WINDOW)
+    if(NOT (TARGET glfw AND TARGET OpenGL::GL AND OPENAL_FOUND))
+      message(FATAL_ERROR
+        "TAVLON_WINDOW is ON but GLFW 3, OpenGL or OpenAL is missing: run scripts/setup.sh window")
+    endif()
+    target_link_libraries(tavlon_window_deps INTERFACE glfw OpenGL::GL)
+    if(TARGET OpenGL::EGL)
+      target_link_libraries(tavlon_window_deps INTERFACE OpenGL::EGL)
+    endif()
+    target_include_directories(tavlon_audio_deps SYSTEM INTERFACE "${OPENAL_INCLUDE_DIR}")
+    target_link_libraries(tavlon_audio_deps INTERFACE ${OPENAL_LIBRARY})
+  endif()
+endif()
+
+# --- tests and benchmarks ------------------------------------------------------------------
+if(TAVLON_BUILD_TESTS)
+  if(EMSCRIPTEN)
+    set(TAVLON_GTEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest sources (libgtest-dev)")
+    if(NOT EXISTS "${TAVLON_GTEST_SOURCE_DIR}/CMakeLists.txt")
+      message(FATAL_ERROR "${TAVLON_GTEST_SOURCE_DIR} is missing: run scripts/setup.sh base")
+    endif()
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    add_subdirectory("${TAVLON_GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+    add_library(GTest::gmock ALIAS gmock)
+    find_program(TAVLON_NODE node REQUIRED)
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+  include(GoogleTest)
+endif()
+
+if(TAVLON_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
