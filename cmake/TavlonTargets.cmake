@@ -3,6 +3,11 @@
 # Our own code builds warning-clean at this level.
 function(tavlon_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(EMSCRIPTEN)
+    # This Emscripten's libc++ only has <experimental/coroutine>, which clang flags as deprecated
+    # on every co_await; engine/core/coro.hpp already picks <coroutine> wherever it exists.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+  endif()
 endfunction()
 
 # tavlon_glob(<var> [RECURSE] <patterns relative to the source root>...)
