@@ -69,6 +69,8 @@ function(tavlon_test name folder)
   list(LENGTH sources count)
   set_property(GLOBAL APPEND PROPERTY TAVLON_SUMMARY "${name}: ${count} source(s)")
 
+  # Label = the folder's kind (engine, services, game, e2e): `ctest -L '^engine$'` picks one set.
+  string(REGEX REPLACE "_tests$" "" label "${name}")
   if(EMSCRIPTEN)
     # Plain node with the real file system; node's own fetch breaks this Emscripten's loader.
     set_target_properties(${name} PROPERTIES SUFFIX ".js")
@@ -77,12 +79,15 @@ function(tavlon_test name folder)
     add_test(NAME ${name}
       COMMAND "${TAVLON_NODE}" --no-experimental-fetch "$<TARGET_FILE:${name}>"
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "NODE_PATH=/usr/share/nodejs")
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "NODE_PATH=/usr/share/nodejs"
+      LABELS "${label}")
   else()
     gtest_discover_tests(${name}
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
       DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60)
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${label}")
   endif()
 endfunction()
 

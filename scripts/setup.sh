@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tavlon needs. Idempotent: packages already installed are left
+# alone, and when nothing is missing the script prints nothing and touches nothing.
+#
+#   scripts/setup.sh [base] [window] [web]     (no argument = base)
+#
+#   base    compiler, CMake, Ninja, ccache, GoogleTest, Google Benchmark, glm, nlohmann/json,
+#           stb, DejaVu font, clang-format
+#   window  GLFW, OpenAL, OpenGL/EGL headers, Mesa software drivers, Xvfb
+#   web     Emscripten and Node.js
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 [base] [window] [web] [all]" >&2
+    exit 2
+}
+
+base_packages=(build-essential cmake ninja-build ccache libgtest-dev libgmock-dev
+    libbenchmark-dev libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core clang-format)
+window_packages=(libglfw3-dev libopenal-dev libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0
+    libegl-mesa0 xvfb xauth)
+web_packages=(emscripten nodejs)
+
+is_installed() {
+    [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+}
+
+groups=("$@")
+if [ ${#groups[@]} -eq 0 ]; then
+    groups=(base)
+fi
+
+wanted=()
+for group in "${groups[@]}"; do
+    case "$group" in
+    base) wanted+=("${base_packages[@]}") ;;
+    window) wanted+=("${window_packages[@]}") ;;
+    web) wanted+=("${web_packages[@]}") ;;
+    all) wanted+=("${base_packages[@]}" "${window_packages[@]}" "${web_packages[@]}") ;;
+    -h | --help) usage ;;
+    *)
+        echo "setup.sh: unknown package group '$group' (expected base, window, web or all)" >&2
+        usage
+        ;;
+    esac
+done
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    echo "setup.sh: this script needs a Debian system (dpkg-query and apt-get)" >&2
+    exit 1
+fi
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    if ! is_installed "$pkg" && [[ " ${missing[*]-} " != *" $pkg "* ]]; then
+        missing+=("$pkg")
+    fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "setup.sh: missing packages: ${missing[*]}" >&2
+    echo "setup.sh: run as root or install sudo to install them" >&2
+    exit 1
+fi
+
+echo "setup.sh: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+for pkg in "${missing[@]}"; do
+    if ! is_installed "$pkg"; then
+        echo "setup.sh: $pkg is still not installed after apt-get install" >&2
+        exit 1
+    fi
+done
