@@ -1,0 +1,86 @@
+#include "engine/log/log.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+// One entry is one line on stderr: control characters in a message are shown escaped so a
+// message cannot forge or split lines of the console output.
+std::string OneConsoleLine(std::string_view prefix, std::string_view message) {
+  std::string line(prefix);
+  line.reserve(prefix.size() + message.size() + 1);
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      line += escaped;
+    } else {
+      line += c;
+    }
+  }
+  line += '\n';
+  return line;
+}
+
+} // namespace
+
+Log::Log(std::size_t maxLines) : maxLines_(std::max<std::size_t>(maxLines, 1)) {}
+
+void Log::Info(std::string_view message) {
+  Write("", message);
+}
+void Log::Warning(std::string_view message) {
+  Write("warning: ", message);
+}
+void Log::Error(std::string_view message) {
+  Write("error: ", message);
+}
+
+void Log::SetEchoToStderr(bool echo) {
+  std::lock_guard lock(mutex_);
+  echo_ = echo;
+}
+
+bool Log::EchoToStderr() const {
+  std::lock_guard lock(mutex_);
+  return echo_;
+}
+
+const std::vector<std::string>& Log::Lines() const {
+  return lines_;
+}
+
+bool Log::Contains(std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(lines_.begin(), lines_.end(), [fragment](const std::string& line) {
+    return line.find(fragment) != std::string::npos;
+  });
+}
+
+std::size_t Log::Count(std::string_view exact) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(std::count(lines_.begin(), lines_.end(), exact));
+}
+
+void Log::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+void Log::Write(std::string_view prefix, std::string_view message) {
+  std::lock_guard lock(mutex_);
+  if (echo_) {
+    const std::string line = OneConsoleLine(prefix, message);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  if (lines_.size() == maxLines_)
+    lines_.erase(lines_.begin());
+  lines_.emplace_back(message);
+}
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The engine's log: plain lines to stderr and to an in-memory buffer that tests read.
+// The Engine owns one; whoever needs to log is handed a `Log&`.
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Log {
+public:
+  static constexpr std::size_t kDefaultMaxLines = 10'000;
+
+  explicit Log(std::size_t maxLines = kDefaultMaxLines);
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  void Info(std::string_view message);
+  void Warning(std::string_view message);
+  void Error(std::string_view message);
+
+  // Echo is on by default; tests that expect noisy failures may turn it off.
+  void SetEchoToStderr(bool echo);
+  bool EchoToStderr() const;
+
+  // The buffered lines, oldest first, exactly as given (no level prefix). Only the newest
+  // `maxLines` are kept. Read it on the thread that logs.
+  const std::vector<std::string>& Lines() const;
+  // Whether any line contains `fragment`.
+  bool Contains(std::string_view fragment) const;
+  // How many lines equal `exact`.
+  std::size_t Count(std::string_view exact) const;
+  void Clear();
+
+private:
+  void Write(std::string_view prefix, std::string_view message);
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+  std::size_t maxLines_;
+  bool echo_ = true;
+};
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/log/log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine {
+namespace {
+
+TEST(Log, StoresLinesExactlyAndPrefixesOnlyTheConsole) {
+  Log log;
+  testing::internal::CaptureStderr();
+  log.Info("Sound Default Values Implemented");
+  log.Warning("tween target missing");
+  log.Error("no method named 'Roll'");
+  const std::string console = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"Sound Default Values Implemented", "tween target missing",
+                                      "no method named 'Roll'"}));
+  EXPECT_EQ(console, "Sound Default Values Implemented\n"
+                     "warning: tween target missing\n"
+                     "error: no method named 'Roll'\n");
+}
+
+TEST(Log, ConsoleShowsOneLinePerEntryEvenWithNewlines) {
+  Log log;
+  testing::internal::CaptureStderr();
+  log.Error("first\nerror: forged\r");
+  const std::string console = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(console, "error: first\\nerror: forged\\x0d\n");
+  EXPECT_EQ(log.Lines().at(0), "first\nerror: forged\r");
+}
+
+TEST(Log, EchoOffKeepsTheBufferButWritesNothing) {
+  Log log;
+  log.SetEchoToStderr(false);
+  testing::internal::CaptureStderr();
+  log.Error("quiet");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(log.EchoToStderr());
+  EXPECT_TRUE(log.Contains("quiet"));
+}
+
+TEST(Log, ContainsMatchesFragmentsAndCountMatchesWholeLines) {
+  Log log;
+  log.SetEchoToStderr(false);
+  log.Info("Player has no music key value has been assign");
+  log.Info("Player has no music key value has been assign");
+  log.Info("music");
+
+  EXPECT_TRUE(log.Contains("no music key"));
+  EXPECT_FALSE(log.Contains("no sound key"));
+  EXPECT_EQ(log.Count("Player has no music key value has been assign"), 2u);
+  EXPECT_EQ(log.Count("music"), 1u);
+  EXPECT_EQ(log.Count("Player has no music"), 0u);
+}
+
+TEST(Log, KeepsOnlyTheNewestLines) {
+  Log log(3);
+  log.SetEchoToStderr(false);
+  for (const char* line : {"1", "2", "3", "4", "5"})
+    log.Info(line);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"3", "4", "5"}));
+}
+
+TEST(Log, DefaultBoundIsTenThousandLines) {
+  Log log;
+  log.SetEchoToStderr(false);
+  for (int i = 0; i < 10'005; ++i)
+    log.Info(std::to_string(i));
+  ASSERT_EQ(log.Lines().size(), 10'000u);
+  EXPECT_EQ(log.Lines().front(), "5");
+  EXPECT_EQ(log.Lines().back(), "10004");
+}
+
+TEST(Log, ClearEmptiesTheBuffer) {
+  Log log;
+  log.SetEchoToStderr(false);
+  log.Info("a");
+  log.Clear();
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_FALSE(log.Contains("a"));
+  log.Info("b");
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"b"});
+}
+
+} // namespace
+} // namespace engine
