@@ -1,0 +1,61 @@
+#include <algorithm>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/engine.hpp"
+
+namespace engine {
+
+void AudioSystem::SetListenerVolume(float v) {
+  listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
+  if (backend_)
+    backend_->SetListenerVolume(listenerVolume_);
+}
+
+void AudioSystem::SetPaused(bool paused) {
+  paused_ = paused;
+  if (backend_)
+    backend_->SetPaused(paused);
+}
+
+void AudioSource::Start() {
+  if (playOnAwake && clip)
+    Play();
+}
+
+void AudioSource::Play() {
+  Engine& e = engine();
+  playing_ = true;
+  startedAt_ = e.time.unscaledTime;
+  e.audio.Record(
+      PlayedSound{clip ? clip->name : std::string(), gameObject().name(), e.time.unscaledTime});
+  if (auto* b = e.audio.backend())
+    b->Play(*this);
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  if (auto* b = engine().audio.backend())
+    b->Stop(*this);
+}
+
+bool AudioSource::isPlaying() const {
+  if (!playing_ || !clip)
+    return false;
+  if (loop)
+    return true;
+  return engine().time.unscaledTime - startedAt_ < clip->length;
+}
+
+void AudioSource::SetVolume(float v) {
+  volume_ = std::clamp(v, 0.0f, 1.0f);
+  if (auto* b = engine().audio.backend())
+    b->SetSourceVolume(*this, volume_);
+}
+
+void AudioSource::OnDetach() {
+  if (auto* b = engine().audio.backend())
+    b->Forget(*this);
+}
+
+} // namespace engine

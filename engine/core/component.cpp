@@ -1,0 +1,85 @@
+#include "engine/core/component.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+
+namespace engine {
+
+Component::~Component() {
+  for (InstanceSlotBase* s : slots_) {
+    if (s->ptr == this)
+      s->ptr = nullptr;
+  }
+}
+
+Engine& Component::engine() const {
+  assert(owner_ && "this component is not attached: add it with SceneObject::AddComponent");
+  return owner_->engine();
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value)
+    return;
+  enabled_ = value;
+  if (!owner_ || engine().isBuildingScene() || !owner_->activeInHierarchy())
+    return;
+  if (value) {
+    engine().EnableComponent(*this);
+  } else {
+    engine().DisableComponent(*this);
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+SequenceHandle Component::StartCoroutine(Sequence sequence) {
+  return engine().sequences.Start(this, std::move(sequence));
+}
+
+void Component::StopCoroutine(SequenceHandle handle) {
+  engine().sequences.Stop(handle);
+}
+
+void Component::StopAllCoroutines() {
+  engine().sequences.StopAllOf(this);
+}
+
+void Component::RegisterInvokable(std::string name, std::function<void()> method) {
+  invokables_.emplace_back(std::move(name), std::move(method));
+}
+
+void Component::Invoke(std::string_view name, float delaySeconds) {
+  for (auto& [n, method] : invokables_) {
+    if (n == name) {
+      engine().sequences.Invoke(this, method, delaySeconds, &n);
+      return;
+    }
+  }
+  engine().log.Error("Invoke: no method named '" + std::string(name) +
+                     "' is registered on this component (call RegisterInvokable first)");
+}
+
+void Component::CancelInvoke(std::string_view name) {
+  for (auto& [n, method] : invokables_) {
+    if (n == name)
+      engine().sequences.CancelInvokes(this, &n);
+  }
+}
+
+void InstanceSlotBase::Assign(Component* c) {
+  ptr = c;
+  if (c && std::find(c->slots_.begin(), c->slots_.end(), this) == c->slots_.end()) {
+    c->slots_.push_back(this);
+  }
+}
+
+void InstanceSlotBase::Clear() {
+  ptr = nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+// Base of every behaviour attached to a scene object. All hooks are optional overrides; the
+// engine calls them in the order documented in Engine::Step.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/sequence.hpp"
+
+namespace engine {
+
+class BoxCollider;
+class Engine;
+class SceneObject;
+struct InstanceSlotBase;
+
+class Component {
+public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  // ---- hooks ----
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnTriggerStay(BoxCollider& /*other*/) {}
+  virtual void OnPointerDown() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  SceneObject& gameObject() const { return *owner_; }
+  Engine& engine() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+  bool isDestroyed() const { return destroyed_; }
+
+  // ---- timed sequences owned by this component ----
+  SequenceHandle StartCoroutine(Sequence sequence);
+  void StopCoroutine(SequenceHandle handle);
+  void StopAllCoroutines();
+
+  // ---- delayed invocation by name ----
+  // Methods are registered once (usually in the constructor) and then run by name after a
+  // delay on the game clock, like the sound that follows a dice roll.
+  void RegisterInvokable(std::string name, std::function<void()> method);
+  void Invoke(std::string_view name, float delaySeconds);
+  void CancelInvoke(std::string_view name);
+
+protected:
+  // Engine-internal: a component that a subsystem must know about (colliders, canvases,
+  // cameras) registers itself here and leaves in OnDetach.
+  virtual void OnAttach() {}
+  virtual void OnDetach() {}
+
+private:
+  friend class SceneObject;
+  friend class Engine;
+  friend struct InstanceSlotBase;
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
+  bool destroyed_ = false;
+  std::vector<std::pair<std::string, std::function<void()>>> invokables_;
+  std::vector<InstanceSlotBase*> slots_;
+};
+
+// A static slot such as `GameController::Instance`: it forgets its component when that
+// component is destroyed, so a slot never points at an object of an unloaded scene.
+struct InstanceSlotBase {
+  Component* ptr = nullptr;
+  void Assign(Component* c);
+  void Clear();
+};
+
+template <class T> class InstanceSlot : private InstanceSlotBase {
+public:
+  InstanceSlot() = default;
+  InstanceSlot(const InstanceSlot&) = delete;
+  InstanceSlot& operator=(T* c) {
+    Assign(c);
+    return *this;
+  }
+  T* get() const { return static_cast<T*>(ptr); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return ptr != nullptr; }
+  bool operator==(const T* other) const { return ptr == other; }
+  void reset() { Clear(); }
+};
+
+} // namespace engine

@@ -1,0 +1,348 @@
+#include "engine/core/engine.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config)
+    : random(config.seed), screenWidth(config.screenWidth), screenHeight(config.screenHeight) {
+  prefs_ = config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferenceStore>();
+  components_.reserve(4096);
+  destroyQueue_.reserve(64);
+  componentDestroyQueue_.reserve(64);
+}
+
+Engine::~Engine() {
+  // Tear the scene down while every subsystem still exists.
+  for (auto& r : sceneRoots_)
+    DestroyNow(*r);
+  for (auto& r : persistentRoots_)
+    DestroyNow(*r);
+  sceneRoots_.clear();
+  persistentRoots_.clear();
+  if (prefs_ && prefs_->IsDirty())
+    prefs_->Flush();
+}
+
+void Engine::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {
+  assert(store && "SetPreferenceStore needs a store");
+  prefs_ = std::move(store);
+}
+
+// ---- frame ----
+
+void Engine::Step(double dt) {
+  if (dt < 0.0)
+    dt = 0.0;
+  time.frameCount += 1;
+  time.unscaledDeltaTime = static_cast<float>(dt);
+  time.deltaTime = static_cast<float>(dt * time.timeScale);
+  time.unscaledTime += dt;
+  time.time += dt * time.timeScale;
+
+  ui.LayoutIfScreenChanged();
+  input.ProcessEvents();
+  mainThread.Drain();
+  physics.Step();
+  StartPending();
+  UpdateAll();
+  sequences.ResumeReady();
+  tweens.Advance(time.deltaTime);
+  LateUpdateAll();
+  if (renderer)
+    renderer->Render(*this);
+  FinishFrame();
+}
+
+void Engine::StartPending() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::UpdateAll() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled())
+      c->Update();
+  }
+}
+
+void Engine::FixedUpdateAll() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled())
+      c->FixedUpdate();
+  }
+}
+
+void Engine::LateUpdateAll() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled())
+      c->LateUpdate();
+  }
+}
+
+void Engine::FinishFrame() {
+  // Destroys first (a component whose object goes too is left to the object), then a due
+  // scene load, then preferences written once for everything this frame changed.
+  if (!componentDestroyQueue_.empty()) {
+    auto queue = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : queue) {
+      if (c->destroyed_)
+        continue;
+      bool ownerGoes = false;
+      for (SceneObject* o = c->owner_; o; o = o->parent_)
+        ownerGoes |= o->pendingDestroy_;
+      if (ownerGoes)
+        continue;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_)
+        c->OnDestroy();
+      SceneObject& owner = *c->owner_;
+      Unregister(*c);
+      auto& list = owner.components_;
+      list.erase(std::remove_if(list.begin(), list.end(),
+                                [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                 list.end());
+    }
+    componentDestroyQueue_ = std::move(queue);
+    componentDestroyQueue_.clear();
+  }
+  if (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (SceneObject* o : queue) {
+      bool ancestorGoes = false;
+      for (SceneObject* p = o->parent_; p; p = p->parent_)
+        ancestorGoes |= p->pendingDestroy_;
+      if (!ancestorGoes)
+        DestroyNow(*o);
+    }
+    queue.clear();
+    destroyQueue_ = std::move(queue);
+  }
+  const int due = scenes.TakeDueLoad();
+  if (due >= 0)
+    PerformSceneLoad(due);
+  CompactComponents();
+  if (prefs_->IsDirty())
+    prefs_->Flush();
+}
+
+// ---- objects ----
+
+SceneObject& Engine::CreateObject(std::string name) {
+  auto o = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& ref = *o;
+  sceneRoots_.push_back(std::move(o));
+  return ref;
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (object.pendingDestroy_)
+    return;
+  object.pendingDestroy_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (component.destroyed_)
+    return;
+  if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &component) ==
+      componentDestroyQueue_.end()) {
+    componentDestroyQueue_.push_back(&component);
+  }
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& root) {
+  assert(root.parent() == nullptr && "DontDestroyOnLoad works on root objects only");
+  for (auto it = sceneRoots_.begin(); it != sceneRoots_.end(); ++it) {
+    if (it->get() == &root) {
+      root.persistent_ = true;
+      persistentRoots_.push_back(std::move(*it));
+      sceneRoots_.erase(it);
+      return;
+    }
+  }
+}
+
+namespace {
+SceneObject* FindIn(const std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view name) {
+  for (auto& r : roots) {
+    if (r->name() == name)
+      return r.get();
+    if (SceneObject* d = r->FindDescendant(name))
+      return d;
+  }
+  return nullptr;
+}
+} // namespace
+
+SceneObject* Engine::Find(std::string_view name) const {
+  if (SceneObject* o = FindIn(sceneRoots_, name))
+    return o;
+  return FindIn(persistentRoots_, name);
+}
+
+Camera* Engine::mainCamera() const {
+  for (Component* c : components_) {
+    if (!c || c->destroyed_)
+      continue;
+    if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isMain && cam->isActiveAndEnabled()) {
+      return cam;
+    }
+  }
+  return nullptr;
+}
+
+// ---- lifecycle ----
+
+void Engine::Register(Component& c) {
+  components_.push_back(&c);
+  c.OnAttach();
+}
+
+void Engine::Unregister(Component& c) {
+  c.destroyed_ = true;
+  sequences.StopAllOf(&c);
+  c.OnDetach();
+  for (auto& p : components_) {
+    if (p == &c) {
+      p = nullptr;
+      componentsDirty_ = true;
+      break;
+    }
+  }
+}
+
+void Engine::EnableComponent(Component& c) {
+  if (c.destroyed_)
+    return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy()) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+  }
+}
+
+void Engine::DisableComponent(Component& c) {
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void Engine::RunEnableHooks(SceneObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    if (!o.activeInHierarchy())
+      return; // a hook turned the object off again
+    EnableComponent(*o.components_[i]);
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) {
+    SceneObject& child = *o.children_[i];
+    if (child.activeSelf_ && o.activeInHierarchy())
+      RunEnableHooks(child);
+  }
+}
+
+void Engine::RunDisableHooks(SceneObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i)
+    DisableComponent(*o.components_[i]);
+  for (size_t i = 0; i < o.children_.size(); ++i) {
+    SceneObject& child = *o.children_[i];
+    if (child.activeSelf_)
+      RunDisableHooks(child);
+  }
+}
+
+void Engine::AwakenObject(SceneObject& o) {
+  if (o.activeInHierarchy())
+    RunEnableHooks(o);
+}
+
+void Engine::DestroyNow(SceneObject& o) {
+  if (o.activeInHierarchy())
+    RunDisableHooks(o);
+  // OnDestroy for the whole subtree, then the object leaves its parent (which frees it).
+  struct Walk {
+    Engine& e;
+    void operator()(SceneObject& n) {
+      for (auto& c : n.components_) {
+        if (c->destroyed_)
+          continue;
+        if (c->awoken_)
+          c->OnDestroy();
+        e.Unregister(*c);
+      }
+      for (auto& ch : n.children_)
+        (*this)(*ch);
+      e.tweens.KillTarget(n);
+    }
+  };
+  Walk{*this}(o);
+  auto erase = [&o](std::vector<std::unique_ptr<SceneObject>>& v) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (it->get() == &o) {
+        v.erase(it);
+        return true;
+      }
+    }
+    return false;
+  };
+  if (o.parent_) {
+    erase(o.parent_->children_);
+  } else if (!erase(sceneRoots_)) {
+    erase(persistentRoots_);
+  }
+}
+
+void Engine::CompactComponents() {
+  if (!componentsDirty_)
+    return;
+  componentsDirty_ = false;
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                    components_.end());
+}
+
+void Engine::PerformSceneLoad(int entryIndex) {
+  // Everything of the old scene goes; objects marked to survive stay.
+  while (!sceneRoots_.empty())
+    DestroyNow(*sceneRoots_.back());
+  CompactComponents();
+  building_ = true;
+  scenes.entries_[static_cast<size_t>(entryIndex)].builder(*this);
+  building_ = false;
+  for (size_t i = 0; i < sceneRoots_.size(); ++i)
+    AwakenObject(*sceneRoots_[i]);
+  ui.MarkLayoutDirty();
+}
+
+void Engine::LoadSceneNow(std::string_view name) {
+  scenes.LoadScene(name);
+  const int due = scenes.TakeDueLoad();
+  if (due >= 0)
+    PerformSceneLoad(due);
+}
+
+} // namespace engine

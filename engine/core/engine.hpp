@@ -1,0 +1,139 @@
+#pragma once
+// The one object that owns every subsystem of the engine. A frame (`Step`) runs, in order:
+//  1. time: deltaTime = dt x timeScale, unscaled time kept too; frame count + 1;
+//  2. input: UI first, else a ray into the scene (OnPointerDown); then work posted to the
+//     main thread by services;
+//  3. physics steps of 0.02 s of scaled time (none while the time scale is 0): FixedUpdate,
+//     then OnTriggerStay for every collider overlapping a trigger;
+//  4. Start of components that have not started;  5. Update;
+//  6. sequences and delayed invocations whose wait is over, in start order;
+//  7. tweens;  8. LateUpdate;  9. render (when a renderer is attached);
+// 10. end of frame: deferred destroys, a pending scene load, then preferences flushed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/main_thread_queue.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/net/reachability.hpp"
+#include "engine/net/url_opener.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "engine/tween/tweens.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+struct EngineConfig {
+  uint64_t seed = 1;
+  std::unique_ptr<PreferenceStore> prefs; // in-memory store when empty
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+class Engine {
+public:
+  explicit Engine(EngineConfig config = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  void Step(double dt);
+
+  // ---- subsystems ----
+  Time time;
+  Random random;
+  Log log;
+  Scheduler sequences{time};
+  Tweens tweens{*this};
+  PhysicsSystem physics{*this};
+  Input input{*this};
+  UiSystem ui{*this};
+  AudioSystem audio;
+  SceneManager scenes;
+  MainThreadQueue mainThread;
+  NetworkStatus network;
+  UrlOpener urls{log};
+  PreferenceStore& prefs() { return *prefs_; }
+  void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
+
+  Renderer* renderer = nullptr;
+  int targetFrameRate = -1; // Application.targetFrameRate: paces the platform loop
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+
+  // ---- objects ----
+  // A new root object of the scene being built or played.
+  SceneObject& CreateObject(std::string name);
+  void Destroy(SceneObject& object);  // at the end of the frame
+  void Destroy(Component& component); // at the end of the frame
+  void DontDestroyOnLoad(SceneObject& root);
+  SceneObject* Find(std::string_view name) const; // depth first over every root
+  template <class T> T* FindObjectOfType() const {
+    for (Component* c : components_) {
+      if (c == nullptr || c->isDestroyed())
+        continue;
+      if (auto* t = dynamic_cast<T*>(c))
+        return t;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<SceneObject>>& sceneRoots() const { return sceneRoots_; }
+  const std::vector<std::unique_ptr<SceneObject>>& persistentRoots() const {
+    return persistentRoots_;
+  }
+  bool isBuildingScene() const { return building_; }
+
+  // The camera taps and the fly-in of pop-ups look through: the first enabled main camera.
+  Camera* mainCamera() const;
+
+  // A counter that only grows, for ordering events within a run.
+  uint64_t NextStamp() { return ++stamp_; }
+
+  // Loads the named scene now, outside any frame (start-up, tests).
+  void LoadSceneNow(std::string_view name);
+
+private:
+  friend class SceneObject;
+  friend class Component;
+  friend class PhysicsSystem;
+  void FixedUpdateAll();
+  void Register(Component& c);
+  void AwakenObject(SceneObject& o);
+  void RunEnableHooks(SceneObject& o); // Awake once, then OnEnable, subtree
+  void RunDisableHooks(SceneObject& o);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void StartPending();
+  void UpdateAll();
+  void LateUpdateAll();
+  void FinishFrame();
+  void DestroyNow(SceneObject& o);
+  void Unregister(Component& c);
+  void PerformSceneLoad(int entryIndex);
+  void CompactComponents();
+
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::vector<std::unique_ptr<SceneObject>> sceneRoots_;
+  std::vector<std::unique_ptr<SceneObject>> persistentRoots_;
+  std::vector<Component*> components_; // creation order; null once destroyed
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  bool building_ = false;
+  uint64_t stamp_ = 0;
+  bool componentsDirty_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/core/scene_manager.hpp"
+
+#include <cassert>
+#include <cstdio>
+
+namespace engine {
+
+void SceneManager::Register(std::string name, int buildIndex, SceneBuilder builder) {
+  assert(IndexOfName(name) < 0 && "a scene of that name is registered already");
+  assert(IndexOfBuild(buildIndex) < 0 && "that build index is taken: pick another");
+  entries_.push_back(Entry{std::move(name), buildIndex, std::move(builder)});
+}
+
+bool SceneManager::Has(std::string_view name) const {
+  return IndexOfName(name) >= 0;
+}
+
+int SceneManager::IndexOfName(std::string_view name) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].name == name)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int SceneManager::IndexOfBuild(int buildIndex) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].buildIndex == buildIndex)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+  const int i = IndexOfName(name);
+  if (i < 0) {
+    std::fprintf(stderr, "error: no scene named '%.*s' is registered\n",
+                 static_cast<int>(name.size()), name.data());
+    return;
+  }
+  pending_ = i;
+  asyncFramesLeft_ = 0;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  const int i = IndexOfBuild(buildIndex);
+  if (i < 0) {
+    std::fprintf(stderr, "error: no scene has build index %d\n", buildIndex);
+    return;
+  }
+  pending_ = i;
+  asyncFramesLeft_ = 0;
+}
+
+const AsyncLoad& SceneManager::LoadSceneAsync(std::string_view name) {
+  const int i = IndexOfName(name);
+  async_ = AsyncLoad{};
+  if (i < 0) {
+    std::fprintf(stderr, "error: no scene named '%.*s' is registered\n",
+                 static_cast<int>(name.size()), name.data());
+    return async_;
+  }
+  pending_ = i;
+  asyncFramesLeft_ = kAsyncLoadFrames;
+  return async_;
+}
+
+int SceneManager::TakeDueLoad() {
+  if (pending_ < 0)
+    return -1;
+  if (asyncFramesLeft_ > 0) {
+    --asyncFramesLeft_;
+    async_.progress = 1.0f - static_cast<float>(asyncFramesLeft_) / kAsyncLoadFrames;
+    if (asyncFramesLeft_ > 0)
+      return -1;
+  }
+  const int due = pending_;
+  pending_ = -1;
+  async_.isDone = true;
+  async_.progress = 1.0f;
+  activeName_ = entries_[static_cast<size_t>(due)].name;
+  activeIndex_ = entries_[static_cast<size_t>(due)].buildIndex;
+  ++loadsCompleted_;
+  return due;
+}
+
+} // namespace engine

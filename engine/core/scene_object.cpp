@@ -1,0 +1,124 @@
+#include "engine/core/scene_object.hpp"
+
+#include <cassert>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.hpp"
+
+namespace engine {
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+  // Children go first, then the components in reverse order of attachment.
+  children_.clear();
+  while (!components_.empty())
+    components_.pop_back();
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    if (!o->activeSelf_)
+      return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool value) {
+  if (activeSelf_ == value)
+    return;
+  const bool was = activeInHierarchy();
+  activeSelf_ = value;
+  const bool now = activeInHierarchy();
+  if (was == now || engine_->isBuildingScene())
+    return;
+  if (now) {
+    engine_->RunEnableHooks(*this);
+  } else {
+    engine_->RunDisableHooks(*this);
+  }
+}
+
+SceneObject* SceneObject::GetChild(size_t index) const {
+  return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+  for (auto& c : children_) {
+    if (c->name_ == name)
+      return c.get();
+  }
+  return nullptr;
+}
+
+SceneObject* SceneObject::FindDescendant(std::string_view name) const {
+  for (auto& c : children_) {
+    if (c->name_ == name)
+      return c.get();
+    if (SceneObject* d = c->FindDescendant(name))
+      return d;
+  }
+  return nullptr;
+}
+
+SceneObject& SceneObject::CreateChild(std::string name) {
+  auto child = std::make_unique<SceneObject>(*engine_, std::move(name));
+  child->parent_ = this;
+  SceneObject& ref = *child;
+  children_.push_back(std::move(child));
+  return ref;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
+  for (const SceneObject* o = parent_; o; o = o->parent_) {
+    if (o == &ancestor)
+      return true;
+  }
+  return false;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+  Component& ref = *c;
+  ref.owner_ = this;
+  components_.push_back(std::move(c));
+  engine_->Register(ref);
+  if (!engine_->isBuildingScene() && activeInHierarchy())
+    engine_->EnableComponent(ref);
+}
+
+mat4 SceneObject::LocalMatrix() const {
+  mat4 m = glm::translate(mat4(1.0f), localPosition);
+  m *= glm::mat4_cast(localRotation);
+  return glm::scale(m, localScale);
+}
+
+mat4 SceneObject::WorldMatrix() const {
+  return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+vec3 SceneObject::WorldPosition() const {
+  return parent_ ? vec3(parent_->WorldMatrix() * vec4(localPosition, 1.0f)) : localPosition;
+}
+
+quat SceneObject::WorldRotation() const {
+  return parent_ ? parent_->WorldRotation() * localRotation : localRotation;
+}
+
+vec3 SceneObject::LossyScale() const {
+  return parent_ ? parent_->LossyScale() * localScale : localScale;
+}
+
+void SceneObject::SetWorldPosition(vec3 p) {
+  localPosition = parent_ ? vec3(glm::inverse(parent_->WorldMatrix()) * vec4(p, 1.0f)) : p;
+}
+
+void SceneObject::SetWorldRotation(quat q) {
+  localRotation = parent_ ? glm::inverse(parent_->WorldRotation()) * q : q;
+}
+
+vec3 SceneObject::Forward() const {
+  return WorldRotation() * vec3(0.0f, 0.0f, -1.0f);
+}
+
+} // namespace engine

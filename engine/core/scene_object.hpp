@@ -1,0 +1,105 @@
+#pragma once
+// A node of the scene: name, active flag, parent and ordered children, a transform and an
+// ordered list of owned components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+class Engine;
+
+class SceneObject {
+public:
+  SceneObject(Engine& engine, std::string name);
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Engine& engine() const { return *engine_; }
+
+  // ---- activation ----
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Runs OnEnable/OnDisable (and a first Awake) of the affected components at once.
+  void SetActive(bool value);
+
+  // ---- hierarchy ----
+  SceneObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  SceneObject* GetChild(size_t index) const;
+  SceneObject* FindChild(std::string_view name) const;      // direct children
+  SceneObject* FindDescendant(std::string_view name) const; // depth first
+  SceneObject& CreateChild(std::string name);
+  bool IsDescendantOf(const SceneObject& ancestor) const;
+
+  // ---- components ----
+  template <class T, class... Args> T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+  template <class T> T* GetComponent() const {
+    for (auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed())
+        return t;
+    }
+    return nullptr;
+  }
+  template <class T> T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>())
+      return t;
+    for (auto& ch : children_) {
+      if (auto* t = ch->GetComponentInChildren<T>())
+        return t;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // ---- transform ----
+  vec3 localPosition{0.0f};
+  quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  vec3 localScale{1.0f};
+
+  mat4 LocalMatrix() const;
+  mat4 WorldMatrix() const;
+  vec3 WorldPosition() const;
+  quat WorldRotation() const;
+  vec3 LossyScale() const;
+  void SetWorldPosition(vec3 p);
+  void SetWorldRotation(quat q);
+  vec3 localEulerAngles() const { return EulerFromQuat(localRotation); }
+  void SetLocalEulerAngles(vec3 degrees) { localRotation = QuatFromEuler(degrees); }
+  vec3 Forward() const; // local -z in world space
+
+  bool isPendingDestroy() const { return pendingDestroy_; }
+  bool persistent() const { return persistent_; }
+
+private:
+  friend class Engine;
+  void Attach(std::unique_ptr<Component> c);
+  void PropagateActivation(bool nowActive);
+
+  Engine* engine_;
+  std::string name_;
+  bool activeSelf_ = true;
+  bool pendingDestroy_ = false;
+  bool persistent_ = false;
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Runs the timed sequences and delayed invocations of every component, in start order.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/sequence.hpp"
+#include "engine/core/time.hpp"
+
+namespace engine {
+
+class Component;
+
+class Scheduler {
+public:
+  explicit Scheduler(const Time& time) : time_(&time) { entries_.reserve(1024); }
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+  ~Scheduler();
+
+  // Runs the first step at once; the sequence then waits for the engine to resume it.
+  SequenceHandle Start(Component* owner, Sequence sequence);
+  SequenceHandle Invoke(Component* owner, std::function<void()> call, double delaySeconds,
+                        const void* tag = nullptr);
+  void Stop(SequenceHandle handle);
+  void StopAllOf(const Component* owner);
+  void CancelInvokes(const Component* owner, const void* tag);
+  bool IsRunning(SequenceHandle handle) const;
+
+  // Resumes every sequence and invocation whose wait is over (frame step 6).
+  void ResumeReady();
+  size_t runningCount() const;
+
+  const Time& time() const { return *time_; }
+
+private:
+  struct Entry {
+    uint64_t id = 0;
+    Component* owner = nullptr;
+    Sequence::Handle coroutine{};
+    std::function<void()> call; // delayed invocation when no coroutine
+    const void* tag = nullptr;
+    Wait invokeWait;
+    bool dead = false;
+  };
+  bool IsReady(const Wait& w) const;
+  void Resume(size_t index);
+  void Compact();
+  Entry* Find(uint64_t id);
+  const Entry* Find(uint64_t id) const;
+
+  const Time* time_;
+  std::vector<Entry> entries_;
+  uint64_t nextId_ = 1;
+  int resuming_ = 0; // >0 while inside ResumeReady or a first step: compaction waits
+  bool needsCompact_ = false;
+};
+
+} // namespace engine

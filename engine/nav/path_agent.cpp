@@ -1,0 +1,71 @@
+#include "engine/nav/path_agent.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+
+namespace engine {
+
+void PathAgent::SetDestination(vec3 d) {
+  if (hasDestination_ && d == destination_)
+    return;
+  destination_ = d;
+  hasDestination_ = true;
+  dirty_ = true;
+}
+
+float PathAgent::remainingDistance() const {
+  return hasDestination_ ? glm::length(pathTarget_ - gameObject().WorldPosition()) : 0.0f;
+}
+
+int PathAgent::AddBeforeSearch(std::function<void()> callback) {
+  beforeSearch_.push_back(Callback{nextToken_, std::move(callback)});
+  return nextToken_++;
+}
+
+void PathAgent::RemoveBeforeSearch(int token) {
+  beforeSearch_.erase(std::remove_if(beforeSearch_.begin(), beforeSearch_.end(),
+                                     [token](const Callback& c) { return c.token == token; }),
+                      beforeSearch_.end());
+}
+
+void PathAgent::Search() {
+  for (size_t i = 0; i < beforeSearch_.size(); ++i)
+    beforeSearch_[i].fn();
+  // The callbacks may have moved the destination: the path goes where it points now.
+  pathTarget_ = destination_;
+  dirty_ = false;
+  sinceSearch_ = 0.0f;
+  ++searches_;
+}
+
+void PathAgent::Update() {
+  const float dt = engine().time.deltaTime;
+  sinceSearch_ += dt;
+  if (dirty_ || (hasDestination_ && sinceSearch_ >= repathInterval))
+    Search();
+  if (!hasDestination_)
+    return;
+  SceneObject& o = gameObject();
+  const vec3 pos = o.WorldPosition();
+  vec3 to = pathTarget_ - pos;
+  to.y = 0.0f; // the piece walks on the ground; heights follow the tiles below
+  const float dist = glm::length(to);
+  if (dist <= std::max(stoppingDistance, 1e-4f))
+    return;
+  const float step = std::min(speed * dt, dist - stoppingDistance);
+  const vec3 dir = to / dist;
+  vec3 next = pos + dir * step;
+  next.y = pos.y + (pathTarget_.y - pos.y) * std::min(1.0f, step / dist);
+  o.SetWorldPosition(next);
+  // Face the way it walks.
+  const float yaw = std::atan2(-dir.x, -dir.z);
+  const quat want = glm::angleAxis(yaw, vec3(0, 1, 0));
+  const float maxTurn = glm::radians(angularSpeed) * dt;
+  const quat cur = o.WorldRotation();
+  const float angle = glm::angle(glm::inverse(cur) * want);
+  o.SetWorldRotation(angle <= maxTurn ? want : glm::slerp(cur, want, maxTurn / angle));
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/physics/geometry.hpp"
+
+namespace engine {
+
+class BoxCollider;
+class Engine;
+
+struct RaycastHit {
+  BoxCollider* collider = nullptr;
+  float distance = 0.0f;
+  vec3 point{0.0f};
+};
+
+class PhysicsSystem {
+public:
+  static constexpr int kMaxStepsPerFrame = 16;
+  explicit PhysicsSystem(Engine& engine) : engine_(&engine) { colliders_.reserve(256); }
+
+  // Runs the fixed steps that the frame's scaled time covers (frame step 3).
+  void Step();
+  // Nearest collider hit by the ray; triggers are skipped unless asked for.
+  std::optional<RaycastHit> Raycast(const Ray& ray, bool hitTriggers = false) const;
+  int stepsTaken() const { return stepsTaken_; }
+
+  void Add(BoxCollider& c);
+  void Remove(BoxCollider& c);
+  const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+
+private:
+  void FixedStep();
+  Engine* engine_;
+  std::vector<BoxCollider*> colliders_;
+  int stepsTaken_ = 0;
+};
+
+} // namespace engine

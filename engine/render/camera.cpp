@@ -1,0 +1,52 @@
+#include "engine/render/camera.hpp"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.hpp"
+
+namespace engine {
+
+float Camera::aspect() const {
+  const Engine& e = engine();
+  return static_cast<float>(std::max(1, e.screenWidth)) /
+         static_cast<float>(std::max(1, e.screenHeight));
+}
+
+mat4 Camera::ViewMatrix() const {
+  const SceneObject& o = gameObject();
+  const mat4 world =
+      glm::translate(mat4(1.0f), o.WorldPosition()) * glm::mat4_cast(o.WorldRotation());
+  return glm::inverse(world);
+}
+
+mat4 Camera::ProjectionMatrix() const {
+  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+}
+
+vec3 Camera::WorldToScreenPoint(vec3 world) const {
+  const vec4 view = ViewMatrix() * vec4(world, 1.0f);
+  const vec4 clip = ProjectionMatrix() * view;
+  const float w = clip.w != 0.0f ? clip.w : 1e-6f;
+  const vec3 ndc = vec3(clip) / w;
+  const Engine& e = engine();
+  return vec3((ndc.x * 0.5f + 0.5f) * static_cast<float>(e.screenWidth),
+              (ndc.y * 0.5f + 0.5f) * static_cast<float>(e.screenHeight), -view.z);
+}
+
+Ray Camera::ScreenPointToRay(vec2 screen) const {
+  const Engine& e = engine();
+  const vec2 ndc(screen.x / static_cast<float>(std::max(1, e.screenWidth)) * 2.0f - 1.0f,
+                 screen.y / static_cast<float>(std::max(1, e.screenHeight)) * 2.0f - 1.0f);
+  const mat4 inv = glm::inverse(ProjectionMatrix() * ViewMatrix());
+  vec4 nearP = inv * vec4(ndc, -1.0f, 1.0f);
+  vec4 farP = inv * vec4(ndc, 1.0f, 1.0f);
+  nearP /= nearP.w;
+  farP /= farP.w;
+  Ray r;
+  r.origin = vec3(nearP);
+  r.direction = glm::normalize(vec3(farP - nearP));
+  return r;
+}
+
+} // namespace engine

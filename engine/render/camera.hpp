@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/physics/geometry.hpp"
+
+namespace engine {
+
+// The render camera. It looks along its object's local -z; the field of view is vertical.
+class Camera : public Component {
+public:
+  float fieldOfView = 60.0f;
+  float nearClip = 0.1f;
+  float farClip = 500.0f;
+  bool isMain = true;
+  vec4 clearColor{0.45f, 0.70f, 0.90f, 1.0f};
+
+  float aspect() const;
+  mat4 ViewMatrix() const;
+  mat4 ProjectionMatrix() const;
+  // Screen pixels with the origin bottom-left; z is the distance in front of the camera.
+  vec3 WorldToScreenPoint(vec3 world) const;
+  Ray ScreenPointToRay(vec2 screen) const;
+};
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+// What a surface looks like. `texture` names a texture the renderer makes in code
+// ("water", "grass", "checker", ...); offsets are kept per texture property such as
+// "_MainTex".
+struct Material {
+  std::string name;
+  vec4 color{1.0f};
+  std::string texture;
+  vec2 textureScale{1.0f};
+  float emission = 0.0f;
+  bool transparent = false;
+
+  vec2 GetTextureOffset(std::string_view property) const;
+  void SetTextureOffset(std::string_view property, vec2 offset);
+
+private:
+  std::vector<std::pair<std::string, vec2>> offsets_;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+inline MaterialPtr MakeMaterial(std::string name, vec4 color, std::string texture = {}) {
+  auto m = std::make_shared<Material>();
+  m->name = std::move(name);
+  m->color = color;
+  m->texture = std::move(texture);
+  return m;
+}
+
+} // namespace engine

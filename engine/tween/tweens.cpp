@@ -1,0 +1,302 @@
+#include "engine/tween/tweens.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/tween/tween_animation.hpp"
+
+namespace engine {
+
+float Evaluate(Ease ease, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  switch (ease) {
+  case Ease::Linear:
+    return t;
+  case Ease::OutQuad:
+    return 1.0f - (1.0f - t) * (1.0f - t);
+  case Ease::InQuad:
+    return t * t;
+  case Ease::InOutQuad:
+    return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+  case Ease::OutCubic: {
+    const float u = 1.0f - t;
+    return 1.0f - u * u * u;
+  }
+  case Ease::InOutSine:
+    return 0.5f - 0.5f * std::cos(3.14159265f * t);
+  case Ease::OutBack: {
+    constexpr float c1 = 1.70158f;
+    const float u = t - 1.0f;
+    return 1.0f + (c1 + 1.0f) * u * u * u + c1 * u * u;
+  }
+  }
+  return t;
+}
+
+namespace {
+// Offset of a punch as a fraction of the punch: swings out and returns to 0 at the end.
+float PunchCurve(float p, int vibrato, float elasticity) {
+  constexpr float kPi = 3.14159265f;
+  if (p >= 1.0f)
+    return 0.0f;
+  if (vibrato <= 1)
+    return std::sin(kPi * p);
+  float s = std::sin(kPi * static_cast<float>(vibrato) * p) * (1.0f - p);
+  if (s < 0.0f)
+    s *= std::clamp(elasticity, 0.0f, 1.0f);
+  return s;
+}
+} // namespace
+
+TweenRef& TweenRef::SetLoops(int loops, LoopType type) {
+  if (auto* t = tweens_->Find(handle_.id)) {
+    t->loops = loops == 0 ? 1 : loops;
+    t->loopType = type;
+  }
+  return *this;
+}
+
+TweenRef& TweenRef::SetEase(Ease ease) {
+  if (auto* t = tweens_->Find(handle_.id))
+    t->ease = ease;
+  return *this;
+}
+
+TweenRef& TweenRef::SetDelay(float seconds) {
+  if (auto* t = tweens_->Find(handle_.id))
+    t->delay = seconds;
+  return *this;
+}
+
+TweenRef Tweens::Add(SceneObject& target, TweenKind kind, vec3 to, float duration) {
+  Tween t;
+  t.id = nextId_++;
+  t.target = &target;
+  t.kind = kind;
+  t.duration = duration;
+  t.endValue = to;
+  tweens_.push_back(t);
+  return TweenRef(*this, TweenHandle{t.id});
+}
+
+TweenRef Tweens::LocalMoveY(SceneObject& o, float to, float d) {
+  return Add(o, TweenKind::LocalMoveY, vec3(0.0f, to, 0.0f), d);
+}
+TweenRef Tweens::LocalMove(SceneObject& o, vec3 to, float d) {
+  return Add(o, TweenKind::LocalMove, to, d);
+}
+TweenRef Tweens::Move(SceneObject& o, vec3 to, float d) {
+  return Add(o, TweenKind::Move, to, d);
+}
+TweenRef Tweens::Rotate(SceneObject& o, vec3 e, float d, RotateMode mode) {
+  TweenRef r = Add(o, TweenKind::Rotate, e, d);
+  Find(r.handle().id)->mode = mode;
+  return r;
+}
+TweenRef Tweens::LocalRotate(SceneObject& o, vec3 e, float d, RotateMode mode) {
+  TweenRef r = Add(o, TweenKind::LocalRotate, e, d);
+  Find(r.handle().id)->mode = mode;
+  return r;
+}
+TweenRef Tweens::Scale(SceneObject& o, vec3 to, float d) {
+  return Add(o, TweenKind::Scale, to, d);
+}
+TweenRef Tweens::PunchScale(SceneObject& o, vec3 punch, float d, int vibrato, float elasticity) {
+  TweenRef r = Add(o, TweenKind::PunchScale, punch, d);
+  Tween* t = Find(r.handle().id);
+  t->vibrato = vibrato;
+  t->elasticity = elasticity;
+  t->ease = Ease::Linear;
+  return r;
+}
+
+Tweens::Tween* Tweens::Find(uint64_t id) {
+  for (auto& t : tweens_) {
+    if (t.id == id && !t.dead)
+      return &t;
+  }
+  return nullptr;
+}
+
+bool Tweens::IsActive(TweenHandle h) const {
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [&](const Tween& t) { return t.id == h.id && !t.dead; });
+}
+
+size_t Tweens::activeCount() const {
+  return static_cast<size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
+}
+
+void Tweens::Kill(TweenHandle h, bool complete) {
+  if (Tween* t = Find(h.id)) {
+    if (complete) {
+      if (!t->started)
+        Begin(*t);
+      Apply(*t, 1.0f);
+    }
+    t->dead = true;
+  }
+}
+
+void Tweens::KillTarget(const SceneObject& target) {
+  for (auto& t : tweens_) {
+    if (t.target == &target)
+      t.dead = true;
+  }
+}
+
+vec3 Tweens::Read(const Tween& t) const {
+  const SceneObject& o = *t.target;
+  switch (t.kind) {
+  case TweenKind::LocalMoveY:
+  case TweenKind::LocalMove:
+    return o.localPosition;
+  case TweenKind::Move:
+    return o.WorldPosition();
+  case TweenKind::Rotate:
+    return EulerFromQuat(o.WorldRotation());
+  case TweenKind::LocalRotate:
+    return EulerFromQuat(o.localRotation);
+  case TweenKind::Scale:
+  case TweenKind::PunchScale:
+    return o.localScale;
+  }
+  return vec3(0.0f);
+}
+
+void Tweens::Begin(Tween& t) {
+  t.started = true;
+  t.from = Read(t);
+  switch (t.kind) {
+  case TweenKind::LocalMoveY:
+    t.to = vec3(t.from.x, t.endValue.y, t.from.z);
+    break;
+  case TweenKind::Rotate:
+  case TweenKind::LocalRotate:
+    if (t.mode == RotateMode::Fast) {
+      for (int i = 0; i < 3; ++i)
+        t.to[i] = t.from[i] + WrapAngle(t.endValue[i] - t.from[i]);
+    } else {
+      // The full angle: from a rest of 0 a target of 360 is one whole turn.
+      t.to = t.endValue;
+    }
+    break;
+  case TweenKind::PunchScale:
+    t.to = t.from; // the punch returns to its start
+    break;
+  default:
+    t.to = t.endValue;
+    break;
+  }
+}
+
+void Tweens::Write(SceneObject& o, TweenKind kind, vec3 v) {
+  switch (kind) {
+  case TweenKind::LocalMoveY:
+  case TweenKind::LocalMove:
+    o.localPosition = v;
+    break;
+  case TweenKind::Move:
+    o.SetWorldPosition(v);
+    break;
+  case TweenKind::Rotate:
+    o.SetWorldRotation(QuatFromEuler(v));
+    break;
+  case TweenKind::LocalRotate:
+    o.localRotation = QuatFromEuler(v);
+    break;
+  case TweenKind::Scale:
+  case TweenKind::PunchScale:
+    o.localScale = v;
+    break;
+  }
+}
+
+void Tweens::Apply(Tween& t, float progress) {
+  if (t.kind == TweenKind::PunchScale) {
+    Write(*t.target, t.kind, t.from + t.endValue * PunchCurve(progress, t.vibrato, t.elasticity));
+    return;
+  }
+  const float e = Evaluate(t.ease, progress);
+  Write(*t.target, t.kind, t.from + (t.to - t.from) * e);
+}
+
+void Tweens::Advance(float dt) {
+  const size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Tween& t = tweens_[i];
+    if (t.dead)
+      continue;
+    if (!t.started) {
+      if (t.delay > 0.0f) {
+        t.delay -= dt;
+        if (t.delay > 0.0f)
+          continue;
+      }
+      Begin(t);
+    }
+    t.elapsed += dt;
+    if (t.duration <= 0.0f) {
+      Apply(t, 1.0f);
+      t.dead = true;
+      continue;
+    }
+    while (t.elapsed + 1e-6f >= t.duration) {
+      Apply(t, 1.0f);
+      ++t.loopsDone;
+      if (t.loops >= 0 && t.loopsDone >= t.loops) {
+        t.dead = true;
+        break;
+      }
+      t.elapsed = std::max(0.0f, t.elapsed - t.duration);
+      const vec3 d = t.to - t.from;
+      switch (t.loopType) {
+      case LoopType::Incremental:
+        t.from = t.to;
+        t.to = t.to + d;
+        break;
+      case LoopType::Yoyo:
+        std::swap(t.from, t.to);
+        break;
+      case LoopType::Restart:
+        break;
+      }
+    }
+    if (!t.dead)
+      Apply(t, t.elapsed / t.duration);
+  }
+  tweens_.erase(
+      std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
+      tweens_.end());
+}
+
+void Tweens::Restart(SceneObject& target, std::string_view id) {
+  auto* anim = target.GetComponent<TweenAnimation>();
+  if (!anim) {
+    engine_->log.Warning("Restart: '" + target.name() +
+                         "' has no TweenAnimation; add one with the tween '" + std::string(id) +
+                         "'");
+    return;
+  }
+  if (anim->running.size() != anim->presets.size())
+    anim->running.resize(anim->presets.size());
+  bool found = false;
+  for (size_t i = 0; i < anim->presets.size(); ++i) {
+    const TweenPreset& p = anim->presets[i];
+    if (p.id != id)
+      continue;
+    found = true;
+    // A block has one position: a slide in cancels a slide out still under way.
+    for (auto& h : anim->running)
+      Kill(h);
+    Write(target, p.kind, p.from);
+    anim->running[i] = Add(target, p.kind, p.to, p.duration).SetEase(p.ease);
+  }
+  if (!found) {
+    engine_->log.Warning("Restart: '" + target.name() + "' has no tween '" + std::string(id) + "'");
+  }
+}
+
+} // namespace engine

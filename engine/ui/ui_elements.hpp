@@ -1,0 +1,129 @@
+#pragma once
+// The interface model: screen-space canvases laid out in a 1080 x 1920 portrait reference
+// resolution scaled to the screen. An element's object is positioned in reference units
+// relative to its parent's centre; a canvas's object maps them to screen pixels (y up), so the
+// world position of an interface object is its position in screen pixels.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+struct Sprite {
+  std::string name;
+};
+
+// Size and anchoring of an interface element. `anchor` is relative to the parent rectangle's
+// centre in units of its size (-0.5 = left/bottom edge, 0.5 = right/top edge); `offset` in
+// reference units is added to it. Layout writes the object's local position.
+class RectTransform : public Component {
+public:
+  vec2 size{100.0f, 100.0f};
+  vec2 anchor{0.0f, 0.0f};
+  vec2 offset{0.0f, 0.0f};
+  bool stretch = false; // fill the parent rectangle (backdrops, overlays)
+
+  // The element's rectangle in screen pixels: centre and full size.
+  vec2 ScreenCenter() const;
+  vec2 ScreenSize() const;
+  bool Contains(vec2 screenPoint) const;
+};
+
+class Canvas : public Component {
+public:
+  int sortOrder = 0;
+  // Set by the layout from the screen size: reference units to pixels.
+  float scaleFactor = 1.0f;
+
+protected:
+  void OnAttach() override;
+  void OnDetach() override;
+};
+
+// Something drawn that may take pointer presses.
+class Graphic : public Component {
+public:
+  vec4 color{1.0f};
+  bool raycastTarget = true;
+};
+
+enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+public:
+  const Sprite* sprite = nullptr;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  bool filled = false; // draws only the fraction fillAmount
+  float fillAmount() const { return fillAmount_; }
+  void SetFillAmount(float v); // kept within 0..1
+
+private:
+  float fillAmount_ = 1.0f;
+};
+
+enum class TextAlign : uint8_t { Left, Center, Right };
+
+// Rich text subset: <b>, <s>, <color=#RRGGBB>, and <s color=#RRGGBB> (struck in a colour).
+struct TextRun {
+  std::string text;
+  bool bold = false;
+  bool strike = false;
+  bool hasColor = false;
+  vec4 color{1.0f};
+};
+std::vector<TextRun> ParseRichText(std::string_view text);
+std::string StripRichText(std::string_view text);
+
+class Text : public Graphic {
+public:
+  Text() { raycastTarget = false; }
+  const std::string& text() const { return text_; }
+  void SetText(std::string_view value); // only rewrites when the value changes
+  float fontSize = 48.0f;
+  TextAlign align = TextAlign::Center;
+  bool richText = true;
+  uint32_t version() const { return version_; } // bumps on every change, for renderers
+
+private:
+  std::string text_;
+  uint32_t version_ = 0;
+};
+
+class Button : public Component {
+public:
+  bool interactable = true;
+  Event<> onClick;
+  Graphic* targetGraphic = nullptr; // the press area; the object's Graphic when unset
+  bool isPressed() const { return pressed_; }
+
+private:
+  friend class UiSystem;
+  bool pressed_ = false;
+};
+
+class Slider : public Component {
+public:
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+  bool wholeNumbers = false;
+  Event<float> onValueChanged;
+  bool interactable = true;
+
+  float value() const { return value_; }
+  // Clamps; runs the value-changed listeners when the value changes.
+  void SetValue(float v);
+  void SetValueWithoutNotify(float v);
+  float normalizedValue() const;
+  // Dragging: the value under a screen x within the slider's rectangle.
+  void SetFromScreenX(float x);
+
+private:
+  float Clamp(float v) const;
+  float value_ = 0.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Lays the canvases out on the screen, finds the interface element under the pointer, and
+// turns presses and releases into button clicks and slider drags.
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Engine;
+class Graphic;
+class SceneObject;
+class Slider;
+
+class UiSystem {
+public:
+  static constexpr float kReferenceWidth = 1080.0f;
+  static constexpr float kReferenceHeight = 1920.0f;
+
+  explicit UiSystem(Engine& engine) : engine_(&engine) { canvases_.reserve(32); }
+
+  // The top-most element that takes pointer presses at this screen point, or null.
+  Graphic* HitTest(vec2 screenPoint) const;
+  bool IsOverElement(vec2 screenPoint) const { return HitTest(screenPoint) != nullptr; }
+
+  // Pointer routing (frame step 2). PointerDown returns true when the interface took it.
+  bool PointerDown(vec2 p);
+  void PointerMove(vec2 p);
+  void PointerUp(vec2 p);
+
+  void Layout();
+  void LayoutIfScreenChanged();
+  void MarkLayoutDirty() { layoutDirty_ = true; }
+  float scaleFactor() const { return scaleFactor_; }
+
+  // Root canvases in drawing order (lowest sort order first).
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+  void Add(Canvas& c);
+  void Remove(Canvas& c);
+  static bool IsRootCanvas(const Canvas& c);
+
+private:
+  void LayoutChildren(SceneObject& o, vec2 parentSize);
+  Graphic* HitTestObject(SceneObject& o, vec2 p) const;
+
+  Engine* engine_;
+  std::vector<Canvas*> canvases_;
+  Button* pressedButton_ = nullptr;
+  Slider* draggedSlider_ = nullptr;
+  int laidOutWidth_ = 0;
+  int laidOutHeight_ = 0;
+  bool layoutDirty_ = true;
+  float scaleFactor_ = 1.0f;
+};
+
+} // namespace engine
