@@ -1,0 +1,26 @@
+#pragma once
+// The per-level app-measurement events and the service's start-up dependency check.
+#include <atomic>
+
+#include "engine/core/component.hpp"
+#include "services/analytics/app_measurement.hpp"
+
+namespace game {
+
+class FirebaseManager : public engine::Component {
+public:
+  static engine::InstanceSlot<FirebaseManager> Instance;
+
+  // The service's default app, kept once the dependency check succeeds. Written by the
+  // check's continuation, which may run on a worker thread.
+  std::atomic<const services::App*> app{nullptr};
+
+  void Awake() override; // registers, survives scene loads; a later duplicate removes itself
+  void Start() override; // the dependency check
+
+  void FirebaseStartLevelCall(int levelnumber);
+  void FirebaseLevelCompleteCall(int levelnumber);
+  void FirebaseLevelFailedCall(int levelnumber);
+};
+
+} // namespace game

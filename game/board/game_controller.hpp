@@ -1,0 +1,139 @@
+#pragma once
+// The hub of the game-play scene: sets a level up on its first frame, runs the level-start
+// timeline, and offers the shared services and flags every other component reaches through
+// `GameController::Instance`.
+//
+// Index: creation and level set-up (game_controller.cpp); the dice reading's OnPlayerMove
+// (game_controller.cpp); level completion and progression (level_completion.cpp); coin offers
+// (coin_offers.cpp); hint advertisement (game_controller.cpp).
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/ui/ui_elements.hpp"
+
+namespace game {
+
+class CameraSettings;
+class EnergyContainer;
+class Level;
+class Player;
+class RollingDice;
+class StorePanelController;
+class UiManager;
+class VirtualCameraManager;
+
+class GameController : public engine::Component {
+public:
+  static engine::InstanceSlot<GameController> Instance;
+  // The level number of the last won level 1 to 5 in this run of the program.
+  static int factor;
+
+  // ---- scene ----
+  Player* player = nullptr;
+  RollingDice* rollingDice = nullptr;
+  UiManager* uiManager = nullptr;
+  EnergyContainer* energyContainer = nullptr;
+  Level* currentLevel = nullptr;
+  std::vector<Level*> levels;
+  CameraSettings* cameraSettings = nullptr;
+  std::vector<engine::SceneObject*> diceLands; // the dice island of each level index 0..5
+  engine::SceneObject* textReference = nullptr;
+  VirtualCameraManager* cameraManager = nullptr;
+  engine::Canvas* uiCanvas = nullptr;
+  engine::SceneObject* dicePlatform = nullptr;
+  engine::SceneObject* levelOneBg = nullptr;
+  StorePanelController* storePanelController = nullptr;
+
+  // ---- state ----
+  bool isDiceThrow = false;
+  bool hasLocked = false;
+  bool isGameWin = false;
+  bool isAnimateRays = false;
+  bool isGameStarted = false;
+  int levelnumber = 0;
+  int startingLevel = 0;
+
+  // ---- routing flags of advertisements ----
+  bool isEnergyFinished_Ad = false;
+  bool isLevelFinished_Ad = false;
+  bool isLevelPlayAgain_Ad = false;
+  bool isCoinsReceived_Ad = false;
+  bool is500Coins = false;
+  bool is1000Coins = false;
+  bool is1500Coins = false;
+  bool is2000Coins = false;
+  bool is2500Coins = false;
+  bool isHintRevealed = false;
+
+  // ---- coin offers ----
+  int _500Coins_watchedAdCount = 0;
+  int _1000Coins_watchedAdCount = 0;
+  int _1500Coins_watchedAdCount = 0;
+  int _2000Coins_watchedAdCount = 0;
+  int _2500Coins_watchedAdCount = 0;
+  engine::Button* _500WatchAdBtn = nullptr;
+  engine::Button* _1000WatchAdBtn = nullptr;
+  engine::Button* _1500WatchAdBtn = nullptr;
+  engine::Button* _2000WatchAdBtn = nullptr;
+  engine::Button* _2500WatchAdBtn = nullptr;
+  engine::Text* _500addWatchedCountText = nullptr;
+  engine::Text* _1000addWatchedCountText = nullptr;
+  engine::Text* _1500addWatchedCountText = nullptr;
+  engine::Text* _2000addWatchedCountText = nullptr;
+  engine::Text* _2500addWatchedCountText = nullptr;
+
+  // ---- hooks ----
+  void Awake() override; // frame rate and registration
+  void Start() override; // level set-up
+  void OnDestroy() override;
+
+  // ---- level set-up and services ----
+  void SetOverlay(float delay, bool one, bool two);
+  [[nodiscard]] engine::Sequence SetOverlayActive(float delay, bool active, bool notActive);
+  void EnablePointingCanvas(bool enable, float time);
+  [[nodiscard]] engine::Sequence PointingCanvas(bool enable, float time);
+  void ClosekeyFoundPopUp();
+  void BlinkKeyTile() {}
+  void BlinkExitDoorTile() {}
+  void ProceedAfterRevealHint() {}
+  void OnInternetConnectionFailed();
+  // The dice's reading: shows the number and uses an energy cell.
+  void OnPlayerMove(const std::string& dicenumber);
+
+  // ---- level completion and progression ----
+  void OnLevelComplete();
+  [[nodiscard]] engine::Sequence LevelComplete(float delay);
+  void LoadNextLevel();
+  void PlayAgain();
+  void ShowAd_OnNextLevel();
+  void OnLevelFinishedAd();
+  void OnLevelPlayAgainAd();
+
+  // ---- hints ----
+  void RevealHintAd();
+  void CloseHintPopup();
+
+  // ---- coin offers ----
+  void Purchase_500_Coins();
+  void Purchase_1000_Coins();
+  void Purchase_1500_Coins();
+  void Purchase_2000_Coins();
+  void Purchase_2500_Coins();
+  void OnCoinsReceivedCallBack();
+  void OnCoinsReceivedAdCompleted(int adsCount);
+
+private:
+  void InitLevel();
+  void SetTiles();
+  [[nodiscard]] engine::Sequence StartVirtualCamera();
+  [[nodiscard]] engine::Sequence ShowUi();
+  void OnObjectiveClosed();
+  void StartSunRays(engine::SceneObject& rays);
+  void RequestCoinOffer(bool& offerFlag);
+
+  int currentIndex = 0;
+  std::string coinsRewarded;
+};
+
+} // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.hpp"
+
+namespace game {
+
+class Tile;
+
+// A level's root: its tiles in path order; the first is where the piece starts.
+class Level : public engine::Component {
+public:
+  std::vector<Tile*> tiles;
+};
+
+} // namespace game

@@ -1,0 +1,129 @@
+#pragma once
+// The player's piece: walks tile by tile along the ring, runs the landing checks, hands the
+// reached tile to its effect, holds play with the movement lock count, and keeps the wallet.
+//
+// Index: movement, landing and locks (player.cpp); rewards, clues, key and exit door
+// (player_rewards.cpp); penalties (player_punishments.cpp); wallet (player_wallet.cpp).
+#include <vector>
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/component.hpp"
+#include "engine/fx/particle_effect.hpp"
+#include "engine/nav/path_agent.hpp"
+#include "engine/render/material.hpp"
+#include "game/board/tile_types.hpp"
+
+namespace game {
+
+class Tile;
+
+struct Bounds {
+  engine::vec3 center{0.0f};
+  engine::vec3 size{0.0f};
+  void Encapsulate(engine::vec3 min, engine::vec3 max);
+};
+
+class Player : public engine::Component {
+public:
+  Player();
+
+  static int totalCoins;
+  static int totalStars;
+
+  // ---- state ----
+  Tile* currentTile = nullptr;
+  bool doMove = false;
+  bool hasExitKey = false;
+  bool hasLockPin = false;
+  float lockTime = 1.0f;
+  engine::SceneObject* target = nullptr;
+  engine::PathAgent* ai = nullptr;
+  bool keyFound = false;
+  bool isClueFound = false;
+  bool isStarFound = false;
+  bool isNoEnergyConsume = false;
+  bool isWatchAdOnSkip = false;
+  bool isDiceRedo = false;
+  engine::SequenceHandle diceRollRoutine;
+  engine::SequenceHandle lockMovementRoutine;
+
+  // ---- scene ----
+  engine::Animator* playerAnimation = nullptr;
+  std::vector<engine::MaterialPtr> lockTilesMaterials; // 0 punishment, 1 clue, 2 reward
+  engine::ParticleEffect* MudEffect = nullptr;
+  engine::ParticleEffect* WaterEffect = nullptr;
+  engine::ParticleEffect* RockEffect = nullptr;
+  engine::ParticleEffect* LavaEffect = nullptr;
+  engine::ParticleEffect* GrassEffect = nullptr;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override; // destination refresh
+
+  // ---- movement ----
+  void MovePlayer(int steps, MovementType movementType);
+  [[nodiscard]] engine::Sequence MoveForward(int num);
+  [[nodiscard]] engine::Sequence MoveBackWard(int num);
+  void OnReachedTargetEvent();
+  bool OnReachedTargetCommonValidation();
+  bool OnEnergyFinished();
+  void SetLockTileTexture();
+  void PlayerFall();
+  Bounds GetMaxBounds(const engine::SceneObject& g) const;
+  void DiceReRoll();
+  void StopDiceReRoll();
+  [[nodiscard]] engine::Sequence LockMovement(float LockTime);
+  // True while a walk runs (the pause after it included).
+  bool isWalking() const { return walks_ > 0; }
+
+  // ---- rewards, clues, key, exit door ----
+  [[nodiscard]] engine::Sequence RewardTile();
+  void OnRewardTile();
+  [[nodiscard]] engine::Sequence OpenCluePopUp(float delay);
+  void OnClueTile();
+  void OnKeyTile();
+  void EnableHintButtonWithAd();
+  [[nodiscard]] engine::Sequence ExitDoorTile(float delay);
+  void OnExitDoorTile();
+  [[nodiscard]] engine::Sequence ChangeObjective();
+  void ExitKeyFound();
+  [[nodiscard]] engine::Sequence ScaleDownKeyAnimation();
+
+  // ---- penalties ----
+  [[nodiscard]] engine::Sequence PunishmentTile(float delay);
+  void OnPunishmentTile();
+  void PunishmentEffects();
+  void MoveToStart();
+  [[nodiscard]] engine::Sequence RestartLevel();
+  void EnergyHalf();
+  [[nodiscard]] engine::Sequence MakeHalfEnergy();
+  void OnGameOver();
+  [[nodiscard]] engine::Sequence GameOver();
+  void OnGameRestart();
+  [[nodiscard]] engine::Sequence GameRestart();
+  [[nodiscard]] engine::Sequence Movement();
+  void LockTheMovement();
+  void StopLockMovement();
+  void WatchAdToSkip();
+  void SkipOnPunishment();
+  void ClosePunishmentPopup();
+
+  // ---- wallet ----
+  void SaveCoins(int coinsNum, bool isAdd);
+  void AddCoins(int coins) { SaveCoins(coins, true); }
+  void DeductCoins(int coins) { SaveCoins(coins, false); }
+  void AddStars(int starNum) { SaveStars(starNum, true); }
+  void DeductStars(int starNum) { SaveStars(starNum, false); }
+
+private:
+  void SaveStars(int starNum, bool isAdd);
+  void RefreshDestination();
+  void PauseAfterForwardWalk(); // chooses the pause; see MoveForward
+  void OnAdButtonOfPenalty();
+  int IndexOfCurrentTile() const;
+
+  int beforeSearchToken_ = 0;
+  int walks_ = 0;
+};
+
+} // namespace game

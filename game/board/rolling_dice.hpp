@@ -1,0 +1,81 @@
+#pragma once
+// The die: a tap rises, spins and settles it on one of its resting orientations; the reading
+// zone under it then reads the face that touches it.
+#include <vector>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/component.hpp"
+#include "engine/physics/box_collider.hpp"
+
+namespace game {
+
+class RollingDice : public engine::Component {
+public:
+  RollingDice();
+
+  // ---- scene ----
+  engine::SceneObject* freezingTile = nullptr;
+  engine::SceneObject* dicePlatform = nullptr;
+  std::vector<engine::vec3> pos; // resting orientations, Euler degrees; pos[k] rests "Side(k+1)"
+  engine::AudioSource* audioSource = nullptr;
+  engine::AudioClipPtr diceSound;
+
+  // ---- state ----
+  int countForDiceRoll = 0;
+  bool diceThrow = false;
+  int DICECOUNT = 0;
+  bool canRoll = true;
+  int diceAICount = 0;
+  // True from an accepted roll until it has landed: taps are refused for the whole roll.
+  bool isRolling = false;
+
+  void OnEnable() override;
+  void Start() override;
+  void OnPointerDown() override;
+
+  // A control of the interface rolls through here (the re-roll buttons).
+  void DiceRedoo();
+  void PlayDiceSound();
+  void ContinueAfterLockMovement();
+  void HanldeDiceOverlay(bool flag);
+
+  int count() const { return count_; }
+  int diceCount() const { return diceCount_; }
+  engine::RigidBody* rb() const { return rb_; }
+
+private:
+  enum class TapSource { Dice, Interface };
+  void TapProcedure(TapSource source);
+  void StartRoll();
+  [[nodiscard]] engine::Sequence CanDiceRoll();
+  [[nodiscard]] engine::Sequence Raise();
+  [[nodiscard]] engine::Sequence Spin();
+  [[nodiscard]] engine::Sequence DicePositionSet();
+  [[nodiscard]] engine::Sequence DiceRotationForTutorial();
+  [[nodiscard]] engine::Sequence DiceRotationForLevel3();
+  void SettleOn(engine::vec3 euler);
+  void SettleOnRandom();
+  void Drop();
+
+  std::vector<engine::SequenceHandle> rollSequences;
+  engine::RigidBody* rb_ = nullptr;
+  int count_ = 0;
+  int diceCount_ = 0;
+};
+
+// The trigger zone under the resting die: turns the face that touches it into a move.
+class DiceCheckZoneScript : public engine::Component {
+public:
+  void OnTriggerStay(engine::BoxCollider& other) override;
+  // The value handed on for a face collider's name, or 0 for any other name.
+  static int ValueOfFace(const std::string& colliderName);
+};
+
+// On an interface screen: while the screen shows, the die refuses taps.
+class DiceDisable : public engine::Component {
+public:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+} // namespace game

@@ -1,0 +1,168 @@
+#pragma once
+// The screen manager of the game-play scene: every element of the heads-up display and every
+// in-game screen, the pop-up operations, the reward animations and the hints.
+//
+// Index: first frame, HUD blocks, settings and home (ui_manager.cpp); pop-ups and fly-in
+// (ui_manager_popups.cpp); star, key and freeze animations (ui_manager_animations.cpp);
+// hints (ui_manager_hints.cpp).
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/ui_elements.hpp"
+#include "game/ui/popup_types.hpp"
+
+namespace game {
+
+class ObjectiveHandler;
+class OneBtnPopup;
+class TwoBtnPopup;
+class UIText;
+class UiPopUp;
+
+class UiManager : public engine::Component {
+public:
+  // ---- buttons of the display ----
+  engine::Button* settingBtn = nullptr;
+  engine::Button* settingCloseBtn = nullptr;
+  engine::Button* home = nullptr;
+  engine::Button* store = nullptr;
+  engine::Button* hintBtn = nullptr;
+
+  // ---- pop-ups ----
+  OneBtnPopup* oneBtnPopUp = nullptr;
+  TwoBtnPopup* twoBtnPopUp = nullptr;
+  TwoBtnPopup* punishmentPopup = nullptr;
+  TwoBtnPopup* winScreen = nullptr;
+  TwoBtnPopup* warningPopUp = nullptr;
+  OneBtnPopup* tutorialWinScreen = nullptr;
+  engine::SceneObject* hintPopup = nullptr;
+  engine::SceneObject* SettingScreen = nullptr;
+  engine::Camera* mainCam = nullptr;
+  engine::SceneObject* defaultPos = nullptr;
+  engine::SceneObject* targetPopUp = nullptr;
+  bool test = false; // the pop-up fly-in runs while true
+
+  // ---- display blocks and labels ----
+  UIText* diceNumberBlock = nullptr;
+  UIText* timerBlock = nullptr;
+  engine::Text* diceNumberText = nullptr;
+  engine::Text* starNum = nullptr;
+  engine::Text* coinsNum = nullptr;
+  engine::Canvas* dicePointingCanvas = nullptr;
+  ObjectiveHandler* objectiveTexts = nullptr;
+  engine::Text* starInvestCount = nullptr;
+  engine::Button* proceedButton = nullptr;
+
+  // ---- objects shown and hidden ----
+  engine::SceneObject* objectiveBg = nullptr;
+  engine::SceneObject* keyFound = nullptr;
+  engine::SceneObject* exitKeyObjective = nullptr;
+  engine::SceneObject* exitDoorObjective = nullptr;
+  engine::SceneObject* keyNotFound = nullptr;
+  engine::SceneObject* sunRays = nullptr;
+  engine::SceneObject* winScreenSunRays = nullptr;
+  engine::SceneObject* tutorialWinScreenSunRays = nullptr;
+  engine::SceneObject* keyFoundPopUp = nullptr;
+  engine::SceneObject* animatedKey = nullptr;
+  engine::SceneObject* star = nullptr;
+  engine::SceneObject* flyingStar = nullptr;
+  engine::SceneObject* keyReferencePosition = nullptr;
+  engine::SceneObject* overlay = nullptr;
+  engine::SceneObject* header = nullptr;
+  engine::SceneObject* footer = nullptr;
+  engine::SceneObject* backgroundOverlay = nullptr;
+  engine::SceneObject* backgroundOverlayRedo = nullptr;
+  engine::SceneObject* keyBackground = nullptr;
+  engine::SceneObject* freezingEffect = nullptr;
+  engine::SceneObject* IceExploder = nullptr;
+  engine::SceneObject* BackgroundOverlayForDice = nullptr;
+
+  // ---- the level-3 hint introduction and the groups it hides ----
+  engine::SceneObject* blackscreen = nullptr;
+  engine::SceneObject* HintButton = nullptr;
+  engine::SceneObject* PointingHand = nullptr;
+  engine::SceneObject* HintBackgroundOverlay = nullptr;
+  engine::SceneObject* Diceplatform = nullptr;
+  engine::SceneObject* Stars = nullptr;
+  engine::SceneObject* Energy = nullptr;
+  engine::SceneObject* Coins = nullptr;
+  engine::SceneObject* Settings = nullptr;
+  engine::SceneObject* KeyBackground = nullptr;
+  engine::SceneObject* Footer = nullptr;
+  engine::SceneObject* diceIsland = nullptr;
+
+  // ---- hints ----
+  engine::Button* revealHintBtn = nullptr;
+  engine::Button* hintBtnWithAd = nullptr;
+  engine::SceneObject* activebulb = nullptr;
+  engine::SceneObject* deActivebulb = nullptr;
+  engine::SceneObject* level3KeyHint = nullptr;
+  engine::SceneObject* level3ExitDoorHint = nullptr;
+  engine::SceneObject* level4KeyHint = nullptr;
+  engine::SceneObject* level4ExitDoorHint = nullptr;
+  engine::SceneObject* level5KeyHint = nullptr;
+  engine::SceneObject* level5ExitDoorHint = nullptr;
+  engine::SceneObject* level6KeyHint = nullptr;
+  engine::SceneObject* level6ExitDoorHint = nullptr;
+  bool isLevel3HintAdWatch = false;
+  bool isLevel4HintAdWatch = false;
+  bool isLevel5HintAdWatch = false;
+  bool isLevel6HintAdWatch = false;
+
+  // ---- the re-roll window ----
+  engine::Button* DiceReRollCheck = nullptr;
+  engine::Button* DiceReRollCheckRedo = nullptr;
+  bool isDiceReRollCheckEnable = false;
+  bool canRollDice = true; // the scene gives the first value
+
+  void Start() override;  // wires the display's buttons
+  void Update() override; // the pop-up fly-in
+
+  // ---- pop-ups ----
+  void EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTypeEnum popupTyp,
+                           bool isFirst, bool istrue, std::string_view coins, std::string_view info,
+                           Callback actionOne, Callback actionTwo = nullptr);
+  void AnimatePopUp(engine::SceneObject& obj, engine::SceneObject& Target);
+  [[nodiscard]] engine::Sequence UiObjectTrack(engine::SceneObject* obj,
+                                               engine::SceneObject* Target);
+  void Reposition(engine::SceneObject& a, float step);
+
+  // ---- display ----
+  void DiceNumberUiUpdate(bool istrue, std::string_view num);
+  void LockTime(bool isEnable, float timeToDisplay);
+  void OnSettingBtnClick();
+  void OnSettingCloseBtn();
+  void OnHomeBtnClick();
+  void AnimateStar(float time);
+  [[nodiscard]] engine::Sequence StarAnimation();
+  void ResetStar();
+  [[nodiscard]] engine::Sequence KeyAnimation();
+  void AnimationKey();
+  void EnableFreezingEffectImage(bool enable);
+  void InvestCoinsForDiceRedo();
+
+  // ---- hints ----
+  void Level2HintUI(bool one, bool two);
+  void RevealFirstHint();
+  void OnHintBtnClick();
+  void OnHintWithAdBtnClick();
+  void Level3OnHintRevealed();
+  void Level4OnHintRevealed();
+  void Level5OnHintRevealed();
+  void Level6OnHintRevealed();
+  void OnRevealHintBtnClick();
+
+private:
+  void RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject* exitDoorHint);
+  void SpendHintButton();
+  void ClosePopUp(UiPopUp* popUp, bool rearmPointingHint);
+  // The text last written to the timer block, so an unchanged second writes nothing.
+  int shownTimerSeconds_ = -1;
+};
+
+// "{0:00}:{1:00}" of whole minutes and seconds: 75 s reads 01:15.
+std::string FormatLockTime(float seconds);
+
+} // namespace game
