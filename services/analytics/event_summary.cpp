@@ -1,0 +1,248 @@
+#include "services/analytics/event_summary.hpp"
+
+#include "services/analytics/event_log.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+#include <string_view>
+
+namespace services {
+
+namespace {
+
+using nlohmann::json;
+
+// Why a line is not an event, or empty when it is one. Every Count* function checks the whole
+// line before it counts anything, so a bad line leaves no trace in the summary.
+using Problem = std::string;
+
+bool HasString(const json& event, const char* key) {
+  const auto it = event.find(key);
+  return it != event.end() && it->is_string();
+}
+
+Problem MissingStrings(const json& event, std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    if (!HasString(event, key)) {
+      return std::string("no text field \"") + key + "\"";
+    }
+  }
+  return {};
+}
+
+std::optional<int> LevelNumber(std::string_view phase) {
+  constexpr std::string_view kPrefix = "Level";
+  if (!phase.starts_with(kPrefix) || phase.size() == kPrefix.size()) {
+    return std::nullopt;
+  }
+  const std::string_view digits = phase.substr(kPrefix.size());
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size() || number < 0) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+Problem CountProgression(const json& event, EventSummary& summary) {
+  if (Problem problem = MissingStrings(event, {"status", "p1", "p2", "p3"}); !problem.empty()) {
+    return problem;
+  }
+  const auto score = event.find("score");
+  if (score == event.end() || !score->is_number_integer()) {
+    return "no integer field \"score\"";
+  }
+  const auto& status = event["status"].get_ref<const std::string&>();
+  const auto& phase = event["p3"].get_ref<const std::string&>();
+  std::uint64_t LevelCounts::*counter = nullptr;
+  if (status == "Start") {
+    counter = &LevelCounts::started;
+  } else if (status == "Complete") {
+    counter = &LevelCounts::completed;
+  } else if (status == "Fail") {
+    counter = &LevelCounts::failed;
+  } else if (status != "Undefined") {
+    return "unknown progression status \"" + status + "\"";
+  }
+  ++summary.progressionEvents[status + ":" + phase];
+  if (const auto level = LevelNumber(phase); level && counter) {
+    ++(summary.levels[*level].*counter);
+  }
+  return {};
+}
+
+Problem CountDesign(const json& event, EventSummary& summary) {
+  if (Problem problem = MissingStrings(event, {"id"}); !problem.empty()) {
+    return problem;
+  }
+  const auto value = event.find("value");
+  if (value != event.end() && !value->is_number() && !value->is_null()) {
+    return "field \"value\" is not a number";
+  }
+  ++summary.designEvents[event["id"].get<std::string>()];
+  return {};
+}
+
+Problem CountAd(const json& event, EventSummary& summary) {
+  if (Problem problem = MissingStrings(event, {"action", "type", "network", "placement"});
+      !problem.empty()) {
+    return problem;
+  }
+  ++summary.adEvents[event["placement"].get<std::string>()];
+  if (event["action"] == "Request") {
+    ++summary.adRequests;
+  }
+  return {};
+}
+
+Problem CountMeasurement(const json& event, EventSummary& summary) {
+  if (Problem problem = MissingStrings(event, {"name"}); !problem.empty()) {
+    return problem;
+  }
+  const auto params = event.find("params");
+  if (params == event.end() || !params->is_array()) {
+    return "no array field \"params\"";
+  }
+  const json* revenue = nullptr;
+  for (const json& param : *params) {
+    if (!param.is_array() || param.size() != 2 || !param[0].is_string() ||
+        !(param[1].is_string() || param[1].is_number() || param[1].is_null())) {
+      return "a parameter is not a [name, text or number] pair";
+    }
+    if (param[0] == "value" && revenue == nullptr) {
+      revenue = &param[1];
+    }
+  }
+  const auto& name = event["name"].get_ref<const std::string&>();
+  ++summary.measurementEvents[name];
+  if (name == "ad_impression") {
+    ++summary.impressions;
+    if (revenue != nullptr && revenue->is_number()) {
+      summary.revenue += revenue->get<double>();
+    } else {
+      ++summary.impressionsWithoutValue;
+    }
+  }
+  return {};
+}
+
+Problem CountLine(const std::string& line, EventSummary& summary) {
+  const json event = json::parse(line, nullptr, /*allow_exceptions=*/false);
+  if (event.is_discarded()) {
+    return "not JSON";
+  }
+  if (!event.is_object()) {
+    return "not a JSON object";
+  }
+  const auto t = event.find("t");
+  const auto seq = event.find("seq");
+  if (t == event.end() || !t->is_number() || seq == event.end() || !seq->is_number_unsigned() ||
+      !HasString(event, "session") || !HasString(event, "kind")) {
+    return "missing t, session, seq or kind";
+  }
+  const auto& kind = event["kind"].get_ref<const std::string&>();
+  if (kind == "progression") {
+    return CountProgression(event, summary);
+  }
+  if (kind == "design") {
+    return CountDesign(event, summary);
+  }
+  if (kind == "ad") {
+    return CountAd(event, summary);
+  }
+  if (kind == "measurement") {
+    return CountMeasurement(event, summary);
+  }
+  return "unknown kind \"" + kind + "\"";
+}
+
+void CountFile(const std::filesystem::path& path, std::ifstream& in, EventSummary& summary) {
+  summary.files.push_back(path);
+  std::string line;
+  for (std::uint64_t number = 1; std::getline(in, line); ++number) {
+    if (Problem problem = CountLine(line, summary); !problem.empty()) {
+      ++summary.badLines;
+      if (!summary.firstBadLine) {
+        summary.firstBadLine = BadLine{path, number, std::move(problem)};
+      }
+      continue;
+    }
+    ++summary.events;
+  }
+}
+
+template <typename Map> void PrintCounts(std::ostream& out, const char* title, const Map& counts) {
+  out << title << ":";
+  if (counts.empty()) {
+    out << " none\n";
+    return;
+  }
+  out << '\n';
+  for (const auto& [name, count] : counts) {
+    out << "  " << name << ": " << count << '\n';
+  }
+}
+
+} // namespace
+
+EventSummary Summarize(const std::filesystem::path& path) {
+  EventSummary summary;
+  bool found = false;
+  for (const std::filesystem::path& file : {RotatedEventLogPath(path), path}) {
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+      found = true;
+      CountFile(file, in, summary);
+    }
+  }
+  if (!found) {
+    summary.error =
+        "no event log at " + path.string() + " (nor " + RotatedEventLogPath(path).string() + ")";
+  }
+  return summary;
+}
+
+void Print(const EventSummary& summary, std::ostream& out) {
+  out << "Event log:";
+  for (const auto& file : summary.files) {
+    out << ' ' << file.string();
+  }
+  out << "\nEvents: " << summary.events << '\n';
+  if (summary.firstBadLine) {
+    const BadLine& bad = *summary.firstBadLine;
+    out << "Bad lines skipped: " << summary.badLines << " (first: " << bad.file.string() << " line "
+        << bad.line << ", " << bad.reason << ")\n";
+  }
+  out << "Levels:";
+  out << (summary.levels.empty() ? " none\n" : "\n");
+  for (const auto& [level, counts] : summary.levels) {
+    out << "  Level" << level << ": started " << counts.started << ", completed "
+        << counts.completed << ", failed " << counts.failed << '\n';
+  }
+  out << "Advertisements: requests " << summary.adRequests << ", impressions "
+      << summary.impressions << ", revenue " << std::fixed << std::setprecision(6)
+      << summary.revenue << std::defaultfloat << '\n';
+  if (summary.impressionsWithoutValue > 0) {
+    out << "  impressions without a numeric value: " << summary.impressionsWithoutValue << '\n';
+  }
+  PrintCounts(out, "Progression events", summary.progressionEvents);
+  PrintCounts(out, "Design events", summary.designEvents);
+  PrintCounts(out, "Ad events", summary.adEvents);
+  PrintCounts(out, "Measurement events", summary.measurementEvents);
+}
+
+int PrintEventSummary(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+  const EventSummary summary = Summarize(path);
+  if (summary.error) {
+    err << "tavlon events: " << *summary.error << '\n';
+    return 1;
+  }
+  Print(summary, out);
+  return 0;
+}
+
+} // namespace services
