@@ -1,0 +1,52 @@
+#include "engine/prefs/user_data_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace engine {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name))
+      old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DefaultUserDataDir, UsesXdgDataHome) {
+  ScopedEnv data("XDG_DATA_HOME", "/data/home");
+  EXPECT_EQ(DefaultUserDataDir(), "/data/home/tavlon");
+}
+
+TEST(DefaultUserDataDir, FallsBackToHomeWhenXdgDataHomeIsUnsetOrRelative) {
+  ScopedEnv home("HOME", "/home/player");
+  for (const char* value : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+    ScopedEnv data("XDG_DATA_HOME", value);
+    EXPECT_EQ(DefaultUserDataDir(), "/home/player/.local/share/tavlon")
+        << (value ? value : "(unset)");
+  }
+}
+
+} // namespace
+} // namespace engine
