@@ -29,6 +29,32 @@ std::string OneConsoleLine(std::string_view prefix, std::string_view message) {
 
 } // namespace
 
+std::string QuotedForLog(std::string_view text, std::size_t maxLength) {
+  const bool cut = text.size() > maxLength;
+  if (cut) {
+    std::size_t end = maxLength; // never split a UTF-8 sequence
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      --end;
+    text = text.substr(0, end);
+  }
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      quoted += escaped;
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += cut ? "\"..." : "\"";
+  return quoted;
+}
+
 Log::Log(std::size_t maxLines) : maxLines_(std::max<std::size_t>(maxLines, 1)) {}
 
 void Log::Info(std::string_view message) {

@@ -43,4 +43,8 @@ private:
   bool echo_ = true;
 };
 
+// `text` in double quotes, fit for a log line: quotes, backslashes and control characters are
+// escaped, and anything past `maxLength` bytes is cut and marked with "...".
+std::string QuotedForLog(std::string_view text, std::size_t maxLength = 200);
+
 } // namespace engine

@@ -86,5 +86,14 @@ TEST(Log, ClearEmptiesTheBuffer) {
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"b"});
 }
 
+TEST(QuotedForLog, EscapesWhatCouldBreakTheLineAndCutsLongText) {
+  EXPECT_EQ(QuotedForLog("plain"), "\"plain\"");
+  EXPECT_EQ(QuotedForLog("a\"b\\c\nd\x7f"), R"("a\"b\\c\x0ad\x7f")");
+  EXPECT_EQ(QuotedForLog("\xE2\x82\xAC"), "\"\xE2\x82\xAC\"");
+  EXPECT_EQ(QuotedForLog("abcdef", 3), "\"abc\"...");
+  EXPECT_EQ(QuotedForLog("abc", 3), "\"abc\"");
+  EXPECT_EQ(QuotedForLog("a\xE2\x82\xAC", 2), "\"a\"...");
+}
+
 } // namespace
 } // namespace engine
