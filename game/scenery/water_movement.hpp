@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/component.hpp"
+#include "engine/render/mesh_renderer.hpp"
+
+namespace game {
+
+// Makes a water surface flow by scrolling its texture.
+class WaterMovement : public engine::Component {
+public:
+  void Start() override;
+  void Update() override;
+  float yOffset() const { return yOffset_; }
+
+private:
+  void MoveWater();
+  engine::MeshRenderer* rend = nullptr;
+  float movingSpeed = 1.0f; // texture repeats per second
+  float yOffset_ = 0.0f;
+};
+
+} // namespace game
