@@ -64,7 +64,7 @@ public:
   AudioSystem audio;
   SceneManager scenes;
   MainThreadQueue mainThread;
-  NetworkStatus network;
+  NetworkStatus network{log};
   UrlOpener urls{log};
   PreferenceStore& prefs() { return *prefs_; }
   void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
