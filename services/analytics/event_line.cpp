@@ -1,9 +1,11 @@
 #include "services/analytics/event_line.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
-#include <cmath>
 #include <cstddef>
-#include <type_traits>
+#include <map>
+#include <vector>
 
 namespace services {
 
@@ -100,22 +102,31 @@ void AppendString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-template <typename Number> void AppendNumber(std::string& out, Number value) {
-  if constexpr (std::is_floating_point_v<Number>) {
-    if (!std::isfinite(value)) {
-      out += "null";
-      return;
-    }
-  }
-  char buffer[64];
+void AppendNumber(std::string& out, std::int64_t value) {
+  char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
-  if constexpr (std::is_floating_point_v<Number>) {
-    // "-0" or "3" would read back as integers, losing the sign of zero or the type.
-    if (std::string_view(buffer, result.ptr).find_first_of(".e") == std::string_view::npos) {
-      out += ".0";
-    }
-  }
+}
+
+void AppendNumber(std::string& out, std::uint64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+// The JSON library writes the shortest text that reads back to the same number, whatever the C
+// locale, on every platform we build for (the web's C++ library has no floating-point
+// to_chars). It writes 1.0 rather than 1 and null for NaN and infinities.
+void AppendNumber(std::string& out, double value) {
+  out += nlohmann::json(value).dump();
+}
+
+void AppendNumber(std::string& out, float value) {
+  // A float written through a double would show digits it never had (0.1f as
+  // 0.10000000149011612); a JSON type whose numbers are floats writes just "0.1".
+  using FloatJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
+                                         std::uint64_t, float>;
+  out += FloatJson(value).dump();
 }
 
 void AppendKey(std::string& out, std::string_view key) {
@@ -142,7 +153,7 @@ void AppendFields(std::string& out, const ProgressionEvent& event) {
   AppendKey(out, "p3");
   AppendString(out, event.p3);
   AppendKey(out, "score");
-  AppendNumber(out, event.score);
+  AppendNumber(out, std::int64_t{event.score});
 }
 
 void AppendFields(std::string& out, const DesignEvent& event) {
@@ -189,7 +200,7 @@ std::string FormatEventLine(const EventRecord& record, double t, std::string_vie
   AppendKey(out, "session");
   AppendString(out, session);
   AppendKey(out, "seq");
-  AppendNumber(out, seq);
+  AppendNumber(out, std::uint64_t{seq});
   AppendKey(out, "kind");
   AppendString(out, ToString(KindOf(record)));
   std::visit([&out](const auto& event) { AppendFields(out, event); }, record);

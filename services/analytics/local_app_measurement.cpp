@@ -18,7 +18,8 @@ LocalAppMeasurement::LocalAppMeasurement(std::vector<std::shared_ptr<EventSink>>
     : sinks(std::move(sinks)), errors(OrStderr(std::move(errors))),
       check(check ? std::move(check) : CheckReporting(DependencyStatus::Available)),
       consent(this->errors) {
-  assert(std::ranges::none_of(this->sinks, [](const auto& sink) { return !sink; }) &&
+  assert(std::none_of(this->sinks.begin(), this->sinks.end(),
+                      [](const auto& sink) { return !sink; }) &&
          "LocalAppMeasurement: pass only non-null sinks");
 }
 

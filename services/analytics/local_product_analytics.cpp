@@ -10,7 +10,8 @@ namespace services {
 LocalProductAnalytics::LocalProductAnalytics(std::vector<std::shared_ptr<EventSink>> sinks,
                                              ErrorSink errors)
     : sinks(std::move(sinks)), errors(OrStderr(std::move(errors))), consent(this->errors) {
-  assert(std::ranges::none_of(this->sinks, [](const auto& sink) { return !sink; }) &&
+  assert(std::none_of(this->sinks.begin(), this->sinks.end(),
+                      [](const auto& sink) { return !sink; }) &&
          "LocalProductAnalytics: pass only non-null sinks");
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -12,6 +12,12 @@ namespace services {
 namespace {
 
 using nlohmann::json;
+
+std::uint64_t Bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 TEST(EventLine, WritesEachKindWithItsFieldsInOrder) {
   struct Case {
@@ -59,10 +65,8 @@ TEST(EventLine, DoublesReadBackBitForBit) {
         FormatEventLine(MeasurementEvent{"ad_impression", {{"value", value}}}, value, "s", 1);
     const json event = json::parse(line);
     const double read = event["params"][0][1].get<double>();
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(value)) << line;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(event["t"].get<double>()),
-              std::bit_cast<std::uint64_t>(value))
-        << line;
+    EXPECT_EQ(Bits(read), Bits(value)) << line;
+    EXPECT_EQ(Bits(event["t"].get<double>()), Bits(value)) << line;
   }
 }
 

@@ -134,6 +134,9 @@ TEST(EventLog, ALineLongerThanTheLimitIsStillWritten) {
 }
 
 TEST(EventLog, WritesFromManyThreadsNeverInterleave) {
+  if (!testing::kHasThreads) {
+    GTEST_SKIP() << "no threads in this build";
+  }
   TempFolder folder;
   const auto path = folder.path / "events.jsonl";
   EventLog log(SettingsAt(path));

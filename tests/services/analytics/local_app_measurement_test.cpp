@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::CapturedLog;
+using testing::kHasThreads;
 
 struct CheckOutcome {
   std::thread::id thread;
@@ -98,6 +99,9 @@ TEST(LocalAppMeasurement, SendsOnceConsentIsGiven) {
 }
 
 TEST(LocalAppMeasurement, ContinuationRunsOnAWorkerThreadWithTheStatus) {
+  if (!kHasThreads) {
+    GTEST_SKIP() << "no threads in this build";
+  }
   LocalAppMeasurement measurement({});
   measurement.SetHasUserConsent(true);
   EXPECT_EQ(measurement.DefaultApp(), nullptr);
@@ -111,6 +115,9 @@ TEST(LocalAppMeasurement, ContinuationRunsOnAWorkerThreadWithTheStatus) {
 }
 
 TEST(LocalAppMeasurement, ReturnsBeforeTheCheckHasFinished) {
+  if (!kHasThreads) {
+    GTEST_SKIP() << "no threads in this build";
+  }
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<bool> continued = false;
@@ -143,6 +150,9 @@ TEST(LocalAppMeasurement, ReportsTheStatusItWasSetUpWithAndKeepsNoApp) {
 }
 
 TEST(LocalAppMeasurement, ACheckThatThrowsReportsUnavailableOther) {
+  if (!testing::kCatchesExceptions) {
+    GTEST_SKIP() << "exceptions are not caught in this build";
+  }
   CapturedLog log;
   LocalAppMeasurement measurement({}, log.Sink(), []() -> DependencyStatus {
     throw std::runtime_error("no dependency service");
@@ -155,6 +165,9 @@ TEST(LocalAppMeasurement, ACheckThatThrowsReportsUnavailableOther) {
 }
 
 TEST(LocalAppMeasurement, DestructionWaitsForTheCheckAndItsContinuation) {
+  if (!kHasThreads) {
+    GTEST_SKIP() << "no threads in this build";
+  }
   std::atomic<bool> continued = false;
   {
     LocalAppMeasurement measurement({}, {}, [] {

@@ -14,6 +14,18 @@
 
 namespace services::testing {
 
+// The web build has no threads and does not catch exceptions; tests that need either skip there.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kHasThreads = false;
+#else
+inline constexpr bool kHasThreads = true;
+#endif
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool kCatchesExceptions = false;
+#else
+inline constexpr bool kCatchesExceptions = true;
+#endif
+
 // A fresh folder per test, removed afterwards.
 class TempFolder {
 public:
