@@ -26,4 +26,7 @@ public:
   void Awake() override;
 };
 
+// The player agreed: from now on the services accept calls.
+void GrantConsent(ServiceHost& host);
+
 } // namespace services

@@ -1,0 +1,128 @@
+#include "game/audio/sound_manager.hpp"
+
+#include "engine/core/engine.hpp"
+
+namespace game {
+
+engine::InstanceSlot<SoundManager> SoundManager::soundManager;
+
+namespace {
+constexpr const char* kGameVolume = "_GAMEVOLUME";
+constexpr const char* kMusic = "_MUSIC";
+constexpr float kMusicScale = 0.33f;
+
+void PlayOn(engine::AudioSource* source, const engine::AudioClipPtr& clip) {
+  if (!source)
+    return;
+  source->clip = clip;
+  source->Play(); // cuts off whatever the source was playing
+}
+} // namespace
+
+void SoundManager::Awake() {
+  engine::Engine& e = engine();
+  if (!soundManager) {
+    soundManager = this;
+    engine::SceneObject* root = &gameObject();
+    while (root->parent())
+      root = root->parent();
+    e.DontDestroyOnLoad(*root);
+  } else {
+    // A later scene's manager only puts the stored volumes on its own sliders; it hands
+    // those sliders to the registered manager, whose controllers read them.
+    e.Destroy(*this);
+    if (volumeSlider)
+      soundManager->volumeSlider = volumeSlider;
+    if (musicSlider)
+      soundManager->musicSlider = musicSlider;
+  }
+  engine::PreferenceStore& prefs = e.prefs();
+  if (!prefs.HasKey(kMusic) || !prefs.HasKey(kGameVolume)) {
+    e.log.Info("Sound Default Values Implemented");
+    e.log.Info("Player has no music key value has been assign");
+    prefs.SetFloat(kGameVolume, 0.5f);
+    prefs.SetFloat(kMusic, 0.2f);
+  }
+  SoundPreferenceCheck();
+  UpdateMasterVolume();
+  UpdateMusicVolume();
+}
+
+void SoundManager::PlayRewardSound() {
+  PlayOn(audioSource, rewardSound);
+}
+void SoundManager::PlayPunishmentSound() {
+  PlayOn(audioSource, punishmentSound);
+}
+void SoundManager::PlayClueSound() {
+  PlayOn(audioSource, clueSound);
+}
+
+void SoundManager::BtnSoundPlay() {
+  if (btnAudio)
+    btnAudio->Play();
+}
+
+void SoundManager::PlayVoiceOver(engine::AudioClipPtr source) {
+  PlayOn(equationAudio, std::move(source));
+}
+
+void SoundManager::MuteAllSound() {
+  if (equationAudio)
+    equationAudio->Stop();
+  if (musicAudio)
+    musicAudio->Stop();
+}
+
+void SoundManager::VolumeController() {
+  if (!volumeSlider)
+    return;
+  engine().prefs().SetFloat(kGameVolume, volumeSlider->value());
+  UpdateMasterVolume();
+}
+
+void SoundManager::MusicVolumeController() {
+  if (!musicSlider)
+    return;
+  engine().prefs().SetFloat(kMusic, musicSlider->value());
+  UpdateMusicVolume();
+}
+
+void SoundManager::UpdateMasterVolume() {
+  engine().audio.SetListenerVolume(engine().prefs().GetFloat(kGameVolume));
+}
+
+void SoundManager::UpdateMusicVolume() {
+  if (musicAudio)
+    musicAudio->SetVolume(engine().prefs().GetFloat(kMusic) * kMusicScale);
+}
+
+void SoundManager::SoundPreferenceCheck() {
+  engine::PreferenceStore& prefs = engine().prefs();
+  // Setting a slider also runs what the scene bound to it (normally the controllers).
+  if (volumeSlider)
+    volumeSlider->SetValue(prefs.GetFloat(kGameVolume));
+  if (musicSlider)
+    musicSlider->SetValue(prefs.GetFloat(kMusic));
+  MusicVolumeController();
+  VolumeController();
+}
+
+void PlayRewardSound() {
+  if (SoundManager::soundManager)
+    SoundManager::soundManager->PlayRewardSound();
+}
+void PlayPunishmentSound() {
+  if (SoundManager::soundManager)
+    SoundManager::soundManager->PlayPunishmentSound();
+}
+void PlayClueSound() {
+  if (SoundManager::soundManager)
+    SoundManager::soundManager->PlayClueSound();
+}
+void PlayButtonSound() {
+  if (SoundManager::soundManager)
+    SoundManager::soundManager->BtnSoundPlay();
+}
+
+} // namespace game
