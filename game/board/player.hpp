@@ -118,7 +118,7 @@ public:
 private:
   void SaveStars(int starNum, bool isAdd);
   void RefreshDestination();
-  void PauseAfterForwardWalk(); // chooses the pause; see MoveForward
+  float PauseAfterForwardWalk(); // chooses the pause and consumes its flag; see MoveForward
   void OnAdButtonOfPenalty();
   int IndexOfCurrentTile() const;
 

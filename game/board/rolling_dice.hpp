@@ -48,8 +48,9 @@ private:
   void TapProcedure(TapSource source);
   void StartRoll();
   [[nodiscard]] engine::Sequence CanDiceRoll();
-  [[nodiscard]] engine::Sequence Raise();
-  [[nodiscard]] engine::Sequence Spin();
+  // The first two steps of every roll animation; the animation waits after each.
+  void Raise();
+  void Spin();
   [[nodiscard]] engine::Sequence DicePositionSet();
   [[nodiscard]] engine::Sequence DiceRotationForTutorial();
   [[nodiscard]] engine::Sequence DiceRotationForLevel3();
