@@ -1,0 +1,160 @@
+// The screen manager's first frame, the dice-number and timer blocks, settings and home.
+#include "game/ui/ui_manager.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/ui/ui_popup.hpp"
+#include "game/ui/ui_text.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kHomeQuestion = "Are you sure you want to leave the game?";
+constexpr std::string_view kNotEnoughCoins = "You do not have enough coins";
+constexpr int kRedoPrice = 5;
+
+// Whole seconds of a lock count as shown: below zero (or not a number) reads as zero.
+int WholeSeconds(float seconds) {
+  if (!(seconds > 0.0f))
+    return 0;
+  if (seconds >= static_cast<float>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  return static_cast<int>(std::floor(seconds));
+}
+
+} // namespace
+
+std::string FormatLockTime(float seconds) {
+  const int whole = WholeSeconds(seconds);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d", whole / 60, whole % 60);
+  return buffer;
+}
+
+// ---- first frame and every frame ----
+
+void UiManager::Start() {
+  if (hintBtn != nullptr)
+    hintBtn->gameObject().SetActive(false);
+  if (hintBtnWithAd != nullptr) {
+    const int level = GameController::Instance ? GameController::Instance->levelnumber : 0;
+    hintBtnWithAd->gameObject().SetActive(level > 3);
+  }
+
+  const auto wire = [this](engine::Button* button, std::string_view field, Callback action) {
+    if (button == nullptr) {
+      engine().log.Warning("UiManager: the button '" + std::string(field) +
+                           "' is not set in the scene; it does nothing");
+      return;
+    }
+    button->onClick.AddListener(std::move(action));
+  };
+  // The re-roll check and the store act through their scene bindings only.
+  wire(DiceReRollCheck, "DiceReRollCheck", [] {});
+  wire(settingBtn, "settingBtn", [this] { OnSettingBtnClick(); });
+  wire(settingCloseBtn, "settingCloseBtn", [this] { OnSettingCloseBtn(); });
+  wire(home, "home", [this] { OnHomeBtnClick(); });
+  wire(store, "store", [] {});
+  wire(hintBtn, "hintBtn", [this] { RevealFirstHint(); });
+  wire(revealHintBtn, "revealHintBtn", [this] { OnRevealHintBtnClick(); });
+  wire(hintBtnWithAd, "hintBtnWithAd", [this] { OnHintWithAdBtnClick(); });
+}
+
+void UiManager::Update() {
+  // The pop-up fly-in: each frame covers 5.5 x frame time of what is left, so it eases out.
+  if (test && targetPopUp != nullptr)
+    Reposition(*targetPopUp, engine().time.deltaTime * 5.5f);
+}
+
+// ---- display blocks ----
+
+void UiManager::DiceNumberUiUpdate(bool istrue, std::string_view num) {
+  if (diceNumberText != nullptr)
+    diceNumberText->SetText(num);
+  if (diceNumberBlock == nullptr) {
+    engine().log.Warning("UiManager: diceNumberBlock is not set in the scene");
+    return;
+  }
+  engine().tweens.Restart(diceNumberBlock->gameObject(), istrue ? "in" : "out");
+}
+
+void UiManager::LockTime(bool isEnable, float timeToDisplay) {
+  if (timerBlock == nullptr) {
+    engine().log.Warning("UiManager: timerBlock is not set in the scene");
+    return;
+  }
+  if (!isEnable) {
+    // The block stays where it is; the next count slides it in again.
+    timerBlock->check = false;
+    shownTimerSeconds_ = -1;
+    return;
+  }
+  if (!timerBlock->check) {
+    engine().tweens.Restart(timerBlock->gameObject(), "in");
+    timerBlock->check = true;
+  }
+  const int whole = WholeSeconds(timeToDisplay);
+  if (whole == shownTimerSeconds_)
+    return; // a count called every frame formats only when the second changes
+  shownTimerSeconds_ = whole;
+  if (!(timeToDisplay >= 0.0f)) {
+    engine().log.Warning("LockTime: " + std::to_string(timeToDisplay) +
+                         " is not a count of seconds; the timer shows 00:00");
+  }
+  if (timerBlock->dialogue != nullptr)
+    timerBlock->dialogue->SetText(FormatLockTime(timeToDisplay));
+}
+
+// ---- settings and home ----
+
+void UiManager::OnSettingBtnClick() {
+  if (SettingScreen != nullptr)
+    SettingScreen->SetActive(true);
+}
+
+void UiManager::OnSettingCloseBtn() {
+  if (SettingScreen != nullptr)
+    SettingScreen->SetActive(false);
+}
+
+void UiManager::OnHomeBtnClick() {
+  engine().log.Info("Home");
+  // Physics, tweens and timed waits stand still; interface clicks still arrive.
+  engine().time.timeScale = 0.0f;
+  EnableDisablePopUps(
+      warningPopUp, PopupType::TWO_BTN, GenericPopTypeEnum::None, false, true, "", kHomeQuestion,
+      [this] {
+        engine().scenes.LoadScene("splash");
+        engine().time.timeScale = 1.0f;
+      },
+      [this] {
+        engine().time.timeScale = 1.0f;
+        ClosePopUp(warningPopUp, false);
+      });
+}
+
+// ---- coins ----
+
+void UiManager::InvestCoinsForDiceRedo() {
+  Player* player = GameController::Instance ? GameController::Instance->player : nullptr;
+  if (player == nullptr) {
+    engine().log.Warning("InvestCoinsForDiceRedo: no game controller with a player to charge");
+    return;
+  }
+  if (engine().prefs().GetInt("Coins", 0) >= kRedoPrice) {
+    player->DeductCoins(kRedoPrice);
+    return;
+  }
+  EnableDisablePopUps(oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT, false, true,
+                      "", kNotEnoughCoins, [this] { ClosePopUp(oneBtnPopUp, true); });
+}
+
+} // namespace game
