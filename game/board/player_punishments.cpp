@@ -1,0 +1,371 @@
+// Penalties: moving back, halving energy, the freeze, the one-minute lock, back to the start,
+// game over, restart, and skipping a penalty by a rewarded advertisement.
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "game/ads/ad_manager.hpp"
+#include "game/ads/events_manager.hpp"
+#include "game/ads/firebase_manager.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/board/energy_container.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/level.hpp"
+#include "game/board/player.hpp"
+#include "game/board/tile.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+#include "game/ui/ui_text.hpp"
+
+namespace game {
+
+namespace {
+GameController& Controller() {
+  return *GameController::Instance;
+}
+UiManager& Ui() {
+  return *GameController::Instance->uiManager;
+}
+int LevelNumber() {
+  return Controller().levelnumber;
+}
+
+EventsManager* Events() {
+  return EventsManager::Instance.get();
+}
+void PopUpAppeared() {
+  if (auto* e = Events())
+    e->PunishmentPopUp_DesignEvent(LevelNumber());
+}
+void Proceeded() {
+  if (auto* e = Events())
+    e->PunishmentPopUp_ProceedButton_DesignEvent(LevelNumber());
+}
+
+void SendPenaltyEvent(PunishmentType type) {
+  SendDesignEvent("Gameplay:Level_Number" + std::to_string(LevelNumber()) +
+                  "Punishment:" + std::string(ToString(type)));
+}
+
+void OpenOneButton(std::string_view info, Callback onButton) {
+  UiManager& ui = Ui();
+  ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT, false,
+                         true, "", info, std::move(onButton));
+}
+
+void OpenTwoButton(std::string_view info, Callback accept, Callback advertisement) {
+  UiManager& ui = Ui();
+  ui.EnableDisablePopUps(ui.punishmentPopup, PopupType::TWO_BTN, GenericPopTypeEnum::PUNISHMENT,
+                         false, true, "", info, std::move(accept), std::move(advertisement));
+}
+
+void CloseOneButton() {
+  Ui().oneBtnPopUp->gameObject().SetActive(false);
+  Ui().test = false;
+}
+
+void CloseTwoButton() {
+  Ui().punishmentPopup->gameObject().SetActive(false);
+  Ui().test = false;
+}
+
+void SetActive(engine::SceneObject* o, bool v) {
+  if (o)
+    o->SetActive(v);
+}
+
+// What the player sees of a lock: the timer block counts the remaining time down once a
+// second, and the frost over the die (the die's freezing tile) refuses taps meanwhile.
+// `showFrost` is false for the freeze, whose frost the penalty and the ice already show.
+engine::Sequence ShowLockCountdown(UiManager* ui, float seconds, bool showFrost) {
+  engine::SceneObject* block = ui->timerBlock ? &ui->timerBlock->gameObject() : nullptr;
+  SetActive(block, true);
+  if (showFrost)
+    SetActive(ui->freezingEffect, true);
+  for (float left = seconds; left > 0.0f; left -= 1.0f) {
+    ui->LockTime(true, left);
+    co_await engine::WaitSeconds(1.0);
+  }
+  ui->LockTime(false, 0);
+  SetActive(block, false);
+  if (showFrost)
+    SetActive(ui->freezingEffect, false);
+}
+} // namespace
+
+// The second button of every two-button penalty pop-up.
+void Player::OnAdButtonOfPenalty() {
+  if (engine().network.Current() != engine::NetworkReachability::NotReachable) {
+    WatchAdToSkip();
+  } else {
+    Controller().OnInternetConnectionFailed();
+  }
+}
+
+engine::Sequence Player::PunishmentTile(float delay) {
+  PlayPunishmentSound();
+  const PunishmentType type = currentTile->punishmentType;
+  const auto raw = static_cast<int32_t>(type);
+  if (raw < 0 || raw > static_cast<int32_t>(PunishmentType::GAME_RESTART)) {
+    engine().log.Error("PunishmentTile: punishment type " + std::to_string(raw) + " of tile '" +
+                       currentTile->gameObject().name() +
+                       "' is out of range; the landing does nothing");
+    co_return;
+  }
+  if (type == PunishmentType::NONE)
+    co_return;
+  PunishmentEffects();
+  SendPenaltyEvent(type);
+
+  switch (type) {
+  case PunishmentType::MOVE_2_BACKWARDS:
+    co_await engine::WaitSeconds(delay);
+    OpenOneButton("Rolls down to 2 tiles", [this] {
+      MovePlayer(2, MovementType::BACKWARDS);
+      CloseOneButton();
+      Controller().EnablePointingCanvas(true, 1.0f);
+    });
+    break;
+  case PunishmentType::MOVE_4_BACKWARDS:
+    co_await engine::WaitSeconds(delay);
+    OpenOneButton("Rolls down to 4 tiles", [this] {
+      MovePlayer(4, MovementType::BACKWARDS);
+      CloseOneButton();
+      Controller().EnablePointingCanvas(true, 2.0f);
+    });
+    break;
+  case PunishmentType::MOVE_3_BACKWARDS:
+    co_await engine::WaitSeconds(delay);
+    OpenOneButton("Move back to 3 tiles", [this] {
+      MovePlayer(3, MovementType::BACKWARDS);
+      CloseOneButton();
+      Controller().EnablePointingCanvas(true, 1.5f);
+    });
+    break;
+  case PunishmentType::ENERGY_GET_HALF:
+    EnergyHalf();
+    break;
+  case PunishmentType::LOCK_15_SEC:
+    PopUpAppeared();
+    co_await engine::WaitSeconds(delay);
+    OpenTwoButton(
+        "GAME IS STUCK FOR 15 SECONDS",
+        [this] {
+          UiManager& ui = Ui();
+          if (ui.freezingEffect)
+            ui.freezingEffect->SetActive(true);
+          if (ui.IceExploder)
+            ui.IceExploder->SetActive(true);
+          Proceeded();
+          StartCoroutine(Movement());
+          StartCoroutine(ShowLockCountdown(&ui, 15.0f, false));
+          CloseTwoButton();
+          Controller().EnablePointingCanvas(true, 15.2f);
+        },
+        [this] { OnAdButtonOfPenalty(); });
+    break;
+  case PunishmentType::LOCK_ONE_MINUTE:
+    co_await engine::WaitSeconds(delay);
+    OpenOneButton("The game will resume after 1 min", [this] {
+      StartCoroutine(LockMovement(60.0f));
+      StartCoroutine(ShowLockCountdown(&Ui(), 60.0f, true));
+      CloseOneButton();
+    });
+    break;
+  case PunishmentType::MOVE_TO_START:
+    MoveToStart();
+    break;
+  case PunishmentType::LOST_ALL_REWARD:
+    break;
+  case PunishmentType::GAME_OVER:
+    OnGameOver();
+    break;
+  case PunishmentType::GAME_RESTART:
+    OnGameRestart();
+    break;
+  case PunishmentType::NONE:
+    break;
+  }
+}
+
+void Player::OnPunishmentTile() {
+  StartCoroutine(PunishmentTile(1.0f));
+}
+
+void Player::PunishmentEffects() {
+  engine::ParticleEffect* effect = nullptr;
+  switch (currentTile->textureType) {
+  case TextureType::LAVA:
+    effect = LavaEffect;
+    break;
+  case TextureType::ROCK:
+    effect = RockEffect;
+    break;
+  case TextureType::WATER:
+    effect = WaterEffect;
+    break;
+  case TextureType::MUD:
+    effect = MudEffect;
+    break;
+  case TextureType::GRASS:
+    effect = GrassEffect;
+    break;
+  case TextureType::NONE:
+    break;
+  }
+  if (effect)
+    effect->Play();
+}
+
+// ---- back to the start ----
+
+int Player::IndexOfCurrentTile() const {
+  const auto& tiles = Controller().currentLevel->tiles;
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (tiles[i] == currentTile)
+      return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void Player::MoveToStart() {
+  StartCoroutine(RestartLevel());
+}
+
+engine::Sequence Player::RestartLevel() {
+  co_await engine::WaitSeconds(1.0);
+  static constexpr const char* kText = "You have to move back to the starting tile";
+  if (LevelNumber() == 1 || LevelNumber() == 2) {
+    OpenOneButton(kText, [this] {
+      // The tile the piece stands on when the button is pressed decides the distance.
+      MovePlayer(IndexOfCurrentTile(), MovementType::BACKWARDS);
+      CloseOneButton();
+      Controller().EnablePointingCanvas(true, 0.1f);
+    });
+    co_return;
+  }
+  PopUpAppeared();
+  OpenTwoButton(
+      kText,
+      [this] {
+        Proceeded();
+        MovePlayer(IndexOfCurrentTile(), MovementType::BACKWARDS);
+        CloseTwoButton();
+        Controller().EnablePointingCanvas(true, 0.1f);
+      },
+      [this] { OnAdButtonOfPenalty(); });
+}
+
+// ---- energy half ----
+
+void Player::EnergyHalf() {
+  StartCoroutine(MakeHalfEnergy());
+}
+
+engine::Sequence Player::MakeHalfEnergy() {
+  PopUpAppeared();
+  co_await engine::WaitSeconds(1.0);
+  OpenTwoButton(
+      "The energy will get half",
+      [] {
+        Proceeded();
+        Controller().energyContainer->EnergyHalfDecrease();
+        CloseTwoButton();
+      },
+      [this] { OnAdButtonOfPenalty(); });
+}
+
+// ---- game over and restart ----
+
+void Player::OnGameOver() {
+  StartCoroutine(GameOver());
+}
+
+engine::Sequence Player::GameOver() {
+  co_await engine::WaitSeconds(0.3);
+  const int level = LevelNumber();
+  if (auto* e = Events())
+    e->LogDesignEvent(level);
+  if (auto* e = Events()) {
+    e->LogProgressionEvent(services::ProgressionStatus::Fail, "Tavlon", "Episode1",
+                           "Level" + std::to_string(level), 0);
+  }
+  if (auto* f = FirebaseManager::Instance.get())
+    f->FirebaseLevelFailedCall(level);
+  PopUpAppeared();
+  PlayerFall();
+  co_await engine::WaitSeconds(0.5);
+  OpenTwoButton(
+      "The game is over",
+      [this] {
+        Proceeded();
+        engine().scenes.LoadScene("MainMenu");
+      },
+      [this] { OnAdButtonOfPenalty(); });
+}
+
+void Player::OnGameRestart() {
+  StartCoroutine(GameRestart());
+}
+
+engine::Sequence Player::GameRestart() {
+  PopUpAppeared();
+  co_await engine::WaitSeconds(1.0);
+  OpenTwoButton(
+      "The game will restart",
+      [this] {
+        Proceeded();
+        engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
+        Ui().test = false;
+      },
+      [this] { OnAdButtonOfPenalty(); });
+}
+
+// ---- the 15-second freeze ----
+
+engine::Sequence Player::Movement() {
+  Ui().EnableFreezingEffectImage(true);
+  LockTheMovement();
+  co_await engine::WaitSeconds(15.0);
+  StopLockMovement();
+  Ui().EnableFreezingEffectImage(false);
+}
+
+void Player::LockTheMovement() {
+  lockMovementRoutine = StartCoroutine(LockMovement(15.0f));
+}
+
+void Player::StopLockMovement() {
+  GameController& gc = Controller();
+  gc.hasLocked = false;
+  Ui().LockTime(false, 0);
+  if (gc.textReference)
+    gc.textReference->SetActive(false);
+  // Stopped before its own end step, so the freeze never releases a face for reading.
+  if (lockMovementRoutine)
+    StopCoroutine(lockMovementRoutine);
+}
+
+// ---- skipping by advertisement ----
+
+void Player::WatchAdToSkip() {
+  if (auto* e = Events())
+    e->PunishmentPopUp_WatchAdButton_DesignEvent(LevelNumber());
+  isWatchAdOnSkip = true;
+  if (AdManager::instance)
+    AdManager::instance->ShowRewardedAd();
+}
+
+void Player::SkipOnPunishment() {
+  WatchAdToSkip();
+}
+
+void Player::ClosePunishmentPopup() {
+  if (auto* e = Events())
+    e->PunishmentPopUp_AdWatched_DesignEvent(LevelNumber());
+  CloseTwoButton();
+  if (playerAnimation)
+    playerAnimation->SetBool("IsIdle", true);
+  Controller().EnablePointingCanvas(true, 0.1f);
+}
+
+} // namespace game

@@ -1,0 +1,198 @@
+// Rewards, clues, the key and the exit door without the key.
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "game/ads/events_manager.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/board/energy_container.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/board/tile.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+
+namespace game {
+
+namespace {
+GameController& Controller() {
+  return *GameController::Instance;
+}
+UiManager& Ui() {
+  return *GameController::Instance->uiManager;
+}
+
+void SendRewardEvent(std::string_view suffix) {
+  SendDesignEvent("Gameplay:Level_Number" + std::to_string(Controller().levelnumber) +
+                  std::string(suffix));
+}
+
+void Show(engine::SceneObject* o, bool v) {
+  if (o)
+    o->SetActive(v);
+}
+
+// The common end of the one-button pop-up's buttons.
+void CloseOneButtonPopUp(bool rearmPointingHint) {
+  UiManager& ui = Ui();
+  ui.oneBtnPopUp->gameObject().SetActive(false);
+  ui.test = false;
+  if (rearmPointingHint)
+    Controller().EnablePointingCanvas(true, 0.1f);
+}
+
+void OpenOneButtonPopUp(GenericPopTypeEnum title, std::string_view info, Callback onButton) {
+  UiManager& ui = Ui();
+  ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, title, false, true, "", info,
+                         std::move(onButton));
+}
+} // namespace
+
+// ---- reward tile ----
+
+engine::Sequence Player::RewardTile() {
+  PlayRewardSound();
+  switch (currentTile->rewardType) {
+  case RewardType::GEMS:
+    co_await engine::WaitSeconds(0.5);
+    SendRewardEvent("Reward:GEMS");
+    Ui().AnimateStar(3);
+    break;
+  case RewardType::LOCKPIN:
+    SendRewardEvent("Reward:LOCKPIN");
+    OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "You Get LockPin", [this] {
+      hasLockPin = true;
+      CloseOneButtonPopUp(false);
+    });
+    break;
+  case RewardType::EXTRA_ENERGY_BAR:
+    co_await engine::WaitSeconds(1.0);
+    SendRewardEvent("Reward:EXTRA_ENERGY_BAR");
+    OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "You got an extra energy bar", [] {
+      Controller().energyContainer->GiveExtraEnergyBar();
+      CloseOneButtonPopUp(true);
+    });
+    break;
+  case RewardType::ENERGY_GETS_FULL:
+    co_await engine::WaitSeconds(1.0);
+    SendRewardEvent("Reward:ENERGY_GETS_FULL");
+    OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "The energy gets full", [] {
+      Controller().energyContainer->EnergyBarGetsFull();
+      CloseOneButtonPopUp(true);
+    });
+    break;
+  case RewardType::NO_ENERGY_CONSUME:
+    // The next move is free from the landing on, whether or not the button is pressed.
+    isNoEnergyConsume = true;
+    co_await engine::WaitSeconds(1.0);
+    OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "No energy will consume for a next dice roll",
+                       [] { CloseOneButtonPopUp(true); });
+    break;
+  case RewardType::NONE:
+  case RewardType::KEYS:
+  case RewardType::LOCKS:
+  case RewardType::MAGINSTICK:
+  default:
+    break;
+  }
+}
+
+void Player::OnRewardTile() {
+  StartCoroutine(RewardTile());
+}
+
+// ---- clue tile ----
+
+engine::Sequence Player::OpenCluePopUp(float delay) {
+  PlayClueSound();
+  co_await engine::WaitSeconds(delay);
+  OpenOneButtonPopUp(GenericPopTypeEnum::CLUE, currentTile->clueText,
+                     [] { CloseOneButtonPopUp(true); });
+}
+
+void Player::OnClueTile() {
+  isClueFound = true;
+  StartCoroutine(OpenCluePopUp(1.0f));
+}
+
+// ---- key tile ----
+
+void Player::OnKeyTile() {
+  hasExitKey = true;
+  keyFound = true;
+  engine().sequences.Invoke(
+      this, [this] { EnableHintButtonWithAd(); }, 3.2);
+  UiManager& ui = Ui();
+  switch (Controller().levelnumber) {
+  case 3:
+    Show(ui.level3KeyHint, false);
+    break;
+  case 4:
+    Show(ui.level4KeyHint, false);
+    break;
+  case 5:
+    Show(ui.level5KeyHint, false);
+    break;
+  default:
+    Show(ui.level6KeyHint, false);
+    break;
+  }
+  PlayRewardSound();
+  ui.StartCoroutine(ui.KeyAnimation());
+}
+
+void Player::EnableHintButtonWithAd() {
+  UiManager& ui = Ui();
+  Show(ui.activebulb, true);
+  Show(ui.deActivebulb, false);
+  if (ui.hintBtnWithAd)
+    ui.hintBtnWithAd->interactable = true;
+}
+
+// ---- exit door without the key ----
+
+engine::Sequence Player::ExitDoorTile(float delay) {
+  co_await engine::WaitSeconds(delay);
+  PlayClueSound();
+  Tile* door = currentTile;
+  OpenOneButtonPopUp(GenericPopTypeEnum::CLUE, "Find the Exit Key", [door] {
+    // The door takes effect again on the next landing.
+    door->isOccupied = false;
+    CloseOneButtonPopUp(true);
+  });
+}
+
+void Player::OnExitDoorTile() {
+  StartCoroutine(ExitDoorTile(1.0f));
+}
+
+// ---- objective and key-found panel ----
+
+engine::Sequence Player::ChangeObjective() {
+  UiManager& ui = Ui();
+  Show(ui.exitKeyObjective, false);
+  co_await engine::WaitSeconds(0);
+  if (ui.exitDoorObjective) {
+    engine().tweens.LocalMoveY(*ui.exitDoorObjective, 2.0f, 0.3f);
+    ui.exitDoorObjective->SetActive(true);
+  }
+}
+
+void Player::ExitKeyFound() {
+  UiManager& ui = Ui();
+  if (ui.keyFoundPopUp && currentTile)
+    ui.AnimatePopUp(*ui.keyFoundPopUp, currentTile->gameObject());
+  Show(ui.keyFoundPopUp, true);
+  Show(Controller().dicePlatform, false);
+  if (ui.keyFound)
+    engine().tweens.Scale(*ui.keyFound, engine::vec3(2, 2, 0), 3.0f);
+  StartCoroutine(ScaleDownKeyAnimation());
+}
+
+engine::Sequence Player::ScaleDownKeyAnimation() {
+  co_await engine::WaitSeconds(1.0);
+  UiManager& ui = Ui();
+  if (ui.keyFound)
+    engine().tweens.Scale(*ui.keyFound, engine::vec3(1, 1, 0), 2.0f);
+}
+
+} // namespace game
