@@ -3,6 +3,11 @@
 # Our own code builds warning-clean at this level.
 function(tavlon_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 reports impossible memcpy overlaps inside libstdc++ for `"text" + std::string`
+    # once optimised (GCC bugs 105329, 105651); the warning says nothing about our code.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(EMSCRIPTEN)
     # This Emscripten's libc++ only has <experimental/coroutine>, which clang flags as deprecated
     # on every co_await; engine/core/coro.hpp already picks <coroutine> wherever it exists.
