@@ -1,0 +1,98 @@
+// Winning a level, going on, playing again.
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/tween/tweens.hpp"
+#include "game/ads/events_manager.hpp"
+#include "game/ads/interstitial_ad_manager.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+#include "game/ui/ui_text.hpp"
+
+namespace game {
+
+int GameController::factor = 0;
+
+void GameController::OnLevelComplete() {
+  StartCoroutine(LevelComplete(0.2f));
+}
+
+engine::Sequence GameController::LevelComplete(float delay) {
+  LogLevelCompleted(levelnumber);
+  PlayRewardSound();
+  isGameWin = true;
+  if (levelnumber >= 1 && levelnumber <= 6) {
+    // Level 6 pays as its number says, like the five before it.
+    factor = levelnumber;
+    coinsRewarded = std::to_string(levelnumber * 50);
+  }
+  if (uiManager->objectiveTexts && uiManager->objectiveTexts->objectiveTexts.size() > 1) {
+    uiManager->objectiveTexts->objectiveTexts[1]->SetText(
+        "<s color=#FF0000>Locate the Exit Tile</s>");
+  }
+  co_await engine::WaitSeconds(delay);
+  if (levelnumber == 1) {
+    if (uiManager->tutorialWinScreenSunRays)
+      StartSunRays(*uiManager->tutorialWinScreenSunRays);
+    uiManager->EnableDisablePopUps(uiManager->tutorialWinScreen, PopupType::ONE_BTN,
+                                   GenericPopTypeEnum::None, false, true, coinsRewarded, "REWARD",
+                                   [this] { LoadNextLevel(); });
+  } else {
+    if (uiManager->winScreenSunRays)
+      StartSunRays(*uiManager->winScreenSunRays);
+    uiManager->EnableDisablePopUps(
+        uiManager->winScreen, PopupType::TWO_BTN, GenericPopTypeEnum::None, false, true,
+        coinsRewarded, "REWARD", [this] { PlayAgain(); }, [this] { ShowAd_OnNextLevel(); });
+  }
+}
+
+// A steady turn about z of 36 degrees a second for as long as the scene lives.
+void GameController::StartSunRays(engine::SceneObject& rays) {
+  engine()
+      .tweens.Rotate(rays, engine::vec3(0, 0, 360), 10.0f, engine::RotateMode::FastBeyond360)
+      .SetEase(engine::Ease::Linear)
+      .SetLoops(-1, engine::LoopType::Incremental);
+}
+
+void GameController::LoadNextLevel() {
+  player->SaveCoins(factor * 50, true);
+  const int next = startingLevel + 1;
+  engine::PreferenceStore& prefs = engine().prefs();
+  if (next < static_cast<int>(levels.size())) {
+    if (prefs.GetInt("LAST_LEVEL", 0) < next)
+      prefs.SetInt("LAST_LEVEL", next);
+    prefs.SetInt("STARTING_LEVEL", next);
+    engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
+  } else {
+    engine().scenes.LoadSceneAsync("MainMenu");
+    engine().log.Info("You not have more levels to play");
+  }
+}
+
+void GameController::PlayAgain() {
+  engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
+}
+
+void GameController::ShowAd_OnNextLevel() {
+  if (engine().network.Current() == engine::NetworkReachability::NotReachable) {
+    OnInternetConnectionFailed();
+    return;
+  }
+  isLevelFinished_Ad = true;
+  if (InterstitialAdManager::instance)
+    InterstitialAdManager::instance->ShowInterstitialAd();
+}
+
+void GameController::OnLevelFinishedAd() {
+  LoadNextLevel();
+}
+
+void GameController::OnLevelPlayAgainAd() {
+  engine().log.Info("Level Play Again");
+  engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
+}
+
+} // namespace game

@@ -1,0 +1,73 @@
+#include "game/board/store_panel_controller.hpp"
+
+#include "engine/core/engine.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+
+namespace game {
+
+engine::InstanceSlot<StorePanelController> StorePanelController::instance;
+
+void StorePanelController::Awake() {
+  if (instance && instance.get() != this) {
+    engine().Destroy(*this);
+    return;
+  }
+  instance = this;
+  // A store on a root object of its own outlives the scene; one placed inside a scene's
+  // interface goes with that scene, and the next scene's store registers afresh.
+  if (gameObject().parent() == nullptr)
+    engine().DontDestroyOnLoad(gameObject());
+}
+
+void StorePanelController::OnDestroy() {}
+
+void StorePanelController::Buy(int stars, int price) {
+  if (!GameController::Instance || !GameController::Instance->player)
+    return;
+  Player& player = *GameController::Instance->player;
+  if (engine().prefs().GetInt("Coins", 0) < price) {
+    StartCoroutine(NotEnoughCoins());
+    return;
+  }
+  player.AddStars(stars);
+  player.DeductCoins(price);
+}
+
+void StorePanelController::Buy_1_Star() {
+  Buy(1, 50);
+}
+void StorePanelController::Buy_3_Stars() {
+  Buy(3, 100);
+}
+void StorePanelController::Buy_5_Stars() {
+  Buy(5, 200);
+}
+void StorePanelController::Buy_10_Stars() {
+  Buy(10, 300);
+}
+void StorePanelController::Buy_15_Stars() {
+  Buy(15, 400);
+}
+
+void StorePanelController::PurchaseCoins(int coinsCount) {
+  if (GameController::Instance && GameController::Instance->player) {
+    GameController::Instance->player->SaveCoins(coinsCount, true);
+  }
+}
+
+engine::Sequence StorePanelController::NotEnoughCoins() {
+  co_await engine::WaitSeconds(0.1);
+  if (!GameController::Instance)
+    co_return;
+  UiManager& ui = *GameController::Instance->uiManager;
+  ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT, false,
+                         true, "", "You don't have enough coins", [&ui] {
+                           ui.oneBtnPopUp->gameObject().SetActive(false);
+                           ui.test = false;
+                         });
+}
+
+} // namespace game
