@@ -12,6 +12,8 @@ function(tavlon_warnings target)
     # This Emscripten's libc++ only has <experimental/coroutine>, which clang flags as deprecated
     # on every co_await; engine/core/coro.hpp already picks <coroutine> wherever it exists.
     target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+    # EM_ASM/EM_JS blocks name their arguments $0, $1, … by design.
+    target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
   endif()
 endfunction()
 
