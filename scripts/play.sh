@@ -9,6 +9,10 @@ jobs="$(nproc)"
 
 bash scripts/setup.sh base window
 cmake --preset release >/dev/null
+if ! cmake --build --preset release --target help | grep -q '^tavlon:'; then
+    echo "play.sh: there is no tavlon app to build yet (app/*.cpp is empty)" >&2
+    exit 1
+fi
 cmake --build --preset release -j"$jobs" --target tavlon
 
 binary=build/release/app/tavlon
