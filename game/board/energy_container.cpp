@@ -1,0 +1,192 @@
+#include "game/board/energy_container.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "game/ads/ad_manager.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+
+namespace game {
+
+namespace {
+constexpr int kStarPriceStep = 5; // each emptying in a level run costs five stars more
+
+UiManager* Ui() {
+  return GameController::Instance ? GameController::Instance->uiManager : nullptr;
+}
+Player* ThePlayer() {
+  return GameController::Instance ? GameController::Instance->player : nullptr;
+}
+} // namespace
+
+// ---- EnergyCell ----
+
+bool EnergyCell::ConsumeStatus(bool istrue) {
+  if (cellImage)
+    cellImage->SetEnabled(istrue);
+  return istrue;
+}
+
+// ---- EnergyContainer: the bar ----
+
+void EnergyContainer::Awake() {
+  if (static_cast<int>(energyCells.size()) != kCells) {
+    engine().log.Error("EnergyContainer: the bar needs exactly " + std::to_string(kCells) +
+                       " cells, the scene gave " + std::to_string(energyCells.size()));
+  }
+  ResetHealth();
+}
+
+void EnergyContainer::ResetHealth() {
+  engine().time.timeScale = 1.0f;
+  for (EnergyCell* cell : energyCells) {
+    if (cell)
+      cell->ConsumeStatus(true);
+  }
+  eneryFinished = false;
+  currentEnergyCells = static_cast<int>(energyCells.size());
+}
+
+void EnergyContainer::OnEnergyConsume() {
+  const auto SetCell = [this](int index, bool filled) {
+    if (index >= 0 && index < static_cast<int>(energyCells.size()) && energyCells[index])
+      energyCells[static_cast<size_t>(index)]->ConsumeStatus(filled);
+  };
+  currentEnergyCells -= 1;
+  if (currentEnergyCells > 0) {
+    SetCell(currentEnergyCells, false);
+    return;
+  }
+  // The last cell: the bar is empty from now on; the piece still walks this roll.
+  currentEnergyCells = 0;
+  SetCell(0, false);
+  eneryFinished = true;
+}
+
+bool EnergyContainer::NoEnergyConsume() const {
+  Player* p = ThePlayer();
+  return p != nullptr && p->isNoEnergyConsume;
+}
+
+void EnergyContainer::EnergyBarGetsFull() {
+  const int cells = std::min(kCells, static_cast<int>(energyCells.size()));
+  for (int i = std::max(currentEnergyCells, 0); i < cells; ++i) {
+    if (energyCells[static_cast<size_t>(i)])
+      energyCells[static_cast<size_t>(i)]->ConsumeStatus(true);
+  }
+  currentEnergyCells = kCells;
+}
+
+void EnergyContainer::GiveExtraEnergyBar() {
+  // A full bar stays full: there is no eleventh cell to fill.
+  const int cells = std::min(kCells, static_cast<int>(energyCells.size()));
+  if (currentEnergyCells < 0 || currentEnergyCells >= cells)
+    return;
+  if (EnergyCell* cell = energyCells[static_cast<size_t>(currentEnergyCells)])
+    cell->ConsumeStatus(true);
+  currentEnergyCells += 1;
+}
+
+void EnergyContainer::EnergyHalfDecrease() {
+  if (currentEnergyCells > 1)
+    currentEnergyCells /= 2;
+  engine().log.Info(std::to_string(currentEnergyCells) + "Your Energy Reduce");
+  for (size_t i = static_cast<size_t>(std::max(currentEnergyCells, 0)); i < energyCells.size();
+       ++i) {
+    if (energyCells[i])
+      energyCells[i]->ConsumeStatus(false);
+  }
+}
+
+// ---- the energy-finished pop-up ----
+
+void EnergyContainer::OnEnergyFinishedPopUp() {
+  PlayPunishmentSound();
+  StartCoroutine(EnergyFinished(0.5f));
+}
+
+engine::Sequence EnergyContainer::EnergyFinished(float delay) {
+  energyFinishCounter += 1;
+  if (UiManager* ui = Ui(); ui && ui->starInvestCount)
+    ui->starInvestCount->SetText(std::to_string(energyFinishCounter * kStarPriceStep));
+  // The price is checked against the balance of this moment, not a later one.
+  stars = engine().prefs().GetInt("Stars", 0);
+  co_await engine::WaitSeconds(0.3);
+
+  if (Player* p = ThePlayer())
+    p->PlayerFall();
+  co_await engine::WaitSeconds(delay);
+
+  UiManager* ui = Ui();
+  if (!ui)
+    co_return;
+  ui->EnableDisablePopUps(
+      ui->twoBtnPopUp, PopupType::TWO_BTN, GenericPopTypeEnum::PUNISHMENT, false, true, "",
+      "YOUR ENERGY IS FINISHED", [this] { PayWithStars(); }, [this] { ShowAdOnEnergyFinish(); });
+}
+
+void EnergyContainer::PayWithStars() {
+  const int price = energyFinishCounter * kStarPriceStep;
+  if (stars >= price) {
+    if (Player* p = ThePlayer())
+      p->DeductStars(price);
+    ProceedToGame();
+    return;
+  }
+  UiManager* ui = Ui();
+  if (!ui)
+    return;
+  // The energy-finished pop-up stays open beneath: the advertisement is still a way on.
+  ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT,
+                          false, true, "", "Not Enough Stars. Please watch Ad to continue", [ui] {
+                            if (ui->oneBtnPopUp)
+                              ui->oneBtnPopUp->gameObject().SetActive(false);
+                            ui->test = false;
+                          });
+}
+
+void EnergyContainer::ShowAdOnEnergyFinish() {
+  GameController* gc = GameController::Instance.get();
+  if (!gc)
+    return;
+  if (engine().network.Current() == engine::NetworkReachability::NotReachable) {
+    gc->OnInternetConnectionFailed();
+    return;
+  }
+  gc->isEnergyFinished_Ad = true;
+  if (AdManager::instance)
+    AdManager::instance->ShowRewardedAd();
+}
+
+void EnergyContainer::ProceedToGame() {
+  Player* p = ThePlayer();
+  if (p && p->playerAnimation)
+    p->playerAnimation->SetBool("IsIdle", true);
+  if (GameController::Instance && GameController::Instance->energyContainer)
+    GameController::Instance->energyContainer->ResetHealth();
+  UiManager* ui = Ui();
+  if (!ui)
+    return;
+  if (ui->twoBtnPopUp)
+    ui->twoBtnPopUp->gameObject().SetActive(false);
+  ui->test = false;
+  if (ui->dicePointingCanvas)
+    ui->dicePointingCanvas->SetEnabled(true);
+}
+
+void EnergyContainer::OnEnergyFinishedAdCompleted() {
+  ProceedToGame();
+}
+
+void EnergyContainer::ProceedButtonActive(bool active) {
+  UiManager* ui = Ui();
+  if (ui && ui->proceedButton)
+    ui->proceedButton->gameObject().SetActive(active);
+}
+
+} // namespace game

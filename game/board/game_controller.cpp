@@ -1,0 +1,264 @@
+#include "game/board/game_controller.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "game/ads/ad_manager.hpp"
+#include "game/ads/events_manager.hpp"
+#include "game/board/energy_container.hpp"
+#include "game/board/level.hpp"
+#include "game/board/player.hpp"
+#include "game/board/tile.hpp"
+#include "game/scenery/virtual_camera_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+
+namespace game {
+
+engine::InstanceSlot<GameController> GameController::Instance;
+
+namespace {
+constexpr int kFrameRate = 45;
+constexpr float kLevelOneFieldOfView = 38.55f; // indices 0 to 2
+constexpr float kLevelTwoFieldOfView = 47.19f; // indices 3 to 5
+constexpr const char* kStartingLevelKey = "STARTING_LEVEL";
+
+void SetActive(engine::SceneObject* o, bool value) {
+  if (o)
+    o->SetActive(value);
+}
+void SetActive(engine::Component* c, bool value) {
+  if (c)
+    c->gameObject().SetActive(value);
+}
+void EnableIf(engine::Component* c, bool value) {
+  if (c)
+    c->SetEnabled(value);
+}
+} // namespace
+
+// ---- creation ----
+
+void GameController::Awake() {
+  engine().targetFrameRate = kFrameRate;
+  if (Instance && Instance.get() != this && !Instance->isDestroyed()) {
+    // The first controller of the scene stays in charge.
+    engine().Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+}
+
+void GameController::OnDestroy() {
+  if (Instance == this)
+    Instance.reset();
+}
+
+// ---- first frame: level set-up ----
+
+void GameController::Start() {
+  if (uiManager)
+    SetActive(uiManager->BackgroundOverlayForDice, true);
+  if (levels.empty()) {
+    engine().log.Error("GameController: the scene gave no levels, so there is nothing to play");
+    return;
+  }
+  engine::PreferenceStore& prefs = engine().prefs();
+  startingLevel = prefs.HasKey(kStartingLevelKey) ? prefs.GetInt(kStartingLevelKey) : 0;
+  const int last = static_cast<int>(levels.size()) - 1;
+  if (startingLevel < 0 || startingLevel > last) {
+    // A stored index the menu and progression never write: play the nearest level and leave
+    // the stored value for them to correct.
+    const int nearest = std::clamp(startingLevel, 0, last);
+    engine().log.Warning("STARTING_LEVEL " + std::to_string(startingLevel) +
+                         " is not a level index (0 to " + std::to_string(last) +
+                         "): playing level index " + std::to_string(nearest));
+    startingLevel = nearest;
+  }
+  InitLevel();
+  SetTiles();
+}
+
+void GameController::InitLevel() {
+  engine::PreferenceStore& prefs = engine().prefs();
+  if (uiManager) {
+    if (uiManager->starNum)
+      uiManager->starNum->SetText(std::to_string(prefs.GetInt("Stars", 0)));
+    if (uiManager->coinsNum)
+      uiManager->coinsNum->SetText(std::to_string(prefs.GetInt("Coins", 0)));
+  }
+  currentLevel = levels[static_cast<size_t>(startingLevel)];
+  levelnumber = startingLevel + 1;
+
+  const auto island = static_cast<size_t>(startingLevel);
+  if (startingLevel >= 0 && startingLevel <= 5) {
+    if (cameraSettings)
+      cameraSettings->horizontalFoV =
+          startingLevel <= 2 ? kLevelOneFieldOfView : kLevelTwoFieldOfView;
+    if (island < diceLands.size())
+      SetActive(diceLands[island], true);
+    // Levels 1 to 3 switch their cameras a second in (StartVirtualCamera).
+    if (startingLevel >= 3 && cameraManager)
+      cameraManager->LevelTwoCameras();
+  }
+
+  LogLevelStarted(levelnumber);
+  if (currentLevel)
+    currentLevel->gameObject().SetActive(true);
+  StartCoroutine(StartVirtualCamera());
+  StartCoroutine(ShowUi());
+}
+
+void GameController::SetTiles() {
+  if (!currentLevel || !player)
+    return;
+  const std::vector<Tile*>& t = currentLevel->tiles;
+  const size_t n = t.size();
+  const bool hasNull = std::find(t.begin(), t.end(), nullptr) != t.end();
+  if (n < 2 || hasNull) {
+    engine().log.Error(
+        "Level '" + currentLevel->gameObject().name() +
+        "' cannot be set up: its path needs at least two tiles and no empty entry (" +
+        std::to_string(n) + " entries)");
+    return;
+  }
+  player->currentTile = t[0];
+  player->gameObject().SetWorldPosition(t[0]->gameObject().WorldPosition());
+  for (size_t i = 0; i < n; ++i) {
+    t[i]->nextNode = t[(i + 1) % n];
+    t[i]->prevNode = t[(i + n - 1) % n];
+  }
+}
+
+engine::Sequence GameController::StartVirtualCamera() {
+  co_await engine::WaitSeconds(1.0);
+  if (startingLevel >= 0 && startingLevel <= 2 && cameraManager)
+    cameraManager->LevelOneCameras();
+}
+
+engine::Sequence GameController::ShowUi() {
+  co_await engine::WaitSeconds(3.5);
+  SetActive(dicePlatform, true);
+  SetActive(uiCanvas, true);
+  if (!uiManager)
+    co_return;
+  SetActive(uiManager->BackgroundOverlayForDice, false);
+  uiManager->EnableDisablePopUps(
+      uiManager->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false, true, "",
+      "Roll the dice for Player Movement", [this] { OnObjectiveClosed(); });
+}
+
+void GameController::OnObjectiveClosed() {
+  UiManager* ui = uiManager;
+  if (!ui)
+    return;
+  SetActive(ui->oneBtnPopUp, false);
+  SetActive(ui->objectiveBg, false);
+  isGameStarted = true;
+  SetActive(levelOneBg, true);
+  EnableIf(ui->dicePointingCanvas, true);
+  switch (levelnumber) {
+  case 1:
+    StartCoroutine(SetOverlayActive(0.0f, true, false));
+    SetActive(ui->hintBtnWithAd, false);
+    SetActive(ui->HintButton, false);
+    break;
+  case 2:
+    SetActive(ui->hintBtnWithAd, false);
+    SetActive(ui->HintButton, false);
+    break;
+  case 3:
+    // The hint tutorial decides what HintButton shows.
+    ui->Level2HintUI(true, false);
+    SetActive(ui->hintBtnWithAd, false);
+    break;
+  default:
+    SetActive(ui->hintBtnWithAd, true);
+    SetActive(ui->HintButton, false);
+    break;
+  }
+}
+
+// ---- services ----
+
+void GameController::SetOverlay(float delay, bool one, bool two) {
+  StartCoroutine(SetOverlayActive(delay, one, two));
+}
+
+engine::Sequence GameController::SetOverlayActive(float delay, bool active, bool notActive) {
+  co_await engine::WaitSeconds(delay);
+  if (!uiManager)
+    co_return;
+  SetActive(uiManager->backgroundOverlay, active);
+  SetActive(uiManager->overlay, active);
+  SetActive(uiManager->header, notActive);
+  SetActive(uiManager->footer, notActive);
+  SetActive(uiManager->hintBtnWithAd, false);
+}
+
+void GameController::EnablePointingCanvas(bool enable, float time) {
+  StartCoroutine(PointingCanvas(enable, time));
+}
+
+engine::Sequence GameController::PointingCanvas(bool enable, float time) {
+  co_await engine::WaitSeconds(time);
+  if (uiManager)
+    EnableIf(uiManager->dicePointingCanvas, enable);
+}
+
+void GameController::ClosekeyFoundPopUp() {
+  if (player)
+    player->keyFound = false;
+  if (uiManager) {
+    SetActive(uiManager->keyFoundPopUp, false);
+    SetActive(uiManager->keyNotFound, false);
+    SetActive(uiManager->keyFound, true);
+  }
+  SetActive(dicePlatform, true);
+}
+
+void GameController::OnInternetConnectionFailed() {
+  if (!uiManager || !uiManager->oneBtnPopUp)
+    return;
+  // One notice at a time: an open one-button pop-up, whatever it shows, swallows the call.
+  if (uiManager->oneBtnPopUp->gameObject().activeSelf())
+    return;
+  SendDesignEvent("Gameplay:No_Internt_Popup");
+  engine().log.Info("No internet connection");
+  UiManager* ui = uiManager;
+  ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,
+                          true, "", "OOPS! INTERNET CONNECTION IS REQUIRED", [ui] {
+                            SetActive(ui->oneBtnPopUp, false);
+                            SetActive(ui->objectiveBg, false);
+                          });
+}
+
+// ---- the dice's reading ----
+
+void GameController::OnPlayerMove(const std::string& dicenumber) {
+  isDiceThrow = false;
+  if (uiManager)
+    uiManager->DiceNumberUiUpdate(true, dicenumber);
+  if (energyContainer && !energyContainer->NoEnergyConsume())
+    energyContainer->OnEnergyConsume();
+  if (player)
+    player->isNoEnergyConsume = false;
+}
+
+// ---- hints ----
+
+void GameController::RevealHintAd() {
+  isHintRevealed = true;
+  if (AdManager::instance)
+    AdManager::instance->ShowRewardedAd();
+}
+
+void GameController::CloseHintPopup() {
+  if (!uiManager)
+    return;
+  SetActive(uiManager->hintPopup, false);
+  uiManager->test = false;
+}
+
+} // namespace game

@@ -1,0 +1,367 @@
+#include "game/board/player.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/ads/events_manager.hpp"
+#include "game/board/energy_container.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/rolling_dice.hpp"
+#include "game/board/tile.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace game {
+
+namespace {
+constexpr float kForwardReach = 1.7f;
+constexpr float kBackwardReach = 1.8f;
+// The destination counts as unchanged below this squared distance, so the agent searches a
+// path only when the target really moved.
+constexpr float kSameDestination = 1e-10f;
+
+constexpr float kCluePause = 1.0f;
+constexpr float kKeyPause = 4.5f;
+constexpr float kStarPause = 2.5f;
+constexpr float kPlainPause = 0.5f;
+
+GameController* Controller() {
+  GameController* gc = GameController::Instance.get();
+  return gc && !gc->isDestroyed() ? gc : nullptr;
+}
+UiManager* Ui() {
+  GameController* gc = Controller();
+  return gc ? gc->uiManager : nullptr;
+}
+RollingDice* Dice() {
+  GameController* gc = Controller();
+  return gc ? gc->rollingDice : nullptr;
+}
+void SetActive(engine::SceneObject* o, bool value) {
+  if (o)
+    o->SetActive(value);
+}
+
+// "4" for 4, "1.5" for 1.5: how a lock's length reads in the log.
+std::string SecondsText(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+  return text;
+}
+} // namespace
+
+void Bounds::Encapsulate(engine::vec3 min, engine::vec3 max) {
+  const engine::vec3 lo = glm::min(center - size * 0.5f, min);
+  const engine::vec3 hi = glm::max(center + size * 0.5f, max);
+  center = (lo + hi) * 0.5f;
+  size = hi - lo;
+}
+
+Player::Player() = default;
+
+// ---- enable, disable, destination refresh ----
+
+void Player::OnEnable() {
+  // The screen manager may come later in the scene than the piece: find it either way.
+  UiManager* ui = Ui();
+  if (!ui)
+    ui = engine().FindObjectOfType<UiManager>();
+  if (ui)
+    ui->isDiceReRollCheckEnable = true;
+  isDiceRedo = true;
+  ai = gameObject().GetComponent<engine::PathAgent>();
+  if (ai)
+    beforeSearchToken_ = ai->AddBeforeSearch([this] { RefreshDestination(); });
+}
+
+void Player::OnDisable() {
+  if (ai && beforeSearchToken_ != 0) {
+    ai->RemoveBeforeSearch(beforeSearchToken_);
+    beforeSearchToken_ = 0;
+  }
+}
+
+void Player::Update() {
+  RefreshDestination();
+}
+
+void Player::RefreshDestination() {
+  if (!target || !ai)
+    return;
+  const engine::vec3 want = target->WorldPosition();
+  const engine::vec3 d = ai->destination() - want;
+  if (!ai->hasDestination() || glm::dot(d, d) >= kSameDestination)
+    ai->SetDestination(want);
+}
+
+// ---- walks ----
+
+void Player::MovePlayer(int steps, MovementType movementType) {
+  // Faces read from the dice: the zone hands on 6 for "Side1" and 1 for "Side6".
+  if (movementType == MovementType::FORWARD) {
+    if (steps == 6)
+      steps = 1;
+    else if (steps == 1)
+      steps = 6;
+  }
+  if (playerAnimation)
+    playerAnimation->SetBool("IsMove", true);
+  doMove = true;
+  if (RollingDice* dice = Dice()) {
+    dice->diceAICount = 0;
+    dice->countForDiceRoll = 0;
+  }
+  if (GameController* gc = Controller())
+    gc->OnPlayerMove(std::to_string(steps));
+  if (movementType == MovementType::BACKWARDS)
+    StartCoroutine(MoveBackWard(std::abs(steps)));
+  else
+    StartCoroutine(MoveForward(steps));
+}
+
+engine::Sequence Player::MoveForward(int num) {
+  ++walks_;
+  for (int i = 0; i < num && currentTile && currentTile->nextNode; ++i) {
+    currentTile = currentTile->nextNode;
+    target = &currentTile->gameObject();
+    do {
+      co_await engine::NextFrame();
+    } while (glm::distance(gameObject().WorldPosition(), target->WorldPosition()) > kForwardReach);
+  }
+  OnReachedTargetEvent();
+  // Chosen only now: the dispatch above may just have set the clue or key flag.
+  co_await engine::WaitSeconds(PauseAfterForwardWalk());
+  doMove = false;
+  --walks_;
+}
+
+float Player::PauseAfterForwardWalk() {
+  if (isClueFound) {
+    isClueFound = false;
+    return kCluePause;
+  }
+  if (keyFound) {
+    keyFound = false;
+    return kKeyPause;
+  }
+  if (isStarFound) {
+    isStarFound = false;
+    return kStarPause;
+  }
+  return kPlainPause;
+}
+
+engine::Sequence Player::MoveBackWard(int num) {
+  ++walks_;
+  for (int i = 0; i < num && currentTile && currentTile->prevNode; ++i) {
+    currentTile = currentTile->prevNode;
+    target = &currentTile->gameObject();
+    do {
+      co_await engine::NextFrame();
+    } while (glm::distance(gameObject().WorldPosition(), target->WorldPosition()) > kBackwardReach);
+  }
+  OnReachedTargetEvent();
+  // A backward walk chains its pauses: each flag is looked at after the wait before it.
+  if (isClueFound) {
+    isClueFound = false;
+    co_await engine::WaitSeconds(kCluePause);
+  }
+  if (keyFound) {
+    keyFound = false;
+    co_await engine::WaitSeconds(kKeyPause);
+  }
+  if (isStarFound) {
+    isStarFound = false;
+    co_await engine::WaitSeconds(kStarPause);
+  } else {
+    co_await engine::WaitSeconds(kPlainPause);
+  }
+  doMove = false;
+  --walks_;
+}
+
+// ---- landing ----
+
+void Player::OnReachedTargetEvent() {
+  if (!OnReachedTargetCommonValidation())
+    return;
+  switch (currentTile->tileType) {
+  case TileType::KEY:
+    OnKeyTile();
+    break;
+  case TileType::CLUE:
+    isClueFound = true;
+    StartCoroutine(OpenCluePopUp(1.0f));
+    break;
+  case TileType::REWARD:
+    StartCoroutine(RewardTile());
+    break;
+  case TileType::PUNISHMENT:
+    StartCoroutine(PunishmentTile(1.0f));
+    break;
+  case TileType::EXITDOOR:
+    StartCoroutine(ExitDoorTile(1.0f));
+    break;
+  case TileType::None:
+  case TileType::START_TILE:
+  default:
+    break;
+  }
+}
+
+bool Player::OnReachedTargetCommonValidation() {
+  if (playerAnimation)
+    playerAnimation->SetBool("IsMove", false);
+  GameController* gc = Controller();
+  if (UiManager* ui = Ui())
+    ui->DiceNumberUiUpdate(false, "");
+  if (gc && gc->levelnumber != 1 && gc->levelnumber != 2)
+    gc->EnablePointingCanvas(true, 0.3f);
+  if (OnEnergyFinished())
+    return false;
+  if (!currentTile || currentTile->isOccupied)
+    return false;
+  currentTile->isOccupied = true;
+  SetLockTileTexture();
+  return true;
+}
+
+bool Player::OnEnergyFinished() {
+  GameController* gc = Controller();
+  if (!gc)
+    return false;
+  EnergyContainer* energy = gc->energyContainer;
+  if (energy && energy->eneryFinished) {
+    // The landing gives way to the energy-finished pop-up, even on the exit door.
+    LogLevelFailed(gc->levelnumber);
+    energy->OnEnergyFinishedPopUp();
+    return true;
+  }
+  if (currentTile && currentTile->tileType == TileType::EXITDOOR && hasExitKey) {
+    gc->StartCoroutine(gc->LevelComplete(0.2f));
+    return true;
+  }
+  return false;
+}
+
+void Player::SetLockTileTexture() {
+  if (!currentTile)
+    return;
+  const TileType kind = currentTile->tileType;
+  if (kind == TileType::START_TILE || kind == TileType::EXITDOOR)
+    return;
+  engine::SceneObject* overlay = currentTile->unlockTiles;
+  if (!overlay)
+    return;
+  overlay->SetActive(true);
+  size_t material = 0;
+  switch (kind) {
+  case TileType::PUNISHMENT:
+    material = 0;
+    break;
+  case TileType::CLUE:
+    material = 1;
+    break;
+  case TileType::REWARD:
+    material = 2;
+    break;
+  default:
+    return; // a key tile keeps its material
+  }
+  engine::SceneObject* marker = overlay->GetChild(0);
+  engine::MeshRenderer* renderer = marker ? marker->GetComponent<engine::MeshRenderer>() : nullptr;
+  if (renderer && material < lockTilesMaterials.size() && lockTilesMaterials[material])
+    renderer->SetMaterial(lockTilesMaterials[material]);
+}
+
+void Player::PlayerFall() {
+  if (!playerAnimation)
+    return;
+  playerAnimation->SetTrigger("IsFall");
+  playerAnimation->SetBool("IsIdle", false);
+}
+
+Bounds Player::GetMaxBounds(const engine::SceneObject& g) const {
+  Bounds b;
+  b.center = g.WorldPosition();
+  const auto grow = [&b](const engine::SceneObject& o, const auto& self) -> void {
+    for (const auto& c : o.components()) {
+      const auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get());
+      if (!r || !r->mesh || r->isDestroyed())
+        continue;
+      // The renderer's box in world space: the mesh's box through the object's matrix.
+      const engine::mat4 m = o.WorldMatrix();
+      const engine::vec3 lo = r->mesh->boundsMin;
+      const engine::vec3 hi = r->mesh->boundsMax;
+      engine::vec3 wlo(std::numeric_limits<float>::max());
+      engine::vec3 whi(std::numeric_limits<float>::lowest());
+      for (int corner = 0; corner < 8; ++corner) {
+        const engine::vec3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                             (corner & 4) ? hi.z : lo.z);
+        const engine::vec3 w = engine::vec3(m * engine::vec4(p, 1.0f));
+        wlo = glm::min(wlo, w);
+        whi = glm::max(whi, w);
+      }
+      b.Encapsulate(wlo, whi);
+    }
+    for (const auto& child : o.children())
+      self(*child, self);
+  };
+  grow(g, grow);
+  return b;
+}
+
+// ---- re-roll window and movement lock ----
+
+void Player::DiceReRoll() {
+  if (GameController* gc = Controller())
+    gc->EnablePointingCanvas(true, 0.3f);
+  diceRollRoutine = StartCoroutine(LockMovement(4.0f));
+}
+
+void Player::StopDiceReRoll() {
+  if (UiManager* ui = Ui())
+    ui->LockTime(false, 0.0f);
+  if (GameController* gc = Controller())
+    SetActive(gc->textReference, false);
+  if (diceRollRoutine)
+    StopCoroutine(diceRollRoutine);
+}
+
+engine::Sequence Player::LockMovement(float LockTime) {
+  engine().log.Info("Movement locked for " + SecondsText(LockTime) + " seconds");
+  if (GameController* gc = Controller()) {
+    SetActive(gc->textReference, false);
+    gc->hasLocked = true;
+  }
+  float remaining = LockTime;
+  while (remaining > lockTime) {
+    co_await engine::WaitSeconds(1.0);
+    remaining -= 1.0f;
+  }
+  co_await engine::WaitSeconds(1.0);
+
+  // The end step: the face the dice rests on may be read now.
+  GameController* gc = Controller();
+  UiManager* ui = Ui();
+  if (ui && ui->DiceReRollCheck)
+    ui->DiceReRollCheck->gameObject().SetActive(false);
+  isDiceRedo = true;
+  if (gc) {
+    gc->hasLocked = false;
+    gc->isDiceThrow = true;
+  }
+  if (ui && ui->dicePointingCanvas)
+    ui->dicePointingCanvas->SetEnabled(false);
+  if (RollingDice* dice = Dice())
+    dice->diceAICount = 0;
+  if (ui)
+    ui->LockTime(false, 0.0f);
+  if (gc)
+    SetActive(gc->textReference, false);
+  co_await engine::NextFrame();
+}
+
+} // namespace game

@@ -1,0 +1,354 @@
+#include "game/board/rolling_dice.hpp"
+
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "game/ads/events_manager.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace game {
+
+namespace {
+constexpr float kRaisedHeight = 4.0f;
+constexpr float kRestingHeight = 0.01f;
+constexpr double kRaiseSeconds = 0.3;
+constexpr float kSpinTurnSeconds = 0.08f;
+constexpr int kSpinTurns = 15;       // 1.2 s in all
+constexpr double kSpinSeconds = 1.2; // kSpinTurns turns of kSpinTurnSeconds
+constexpr float kDropSeconds = 0.3f;
+constexpr float kSoundDelay = 0.3f;
+constexpr int kRollsPerTurn = 2; // from level 4: the roll and one re-roll before a move
+constexpr size_t kOrientations = 6;
+
+GameController* Controller() {
+  GameController* gc = GameController::Instance.get();
+  return gc && !gc->isDestroyed() ? gc : nullptr;
+}
+UiManager* Ui() {
+  GameController* gc = Controller();
+  return gc ? gc->uiManager : nullptr;
+}
+// A scripted resting orientation; a die without it keeps the rotation it has (Start reports it).
+engine::vec3 Scripted(const std::vector<engine::vec3>& pos, size_t k, engine::vec3 current) {
+  return k < pos.size() ? pos[k] : current;
+}
+void SetActive(engine::SceneObject* o, bool value) {
+  if (o)
+    o->SetActive(value);
+}
+void SetActive(engine::Component* c, bool value) {
+  if (c)
+    c->gameObject().SetActive(value);
+}
+void EnableIf(engine::Component* c, bool value) {
+  if (c)
+    c->SetEnabled(value);
+}
+} // namespace
+
+RollingDice::RollingDice() {
+  RegisterInvokable("PlayDiceSound", [this] { PlayDiceSound(); });
+}
+
+void RollingDice::OnEnable() {
+  diceCount_ = 0;
+}
+
+void RollingDice::Start() {
+  rb_ = gameObject().GetComponent<engine::RigidBody>();
+  if (pos.size() < kOrientations) {
+    engine().log.Error("RollingDice '" + gameObject().name() +
+                       "' needs six resting orientations in pos, it has " +
+                       std::to_string(pos.size()));
+  }
+}
+
+// ---- taps ----
+
+void RollingDice::OnPointerDown() {
+  TapProcedure(TapSource::Dice);
+}
+
+void RollingDice::DiceRedoo() {
+  // A button of the interface rolls: the pointer is over the interface by definition.
+  TapProcedure(TapSource::Interface);
+}
+
+void RollingDice::TapProcedure(TapSource source) {
+  GameController* gc = Controller();
+  UiManager* ui = Ui();
+  if (!gc || !ui || !gc->player)
+    return;
+  Player& player = *gc->player;
+
+  if (!ui->canRollDice)
+    return;
+  if (!canRoll)
+    return;
+  if (freezingTile && freezingTile->activeInHierarchy())
+    return;
+  // Every tap that got this far starts the cooldown, also when a check below refuses it.
+  StartCoroutine(CanDiceRoll());
+  if (source == TapSource::Dice && engine().input.IsPointerOverUi())
+    return;
+  // A roll under way refuses taps until it has landed.
+  if (!gc->isGameStarted || gc->isDiceThrow || isRolling)
+    return;
+  if (player.doMove || !player.isDiceRedo)
+    return;
+
+  SetActive(ui->BackgroundOverlayForDice, true);
+  ++count_;
+  ++countForDiceRoll;
+  switch (gc->levelnumber) {
+  case 1:
+  case 2:
+    StartRoll();
+    rollSequences.push_back(StartCoroutine(DiceRotationForTutorial()));
+    break;
+  case 3:
+    StartRoll();
+    StartCoroutine(DiceRotationForLevel3());
+    break;
+  default:
+    if (countForDiceRoll > kRollsPerTurn) {
+      // No roll is under way to take the cover away again, so it goes now.
+      SetActive(ui->BackgroundOverlayForDice, false);
+      return;
+    }
+    StartRoll();
+    StartCoroutine(DicePositionSet());
+    break;
+  }
+  SendDesignEvent("Gameplay:Level_Number" + std::to_string(gc->levelnumber) + ":Dice_Roll_Count_" +
+                  std::to_string(diceCount_));
+}
+
+void RollingDice::StartRoll() {
+  ++diceCount_;
+  isRolling = true;
+  Invoke("PlayDiceSound", kSoundDelay);
+}
+
+void RollingDice::PlayDiceSound() {
+  if (!audioSource)
+    return;
+  audioSource->clip = diceSound;
+  audioSource->Play();
+}
+
+engine::Sequence RollingDice::CanDiceRoll() {
+  canRoll = false;
+  co_await engine::WaitSeconds(1.0);
+  canRoll = true;
+}
+
+// ---- the roll animations ----
+
+void RollingDice::Raise() {
+  if (rb_)
+    rb_->isKinematic = true;
+  engine().tweens.LocalMoveY(gameObject(), kRaisedHeight, static_cast<float>(kRaiseSeconds));
+}
+
+void RollingDice::Spin() {
+  if (UiManager* ui = Ui())
+    EnableIf(ui->dicePointingCanvas, false);
+  engine::Random& random = engine().random;
+  const float a = static_cast<float>(random.Range(-360, 360));
+  const float b = static_cast<float>(random.Range(-360, 360));
+  const float c = static_cast<float>(random.Range(-360, 360));
+  engine()
+      .tweens.Rotate(gameObject(), {a, b, c}, kSpinTurnSeconds, engine::RotateMode::Fast)
+      .SetLoops(kSpinTurns, engine::LoopType::Incremental);
+}
+
+void RollingDice::SettleOn(engine::vec3 euler) {
+  // The spin ends where the die is put to rest, whatever is left of it.
+  engine().tweens.KillTarget(gameObject());
+  gameObject().SetLocalEulerAngles(euler);
+}
+
+void RollingDice::SettleOnRandom() {
+  const size_t n = pos.size() < kOrientations ? pos.size() : kOrientations;
+  if (n == 0)
+    return;
+  SettleOn(pos[static_cast<size_t>(engine().random.Range(0, static_cast<int>(n)))]);
+}
+
+void RollingDice::Drop() {
+  engine().tweens.LocalMoveY(gameObject(), kRestingHeight, kDropSeconds);
+  if (UiManager* ui = Ui())
+    SetActive(ui->BackgroundOverlayForDice, false);
+  isRolling = false;
+}
+
+engine::Sequence RollingDice::DicePositionSet() {
+  GameController* gc = Controller();
+  if (gc && gc->player)
+    gc->player->StopDiceReRoll();
+  Raise();
+  co_await engine::WaitSeconds(kRaiseSeconds);
+
+  diceThrow = true;
+  Spin();
+  co_await engine::WaitSeconds(kSpinSeconds);
+
+  SettleOnRandom();
+  Drop();
+  gc = Controller();
+  UiManager* ui = Ui();
+  if (!gc || !ui)
+    co_return;
+  if (ui->isDiceReRollCheckEnable && diceAICount <= 0) {
+    // The first landing of a turn opens the re-roll window; a second one is read at once.
+    diceAICount += 1;
+    SetActive(ui->DiceReRollCheck, true);
+    if (gc->player)
+      gc->player->DiceReRoll();
+    co_return;
+  }
+  SetActive(ui->DiceReRollCheck, false);
+  ContinueAfterLockMovement();
+}
+
+engine::Sequence RollingDice::DiceRotationForTutorial() {
+  Raise();
+  co_await engine::WaitSeconds(kRaiseSeconds);
+
+  if (GameController* gc = Controller())
+    gc->isDiceThrow = true;
+  Spin();
+  co_await engine::WaitSeconds(kSpinSeconds);
+
+  // The first four rolls teach the game; later ones rest at random, so each can be read.
+  switch (count_) {
+  case 1:
+    SettleOn(Scripted(pos, 1, gameObject().localEulerAngles()));
+    break;
+  case 2:
+    SettleOn(Scripted(pos, 5, gameObject().localEulerAngles()));
+    break;
+  case 3:
+    SettleOn(Scripted(pos, 2, gameObject().localEulerAngles()));
+    break;
+  case 4:
+    SettleOn(Scripted(pos, 5, gameObject().localEulerAngles()));
+    break;
+  default:
+    SettleOnRandom();
+    break;
+  }
+  Drop();
+  if (GameController* gc = Controller())
+    gc->SetOverlay(0.2f, false, true);
+}
+
+engine::Sequence RollingDice::DiceRotationForLevel3() {
+  Raise();
+  co_await engine::WaitSeconds(kRaiseSeconds);
+
+  if (GameController* gc = Controller())
+    gc->isDiceThrow = true;
+  Spin();
+  co_await engine::WaitSeconds(kSpinSeconds);
+
+  // The first roll is not read: it ends in the re-roll overlay that teaches the re-roll.
+  switch (count_) {
+  case 1:
+    SettleOn(Scripted(pos, 4, gameObject().localEulerAngles()));
+    HanldeDiceOverlay(true);
+    break;
+  case 2:
+    SettleOn(Scripted(pos, 0, gameObject().localEulerAngles()));
+    HanldeDiceOverlay(false);
+    break;
+  case 3:
+    SettleOn(Scripted(pos, 3, gameObject().localEulerAngles()));
+    HanldeDiceOverlay(false);
+    break;
+  default:
+    SettleOnRandom();
+    break;
+  }
+  Drop();
+}
+
+// ---- release and overlay ----
+
+void RollingDice::ContinueAfterLockMovement() {
+  GameController* gc = Controller();
+  UiManager* ui = Ui();
+  if (gc) {
+    gc->hasLocked = false;
+    if (gc->player)
+      gc->player->isDiceRedo = true;
+    gc->isDiceThrow = true;
+  }
+  if (ui)
+    EnableIf(ui->dicePointingCanvas, false);
+  countForDiceRoll = 0;
+  if (ui)
+    ui->LockTime(false, 0.0f);
+  if (gc)
+    SetActive(gc->textReference, false);
+}
+
+void RollingDice::HanldeDiceOverlay(bool flag) {
+  if (dicePlatform) {
+    if (auto* platformCollider = dicePlatform->GetComponent<engine::BoxCollider>())
+      platformCollider->SetEnabled(!flag);
+  }
+  if (UiManager* ui = Ui()) {
+    SetActive(ui->backgroundOverlay, flag);
+    SetActive(ui->backgroundOverlayRedo, flag);
+    SetActive(ui->DiceReRollCheckRedo, flag);
+    EnableIf(ui->dicePointingCanvas, true);
+  }
+  if (GameController* gc = Controller())
+    gc->isDiceThrow = !flag;
+}
+
+// ---- reading zone ----
+
+int DiceCheckZoneScript::ValueOfFace(const std::string& colliderName) {
+  // The face touching the zone is opposite the one on top.
+  static constexpr struct {
+    const char* name;
+    int value;
+  } kFaces[] = {{"Side1", 6}, {"Side2", 5}, {"Side3", 4}, {"Side4", 3}, {"Side5", 2}, {"Side6", 1}};
+  for (const auto& face : kFaces) {
+    if (colliderName == face.name)
+      return face.value;
+  }
+  return 0;
+}
+
+void DiceCheckZoneScript::OnTriggerStay(engine::BoxCollider& other) {
+  GameController* gc = Controller();
+  if (!gc || !gc->isDiceThrow || !gc->player)
+    return;
+  // A face released while the piece still walks waits for the walk to end.
+  if (gc->player->isWalking())
+    return;
+  const int value = ValueOfFace(other.gameObject().name());
+  if (value == 0)
+    return;
+  gc->player->MovePlayer(value, MovementType::FORWARD);
+}
+
+// ---- screens that block the dice ----
+
+void DiceDisable::OnEnable() {
+  if (UiManager* ui = Ui())
+    ui->canRollDice = false;
+}
+
+void DiceDisable::OnDisable() {
+  if (UiManager* ui = Ui())
+    ui->canRollDice = true;
+}
+
+} // namespace game
