@@ -18,8 +18,11 @@ namespace engine {
 
 NetworkReachability ProbeNetworkInterfaces() {
 #ifdef __EMSCRIPTEN__
-  const int online =
-      EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; });
+  // clang-format off
+  const int online = EM_ASM_INT({
+    return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0;
+  });
+  // clang-format on
   return online ? NetworkReachability::ReachableViaLocalAreaNetwork
                 : NetworkReachability::NotReachable;
 #else

@@ -145,17 +145,16 @@ bool UrlOpener::Open(std::string_view url) {
 
 #ifdef __EMSCRIPTEN__
 
+// clang-format off
+EM_JS(int, OpenInNewWindow, (const char* url), {
+  if (typeof window === 'undefined') return 0;
+  window.open(UTF8ToString(url), '_blank', 'noopener');
+  return 1;
+});
+// clang-format on
+
 UrlOpener::Launcher UrlOpener::SystemBrowser() {
-  return [](const std::string& url) {
-    return EM_ASM_INT(
-               {
-                 if (typeof window == = 'undefined')
-                   return 0;
-                 window.open(UTF8ToString($0), '_blank', 'noopener');
-                 return 1;
-               },
-               url.c_str()) != 0;
-  };
+  return [](const std::string& url) { return OpenInNewWindow(url.c_str()) != 0; };
 }
 
 #else

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/log/log.hpp"
+
 namespace engine {
 namespace {
 
@@ -60,8 +62,8 @@ private:
     const WriteFault fault = faults_ ? faults_(step) : WriteFault::None;
     if (fault == WriteFault::Crash) {
       removeTemporary_ = false;
-      error_ = std::string("simulated crash before the step to ") + StepName(step) + " \"" +
-               path_.string() + "\"";
+      error_ = std::string("simulated crash before the step to ") + StepName(step) + " " +
+               QuotedForLog(path_.string(), 4096);
       return false;
     }
     errno = 0;
@@ -72,8 +74,8 @@ private:
       ok = action();
     }
     if (!ok) {
-      error_ = std::string("could not ") + StepName(step) + " \"" + path_.string() +
-               "\": " + std::strerror(errno ? errno : EIO);
+      error_ = std::string("could not ") + StepName(step) + " " +
+               QuotedForLog(path_.string(), 4096) + ": " + std::strerror(errno ? errno : EIO);
     }
     return ok;
   }

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Quoted(const fs::path& path) {
-  return "\"" + path.string() + "\"";
+  return QuotedForLog(path.string(), 4096);
 }
 
 // The whole file, or nullopt with `error` set to the system's reason.
@@ -115,12 +115,9 @@ bool FilePreferenceStore::Persist(const PreferenceEntries& entries) {
     ReportWriteFailure("the unreadable file there was not moved aside");
     return false;
   }
-  std::optional<std::string> error;
-  try {
-    error = WriteFileAtomically(path_, SerializePreferences(entries), faults_);
-  } catch (const std::exception& e) {
-    error = std::string("could not encode the preferences: ") + e.what();
-  }
+  // Every key and text is valid UTF-8 (checked when set or loaded), so encoding cannot fail.
+  const std::optional<std::string> error =
+      WriteFileAtomically(path_, SerializePreferences(entries), faults_);
   if (error) {
     ReportWriteFailure(*error);
     return false;

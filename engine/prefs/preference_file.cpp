@@ -1,6 +1,5 @@
 #include "engine/prefs/preference_file.hpp"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,8 +23,7 @@ json EntryToJson(const PreferenceValue& value) {
   if (std::isfinite(f))
     return {{"float", static_cast<double>(f)}};
   char bits[16];
-  std::snprintf(bits, sizeof bits, "0x%08x",
-                static_cast<unsigned>(std::bit_cast<std::uint32_t>(f)));
+  std::snprintf(bits, sizeof bits, "0x%08x", static_cast<unsigned>(FloatToBits(f)));
   return {{"floatBits", bits}};
 }
 
@@ -61,7 +59,7 @@ std::optional<PreferenceValue> FloatBitsFromJson(const json& v) {
   const auto [end, ec] = std::from_chars(s.data() + 2, s.data() + s.size(), bits, 16);
   if (ec != std::errc() || end != s.data() + s.size())
     return std::nullopt;
-  return std::bit_cast<float>(bits);
+  return FloatFromBits(bits);
 }
 
 // One entry: an object with exactly one member, named after the value's type.
@@ -125,6 +123,39 @@ std::optional<PreferenceEntries> EntriesFromJson(const json& root, std::string& 
   return entries;
 }
 
+// Reads only as far as the first syntax error and keeps the library's account of it. Parsing
+// never throws: the web build runs without exception handling.
+class SyntaxErrorCatcher final : public nlohmann::json_sax<json> {
+public:
+  std::string message;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    // Drop the "[json.exception.parse_error.101] " tag; keep the position and the cause.
+    message = e.what();
+    if (const auto tagEnd = message.find("] "); tagEnd != std::string::npos)
+      message.erase(0, tagEnd + 2);
+    return false;
+  }
+};
+
+std::string JsonSyntaxError(std::string_view bytes) {
+  SyntaxErrorCatcher catcher;
+  json::sax_parse(bytes, &catcher);
+  return catcher.message.empty() ? "syntax error" : catcher.message;
+}
+
 } // namespace
 
 std::string SerializePreferences(const PreferenceEntries& entries) {
@@ -141,15 +172,9 @@ std::optional<PreferenceEntries> ParsePreferences(std::string_view bytes, std::s
     error = "the file is empty";
     return std::nullopt;
   }
-  json root;
-  try {
-    root = json::parse(bytes);
-  } catch (const json::parse_error& e) {
-    error = "not valid JSON: ";
-    const std::string what = e.what();
-    // Drop the library's "[json.exception.parse_error.101] " tag; keep the position and cause.
-    const auto tagEnd = what.find("] ");
-    error += tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
+  const json root = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded()) {
+    error = "not valid JSON: " + JsonSyntaxError(bytes);
     return std::nullopt;
   }
   return EntriesFromJson(root, error);

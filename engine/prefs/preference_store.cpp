@@ -1,7 +1,5 @@
 #include "engine/prefs/preference_store.hpp"
 
-#include <bit>
-
 #include "engine/log/log.hpp"
 
 namespace engine {
@@ -24,7 +22,7 @@ bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
   if (a.index() != b.index())
     return false;
   if (const float* fa = std::get_if<float>(&a))
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return FloatToBits(*fa) == FloatToBits(std::get<float>(b));
   return a == b;
 }
 

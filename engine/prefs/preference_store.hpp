@@ -3,6 +3,7 @@
 // Reading a key with the wrong getter gives the caller's default, like reading a missing key,
 // and warns once per key. Changes stay in memory until `Save` or `Flush` persists them.
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -80,6 +81,18 @@ protected:
     return true;
   }
 };
+
+// A float's bit pattern and back (the web toolchain's library has no std::bit_cast).
+inline std::uint32_t FloatToBits(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+inline float FloatFromBits(std::uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 // Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view text);

@@ -8,6 +8,8 @@
 #endif
 
 namespace engine {
+
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // An environment value that names an absolute folder; relative ones are ignored, as the XDG
@@ -18,6 +20,7 @@ const char* AbsoluteFolderFromEnvironment(const char* name) {
 }
 
 } // namespace
+#endif
 
 std::filesystem::path DefaultUserDataDir() {
 #ifdef __EMSCRIPTEN__

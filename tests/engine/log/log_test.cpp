@@ -7,7 +7,16 @@
 namespace engine {
 namespace {
 
+// GoogleTest captures stderr by redirecting file descriptor 2, which the web toolchain's
+// console output does not go through.
+#ifdef __EMSCRIPTEN__
+#define SKIP_WITHOUT_STDERR_CAPTURE() GTEST_SKIP() << "stderr cannot be captured here"
+#else
+#define SKIP_WITHOUT_STDERR_CAPTURE() static_cast<void>(0)
+#endif
+
 TEST(Log, StoresLinesExactlyAndPrefixesOnlyTheConsole) {
+  SKIP_WITHOUT_STDERR_CAPTURE();
   Log log;
   testing::internal::CaptureStderr();
   log.Info("Sound Default Values Implemented");
@@ -24,6 +33,7 @@ TEST(Log, StoresLinesExactlyAndPrefixesOnlyTheConsole) {
 }
 
 TEST(Log, ConsoleShowsOneLinePerEntryEvenWithNewlines) {
+  SKIP_WITHOUT_STDERR_CAPTURE();
   Log log;
   testing::internal::CaptureStderr();
   log.Error("first\nerror: forged\r");
@@ -34,6 +44,7 @@ TEST(Log, ConsoleShowsOneLinePerEntryEvenWithNewlines) {
 }
 
 TEST(Log, EchoOffKeepsTheBufferButWritesNothing) {
+  SKIP_WITHOUT_STDERR_CAPTURE();
   Log log;
   log.SetEchoToStderr(false);
   testing::internal::CaptureStderr();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -43,7 +45,7 @@ TEST(AtomicFile, AFailedStepLeavesTheOldFileAndNoTemporary) {
       return step == c.step ? WriteFault::Fail : WriteFault::None;
     });
     ASSERT_TRUE(error);
-    EXPECT_EQ(*error, std::string(c.error) + " \"" + path.string() + "\": Input/output error");
+    EXPECT_EQ(*error, std::string(c.error) + " \"" + path.string() + "\": " + std::strerror(EIO));
     EXPECT_EQ(ReadText(path), "old");
     EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
   }

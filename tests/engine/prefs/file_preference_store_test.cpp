@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include "engine/log/log.hpp"
@@ -46,8 +47,7 @@ TEST_F(FilePreferenceStoreTest, ValuesSurviveARestart) {
   FilePreferenceStore reopened(path, log);
   EXPECT_EQ(reopened.GetInt("Coins"), 1250);
   EXPECT_EQ(reopened.GetInt("negative"), -7);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(reopened.GetFloat("_MUSIC")),
-            std::bit_cast<std::uint32_t>(0.1f));
+  EXPECT_EQ(FloatToBits(reopened.GetFloat("_MUSIC")), FloatToBits(0.1f));
   EXPECT_EQ(reopened.GetFloat("below"), -3.75e-20f);
   EXPECT_EQ(reopened.GetString("consent"), "agreed");
   EXPECT_EQ(reopened.GetString(awkwardKey),
@@ -134,7 +134,8 @@ TEST_F(FilePreferenceStoreTest, AFailedWriteLogsOnceKeepsValuesAndTheOldFile) {
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0], "preferences: could not save \"" + path.string() +
                                 "\" (could not write the temporary file for \"" + path.string() +
-                                "\": Input/output error); the values are kept in memory and the "
+                                "\": " + std::strerror(EIO) +
+                                "); the values are kept in memory and the "
                                 "old file is unchanged");
   EXPECT_EQ(store.GetInt("Coins"), 175);
   EXPECT_EQ(ReadText(path), oldBytes);

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <random>
 
 namespace engine {
 namespace {
-
-std::uint32_t Bits(float f) {
-  return std::bit_cast<std::uint32_t>(f);
-}
 
 PreferenceEntries RoundTrip(const PreferenceEntries& entries) {
   std::string error;
@@ -33,11 +28,11 @@ TEST(PreferenceFile, RoundTripsEveryFloatBitExactly) {
                                -std::numeric_limits<float>::max(),
                                std::numeric_limits<float>::infinity(),
                                -std::numeric_limits<float>::infinity(),
-                               std::bit_cast<float>(0x7fc00001u), // NaN with a payload
-                               std::bit_cast<float>(0xffa00000u)};
+                               FloatFromBits(0x7fc00001u), // NaN with a payload
+                               FloatFromBits(0xffa00000u)};
   std::mt19937 random(20240611);
   for (int i = 0; i < 2000; ++i)
-    floats.push_back(std::bit_cast<float>(std::uint32_t(random())));
+    floats.push_back(FloatFromBits(std::uint32_t(random())));
 
   PreferenceEntries entries;
   for (std::size_t i = 0; i < floats.size(); ++i)
@@ -46,7 +41,7 @@ TEST(PreferenceFile, RoundTripsEveryFloatBitExactly) {
   ASSERT_EQ(back.size(), entries.size());
   for (std::size_t i = 0; i < floats.size(); ++i) {
     const std::string key = "f" + std::to_string(i);
-    EXPECT_EQ(Bits(std::get<float>(back.at(key))), Bits(floats[i])) << key;
+    EXPECT_EQ(FloatToBits(std::get<float>(back.at(key))), FloatToBits(floats[i])) << key;
   }
 }
 

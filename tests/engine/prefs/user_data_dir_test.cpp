@@ -34,6 +34,15 @@ private:
   std::optional<std::string> old_;
 };
 
+#ifdef __EMSCRIPTEN__
+
+TEST(DefaultUserDataDir, IsTheFixedFolderInTheBrowser) {
+  ScopedEnv data("XDG_DATA_HOME", "/data/home");
+  EXPECT_EQ(DefaultUserDataDir(), "/tavlon");
+}
+
+#else
+
 TEST(DefaultUserDataDir, UsesXdgDataHome) {
   ScopedEnv data("XDG_DATA_HOME", "/data/home");
   EXPECT_EQ(DefaultUserDataDir(), "/data/home/tavlon");
@@ -47,6 +56,8 @@ TEST(DefaultUserDataDir, FallsBackToHomeWhenXdgDataHomeIsUnsetOrRelative) {
         << (value ? value : "(unset)");
   }
 }
+
+#endif
 
 } // namespace
 } // namespace engine
