@@ -53,7 +53,6 @@ protected:
   virtual bool Persist(const PreferenceEntries& entries) = 0;
   // Replaces the entries without marking the store dirty (for loading).
   void Load(PreferenceEntries entries) { entries_ = std::move(entries); }
-  Log* log() const { return log_; }
 
 private:
   template <typename T> T Get(std::string_view key, T defaultValue) const;
