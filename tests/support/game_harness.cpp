@@ -16,6 +16,11 @@ GameHarness::GameHarness(HarnessOptions options) : frameTime_(options.frameTime)
   cfg.screenHeight = options.screenHeight;
   engine_ = std::make_unique<engine::Engine>(std::move(cfg));
   engine_->log.SetEchoToStderr(false);
+  // Tests never start a browser: what would open is logged instead.
+  engine_->urls.SetLauncher([this](const std::string& url) {
+    opened_.push_back(url);
+    return true;
+  });
   platform_ = std::make_unique<platform::HeadlessPlatform>(*engine_, frameTime_);
 }
 

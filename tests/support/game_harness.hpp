@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -51,6 +52,8 @@ public:
   // the button is hidden, not interactable or covered by another element.
   bool Click(const engine::Button& button);
   const std::string& lastError() const { return lastError_; }
+  // Pages the game asked the system browser to open, in order.
+  const std::vector<std::string>& openedUrls() const { return opened_; }
 
   // ---- lookup ----
   engine::SceneObject* Find(std::string_view name) const { return engine_->Find(name); }
@@ -62,6 +65,7 @@ private:
   std::unique_ptr<platform::HeadlessPlatform> platform_;
   double frameTime_;
   std::string lastError_;
+  std::vector<std::string> opened_;
 };
 
 } // namespace testing_support
