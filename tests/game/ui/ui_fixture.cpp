@@ -1,0 +1,283 @@
+#include "tests/game/ui/ui_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/tween/tween_animation.hpp"
+#include "game/audio/sound_manager.hpp"
+
+namespace ui_test {
+
+using engine::SceneObject;
+using engine::vec2;
+using engine::vec3;
+using game::GenericPopTypeEnum;
+
+UiScene::UiScene(UiSceneOptions options) {
+  canvas = &engine().CreateObject("Canvas");
+  canvas->AddComponent<engine::RectTransform>();
+  canvas->AddComponent<engine::Canvas>();
+
+  auto& cam = engine().CreateObject("MainCamera");
+  cam.localPosition = vec3(0.0f, 0.0f, 10.0f); // looks down -z at the board
+  camera = &cam.AddComponent<engine::Camera>();
+
+  auto& manager = Child(*canvas, "UiManager");
+  ui = &manager.AddComponent<game::UiManager>();
+  ui->mainCam = camera;
+  ui->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
+
+  BuildHud();
+  BuildHints();
+  BuildPopUps(options);
+  BuildBoard(options.levelnumber);
+  if (options.withSoundManager)
+    BuildSound();
+
+  engine().ui.Layout();
+  h.Step(); // the screen manager's first frame
+}
+
+UiScene::~UiScene() {
+  // Unload through an empty scene: the engine's own teardown of many scene roots is not safe.
+  if (!engine().scenes.Has("UiTeardown"))
+    engine().scenes.Register("UiTeardown", 99, [](engine::Engine&) {});
+  engine().LoadSceneNow("UiTeardown");
+}
+
+vec2 UiScene::TileOnScreen() const {
+  return vec2(camera->WorldToScreenPoint(tile->gameObject().WorldPosition()));
+}
+
+vec2 UiScene::DefaultPosOnScreen() const {
+  return vec2(ui->defaultPos->WorldPosition());
+}
+
+game::GenericPopUp& UiScene::Generic(game::UiPopUp& popUp) {
+  auto* g = popUp.gameObject().GetComponent<game::GenericPopUp>();
+  EXPECT_NE(g, nullptr) << popUp.gameObject().name() << " has no GenericPopUp";
+  return *g;
+}
+
+SceneObject& UiScene::Panel(game::UiPopUp& popUp) {
+  return *Generic(popUp).infoPopUp;
+}
+
+const engine::Sprite* UiScene::Title(game::UiPopUp& popUp) {
+  return Generic(popUp).popUpTitleImage->sprite;
+}
+
+int UiScene::RewardSounds() {
+  int n = 0;
+  for (const auto& s : h.engine().audio.played()) {
+    if (s.clip == "reward")
+      ++n;
+  }
+  return n;
+}
+
+// ---- building blocks ----
+
+SceneObject& UiScene::Child(SceneObject& parent, std::string name, bool active) {
+  SceneObject& o = parent.CreateChild(std::move(name));
+  o.SetActive(active);
+  return o;
+}
+
+SceneObject& UiScene::Element(SceneObject& parent, std::string name, vec2 anchor, vec2 size,
+                              bool active) {
+  SceneObject& o = Child(parent, std::move(name), active);
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.anchor = anchor;
+  rt.size = size;
+  return o;
+}
+
+engine::Button* UiScene::MakeButton(SceneObject& parent, std::string name, vec2 anchor) {
+  SceneObject& o = Element(parent, std::move(name), anchor, vec2(160.0f, 80.0f));
+  o.AddComponent<engine::Image>();
+  return &o.AddComponent<engine::Button>();
+}
+
+engine::Text* UiScene::MakeLabel(SceneObject& parent, std::string name, vec2 anchor) {
+  SceneObject& o = Element(parent, std::move(name), anchor, vec2(400.0f, 60.0f));
+  return &o.AddComponent<engine::Text>();
+}
+
+game::UIText* UiScene::MakeBlock(std::string name, bool withOut) {
+  SceneObject& o = Element(*canvas, name, vec2(0.0f, 0.3f), vec2(200.0f, 100.0f));
+  auto& anim = o.AddComponent<engine::TweenAnimation>();
+  anim.presets.push_back(
+      {"in", engine::TweenKind::LocalMove, kBlockOut, kBlockIn, 0.3f, engine::Ease::OutQuad});
+  if (withOut) {
+    anim.presets.push_back(
+        {"out", engine::TweenKind::LocalMove, kBlockIn, kBlockOut, 0.3f, engine::Ease::OutQuad});
+  }
+  auto& block = o.AddComponent<game::UIText>();
+  block.dialogue = MakeLabel(o, name + "Text", vec2(0.0f));
+  return &block;
+}
+
+template <class PopUp>
+PopUp* UiScene::MakePopUp(std::string name, bool withGeneric, GenericPopTypeEnum firstKind) {
+  // Pop-ups are inactive in the scene until a caller shows one; a full-screen backdrop takes
+  // the presses meant for what lies under it.
+  SceneObject& root = Element(*canvas, name, vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  root.GetComponent<engine::RectTransform>()->stretch = true;
+  root.AddComponent<engine::Image>();
+  SceneObject& panel = Element(root, name + "Panel", vec2(0.0f), vec2(800.0f, 600.0f));
+  auto* popUp = &root.AddComponent<PopUp>();
+  popUp->infoText = MakeLabel(panel, name + "Info", vec2(0.0f, 0.2f));
+  popUp->rewardedCoinsText = MakeLabel(panel, name + "Coins", vec2(0.0f, 0.0f));
+  if constexpr (std::is_same_v<PopUp, game::OneBtnPopup>) {
+    popUp->btnOne = MakeButton(panel, name + "BtnOne", vec2(0.0f, -0.3f));
+  } else {
+    popUp->btnOne = MakeButton(panel, name + "BtnOne", vec2(-0.25f, -0.3f));
+    popUp->btnTwo = MakeButton(panel, name + "BtnTwo", vec2(0.25f, -0.3f));
+  }
+  if (withGeneric) {
+    auto& g = root.AddComponent<game::GenericPopUp>();
+    g.popUpType = firstKind;
+    g.reward = &rewardSprite;
+    g.punishment = &punishmentSprite;
+    g.clue = &clueSprite;
+    g.objectiveSprite = &objectiveSprite;
+    g.hintSprite = &hintSprite;
+    SceneObject& title = Element(panel, name + "Title", vec2(0.0f, 0.4f), vec2(400.0f, 100.0f));
+    g.popUpTitleImage = &title.AddComponent<engine::Image>();
+    g.popUpTitleImage->raycastTarget = false;
+    g.infoPopUp = &panel;
+  }
+  return popUp;
+}
+
+// ---- the screen ----
+
+void UiScene::BuildHud() {
+  game::UiManager& u = *ui;
+  u.settingBtn = MakeButton(*canvas, "SettingBtn", vec2(-0.4f, 0.45f));
+  u.SettingScreen = &Element(*canvas, "SettingScreen", vec2(0.0f), vec2(900.0f, 900.0f), false);
+  u.settingCloseBtn = MakeButton(*u.SettingScreen, "SettingCloseBtn", vec2(0.4f, 0.4f));
+  u.home = MakeButton(*canvas, "Home", vec2(0.4f, 0.45f));
+  u.store = MakeButton(*canvas, "Store", vec2(0.2f, 0.45f));
+  u.DiceReRollCheck = MakeButton(*canvas, "DiceReRollCheck", vec2(0.0f, -0.3f));
+  u.diceNumberBlock = MakeBlock("DiceNumberBlock", true);
+  u.diceNumberText = u.diceNumberBlock->dialogue;
+  u.timerBlock = MakeBlock("TimerBlock", false);
+  u.starNum = MakeLabel(*canvas, "StarNum", vec2(-0.3f, 0.4f));
+  u.coinsNum = MakeLabel(*canvas, "CoinsNum", vec2(-0.1f, 0.4f));
+  u.star = &Element(*canvas, "Star", vec2(-0.3f, 0.45f), vec2(80.0f, 80.0f));
+  u.flyingStar = &Element(*canvas, "FlyingStar", vec2(0.0f), vec2(120.0f, 120.0f), false);
+  u.keyFound = &Element(*canvas, "KeyFound", vec2(0.3f, 0.45f), vec2(80.0f, 80.0f), false);
+  u.keyNotFound = &Element(*canvas, "KeyNotFound", vec2(0.3f, 0.45f), vec2(80.0f, 80.0f));
+  u.keyBackground = &Element(*canvas, "KeyBackgroundFx", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  u.sunRays = &Element(*u.keyBackground, "SunRays", vec2(0.0f), vec2(600.0f, 600.0f));
+  u.animatedKey = &Element(*canvas, "AnimatedKey", vec2(0.0f), vec2(120.0f, 120.0f), false);
+  u.keyReferencePosition =
+      &Element(*canvas, "KeyReferencePosition", vec2(0.0f, -0.1f), vec2(10.0f, 10.0f));
+  u.freezingEffect = &Element(*canvas, "FreezingEffect", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  SceneObject& pointing = Child(*canvas, "DicePointingCanvas");
+  u.dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
+  u.dicePointingCanvas->SetEnabled(false);
+}
+
+void UiScene::BuildHints() {
+  game::UiManager& u = *ui;
+  // The level-3 introduction: hidden until the controller shows it.
+  u.blackscreen = &Element(*canvas, "Blackscreen", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  // The introduction shows HintButton, and the manager hides hintBtn's object on its first
+  // frame: they must be one object for the player to press it.
+  u.hintBtn = MakeButton(*canvas, "HintBtn", vec2(0.3f, 0.3f));
+  u.HintButton = &u.hintBtn->gameObject();
+  u.PointingHand = &Element(*canvas, "PointingHand", vec2(0.2f, 0.2f), vec2(50.0f, 50.0f), false);
+  u.HintBackgroundOverlay =
+      &Element(*canvas, "HintBackgroundOverlay", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  // The display groups the introduction hides.
+  u.Diceplatform = &Element(*canvas, "Diceplatform", vec2(0.0f, -0.4f), vec2(300.0f, 100.0f));
+  u.Stars = &Element(*canvas, "Stars", vec2(-0.3f, 0.45f), vec2(100.0f, 50.0f));
+  u.Energy = &Element(*canvas, "Energy", vec2(0.0f, 0.4f), vec2(300.0f, 50.0f));
+  u.Coins = &Element(*canvas, "Coins", vec2(-0.1f, 0.45f), vec2(100.0f, 50.0f));
+  u.Settings = &Element(*canvas, "Settings", vec2(-0.4f, 0.45f), vec2(100.0f, 50.0f));
+  u.KeyBackground = &Element(*canvas, "KeyBackground", vec2(0.3f, 0.45f), vec2(100.0f, 50.0f));
+  u.Footer = &Element(*canvas, "Footer", vec2(0.0f, -0.45f), vec2(1080.0f, 100.0f));
+  u.diceIsland = &engine().CreateObject("DiceIsland");
+  // The hint-with-ad button and its bulbs; armed as the scene gives it.
+  u.hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.3f));
+  u.activebulb = &Element(u.hintBtnWithAd->gameObject(), "ActiveBulb", vec2(0.0f), vec2(20.0f));
+  u.deActivebulb =
+      &Element(u.hintBtnWithAd->gameObject(), "DeActiveBulb", vec2(0.0f), vec2(20.0f), false);
+  u.hintPopup = &Element(*canvas, "HintPopup", vec2(0.0f), vec2(800.0f, 600.0f), false);
+  u.revealHintBtn = MakeButton(*u.hintPopup, "RevealHintBtn", vec2(0.0f, -0.3f));
+  SceneObject* markers[8];
+  const char* names[8] = {"Level3KeyHint",      "Level3ExitDoorHint", "Level4KeyHint",
+                          "Level4ExitDoorHint", "Level5KeyHint",      "Level5ExitDoorHint",
+                          "Level6KeyHint",      "Level6ExitDoorHint"};
+  for (int i = 0; i < 8; ++i) {
+    markers[i] = &engine().CreateObject(names[i]);
+    markers[i]->SetActive(false);
+  }
+  u.level3KeyHint = markers[0];
+  u.level3ExitDoorHint = markers[1];
+  u.level4KeyHint = markers[2];
+  u.level4ExitDoorHint = markers[3];
+  u.level5KeyHint = markers[4];
+  u.level5ExitDoorHint = markers[5];
+  u.level6KeyHint = markers[6];
+  u.level6ExitDoorHint = markers[7];
+}
+
+void UiScene::BuildPopUps(const UiSceneOptions& options) {
+  game::UiManager& u = *ui;
+  // Later in the hierarchy is drawn on top: the home confirmation covers everything.
+  u.oneBtnPopUp = MakePopUp<game::OneBtnPopup>("OneBtnPopUp", true, GenericPopTypeEnum::Objective);
+  u.twoBtnPopUp = MakePopUp<game::TwoBtnPopup>("TwoBtnPopUp", true, GenericPopTypeEnum::PUNISHMENT);
+  u.punishmentPopup =
+      MakePopUp<game::TwoBtnPopup>("PunishmentPopup", true, GenericPopTypeEnum::PUNISHMENT);
+  u.winScreen = MakePopUp<game::TwoBtnPopup>("WinScreen", true, options.winScreenKind);
+  u.tutorialWinScreen =
+      MakePopUp<game::OneBtnPopup>("TutorialWinScreen", false, GenericPopTypeEnum::None);
+  u.warningPopUp = MakePopUp<game::TwoBtnPopup>("WarningPopUp", false, GenericPopTypeEnum::None);
+}
+
+void UiScene::BuildBoard(int levelnumber) {
+  auto& tileObject = engine().CreateObject("Tile");
+  tileObject.localPosition = vec3(2.0f, 1.0f, 0.0f);
+  tileObject.CreateChild("UsedMarker"); // a tile's first child is its used-marker overlay
+  tile = &tileObject.AddComponent<game::Tile>();
+
+  auto& playerObject = engine().CreateObject("Player");
+  playerObject.SetActive(false);
+  player = &playerObject.AddComponent<game::Player>();
+  player->currentTile = tile;
+
+  auto& gcObject = engine().CreateObject("GameController");
+  gcObject.SetActive(false);
+  gc = &gcObject.AddComponent<game::GameController>();
+  gc->player = player;
+  gc->uiManager = ui;
+  gc->levelnumber = levelnumber;
+  gc->startingLevel = levelnumber - 1;
+  for (int i = 1; i <= 6; ++i) {
+    auto& levelObject = engine().CreateObject("Level" + std::to_string(i));
+    levelObject.SetActive(i == levelnumber); // the controller activates the level it plays
+    gc->levels.push_back(&levelObject.AddComponent<game::Level>());
+  }
+  game::GameController::Instance = gc;
+}
+
+void UiScene::BuildSound() {
+  auto& o = engine().CreateObject("SoundManager");
+  o.SetActive(false);
+  auto& source = o.AddComponent<engine::AudioSource>();
+  auto& sound = o.AddComponent<game::SoundManager>();
+  sound.audioSource = &source;
+  rewardClip = std::make_shared<engine::AudioClip>(engine::AudioClip{"reward", 0.5f, 44100, {}});
+  sound.rewardSound = rewardClip;
+  o.SetActive(true);
+}
+
+} // namespace ui_test
