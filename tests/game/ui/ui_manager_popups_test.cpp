@@ -179,6 +179,18 @@ TEST(UiManagerPopUps, TwoButtonPopUpAloneOpensInPlace) {
   EXPECT_EQ(panel.localScale, vec3(1.0f));
 }
 
+TEST(UiManagerPopUps, PieceOnNoTileOpensThePanelInPlaceAndSaysSo) {
+  UiScene s;
+  s.player->currentTile = nullptr;
+  engine::SceneObject& panel = UiScene::Panel(*s.ui->oneBtnPopUp);
+  const vec3 laidOut = panel.WorldPosition();
+  OpenOne(s, GenericPopTypeEnum::REWARD, "reward", [] {});
+  EXPECT_TRUE(s.ui->oneBtnPopUp->gameObject().activeSelf());
+  EXPECT_FALSE(s.ui->test);
+  EXPECT_EQ(panel.WorldPosition(), laidOut);
+  EXPECT_TRUE(s.h.log().Contains("the piece stands on no tile; 'OneBtnPopUp' opens in place"));
+}
+
 TEST(UiManagerPopUps, OneButtonPanelWinsOverThePunishmentPanel) {
   UiScene s;
   game::UiManager& ui = *s.ui;
