@@ -17,13 +17,12 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  // Tear the scene down while every subsystem still exists.
-  for (auto& r : sceneRoots_)
-    DestroyNow(*r);
-  for (auto& r : persistentRoots_)
-    DestroyNow(*r);
-  sceneRoots_.clear();
-  persistentRoots_.clear();
+  // Tear the scene down while every subsystem still exists. DestroyNow takes each root out
+  // of its list, so the lists are emptied from the back rather than iterated.
+  while (!sceneRoots_.empty())
+    DestroyNow(*sceneRoots_.back());
+  while (!persistentRoots_.empty())
+    DestroyNow(*persistentRoots_.back());
   if (prefs_ && prefs_->IsDirty())
     prefs_->Flush();
 }
