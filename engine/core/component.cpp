@@ -9,10 +9,15 @@
 namespace engine {
 
 Component::~Component() {
+  ForgetSlots();
+}
+
+void Component::ForgetSlots() {
   for (InstanceSlotBase* s : slots_) {
     if (s->ptr == this)
       s->ptr = nullptr;
   }
+  slots_.clear();
 }
 
 Engine& Component::engine() const {
@@ -72,13 +77,20 @@ void Component::CancelInvoke(std::string_view name) {
 }
 
 void InstanceSlotBase::Assign(Component* c) {
+  if (ptr == c)
+    return;
+  Clear();
+  if (c == nullptr || c->isDestroyed())
+    return; // a destroyed component reads as empty, as it would a frame later
   ptr = c;
-  if (c && std::find(c->slots_.begin(), c->slots_.end(), this) == c->slots_.end()) {
-    c->slots_.push_back(this);
-  }
+  c->slots_.push_back(this);
 }
 
 void InstanceSlotBase::Clear() {
+  if (ptr) {
+    auto& list = ptr->slots_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
   ptr = nullptr;
 }
 

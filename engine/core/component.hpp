@@ -63,6 +63,7 @@ private:
   friend class SceneObject;
   friend class Engine;
   friend struct InstanceSlotBase;
+  void ForgetSlots(); // empties every slot that points here
 
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
@@ -75,7 +76,9 @@ private:
 };
 
 // A static slot such as `GameController::Instance`: it forgets its component when that
-// component is destroyed, so a slot never points at an object of an unloaded scene.
+// component is destroyed (from the moment its OnDestroy has run), so a slot never points at an
+// object of an unloaded scene. A component knows the slots that point at it; a slot that goes
+// first (a test's local one) leaves that list.
 struct InstanceSlotBase {
   Component* ptr = nullptr;
   void Assign(Component* c);
@@ -85,6 +88,7 @@ struct InstanceSlotBase {
 template <class T> class InstanceSlot : private InstanceSlotBase {
 public:
   InstanceSlot() = default;
+  ~InstanceSlot() { Clear(); }
   InstanceSlot(const InstanceSlot&) = delete;
   InstanceSlot& operator=(T* c) {
     Assign(c);

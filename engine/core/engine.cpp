@@ -221,6 +221,7 @@ void Engine::Register(Component& c) {
 
 void Engine::Unregister(Component& c) {
   c.destroyed_ = true;
+  c.ForgetSlots();
   sequences.StopAllOf(&c);
   c.OnDetach();
   for (auto& p : components_) {
