@@ -98,52 +98,60 @@ void Engine::LateUpdateAll() {
 void Engine::FinishFrame() {
   // Destroys first (a component whose object goes too is left to the object), then a due
   // scene load, then preferences written once for everything this frame changed.
-  if (!componentDestroyQueue_.empty()) {
-    auto queue = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
-    for (Component* c : queue) {
-      if (c->destroyed_)
-        continue;
-      bool ownerGoes = false;
-      for (SceneObject* o = c->owner_; o; o = o->parent_)
-        ownerGoes |= o->pendingDestroy_;
-      if (ownerGoes)
-        continue;
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->OnDisable();
-      }
-      if (c->awoken_)
-        c->OnDestroy();
-      SceneObject& owner = *c->owner_;
-      Unregister(*c);
-      auto& list = owner.components_;
-      list.erase(std::remove_if(list.begin(), list.end(),
-                                [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                 list.end());
-    }
-    componentDestroyQueue_ = std::move(queue);
-    componentDestroyQueue_.clear();
-  }
-  if (!destroyQueue_.empty()) {
-    auto queue = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    for (SceneObject* o : queue) {
-      bool ancestorGoes = false;
-      for (SceneObject* p = o->parent_; p; p = p->parent_)
-        ancestorGoes |= p->pendingDestroy_;
-      if (!ancestorGoes)
-        DestroyNow(*o);
-    }
-    queue.clear();
-    destroyQueue_ = std::move(queue);
-  }
+  DestroyQueuedComponents();
+  DestroyQueuedObjects();
   const int due = scenes.TakeDueLoad();
   if (due >= 0)
     PerformSceneLoad(due);
   CompactComponents();
   if (prefs_->IsDirty())
     prefs_->Flush();
+}
+
+// Destroys asked for while these run (from OnDisable/OnDestroy) wait for the next frame.
+// Entries whose target was freed meanwhile (by a scene load, or with an ancestor) have been
+// blanked by Unregister and DestroyNow.
+void Engine::DestroyQueuedComponents() {
+  const size_t n = componentDestroyQueue_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = componentDestroyQueue_[i];
+    if (c == nullptr || c->destroyed_)
+      continue;
+    bool ownerGoes = false;
+    for (SceneObject* o = c->owner_; o; o = o->parent_)
+      ownerGoes |= o->pendingDestroy_;
+    if (ownerGoes)
+      continue;
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_)
+      c->OnDestroy();
+    SceneObject& owner = *c->owner_;
+    Unregister(*c);
+    auto& list = owner.components_;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+               list.end());
+  }
+  componentDestroyQueue_.erase(componentDestroyQueue_.begin(),
+                               componentDestroyQueue_.begin() + static_cast<ptrdiff_t>(n));
+}
+
+void Engine::DestroyQueuedObjects() {
+  const size_t n = destroyQueue_.size();
+  for (size_t i = 0; i < n; ++i) {
+    SceneObject* o = destroyQueue_[i];
+    if (o == nullptr)
+      continue;
+    bool ancestorGoes = false;
+    for (SceneObject* p = o->parent_; p; p = p->parent_)
+      ancestorGoes |= p->pendingDestroy_;
+    if (!ancestorGoes)
+      DestroyNow(*o);
+  }
+  destroyQueue_.erase(destroyQueue_.begin(), destroyQueue_.begin() + static_cast<ptrdiff_t>(n));
 }
 
 // ---- objects ----
@@ -222,6 +230,8 @@ void Engine::Register(Component& c) {
 void Engine::Unregister(Component& c) {
   c.destroyed_ = true;
   c.ForgetSlots();
+  std::replace(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c,
+               static_cast<Component*>(nullptr));
   sequences.StopAllOf(&c);
   c.OnDetach();
   for (auto& p : components_) {
@@ -285,19 +295,24 @@ void Engine::DestroyNow(SceneObject& o) {
   if (o.activeInHierarchy())
     RunDisableHooks(o);
   // OnDestroy for the whole subtree, then the object leaves its parent (which frees it).
+  // Hooks may add components or children on the way: walk by index.
   struct Walk {
     Engine& e;
     void operator()(SceneObject& n) {
-      for (auto& c : n.components_) {
-        if (c->destroyed_)
+      for (size_t i = 0; i < n.components_.size(); ++i) {
+        Component& c = *n.components_[i];
+        if (c.destroyed_)
           continue;
-        if (c->awoken_)
-          c->OnDestroy();
-        e.Unregister(*c);
+        if (c.awoken_)
+          c.OnDestroy();
+        e.Unregister(c);
       }
-      for (auto& ch : n.children_)
-        (*this)(*ch);
+      for (size_t i = 0; i < n.children_.size(); ++i)
+        (*this)(*n.children_[i]);
       e.tweens.KillTarget(n);
+      if (n.pendingDestroy_)
+        std::replace(e.destroyQueue_.begin(), e.destroyQueue_.end(), &n,
+                     static_cast<SceneObject*>(nullptr));
     }
   };
   Walk{*this}(o);

@@ -120,6 +120,8 @@ private:
   void UpdateAll();
   void LateUpdateAll();
   void FinishFrame();
+  void DestroyQueuedComponents();
+  void DestroyQueuedObjects();
   void DestroyNow(SceneObject& o);
   void Unregister(Component& c);
   void PerformSceneLoad(int entryIndex);
