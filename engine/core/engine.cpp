@@ -11,6 +11,7 @@ namespace engine {
 Engine::Engine(EngineConfig config)
     : random(config.seed), screenWidth(config.screenWidth), screenHeight(config.screenHeight) {
   prefs_ = config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferenceStore>(log);
+  scenes.log_ = &log;
   components_.reserve(4096);
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(64);

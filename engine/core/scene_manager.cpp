@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdio>
 
+#include "engine/log/log.hpp"
+
 namespace engine {
 
 void SceneManager::Register(std::string name, int buildIndex, SceneBuilder builder) {
@@ -13,6 +15,13 @@ void SceneManager::Register(std::string name, int buildIndex, SceneBuilder build
 
 bool SceneManager::Has(std::string_view name) const {
   return IndexOfName(name) >= 0;
+}
+
+void SceneManager::ReportError(const std::string& message) const {
+  if (log_)
+    log_->Error(message);
+  else
+    std::fprintf(stderr, "error: %s\n", message.c_str());
 }
 
 int SceneManager::IndexOfName(std::string_view name) const {
@@ -34,8 +43,7 @@ int SceneManager::IndexOfBuild(int buildIndex) const {
 void SceneManager::LoadScene(std::string_view name) {
   const int i = IndexOfName(name);
   if (i < 0) {
-    std::fprintf(stderr, "error: no scene named '%.*s' is registered\n",
-                 static_cast<int>(name.size()), name.data());
+    ReportError("LoadScene: no scene named '" + std::string(name) + "' is registered");
     return;
   }
   pending_ = i;
@@ -45,7 +53,7 @@ void SceneManager::LoadScene(std::string_view name) {
 void SceneManager::LoadScene(int buildIndex) {
   const int i = IndexOfBuild(buildIndex);
   if (i < 0) {
-    std::fprintf(stderr, "error: no scene has build index %d\n", buildIndex);
+    ReportError("LoadScene: no scene has build index " + std::to_string(buildIndex));
     return;
   }
   pending_ = i;
@@ -56,8 +64,7 @@ const AsyncLoad& SceneManager::LoadSceneAsync(std::string_view name) {
   const int i = IndexOfName(name);
   async_ = AsyncLoad{};
   if (i < 0) {
-    std::fprintf(stderr, "error: no scene named '%.*s' is registered\n",
-                 static_cast<int>(name.size()), name.data());
+    ReportError("LoadScene: no scene named '" + std::string(name) + "' is registered");
     return async_;
   }
   pending_ = i;

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Engine;
+class Log;
 using SceneBuilder = std::function<void(Engine&)>;
 
 // A background load: it completes a few frames after it was asked for; the scene is then
@@ -41,11 +42,13 @@ private:
     int buildIndex;
     SceneBuilder builder;
   };
+  void ReportError(const std::string& message) const;
   int IndexOfName(std::string_view name) const;
   int IndexOfBuild(int buildIndex) const;
   // Called by the engine at the end of each frame: the entry to load now, or -1.
   int TakeDueLoad();
 
+  Log* log_ = nullptr; // the engine's; errors go to stderr without one
   std::vector<Entry> entries_;
   int pending_ = -1; // entry index
   int asyncFramesLeft_ = 0;
