@@ -60,17 +60,20 @@ function(tavlon_library name)
   endif()
 endfunction()
 
-# tavlon_test(<name> <folder>)
-# One GoogleTest executable from every .cpp under <folder>; created only when there is one.
-# Tests run from the source root, where assets/ lives.
+# tavlon_test(<name> <folder> [DEPS <targets>...])
+# One GoogleTest executable from every .cpp under <folder>, linked with the test support
+# library and DEPS; created only when there is a source. Tests run from the source root,
+# where assets/ lives.
 function(tavlon_test name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   tavlon_glob(sources RECURSE "${folder}/*.cpp")
   if(NOT sources)
     set_property(GLOBAL APPEND PROPERTY TAVLON_SUMMARY "${name}: no sources yet")
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE tavlon_test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE
+    tavlon_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   tavlon_warnings(${name})
   list(LENGTH sources count)
