@@ -229,15 +229,18 @@ void Tweens::Advance(float dt) {
     Tween& t = tweens_[i];
     if (t.dead)
       continue;
+    float step = dt;
     if (!t.started) {
       if (t.delay > 0.0f) {
         t.delay -= dt;
         if (t.delay > 0.0f)
           continue;
+        step = -t.delay; // only the part of the frame after the delay counts
+        t.delay = 0.0f;
       }
       Begin(t);
     }
-    t.elapsed += dt;
+    t.elapsed += step;
     if (t.duration <= 0.0f) {
       Apply(t, 1.0f);
       t.dead = true;
