@@ -283,22 +283,26 @@ void Tweens::Restart(SceneObject& target, std::string_view id) {
                          "'");
     return;
   }
+  const bool found = std::any_of(anim->presets.begin(), anim->presets.end(),
+                                 [id](const TweenPreset& p) { return p.id == id; });
+  if (!found) {
+    engine_->log.Warning("Restart: '" + target.name() + "' has no tween '" + std::string(id) + "'");
+    return;
+  }
   if (anim->running.size() != anim->presets.size())
     anim->running.resize(anim->presets.size());
-  bool found = false;
+  // A block has one position: a slide in cancels a slide out still under way. Everything
+  // running goes first, so that the identifier's own tweens (a move and a scale) all play.
+  for (auto& h : anim->running) {
+    Kill(h);
+    h = {};
+  }
   for (size_t i = 0; i < anim->presets.size(); ++i) {
     const TweenPreset& p = anim->presets[i];
     if (p.id != id)
       continue;
-    found = true;
-    // A block has one position: a slide in cancels a slide out still under way.
-    for (auto& h : anim->running)
-      Kill(h);
     Write(target, p.kind, p.from);
     anim->running[i] = Add(target, p.kind, p.to, p.duration).SetEase(p.ease);
-  }
-  if (!found) {
-    engine_->log.Warning("Restart: '" + target.name() + "' has no tween '" + std::string(id) + "'");
   }
 }
 
