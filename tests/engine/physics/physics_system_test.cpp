@@ -1,0 +1,179 @@
+#include "engine/physics/physics_system.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/box_collider.hpp"
+#include "tests/engine/engine_test_support.hpp"
+
+namespace {
+
+using engine::vec3;
+using engine_tests::Journal;
+using engine_tests::kFrame;
+using engine_tests::QuietEngine;
+using engine_tests::Recorder;
+using engine_tests::StepFrames;
+
+// A reading zone (trigger) and a dice (solid) that can be placed apart or together.
+struct World {
+  engine::BoxCollider& AddBox(engine::SceneObject& o, bool trigger, vec3 size = vec3(1.0f)) {
+    auto& c = o.AddComponent<engine::BoxCollider>();
+    c.isTrigger = trigger;
+    c.size = size;
+    return c;
+  }
+  Journal j;
+  QuietEngine e;
+  engine::SceneObject& zone = e.CreateObject("zone");
+  engine::BoxCollider& zoneBox = AddBox(zone, true, vec3(2.0f));
+  Recorder& zoneRec = zone.AddComponent<Recorder>(j, "zone");
+  engine::SceneObject& dice = e.CreateObject("dice");
+  engine::BoxCollider& diceBox = AddBox(dice, false);
+  Recorder& diceRec = dice.AddComponent<Recorder>(j, "dice");
+};
+
+class PhysicsTest : public testing::Test, public World {};
+
+TEST_F(PhysicsTest, FiftyStepsASecondEachReportingTheStayToBothSides) {
+  StepFrames(e, 45);
+  EXPECT_EQ(e.physics.stepsTaken(), 50);
+  EXPECT_EQ(zoneRec.triggerStays, 50);
+  EXPECT_EQ(diceRec.triggerStays, 50);
+  EXPECT_EQ(zoneRec.lastOther, &diceBox);
+  EXPECT_EQ(diceRec.lastOther, &zoneBox);
+  EXPECT_EQ(zoneRec.fixedUpdates, 49) << "FixedUpdate from the frame after Start on";
+}
+
+TEST_F(PhysicsTest, PausedTimeRunsNoPhysicsStepAndResumesWithoutCatchingUp) {
+  StepFrames(e, 45);
+  e.time.timeScale = 0.0f;
+  StepFrames(e, 45);
+  EXPECT_EQ(e.physics.stepsTaken(), 50);
+  EXPECT_EQ(zoneRec.triggerStays, 50);
+  e.time.timeScale = 1.0f;
+  StepFrames(e, 45);
+  EXPECT_EQ(e.physics.stepsTaken(), 100);
+}
+
+TEST(PhysicsSystem, StayIsReportedOnlyForOverlappingEnabledActiveColliders) {
+  struct Case {
+    const char* label;
+    void (*arrange)(World&);
+    int zoneStays;
+    int diceStays;
+  };
+  const Case cases[] = {
+      {"apart",
+       [](World& t) {
+         t.dice.localPosition = {5, 0, 0};
+       },
+       0, 0},
+      {"touching faces",
+       [](World& t) {
+         t.dice.localPosition = {1.5f, 0, 0};
+       },
+       5, 5},
+      {"collider off", [](World& t) { t.diceBox.SetEnabled(false); }, 0, 0},
+      {"trigger off", [](World& t) { t.zoneBox.SetEnabled(false); }, 0, 0},
+      {"dice hidden", [](World& t) { t.dice.SetActive(false); }, 0, 0},
+      {"both triggers", [](World& t) { t.diceBox.isTrigger = true; }, 5,
+       5}, // each as the trigger once
+      {"both solid", [](World& t) { t.zoneBox.isTrigger = false; }, 0, 0},
+      {"offset centre",
+       [](World& t) {
+         t.dice.localPosition = {5, 0, 0};
+         t.diceBox.center = {-4.5f, 0, 0};
+       },
+       5, 5},
+      {"grown by the object's scale",
+       [](World& t) {
+         t.dice.localPosition = {2.4f, 0, 0};
+         t.dice.localScale = vec3(3.0f);
+       },
+       5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    World t;
+    c.arrange(t);
+    StepFrames(t.e, 5); // 0.111 s: five steps
+    EXPECT_EQ(t.e.physics.stepsTaken(), 5);
+    EXPECT_EQ(t.zoneRec.triggerStays, c.zoneStays);
+    EXPECT_EQ(t.diceRec.triggerStays, c.diceStays);
+  }
+}
+
+TEST_F(PhysicsTest, ColliderOnTheTriggersOwnObjectIsNotAnOverlap) {
+  dice.SetActive(false);
+  zone.AddComponent<engine::BoxCollider>();
+  StepFrames(e, 5);
+  EXPECT_EQ(zoneRec.triggerStays, 0);
+}
+
+TEST_F(PhysicsTest, LongStallRunsAtMostTheCapAndThenTheClockJumps) {
+  e.Step(5.0);
+  EXPECT_EQ(e.physics.stepsTaken(), engine::PhysicsSystem::kMaxStepsPerFrame);
+  e.Step(kFrame);
+  EXPECT_LE(e.physics.stepsTaken(), engine::PhysicsSystem::kMaxStepsPerFrame + 2);
+  EXPECT_NEAR(e.time.fixedTime, e.time.time, 0.02 + 1e-9);
+}
+
+TEST_F(PhysicsTest, DestroyedColliderLeavesThePhysicsWorld) {
+  StepFrames(e, 1);
+  e.Destroy(diceBox);
+  e.Step(kFrame);
+  const size_t before = e.physics.colliders().size();
+  const int stays = zoneRec.triggerStays;
+  StepFrames(e, 5);
+  EXPECT_EQ(zoneRec.triggerStays, stays);
+  EXPECT_EQ(before, 1u);
+}
+
+TEST_F(PhysicsTest, TriggerHandlerMayDestroyWhatItTouches) {
+  // The zone removes the dice it reads; the destroy waits for the end of the frame.
+  struct Eater : engine::Component {
+    void OnTriggerStay(engine::BoxCollider& other) override {
+      engine().Destroy(other.gameObject());
+    }
+  };
+  zone.AddComponent<Eater>();
+  StepFrames(e, 3);
+  EXPECT_EQ(e.Find("dice"), nullptr);
+  EXPECT_EQ(e.physics.colliders().size(), 1u);
+}
+
+// ---- ray casts ----
+
+TEST(PhysicsSystem, RaycastFindsTheNearestSolidColliderAlongTheRay) {
+  QuietEngine e;
+  auto make = [&](const char* name, float z, bool trigger) -> engine::BoxCollider& {
+    auto& o = e.CreateObject(name);
+    o.localPosition = {0, 0, z};
+    auto& c = o.AddComponent<engine::BoxCollider>();
+    c.isTrigger = trigger;
+    return c;
+  };
+  auto& far = make("far", -10, false);
+  auto& near = make("near", -4, false);
+  auto& zone = make("zone", -2, true);
+  make("aside", -1, false).gameObject().localPosition.x = 3;
+  const engine::Ray ray{{0, 0, 0}, {0, 0, -1}};
+
+  auto hit = e.physics.Raycast(ray);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &near);
+  EXPECT_NEAR(hit->distance, 3.5f, 1e-4f);
+  EXPECT_NEAR(hit->point.z, -3.5f, 1e-4f);
+
+  auto withTriggers = e.physics.Raycast(ray, true);
+  ASSERT_TRUE(withTriggers);
+  EXPECT_EQ(withTriggers->collider, &zone);
+
+  near.SetEnabled(false);
+  EXPECT_EQ(e.physics.Raycast(ray)->collider, &far);
+  far.gameObject().SetActive(false);
+  EXPECT_FALSE(e.physics.Raycast(ray));
+  EXPECT_FALSE(e.physics.Raycast(engine::Ray{{0, 0, 0}, {0, 0, 1}})) << "nothing behind";
+}
+
+} // namespace
