@@ -1,0 +1,62 @@
+#pragma once
+// The full-screen advertisement our local ad network shows: a canvas above every other one,
+// with a dark backdrop that takes every tap, the title "Advertisement", a count-down in real
+// time (the game's time scale does not pause it), a "Learn more" button and a close button that
+// only works once the count-down has ended.
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/ui/ui_elements.hpp"
+#include "services/ads/ad_mediation.hpp"
+
+namespace services {
+
+// Told what the player does with the overlay; the ad network implements it.
+class AdOverlayListener {
+public:
+  virtual void OnAdCountdownEnded() = 0;
+  virtual void OnAdCloseClicked() = 0;
+  virtual void OnAdContentClicked() = 0;
+  virtual void OnAdOverlayDestroyed() = 0;
+
+protected:
+  ~AdOverlayListener() = default;
+};
+
+class AdOverlay : public engine::Component {
+public:
+  // Above anything a scene builds.
+  static constexpr int kSortOrder = 30000;
+
+  // ---- built by CreateAdOverlay ----
+  engine::Canvas* canvas = nullptr;
+  engine::Image* backdrop = nullptr;
+  engine::Text* title = nullptr;
+  engine::Text* countdown = nullptr;
+  engine::Button* learnMoreButton = nullptr;
+  engine::Button* closeButton = nullptr;
+
+  AdOverlayListener* listener = nullptr;
+
+  // Puts the overlay up and starts the count-down; the close button waits for its end.
+  void Show(AdFormat format, double countdownSeconds);
+  void Hide();
+  bool isShowing() const { return showing_; }
+  bool countdownEnded() const { return countdownEnded_; }
+
+  void OnDestroy() override;
+
+private:
+  [[nodiscard]] engine::Sequence Countdown(AdFormat format, double seconds);
+  void SetCountdownText(AdFormat format, int secondsLeft);
+
+  engine::SequenceHandle countdownRoutine_;
+  bool showing_ = false;
+  bool countdownEnded_ = false;
+};
+
+// Builds the overlay, hidden, as a child "AdOverlay" of `parent` (which must not be under a
+// canvas, so the overlay's canvas is a root one).
+AdOverlay& CreateAdOverlay(engine::SceneObject& parent);
+
+} // namespace services
