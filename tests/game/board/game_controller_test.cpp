@@ -1,0 +1,352 @@
+#include "game/board/game_controller.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/game/board/board_fixture.hpp"
+
+namespace {
+
+using board_test::Board;
+using board_test::BoardOptions;
+using board_test::FramesFor;
+
+BoardOptions Levels(int count, int startingLevel) {
+  BoardOptions o;
+  o.levelCount = count;
+  o.tilesPerLevel = 3;
+  o.startingLevel = startingLevel;
+  return o;
+}
+
+// ---- creation ----
+
+TEST(GameController, CreationFixesTheFrameRateAndRegisters) {
+  Board b;
+  EXPECT_EQ(b.engine().targetFrameRate, 45);
+  EXPECT_EQ(game::GameController::Instance.get(), b.gc);
+}
+
+TEST(GameController, SecondControllerRemovesItsOwnObject) {
+  BoardOptions o;
+  o.controllers = 2;
+  Board b(o);
+  EXPECT_EQ(game::GameController::Instance.get(), b.gc);
+  EXPECT_EQ(b.h.Find("GameController2"), nullptr);
+  ASSERT_NE(b.h.Find("GameController"), nullptr);
+  // The first one still sets the level up.
+  EXPECT_EQ(b.player->currentTile, &b.T(0));
+}
+
+// ---- the ring ----
+
+TEST(GameController, SetTilesLinksTheLevelIntoARing) {
+  BoardOptions o;
+  o.tilesPerLevel = 5;
+  Board b(o);
+  const auto& t = b.gc->currentLevel->tiles;
+  for (size_t i = 0; i < t.size(); ++i) {
+    EXPECT_EQ(t[i]->nextNode, t[(i + 1) % t.size()]) << "tile " << i;
+    EXPECT_EQ(t[i]->prevNode, t[(i + t.size() - 1) % t.size()]) << "tile " << i;
+  }
+  const game::Tile* walk = t[0];
+  for (size_t i = 0; i < t.size(); ++i)
+    walk = walk->nextNode;
+  EXPECT_EQ(walk, t[0]);
+  EXPECT_EQ(t[0]->prevNode, t[4]);
+}
+
+TEST(GameController, TwoTilesAreEachOthersNeighbours) {
+  BoardOptions o;
+  o.tilesPerLevel = 2;
+  Board b(o);
+  EXPECT_EQ(b.T(0).nextNode, &b.T(1));
+  EXPECT_EQ(b.T(0).prevNode, &b.T(1));
+  EXPECT_EQ(b.T(1).nextNode, &b.T(0));
+  EXPECT_EQ(b.T(1).prevNode, &b.T(0));
+}
+
+TEST(GameController, PieceStartsOnTheFirstTileWithoutALanding) {
+  Board b;
+  b.h.Step(10);
+  EXPECT_EQ(b.player->currentTile, &b.T(0));
+  const engine::vec3 at = b.player->gameObject().WorldPosition();
+  const engine::vec3 tile = b.T(0).gameObject().WorldPosition();
+  EXPECT_FLOAT_EQ(at.x, tile.x);
+  EXPECT_FLOAT_EQ(at.z, tile.z);
+  EXPECT_FALSE(b.T(0).isOccupied);
+  EXPECT_FALSE(b.T(0).unlockTiles->activeSelf());
+  EXPECT_FALSE(b.player->doMove);
+}
+
+TEST(GameController, LevelOfOneTileIsReportedAndNotLinked) {
+  BoardOptions o;
+  o.tilesPerLevel = 1;
+  Board b(o);
+  EXPECT_TRUE(b.h.log().Contains("cannot be set up"));
+  EXPECT_EQ(b.player->currentTile, nullptr);
+  EXPECT_EQ(b.T(0).nextNode, nullptr);
+  b.h.Step(10); // and nothing breaks on the frames after
+}
+
+TEST(GameController, SceneWithoutLevelsIsReported) {
+  BoardOptions o;
+  o.levelCount = 0;
+  Board b(o);
+  EXPECT_TRUE(b.h.log().Contains("no levels"));
+  EXPECT_EQ(b.gc->currentLevel, nullptr);
+  b.h.Step(10);
+}
+
+// ---- the level index ----
+
+TEST(GameController, WithoutAStoredIndexLevelOneIsPlayed) {
+  Board b;
+  EXPECT_EQ(b.gc->startingLevel, 0);
+  EXPECT_EQ(b.gc->levelnumber, 1);
+  EXPECT_EQ(b.gc->currentLevel, b.levels[0]);
+}
+
+struct IndexCase {
+  int index;
+  float fieldOfView;
+  bool levelOneCameras; // switched 1 s in
+  bool levelTwoCameras; // switched at once
+};
+
+TEST(GameController, LevelIndexSetsFieldOfViewIslandAndCameras) {
+  const IndexCase cases[] = {
+      {0, 38.55f, true, false}, {1, 38.55f, true, false}, {2, 38.55f, true, false},
+      {3, 47.19f, false, true}, {4, 47.19f, false, true}, {5, 47.19f, false, true},
+      {6, 50.0f, false, false}, // beyond the tuned levels: the scene's view, no island
+  };
+  for (const IndexCase& c : cases) {
+    SCOPED_TRACE("index " + std::to_string(c.index));
+    Board b(Levels(7, c.index));
+    EXPECT_EQ(b.gc->levelnumber, c.index + 1);
+    EXPECT_EQ(b.gc->currentLevel, b.levels[static_cast<size_t>(c.index)]);
+    const std::string number = std::to_string(c.index + 1);
+    EXPECT_EQ(b.analytics->progression, std::vector<std::string>{"Start:Level" + number});
+    EXPECT_EQ(b.analytics->DesignCount("Gameplay:Episode1:Level" + number), 1u);
+    EXPECT_FLOAT_EQ(b.cameraSettings->horizontalFoV, c.fieldOfView);
+    for (size_t i = 0; i < b.diceLands.size(); ++i)
+      EXPECT_EQ(b.diceLands[i]->activeSelf(), static_cast<int>(i) == c.index) << "island " << i;
+    for (size_t i = 0; i < b.levels.size(); ++i) {
+      EXPECT_EQ(b.levels[i]->gameObject().activeSelf(), static_cast<int>(i) == c.index)
+          << "level " << i;
+    }
+    EXPECT_EQ(b.levelTwoCam->gameObject().activeSelf(), c.levelTwoCameras);
+    b.h.Step(FramesFor(1.0) - 1);
+    EXPECT_EQ(b.playerCam->priority, c.levelTwoCameras ? 0 : 10) << "before one second";
+    b.h.Step(1);
+    EXPECT_EQ(b.playerCam->priority, c.levelOneCameras || c.levelTwoCameras ? 0 : 10);
+    // The level-two cameras hand over to the environment camera half a second in.
+    EXPECT_EQ(b.environmentCam->priority, c.levelOneCameras || c.levelTwoCameras ? 1 : 5);
+  }
+}
+
+TEST(GameController, StoredIndexOutsideTheLevelsPlaysTheNearestOne) {
+  const struct {
+    int stored;
+    int played;
+  } cases[] = {{9, 1}, {2, 1}, {-3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("stored " + std::to_string(c.stored));
+    Board b(Levels(2, c.stored));
+    EXPECT_EQ(b.gc->startingLevel, c.played);
+    EXPECT_EQ(b.gc->levelnumber, c.played + 1);
+    EXPECT_EQ(b.gc->currentLevel, b.levels[static_cast<size_t>(c.played)]);
+    EXPECT_EQ(b.player->currentTile, &b.T(0));
+    size_t lines = 0;
+    for (const auto& line : b.h.log().Lines())
+      lines += line.find("STARTING_LEVEL") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1u);
+    // The menu and the progression own the stored value.
+    EXPECT_EQ(b.h.prefs().GetInt("STARTING_LEVEL"), c.stored);
+  }
+}
+
+TEST(GameController, HeadsUpShowsTheSavedTotals) {
+  BoardOptions o;
+  o.storedCoins = 120;
+  o.storedStars = 7;
+  Board b(o);
+  EXPECT_EQ(b.ui->coinsNum->text(), "120");
+  EXPECT_EQ(b.ui->starNum->text(), "7");
+}
+
+// ---- the level-start timeline ----
+
+TEST(GameController, ObjectivePopUpOpensThreeAndAHalfSecondsIn) {
+  Board b;
+  EXPECT_TRUE(b.ui->BackgroundOverlayForDice->activeSelf());
+  b.h.Step(FramesFor(3.5) - 1);
+  EXPECT_FALSE(b.IsOpen(b.ui->oneBtnPopUp));
+  EXPECT_FALSE(b.gc->uiCanvas->gameObject().activeSelf());
+  EXPECT_FALSE(b.dicePlatform->activeSelf());
+  b.h.Step(1);
+  ASSERT_TRUE(b.IsOpen(b.ui->oneBtnPopUp));
+  EXPECT_EQ(b.ui->oneBtnPopUp->infoText->text(), "Roll the dice for Player Movement");
+  EXPECT_TRUE(b.gc->uiCanvas->gameObject().activeSelf());
+  EXPECT_TRUE(b.dicePlatform->activeSelf());
+  EXPECT_FALSE(b.ui->BackgroundOverlayForDice->activeSelf());
+  EXPECT_FALSE(b.gc->isGameStarted);
+}
+
+TEST(GameController, DiceCannotRollBeforeTheObjectiveButton) {
+  BoardOptions o;
+  o.startingLevel = 3;
+  Board b(o);
+  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->oneBtnPopUp); }));
+  b.TapDice();
+  EXPECT_EQ(b.dice->diceCount(), 0);
+  EXPECT_FALSE(b.dice->isRolling);
+  EXPECT_FALSE(b.dice->canRoll) << "the refused tap still starts the cooldown";
+
+  b.PressObjective();
+  EXPECT_TRUE(b.gc->isGameStarted);
+  EXPECT_FALSE(b.IsOpen(b.ui->oneBtnPopUp));
+  EXPECT_FALSE(b.ui->objectiveBg->activeSelf());
+  EXPECT_TRUE(b.gc->levelOneBg->activeSelf());
+  EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());
+  b.h.StepSeconds(1.0);
+  b.TapDice();
+  EXPECT_EQ(b.dice->diceCount(), 1);
+}
+
+struct ObjectiveCase {
+  int levelnumber;
+  bool hintWithAd;
+  bool hintButton;
+  bool hintIntroduction;
+};
+
+TEST(GameController, ObjectiveButtonSetsTheHintButtonsPerLevel) {
+  const ObjectiveCase cases[] = {
+      {1, false, false, false}, {2, false, false, false}, {3, false, true, true},
+      {4, true, false, false},  {5, true, false, false},
+  };
+  for (const ObjectiveCase& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.levelnumber));
+    Board b(Levels(5, c.levelnumber - 1));
+    ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->oneBtnPopUp); }));
+    b.ui->HintButton->SetActive(true);
+    b.ui->hintBtnWithAd->gameObject().SetActive(!c.hintWithAd);
+    b.PressObjective();
+    b.h.Step();
+    EXPECT_EQ(b.ui->hintBtnWithAd->gameObject().activeSelf(), c.hintWithAd);
+    EXPECT_EQ(b.ui->HintButton->activeSelf(), c.hintButton);
+    EXPECT_EQ(b.ui->blackscreen->activeSelf(), c.hintIntroduction);
+  }
+}
+
+TEST(GameController, LevelOneOverlayShowsOneFrameAfterTheObjective) {
+  Board b;
+  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->oneBtnPopUp); }));
+  b.PressObjective();
+  EXPECT_FALSE(b.ui->overlay->activeSelf());
+  EXPECT_TRUE(b.ui->header->activeSelf());
+  b.h.Step();
+  EXPECT_TRUE(b.ui->overlay->activeSelf());
+  EXPECT_TRUE(b.ui->backgroundOverlay->activeSelf());
+  EXPECT_FALSE(b.ui->header->activeSelf());
+  EXPECT_FALSE(b.ui->footer->activeSelf());
+}
+
+// ---- services ----
+
+TEST(GameController, NoInternetNoticeOpensOnceAtATime) {
+  Board b;
+  b.gc->OnInternetConnectionFailed();
+  b.gc->OnInternetConnectionFailed();
+  ASSERT_TRUE(b.IsOpen(b.ui->oneBtnPopUp));
+  EXPECT_EQ(b.ui->oneBtnPopUp->infoText->text(), "OOPS! INTERNET CONNECTION IS REQUIRED");
+  EXPECT_EQ(b.LogCount("No internet connection"), 1u);
+  EXPECT_EQ(b.analytics->DesignCount("Gameplay:No_Internt_Popup"), 1u);
+
+  b.ui->oneBtnPopUp->btnOne->onClick.Invoke();
+  EXPECT_FALSE(b.IsOpen(b.ui->oneBtnPopUp));
+  EXPECT_FALSE(b.ui->objectiveBg->activeSelf());
+  b.gc->OnInternetConnectionFailed();
+  EXPECT_EQ(b.LogCount("No internet connection"), 2u) << "a closed notice may open again";
+}
+
+TEST(GameController, NoInternetNoticeWaitsBehindAnyOpenOneButtonPopUp) {
+  Board b;
+  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->oneBtnPopUp); }));
+  b.gc->OnInternetConnectionFailed();
+  EXPECT_EQ(b.ui->oneBtnPopUp->infoText->text(), "Roll the dice for Player Movement");
+  EXPECT_EQ(b.LogCount("No internet connection"), 0u);
+  EXPECT_EQ(b.analytics->DesignCount("Gameplay:No_Internt_Popup"), 0u);
+}
+
+TEST(GameController, PointingHintSwitchesAfterItsDelayWhateverIsOpen) {
+  Board b;
+  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->oneBtnPopUp); }));
+  b.ui->dicePointingCanvas->SetEnabled(false);
+  b.gc->EnablePointingCanvas(true, 1.0f);
+  b.h.Step(FramesFor(1.0) - 1);
+  EXPECT_FALSE(b.ui->dicePointingCanvas->enabled());
+  b.h.Step(1);
+  EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());
+}
+
+TEST(GameController, EachPendingPointingSwitchActsInTurn) {
+  Board b;
+  b.ui->dicePointingCanvas->SetEnabled(true);
+  b.gc->EnablePointingCanvas(false, 0.5f);
+  b.gc->EnablePointingCanvas(true, 1.0f);
+  b.h.Step(FramesFor(0.5));
+  EXPECT_FALSE(b.ui->dicePointingCanvas->enabled());
+  b.h.Step(FramesFor(1.0) - FramesFor(0.5));
+  EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());
+}
+
+TEST(GameController, ClosingTheKeyFoundPopUpShowsTheKeyAndThePlatform) {
+  Board b;
+  b.player->keyFound = true;
+  b.ui->keyFoundPopUp->SetActive(true);
+  b.gc->ClosekeyFoundPopUp();
+  EXPECT_FALSE(b.player->keyFound);
+  EXPECT_FALSE(b.ui->keyFoundPopUp->activeSelf());
+  EXPECT_FALSE(b.ui->keyNotFound->activeSelf());
+  EXPECT_TRUE(b.ui->keyFound->activeSelf());
+  EXPECT_TRUE(b.dicePlatform->activeSelf());
+}
+
+TEST(GameController, OverlaySwitchWaitsItsDelay) {
+  Board b;
+  b.ui->overlay->SetActive(true);
+  b.ui->header->SetActive(false);
+  b.gc->SetOverlay(0.2f, false, true);
+  b.h.Step(FramesFor(0.2) - 1);
+  EXPECT_TRUE(b.ui->overlay->activeSelf());
+  b.h.Step(1);
+  EXPECT_FALSE(b.ui->overlay->activeSelf());
+  EXPECT_TRUE(b.ui->header->activeSelf());
+  EXPECT_TRUE(b.ui->footer->activeSelf());
+}
+
+TEST(GameController, PlayerMoveShowsTheNumberAndUsesOneCell) {
+  Board b;
+  b.gc->isDiceThrow = true;
+  b.gc->OnPlayerMove("4");
+  EXPECT_FALSE(b.gc->isDiceThrow);
+  EXPECT_EQ(b.ui->diceNumberText->text(), "4");
+  EXPECT_EQ(b.energy->currentEnergyCells, 9);
+}
+
+TEST(GameController, HintAdvertisementIsRoutedAndThePopUpCloses) {
+  Board b;
+  b.gc->RevealHintAd();
+  EXPECT_TRUE(b.gc->isHintRevealed);
+  b.ui->hintPopup->SetActive(true);
+  b.ui->test = true;
+  b.gc->CloseHintPopup();
+  EXPECT_FALSE(b.ui->hintPopup->activeSelf());
+  EXPECT_FALSE(b.ui->test);
+}
+
+} // namespace
