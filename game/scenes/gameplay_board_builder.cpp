@@ -1,0 +1,272 @@
+// The board: every level's ring of tiles, the piece, the dice islands, the die on its platform
+// and the reading zone under it.
+#include <string>
+
+#include "engine/anim/animator.hpp"
+#include "engine/fx/particle_effect.hpp"
+#include "engine/nav/path_agent.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/level.hpp"
+#include "game/board/player.hpp"
+#include "game/board/rolling_dice.hpp"
+#include "game/board/tile.hpp"
+#include "game/scenes/gameplay_builder.hpp"
+#include "game/scenes/scene_art.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace game::gameplay {
+
+namespace {
+
+constexpr engine::vec3 kTileSize{1.9f, 0.3f, 1.9f};
+constexpr float kMarkerLift = 0.17f;    // the used marker lies just on the slab
+constexpr float kRestingHeight = 0.01f; // where the die rests on its platform
+constexpr int kLevelsWithIslands = 6;
+
+engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,
+                              engine::vec4 color, std::string texture = {}) {
+  auto& r = o.AddComponent<engine::MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.SetSharedMaterial(engine::MakeMaterial(o.name(), color, std::move(texture)));
+  return r;
+}
+
+std::string TwoDigits(size_t i) {
+  return (i < 10 ? "0" : "") + std::to_string(i);
+}
+
+std::string_view TileCaption(const TileContent& t) {
+  switch (t.kind) {
+  case TileType::START_TILE:
+    return "START";
+  case TileType::KEY:
+    return "KEY";
+  case TileType::EXITDOOR:
+    return "EXIT";
+  case TileType::CLUE:
+    return "?";
+  case TileType::REWARD:
+    return "+";
+  case TileType::PUNISHMENT:
+    return "!";
+  case TileType::None:
+    break;
+  }
+  return "";
+}
+
+Tile& BuildTile(engine::SceneObject& levelRoot, const TileContent& content, size_t index) {
+  engine::SceneObject& o = levelRoot.CreateChild("Tile" + TwoDigits(index));
+  const engine::vec2 p = content.position.value_or(engine::vec2(0.0f));
+  o.localPosition = engine::vec3(p.x, 0.0f, p.y);
+  AddMesh(o, engine::meshes::Box(kTileSize), scene_art::TileColor(content.kind),
+          std::string(scene_art::GroundTexture(content.texture)));
+
+  // First child: the used-marker overlay; its own first child carries the renderer that
+  // takes the lock material of the tile's kind.
+  engine::SceneObject& marker = o.CreateChild("UsedMarker");
+  marker.localPosition = engine::vec3(0.0f, kMarkerLift, 0.0f);
+  marker.SetActive(false);
+  engine::SceneObject& markerMesh = marker.CreateChild("MarkerMesh");
+  AddMesh(markerMesh, engine::meshes::Box({1.6f, 0.04f, 1.6f}), {0.3f, 0.3f, 0.3f, 1.0f});
+
+  engine::SceneObject& label = o.CreateChild("Label");
+  label.localPosition = engine::vec3(0.0f, 0.2f, 0.0f);
+  auto& text = label.AddComponent<engine::Text>();
+  text.SetText(TileCaption(content));
+
+  auto& tile = o.AddComponent<Tile>();
+  tile.tileType = content.kind;
+  tile.rewardType = content.reward;
+  tile.punishmentType = content.punishment;
+  tile.textureType = content.texture;
+  tile.clueText = content.clue;
+  tile.tileLabel = &text;
+  return tile;
+}
+
+void BuildLevels(Build& b) {
+  engine::SceneObject& root = b.engine.CreateObject("Levels");
+  const auto& levels = b.content.levels;
+  b.keyTiles.assign(levels.size(), nullptr);
+  b.exitDoorTiles.assign(levels.size(), nullptr);
+  for (size_t li = 0; li < levels.size(); ++li) {
+    // Levels stay hidden until the controller activates the one being played.
+    engine::SceneObject& levelObject = root.CreateChild("Level" + std::to_string(li + 1));
+    levelObject.SetActive(false);
+    auto& level = levelObject.AddComponent<Level>();
+    for (size_t ti = 0; ti < levels[li].tiles.size(); ++ti) {
+      Tile& tile = BuildTile(levelObject, levels[li].tiles[ti], ti);
+      level.tiles.push_back(&tile);
+      if (tile.tileType == TileType::KEY)
+        b.keyTiles[li] = &tile.gameObject();
+      if (tile.tileType == TileType::EXITDOOR)
+        b.exitDoorTiles[li] = &tile.gameObject();
+    }
+    b.controller->levels.push_back(&level);
+  }
+}
+
+engine::ParticleEffect& Effect(engine::SceneObject& piece, const char* name, engine::vec4 color) {
+  engine::SceneObject& o = piece.CreateChild(name);
+  auto& fx = o.AddComponent<engine::ParticleEffect>();
+  fx.color = color;
+  return fx;
+}
+
+void BuildPlayer(Build& b) {
+  engine::SceneObject& o = b.engine.CreateObject("Player");
+  auto& agent = o.AddComponent<engine::PathAgent>();
+  agent.speed = b.content.tuning.playerSpeed;
+  agent.angularSpeed = b.content.tuning.playerAngularSpeed;
+  agent.stoppingDistance = 0.0f;
+  auto& animator = o.AddComponent<engine::Animator>();
+  animator.SetBool("IsIdle", true);
+
+  engine::SceneObject& body = o.CreateChild("Body");
+  body.localPosition = engine::vec3(0.0f, 0.8f, 0.0f);
+  AddMesh(body, engine::meshes::Cylinder(0.4f, 1.0f), {0.90f, 0.25f, 0.30f, 1.0f});
+  engine::SceneObject& head = body.CreateChild("Head");
+  head.localPosition = engine::vec3(0.0f, 0.75f, 0.0f);
+  AddMesh(head, engine::meshes::Sphere(0.32f), {0.98f, 0.85f, 0.70f, 1.0f});
+
+  auto& player = o.AddComponent<Player>();
+  player.playerAnimation = &animator;
+  for (int i = 0; i < 3; ++i) {
+    player.lockTilesMaterials.push_back(
+        engine::MakeMaterial("UsedTile" + std::to_string(i), scene_art::UsedMarkerColor(i)));
+  }
+  player.MudEffect = &Effect(o, "MudEffect", {0.45f, 0.30f, 0.15f, 1.0f});
+  player.WaterEffect = &Effect(o, "WaterEffect", {0.35f, 0.60f, 0.95f, 1.0f});
+  player.RockEffect = &Effect(o, "RockEffect", {0.55f, 0.55f, 0.55f, 1.0f});
+  player.LavaEffect = &Effect(o, "LavaEffect", {1.00f, 0.40f, 0.10f, 1.0f});
+  player.GrassEffect = &Effect(o, "GrassEffect", {0.35f, 0.80f, 0.30f, 1.0f});
+  b.player = &player;
+  b.controller->player = &player;
+}
+
+// A face collider: a thin trigger on the face whose outward normal is `normal` (die space).
+void BuildFace(engine::SceneObject& die, const char* name, engine::vec3 normal, float size) {
+  engine::SceneObject& face = die.CreateChild(name);
+  auto& c = face.AddComponent<engine::BoxCollider>();
+  c.isTrigger = true;
+  c.center = normal * (0.45f * size);
+  const engine::vec3 across(0.5f * size);
+  const engine::vec3 thin(0.1f * size);
+  c.size = glm::mix(across, thin, glm::abs(normal));
+}
+
+void BuildDie(Build& b, engine::SceneObject& platform) {
+  const float s = b.content.tuning.diceSize;
+  engine::SceneObject& o = platform.CreateChild("Dice");
+  o.localPosition = engine::vec3(0.0f, kRestingHeight, 0.0f);
+  AddMesh(o, engine::meshes::Box(engine::vec3(s)), {0.97f, 0.97f, 0.95f, 1.0f}, "dice");
+  o.AddComponent<engine::RigidBody>();
+  auto& solid = o.AddComponent<engine::BoxCollider>(); // what a tap hits
+  solid.size = engine::vec3(s);
+  auto& audio = o.AddComponent<engine::AudioSource>();
+
+  // Side1 faces down at rest with no rotation; each pos[k] turns "Side(k+1)" down. Opposite
+  // faces add up to seven.
+  BuildFace(o, "Side1", {0, -1, 0}, s);
+  BuildFace(o, "Side2", {0, 0, 1}, s);
+  BuildFace(o, "Side3", {1, 0, 0}, s);
+  BuildFace(o, "Side4", {-1, 0, 0}, s);
+  BuildFace(o, "Side5", {0, 0, -1}, s);
+  BuildFace(o, "Side6", {0, 1, 0}, s);
+
+  auto& dice = o.AddComponent<RollingDice>();
+  dice.dicePlatform = &platform;
+  dice.pos = b.content.tuning.dicePos;
+  dice.audioSource = &audio;
+  dice.diceSound = scene_art::Clip("dice_roll", 1.0f);
+  b.dice = &dice;
+  b.controller->rollingDice = &dice;
+}
+
+// The reading zone reaches only the lowest face of the die resting at kRestingHeight: its top
+// lies below the side faces, and the raised die (height 4) is far above it.
+void BuildReadingZone(Build& b, engine::SceneObject& platform) {
+  const float s = b.content.tuning.diceSize;
+  engine::SceneObject& zone = platform.CreateChild("DiceCheckZone");
+  zone.localPosition = engine::vec3(0.0f, kRestingHeight - 0.5f * s, 0.0f);
+  auto& c = zone.AddComponent<engine::BoxCollider>();
+  c.isTrigger = true;
+  c.size = engine::vec3(0.6f * s, 0.2f * s, 0.6f * s);
+  zone.AddComponent<DiceCheckZoneScript>();
+}
+
+void BuildDiceIslands(Build& b) {
+  const float s = b.content.tuning.diceSize;
+  engine::SceneObject& root = b.engine.CreateObject("DiceIslands");
+  static constexpr engine::vec4 kIslandColors[kLevelsWithIslands] = {
+      {0.45f, 0.75f, 0.35f, 1.0f}, {0.40f, 0.70f, 0.60f, 1.0f}, {0.55f, 0.70f, 0.35f, 1.0f},
+      {0.75f, 0.60f, 0.40f, 1.0f}, {0.80f, 0.90f, 0.95f, 1.0f}, {0.35f, 0.25f, 0.22f, 1.0f}};
+  for (int i = 0; i < kLevelsWithIslands; ++i) {
+    engine::SceneObject& island = root.CreateChild("DiceLand" + std::to_string(i + 1));
+    island.localPosition = engine::vec3(0.0f, -0.5f * s - 0.5f, 0.0f);
+    AddMesh(island, engine::meshes::Cylinder(2.6f, 0.6f), kIslandColors[i], "island");
+    island.SetActive(false);
+    b.controller->diceLands.push_back(&island);
+  }
+
+  engine::SceneObject& platform = root.CreateChild("DicePlatform");
+  platform.SetActive(false); // shown when play is about to start
+  auto& collider = platform.AddComponent<engine::BoxCollider>();
+  collider.center = engine::vec3(0.0f, -0.5f * s - 0.1f, 0.0f);
+  collider.size = engine::vec3(2.4f, 0.2f, 2.4f);
+  engine::SceneObject& plate = platform.CreateChild("Plate");
+  plate.localPosition = collider.center;
+  AddMesh(plate, engine::meshes::Box(collider.size), {0.55f, 0.40f, 0.28f, 1.0f}, "wood");
+  BuildDie(b, platform);
+  BuildReadingZone(b, platform);
+  b.controller->dicePlatform = &platform;
+}
+
+} // namespace
+
+// A glowing marker floating over the key or exit door of its level (levels 3 to 6), hidden
+// until a hint reveals it. A level the content does not have gets its marker at the origin.
+void BuildHintMarkers(Build& b) {
+  engine::SceneObject* spare = nullptr;
+  auto marker = [&](int levelIndex, bool key) -> engine::SceneObject* {
+    const std::string name =
+        "Level" + std::to_string(levelIndex + 1) + (key ? "KeyHint" : "ExitDoorHint");
+    const auto i = static_cast<size_t>(levelIndex);
+    engine::SceneObject* tile = key ? (i < b.keyTiles.size() ? b.keyTiles[i] : nullptr)
+                                    : (i < b.exitDoorTiles.size() ? b.exitDoorTiles[i] : nullptr);
+    engine::SceneObject* parent = tile ? tile->parent() : nullptr;
+    if (!parent) {
+      if (!spare)
+        spare = &b.engine.CreateObject("SpareHintMarkers");
+      parent = spare;
+    }
+    engine::SceneObject& m = parent->CreateChild(name);
+    m.localPosition = (tile ? tile->localPosition : engine::vec3(0.0f)) + engine::vec3(0, 2.2f, 0);
+    auto& r = AddMesh(m, engine::meshes::Sphere(0.35f),
+                      key ? engine::vec4(1.0f, 0.85f, 0.2f, 1.0f)
+                          : engine::vec4(0.7f, 0.45f, 1.0f, 1.0f));
+    r.material().emission = 1.0f;
+    m.SetActive(false);
+    return &m;
+  };
+  b.ui->level3KeyHint = marker(2, true);
+  b.ui->level3ExitDoorHint = marker(2, false);
+  b.ui->level4KeyHint = marker(3, true);
+  b.ui->level4ExitDoorHint = marker(3, false);
+  b.ui->level5KeyHint = marker(4, true);
+  b.ui->level5ExitDoorHint = marker(4, false);
+  b.ui->level6KeyHint = marker(5, true);
+  b.ui->level6ExitDoorHint = marker(5, false);
+}
+
+void BuildBoard(Build& b) {
+  BuildLevels(b);
+  BuildHintMarkers(b);
+  BuildPlayer(b);
+  BuildDiceIslands(b);
+}
+
+} // namespace game::gameplay

@@ -1,0 +1,102 @@
+#include "game/scenes/gameplay_scene.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/fx/mesh_exploder.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/board/energy_container.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/store_panel_controller.hpp"
+#include "game/scenes/gameplay_builder.hpp"
+#include "game/scenes/scene_art.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace game {
+
+namespace {
+
+// The sound manager normally comes with the front end and survives into this scene. When the
+// scene is loaded without it (a test, a direct start) it brings its own, whose sliders live on
+// the manager's own object: a surviving manager never points into an unloaded scene.
+void BringSoundManager(gameplay::Build& b) {
+  if (SoundManager::soundManager)
+    return;
+  engine::SceneObject& root = b.engine.CreateObject("SoundManager");
+  auto source = [&root](const char* name) -> engine::AudioSource& {
+    return root.CreateChild(name).AddComponent<engine::AudioSource>();
+  };
+  engine::AudioSource& music = source("MusicAudio");
+  music.clip = scene_art::Clip("music", 60.0f);
+  music.loop = true;
+  music.playOnAwake = true;
+  engine::AudioSource& click = source("BtnAudio");
+  click.clip = scene_art::Clip("button_click", 0.1f);
+  engine::AudioSource& voice = source("EquationAudio");
+  engine::AudioSource& effects = source("EffectsAudio");
+  engine::SceneObject& sliders = root.CreateChild("VolumeControls");
+  auto& volume = sliders.CreateChild("VolumeSlider").AddComponent<engine::Slider>();
+  auto& musicVolume = sliders.CreateChild("MusicSlider").AddComponent<engine::Slider>();
+
+  auto& manager = root.AddComponent<SoundManager>();
+  manager.btnAudio = &click;
+  manager.musicAudio = &music;
+  manager.equationAudio = &voice;
+  manager.audioSource = &effects;
+  manager.volumeSlider = &volume;
+  manager.musicSlider = &musicVolume;
+  manager.rewardSound = scene_art::Clip("reward", 1.2f);
+  manager.punishmentSound = scene_art::Clip("punishment", 1.2f);
+  manager.clueSound = scene_art::Clip("clue", 0.8f);
+  volume.onValueChanged.AddPersistentListener([&manager](float) { manager.VolumeController(); });
+  musicVolume.onValueChanged.AddPersistentListener(
+      [&manager](float) { manager.MusicVolumeController(); });
+  b.sound = &manager;
+}
+
+// The store survives scene loads once it exists; the scene's store buttons reach it through
+// its slot, and the controller pays offer coins through whichever store is live.
+StorePanelController* BringStore(gameplay::Build& b) {
+  if (StorePanelController::instance)
+    return StorePanelController::instance.get();
+  engine::SceneObject& root = b.engine.CreateObject("StorePanelController");
+  return &root.AddComponent<StorePanelController>();
+}
+
+} // namespace
+
+void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
+  gameplay::Build b{engine, content};
+  // Roots are woken in this order and torn down in the reverse one: the controller and the
+  // screen manager come first, so every other component finds them on waking and still finds
+  // them while the scene is unloaded.
+  b.controller = &engine.CreateObject("GameController").AddComponent<GameController>();
+  b.ui = &engine.CreateObject("UiManager").AddComponent<UiManager>();
+  b.ui->canRollDice = true;
+  b.energy = &engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
+  b.controller->uiManager = b.ui;
+  b.controller->energyContainer = b.energy;
+  BringSoundManager(b);
+  b.controller->storePanelController = BringStore(b);
+  engine.CreateObject("MeshExploder").AddComponent<engine::MeshExploder>();
+
+  gameplay::BuildBoard(b);
+  gameplay::BuildCameras(b);
+  gameplay::BuildScenery(b);
+  gameplay::BuildHud(b);
+  gameplay::BuildPopups(b);
+}
+
+void RegisterGamePlayScene(engine::Engine& engine, std::shared_ptr<const GameContent> content) {
+  engine.scenes.Register(kGamePlaySceneName, kGamePlayBuildIndex,
+                         [content](engine::Engine& e) { BuildGamePlayScene(e, *content); });
+}
+
+std::optional<ContentError> RegisterGamePlayScene(engine::Engine& engine,
+                                                  const std::string& assetsDir) {
+  ContentResult<GameContent> loaded = LoadContent(assetsDir);
+  if (!loaded)
+    return loaded.error();
+  RegisterGamePlayScene(engine, std::make_shared<const GameContent>(std::move(loaded).value()));
+  return std::nullopt;
+}
+
+} // namespace game

@@ -1,0 +1,150 @@
+// The cameras that film the board and the scenery around it.
+#include <string>
+
+#include "engine/camera/virtual_camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/scenery/explode_ice.hpp"
+#include "game/scenery/virtual_camera_manager.hpp"
+#include "game/scenery/water_movement.hpp"
+#include "game/scenery/way_point_follower.hpp"
+#include "game/scenes/gameplay_builder.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace game::gameplay {
+
+namespace {
+
+// The environment camera looks down on the whole ring from in front of the start tile; the
+// die at the centre shows in the middle of the screen, clear of the display bars.
+constexpr engine::vec3 kEnvironmentCameraPosition{0.0f, 24.0f, 17.0f};
+constexpr engine::vec3 kBoardCentre{0.0f, 0.0f, 1.0f};
+constexpr engine::vec3 kPlayerCameraOffset{0.0f, 5.0f, 6.5f};
+constexpr engine::vec3 kLevelTwoPlayerCameraOffset{0.0f, 7.0f, 8.0f};
+constexpr int kPieceCameraPriority = 10; // outranks the environment camera until switched
+constexpr int kEnvironmentCameraPriority = 5;
+
+engine::quat LookRotation(engine::vec3 from, engine::vec3 to) {
+  return glm::quatLookAt(glm::normalize(to - from), engine::vec3(0.0f, 1.0f, 0.0f));
+}
+
+engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,
+                              engine::vec4 color, std::string texture = {}) {
+  auto& r = o.AddComponent<engine::MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.SetSharedMaterial(engine::MakeMaterial(o.name(), color, std::move(texture)));
+  return r;
+}
+
+engine::VirtualCamera& PieceCamera(engine::SceneObject& rig, const char* name,
+                                   engine::SceneObject& piece, engine::vec3 offset) {
+  engine::SceneObject& o = rig.CreateChild(name);
+  auto& cam = o.AddComponent<engine::VirtualCamera>();
+  cam.priority = kPieceCameraPriority;
+  cam.follow = &piece;
+  cam.followOffset = offset;
+  cam.lookAt = &piece;
+  cam.lens.fieldOfView = 55.0f;
+  return cam;
+}
+
+void Follower(engine::SceneObject& root, const char* name, std::vector<engine::vec3> route,
+              std::shared_ptr<const engine::Mesh> mesh, engine::vec4 color) {
+  engine::SceneObject& routeObject = root.CreateChild(std::string(name) + "Route");
+  engine::SceneObject& mover = root.CreateChild(name);
+  mover.localPosition = route.front();
+  AddMesh(mover, std::move(mesh), color);
+  auto& follower = mover.AddComponent<WayPointFollower>();
+  for (size_t i = 0; i < route.size(); ++i) {
+    engine::SceneObject& point = routeObject.CreateChild("WayPoint" + std::to_string(i + 1));
+    point.localPosition = route[i];
+    follower.Waypoints.push_back(&point);
+  }
+}
+
+} // namespace
+
+void BuildCameras(Build& b) {
+  engine::SceneObject& main = b.engine.CreateObject("Main Camera");
+  main.localPosition = kEnvironmentCameraPosition;
+  main.localRotation = LookRotation(kEnvironmentCameraPosition, kBoardCentre);
+  auto& camera = main.AddComponent<engine::Camera>();
+  camera.isMain = true;
+  auto& brain = main.AddComponent<engine::CameraBrain>();
+  brain.blendTime = b.content.tuning.cameraBlendTime;
+  b.camera = &camera;
+
+  engine::SceneObject& rig = b.engine.CreateObject("VirtualCameras");
+  engine::SceneObject& centre = rig.CreateChild("BoardCentre");
+  centre.localPosition = kBoardCentre;
+  engine::SceneObject& piece = b.player->gameObject();
+  engine::VirtualCamera& playerCamera =
+      PieceCamera(rig, "PlayerCamera", piece, kPlayerCameraOffset);
+  engine::SceneObject& environment = rig.CreateChild("EnvironmentCamera");
+  environment.localPosition = kEnvironmentCameraPosition;
+  auto& environmentCamera = environment.AddComponent<engine::VirtualCamera>();
+  environmentCamera.priority = kEnvironmentCameraPriority;
+  environmentCamera.lookAt = &centre;
+  engine::VirtualCamera& levelTwo =
+      PieceCamera(rig, "LevelTwoPlayerCam", piece, kLevelTwoPlayerCameraOffset);
+  levelTwo.gameObject().SetActive(false); // levels 4 to 6 switch it on
+
+  engine::SceneObject& managerObject = rig.CreateChild("CameraManager");
+  auto& manager = managerObject.AddComponent<VirtualCameraManager>();
+  manager.playerCamera = &playerCamera;
+  manager.environmentCamera = &environmentCamera;
+  manager.levelTwoPlayerCam = &levelTwo;
+  auto& settings = managerObject.AddComponent<CameraSettings>();
+  settings.horizontalFoV = b.content.tuning.horizontalFoV;
+  settings._camera = &environmentCamera;
+
+  b.controller->cameraManager = &manager;
+  b.controller->cameraSettings = &settings;
+  b.ui->mainCam = &camera;
+}
+
+void BuildScenery(Build& b) {
+  engine::SceneObject& root = b.engine.CreateObject("Scenery");
+
+  engine::SceneObject& sea = root.CreateChild("Sea");
+  sea.localPosition = engine::vec3(0.0f, -1.4f, 0.0f);
+  AddMesh(sea, engine::meshes::Plane({120.0f, 120.0f}, {12.0f, 12.0f}), {0.25f, 0.55f, 0.85f, 1.0f},
+          "water");
+  sea.AddComponent<WaterMovement>();
+  engine::SceneObject& lagoon = root.CreateChild("Lagoon");
+  lagoon.localPosition = engine::vec3(0.0f, -0.9f, 0.0f);
+  AddMesh(lagoon, engine::meshes::Plane({30.0f, 34.0f}, {4.0f, 4.0f}), {0.30f, 0.70f, 0.85f, 0.8f},
+          "water");
+  lagoon.AddComponent<WaterMovement>();
+
+  Follower(root, "Boat",
+           {{-14.0f, -1.2f, -6.0f},
+            {-14.0f, -1.2f, 10.0f},
+            {14.0f, -1.2f, 10.0f},
+            {14.0f, -1.2f, -6.0f}},
+           engine::meshes::Box({1.4f, 0.6f, 3.0f}), {0.55f, 0.35f, 0.20f, 1.0f});
+  Follower(root, "Bird", {{-10.0f, 7.0f, -12.0f}, {10.0f, 8.0f, -12.0f}, {6.0f, 7.5f, -4.0f}},
+           engine::meshes::Sphere(0.3f), {0.95f, 0.95f, 0.95f, 1.0f});
+
+  // The background that appears when play starts.
+  engine::SceneObject& background = b.engine.CreateObject("LevelOneBg");
+  background.localPosition = engine::vec3(0.0f, -1.0f, -22.0f);
+  AddMesh(background, engine::meshes::Box({60.0f, 10.0f, 2.0f}), {0.35f, 0.60f, 0.35f, 1.0f},
+          "hills");
+  background.SetActive(false);
+  b.controller->levelOneBg = &background;
+
+  // The ice that locks the die during the freeze penalty; it shatters after 15 seconds.
+  engine::SceneObject& ice = b.engine.CreateObject("IceExploder");
+  ice.localPosition = engine::vec3(0.0f, 0.0f, 0.0f);
+  AddMesh(ice, engine::meshes::Box(engine::vec3(b.content.tuning.diceSize * 1.5f)),
+          {0.75f, 0.92f, 1.0f, 0.6f}, "ice")
+      .material()
+      .transparent = true;
+  ice.AddComponent<ExplodeIce>();
+  ice.SetActive(false);
+  b.ui->IceExploder = &ice;
+}
+
+} // namespace game::gameplay

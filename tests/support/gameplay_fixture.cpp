@@ -1,0 +1,348 @@
+#include "tests/support/gameplay_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cassert>
+#include <stdexcept>
+
+#include "game/board/energy_container.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/level.hpp"
+#include "game/board/player.hpp"
+#include "game/board/rolling_dice.hpp"
+#include "game/board/tile.hpp"
+#include "game/scenes/gameplay_scene.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+
+namespace testing_support {
+
+namespace {
+
+game::GameContent Checked(game::ContentResult<game::GameContent> result) {
+  if (!result) {
+    ADD_FAILURE() << "content rejected: " << result.error().Message();
+    throw std::runtime_error(result.error().Message());
+  }
+  return std::move(result).value();
+}
+
+engine::Button* ButtonOf(const game::UiPopUp& popup, int index) {
+  if (auto* one = dynamic_cast<const game::OneBtnPopup*>(&popup))
+    return index == 0 ? one->btnOne : nullptr;
+  if (auto* two = dynamic_cast<const game::TwoBtnPopup*>(&popup))
+    return index == 0 ? two->btnOne : index == 1 ? two->btnTwo : nullptr;
+  return nullptr;
+}
+
+} // namespace
+
+int OrientationForSteps(int steps) {
+  // pos[k] rests "Side(k+1)" on the zone, and those faces walk 1, 5, 4, 3, 2 and 6 tiles.
+  switch (steps) {
+  case 1:
+    return 0;
+  case 5:
+    return 1;
+  case 4:
+    return 2;
+  case 3:
+    return 3;
+  case 2:
+    return 4;
+  case 6:
+    return 5;
+  default:
+    return -1;
+  }
+}
+
+// ---- content ----
+
+const game::GameContent& GamePlayFixture::AssetContent() {
+  static const game::GameContent content = LoadContent("assets");
+  return content;
+}
+
+game::GameContent GamePlayFixture::LoadContent(const std::string& assetsDir) {
+  return Checked(game::LoadContent(assetsDir));
+}
+
+game::GameContent GamePlayFixture::ParseContent(std::string_view json) {
+  game::GameContent content;
+  content.tuning = AssetContent().tuning;
+  if (json.find("\"tuning\"") != std::string_view::npos)
+    return Checked(game::ParseContent(json, "inline content"));
+  auto levels = game::ParseLevels(json, "inline content", content.tuning);
+  if (!levels) {
+    ADD_FAILURE() << "content rejected: " << levels.error().Message();
+    throw std::runtime_error(levels.error().Message());
+  }
+  content.levels = std::move(levels).value();
+  return content;
+}
+
+game::TileContent GamePlayFixture::TileOf(game::TileType kind) {
+  game::TileContent t;
+  t.kind = kind;
+  return t;
+}
+
+game::TileContent GamePlayFixture::Reward(game::RewardType reward) {
+  game::TileContent t = TileOf(game::TileType::REWARD);
+  t.reward = reward;
+  return t;
+}
+
+game::TileContent GamePlayFixture::Punishment(game::PunishmentType punishment,
+                                              game::TextureType ground) {
+  game::TileContent t = TileOf(game::TileType::PUNISHMENT);
+  t.punishment = punishment;
+  t.texture = ground;
+  return t;
+}
+
+game::TileContent GamePlayFixture::Clue(std::string text) {
+  game::TileContent t = TileOf(game::TileType::CLUE);
+  t.clue = std::move(text);
+  return t;
+}
+
+game::LevelContent GamePlayFixture::MakeLevel(std::vector<game::TileContent> tiles) {
+  game::LevelContent level;
+  level.name = "Test level";
+  level.hint = "A test hint.";
+  level.tiles = std::move(tiles);
+  const std::vector<engine::vec2> ring =
+      game::CirclePositions(level.tiles.size(), AssetContent().tuning.tileSpacing);
+  for (size_t i = 0; i < level.tiles.size(); ++i)
+    level.tiles[i].position = ring[i];
+  return level;
+}
+
+game::GameContent GamePlayFixture::ContentWithLevel(game::LevelContent level, int levelIndex) {
+  game::GameContent content;
+  content.tuning = AssetContent().tuning;
+  for (int i = 0; i < levelIndex; ++i) {
+    content.levels.push_back(
+        MakeLevel({TileOf(game::TileType::START_TILE), TileOf(game::TileType::KEY),
+                   TileOf(game::TileType::EXITDOOR)}));
+  }
+  content.levels.push_back(std::move(level));
+  return content;
+}
+
+// ---- the scene ----
+
+GamePlayFixture::GamePlayFixture(GamePlayOptions options)
+    : harness_(std::move(options.harness)),
+      content_(options.content ? std::move(*options.content) : AssetContent()),
+      levelIndex_(options.levelIndex), storeLevelIndex_(options.storeLevelIndex) {
+  // The statics that outlive a scene start from the program's first values in every test.
+  game::GameController::factor = 0;
+  game::Player::totalCoins = 0;
+  game::Player::totalStars = 0;
+  if (options.load)
+    Load();
+}
+
+GamePlayFixture::~GamePlayFixture() = default;
+
+void GamePlayFixture::Load() {
+  engine::Engine& e = engine();
+  if (!e.scenes.Has(game::kGamePlaySceneName)) {
+    // Check the content as a load from files would, so a test's own level gets the same rules.
+    if (auto error = game::ValidateTuning(content_.tuning, "inline content"))
+      ADD_FAILURE() << "tuning rejected: " << error->Message();
+    if (auto error = game::ValidateLevels(content_.levels, "inline content", content_.tuning))
+      ADD_FAILURE() << "levels rejected: " << error->Message();
+    game::RegisterGamePlayScene(e, std::make_shared<const game::GameContent>(content_));
+    // The scenes the game-play scene leaves for: empty stand-ins, so a test sees the change.
+    const char* others[] = {"splash", "MainMenu", "GamePlayLoading"};
+    for (int i = 0; i < 3; ++i) {
+      if (!e.scenes.Has(others[i]))
+        e.scenes.Register(others[i], i, [](engine::Engine&) {});
+    }
+  }
+  if (storeLevelIndex_)
+    e.prefs().SetInt("STARTING_LEVEL", levelIndex_);
+  harness_.LoadScene(game::kGamePlaySceneName);
+}
+
+game::GameController* GamePlayFixture::controller() const {
+  return game::GameController::Instance.get();
+}
+
+game::Player* GamePlayFixture::player() const {
+  auto* gc = controller();
+  return gc ? gc->player : nullptr;
+}
+
+game::RollingDice* GamePlayFixture::dice() const {
+  auto* gc = controller();
+  return gc ? gc->rollingDice : nullptr;
+}
+
+game::UiManager* GamePlayFixture::ui() const {
+  auto* gc = controller();
+  return gc ? gc->uiManager : nullptr;
+}
+
+game::EnergyContainer* GamePlayFixture::energy() const {
+  auto* gc = controller();
+  return gc ? gc->energyContainer : nullptr;
+}
+
+game::DiceCheckZoneScript* GamePlayFixture::zone() const {
+  engine::SceneObject* z = harness_.Find("DiceCheckZone");
+  return z ? z->GetComponent<game::DiceCheckZoneScript>() : nullptr;
+}
+
+engine::SceneObject* GamePlayFixture::diceObject() const {
+  auto* d = dice();
+  return d ? &d->gameObject() : nullptr;
+}
+
+game::Tile* GamePlayFixture::tile(int index) const {
+  auto* gc = controller();
+  if (!gc || !gc->currentLevel || index < 0 ||
+      index >= static_cast<int>(gc->currentLevel->tiles.size()))
+    return nullptr;
+  return gc->currentLevel->tiles[static_cast<size_t>(index)];
+}
+
+int GamePlayFixture::tileIndexOf(const game::Tile* t) const {
+  auto* gc = controller();
+  if (!gc || !gc->currentLevel)
+    return -1;
+  const auto& tiles = gc->currentLevel->tiles;
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (tiles[i] == t)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int GamePlayFixture::currentTileIndex() const {
+  auto* p = player();
+  return p ? tileIndexOf(p->currentTile) : -1;
+}
+
+// ---- driving ----
+
+bool GamePlayFixture::StepToObjective() {
+  return harness_.StepUntil([this] { return ui() && IsOpen(ui()->oneBtnPopUp); }, 6.0);
+}
+
+bool GamePlayFixture::CloseObjective() {
+  auto* gc = controller();
+  return gc && ClickPopupButton(ui()->oneBtnPopUp, 0) && gc->isGameStarted;
+}
+
+bool GamePlayFixture::StepToObjectiveAndClose() {
+  return StepToObjective() && CloseObjective();
+}
+
+bool GamePlayFixture::TapDice() {
+  game::RollingDice* d = dice();
+  if (!d) {
+    lastError_ = "no die in the scene";
+    return false;
+  }
+  const int before = d->count();
+  harness_.Tap(d->gameObject());
+  if (d->count() == before) {
+    lastError_ = "the die refused the tap";
+    return false;
+  }
+  return true;
+}
+
+void GamePlayFixture::ForceRoll(int steps) {
+  const int k = OrientationForSteps(steps);
+  assert(k >= 0 && "ForceRoll takes a step count from 1 to 6");
+  game::RollingDice* d = dice();
+  if (!d || static_cast<size_t>(k) >= content_.tuning.dicePos.size())
+    return;
+  d->pos.assign(content_.tuning.dicePos.size(), content_.tuning.dicePos[static_cast<size_t>(k)]);
+}
+
+bool GamePlayFixture::RollAndWalk(int steps, double maxSeconds) {
+  ForceRoll(steps);
+  if (!TapDice())
+    return false;
+  game::Player* p = player();
+  if (!harness_.StepUntil([p] { return p->isWalking(); }, maxSeconds)) {
+    lastError_ = "no walk started after the roll";
+    return false;
+  }
+  if (!harness_.StepUntil([p] { return !p->isWalking(); }, maxSeconds)) {
+    lastError_ = "the walk did not end";
+    return false;
+  }
+  return true;
+}
+
+bool GamePlayFixture::StepUntilIdle(double maxSeconds) {
+  return harness_.StepUntil(
+      [this] {
+        auto* gc = controller();
+        return gc && !gc->player->doMove && !gc->player->isWalking() &&
+               !gc->rollingDice->isRolling && !gc->isDiceThrow;
+      },
+      maxSeconds);
+}
+
+bool GamePlayFixture::IsOpen(const game::UiPopUp* popup) const {
+  return popup && popup->gameObject().activeInHierarchy();
+}
+
+std::string GamePlayFixture::PopupText(const game::UiPopUp* popup) const {
+  return popup && popup->infoText ? popup->infoText->text() : std::string();
+}
+
+bool GamePlayFixture::StepUntilOpen(const game::UiPopUp* popup, double maxSeconds) {
+  return harness_.StepUntil([this, popup] { return IsOpen(popup); }, maxSeconds);
+}
+
+bool GamePlayFixture::WaitForFlyIn(const game::UiPopUp& popup) {
+  auto* generic = popup.gameObject().GetComponent<game::GenericPopUp>();
+  game::UiManager* u = ui();
+  if (!generic || !generic->infoPopUp || !u || !u->defaultPos)
+    return true;
+  engine::SceneObject* panel = generic->infoPopUp;
+  engine::SceneObject* rest = u->defaultPos;
+  // The fly-in pulls the panel a fraction of the way each frame: near enough is a few pixels.
+  return harness_.StepUntil(
+      [panel, rest, u] {
+        if (!u->test || u->targetPopUp != panel)
+          return true;
+        const engine::vec2 d = engine::vec2(panel->WorldPosition() - rest->WorldPosition());
+        return glm::length(d) < 2.0f && std::abs(panel->localScale.x - 0.9f) < 0.01f;
+      },
+      3.0);
+}
+
+bool GamePlayFixture::ClickPopupButton(game::UiPopUp* popup, int index) {
+  lastError_.clear();
+  if (!IsOpen(popup)) {
+    lastError_ = "the pop-up is not open";
+    return false;
+  }
+  engine::Button* button = ButtonOf(*popup, index);
+  if (!button) {
+    lastError_ = "the pop-up has no button " + std::to_string(index);
+    return false;
+  }
+  if (!WaitForFlyIn(*popup)) {
+    lastError_ = "the pop-up's panel did not come to rest";
+    return false;
+  }
+  if (!harness_.Click(*button)) {
+    lastError_ = harness_.lastError();
+    return false;
+  }
+  return true;
+}
+
+} // namespace testing_support
