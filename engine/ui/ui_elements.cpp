@@ -30,6 +30,14 @@ void Canvas::OnDetach() {
   engine().ui.Remove(*this);
 }
 
+void Button::OnDetach() {
+  engine().ui.Forget(*this);
+}
+
+void Slider::OnDetach() {
+  engine().ui.Forget(*this);
+}
+
 void Image::SetFillAmount(float v) {
   fillAmount_ = std::clamp(v, 0.0f, 1.0f);
 }

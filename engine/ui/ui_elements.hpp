@@ -100,6 +100,9 @@ public:
   Graphic* targetGraphic = nullptr; // the press area; the object's Graphic when unset
   bool isPressed() const { return pressed_; }
 
+protected:
+  void OnDetach() override; // a button that goes while held is forgotten
+
 private:
   friend class UiSystem;
   bool pressed_ = false;
@@ -120,6 +123,9 @@ public:
   float normalizedValue() const;
   // Dragging: the value under a screen x within the slider's rectangle.
   void SetFromScreenX(float x);
+
+protected:
+  void OnDetach() override; // a slider that goes while dragged is forgotten
 
 private:
   float Clamp(float v) const;

@@ -140,6 +140,16 @@ void UiSystem::PointerMove(vec2 p) {
     draggedSlider_->SetFromScreenX(p.x);
 }
 
+void UiSystem::Forget(const Button& b) {
+  if (pressedButton_ == &b)
+    pressedButton_ = nullptr;
+}
+
+void UiSystem::Forget(const Slider& s) {
+  if (draggedSlider_ == &s)
+    draggedSlider_ = nullptr;
+}
+
 void UiSystem::PointerUp(vec2 p) {
   draggedSlider_ = nullptr;
   Button* b = pressedButton_;

@@ -29,6 +29,9 @@ public:
   bool PointerDown(vec2 p);
   void PointerMove(vec2 p);
   void PointerUp(vec2 p);
+  // A button or slider that leaves the scene stops being the one pressed or dragged.
+  void Forget(const Button& b);
+  void Forget(const Slider& s);
 
   void Layout();
   void LayoutIfScreenChanged();
