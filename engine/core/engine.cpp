@@ -349,6 +349,8 @@ void Engine::PerformSceneLoad(int entryIndex) {
   building_ = true;
   scenes.entries_[static_cast<size_t>(entryIndex)].builder(*this);
   building_ = false;
+  // Laid out before any hook runs, so Awake and OnEnable see the interface in place.
+  ui.Layout();
   for (size_t i = 0; i < sceneRoots_.size(); ++i)
     AwakenObject(*sceneRoots_[i]);
   ui.MarkLayoutDirty();

@@ -23,6 +23,10 @@ bool RectTransform::Contains(vec2 p) const {
   return p.x >= c.x - half.x && p.x <= c.x + half.x && p.y >= c.y - half.y && p.y <= c.y + half.y;
 }
 
+void RectTransform::OnAttach() {
+  engine().ui.MarkLayoutDirty();
+}
+
 void Canvas::OnAttach() {
   engine().ui.Add(*this);
 }

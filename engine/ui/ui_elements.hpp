@@ -19,7 +19,9 @@ struct Sprite {
 
 // Size and anchoring of an interface element. `anchor` is relative to the parent rectangle's
 // centre in units of its size (-0.5 = left/bottom edge, 0.5 = right/top edge); `offset` in
-// reference units is added to it. Layout writes the object's local position.
+// reference units is added to it. Layout writes the object's local position; where code or a
+// tween moved the object since the last layout, a new layout (a resized screen, a new canvas)
+// keeps that displacement from the anchored place instead of snapping it back.
 class RectTransform : public Component {
 public:
   vec2 size{100.0f, 100.0f};
@@ -31,6 +33,14 @@ public:
   vec2 ScreenCenter() const;
   vec2 ScreenSize() const;
   bool Contains(vec2 screenPoint) const;
+
+protected:
+  void OnAttach() override; // an element added at run time is laid out in the next frame
+
+private:
+  friend class UiSystem;
+  vec3 laidOutAt_{0.0f}; // the anchored local position the last layout wrote
+  bool laidOut_ = false;
 };
 
 class Canvas : public Component {

@@ -69,7 +69,11 @@ void UiSystem::LayoutChildren(SceneObject& o, vec2 parentSize) {
     if (auto* rt = child->GetComponent<RectTransform>()) {
       if (rt->stretch)
         rt->size = parentSize;
-      child->localPosition = vec3(rt->anchor * parentSize + rt->offset, 0.0f);
+      const vec3 anchored(rt->anchor * parentSize + rt->offset, 0.0f);
+      const vec3 moved = rt->laidOut_ ? child->localPosition - rt->laidOutAt_ : vec3(0.0f);
+      child->localPosition = anchored + moved;
+      rt->laidOutAt_ = anchored;
+      rt->laidOut_ = true;
       size = rt->size;
     }
     LayoutChildren(*child, size);
