@@ -1,6 +1,7 @@
 #include "services/ads/ad_overlay.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
@@ -105,10 +106,17 @@ void AdOverlay::Hide() {
   gameObject().SetActive(false);
 }
 
+AdOverlay::~AdOverlay() {
+  TellListenerGone();
+}
+
 void AdOverlay::OnDestroy() {
-  if (listener)
-    listener->OnAdOverlayDestroyed();
-  listener = nullptr;
+  TellListenerGone();
+}
+
+void AdOverlay::TellListenerGone() {
+  if (AdOverlayListener* l = std::exchange(listener, nullptr))
+    l->OnAdOverlayDestroyed();
 }
 
 engine::Sequence AdOverlay::Countdown(AdFormat format, double seconds) {

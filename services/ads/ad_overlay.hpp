@@ -44,9 +44,13 @@ public:
   bool isShowing() const { return showing_; }
   bool countdownEnded() const { return countdownEnded_; }
 
+  // The listener hears of the end either way: an overlay that never showed never awoke, and
+  // gets no OnDestroy.
+  ~AdOverlay() override;
   void OnDestroy() override;
 
 private:
+  void TellListenerGone();
   [[nodiscard]] engine::Sequence Countdown(AdFormat format, double seconds);
   void SetCountdownText(AdFormat format, int secondsLeft);
 

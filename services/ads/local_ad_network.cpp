@@ -19,7 +19,15 @@ void AdNetworkAgent::StartInitializeTimer(double seconds) {
   StartCoroutine(FinishInitializeAfter(seconds));
 }
 
+AdNetworkAgent::~AdNetworkAgent() {
+  LeaveNetwork();
+}
+
 void AdNetworkAgent::OnDestroy() {
+  LeaveNetwork();
+}
+
+void AdNetworkAgent::LeaveNetwork() {
   if (network)
     network->agent_ = nullptr;
   network = nullptr;

@@ -42,9 +42,11 @@ public:
 
   void StartLoadTimer(uint64_t loadId, double seconds);
   void StartInitializeTimer(double seconds);
+  ~AdNetworkAgent() override;
   void OnDestroy() override;
 
 private:
+  void LeaveNetwork();
   [[nodiscard]] engine::Sequence FinishLoadAfter(uint64_t loadId, double seconds);
   [[nodiscard]] engine::Sequence FinishInitializeAfter(double seconds);
 };
