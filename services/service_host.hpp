@@ -7,10 +7,17 @@
 #include "engine/core/component.hpp"
 #include "services/analytics/app_measurement.hpp"
 #include "services/analytics/product_analytics.hpp"
+#include "services/service_settings.hpp"
+
+namespace engine {
+class Engine;
+}
 
 namespace services {
 
 class AdMediation;
+class EventLog;
+class InMemoryEventSink;
 
 class ServiceHost : public engine::Component {
 public:
@@ -23,8 +30,17 @@ public:
   std::unique_ptr<AppMeasurement> measurement;
   std::unique_ptr<AdMediation> ads;
 
+  ServiceSettings settings; // the SDK key and ad unit ids among them: never log these
+  std::shared_ptr<InMemoryEventSink> memoryEvents; // set when events stay in memory
+  std::shared_ptr<EventLog> eventLog;              // set when events go to the log file
+
   void Awake() override;
 };
+
+// Makes the persistent "ServiceHost" object with our three services, all refusing calls until
+// GrantConsent. Call it outside a scene build, before the first scene; a second call hands back
+// the host that is already running.
+ServiceHost& CreateServiceHost(engine::Engine& engine, const ServiceSettings& settings);
 
 // The player agreed: from now on the services accept calls.
 void GrantConsent(ServiceHost& host);
