@@ -1,0 +1,359 @@
+#include "services/service_settings.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/log/log.hpp"
+#include "services/ads/ad_mediation.hpp"
+
+namespace services {
+
+const std::string_view kPlaceholderSdkKey =
+    "PLACEHOLDER_SDK_KEY_for_the_local_ad_network_set_TAVLON_ADS_SDK_KEY_000000000000000000";
+const std::string_view kPlaceholderRewardedAdUnitId = "a000000000000001";
+const std::string_view kPlaceholderInterstitialAdUnitId = "a000000000000002";
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr double kMaxLatencySeconds = 600.0;
+
+// ---- value checks shared by the file and the environment ----
+
+std::string SdkKeyProblem(std::string_view key) {
+  return "expected " + std::to_string(kSdkKeyLength) +
+         " letters, digits or underscores (the value has " + std::to_string(key.size()) +
+         " characters)";
+}
+
+std::string AdUnitProblem(std::string_view id) {
+  return "expected " + std::to_string(kAdUnitIdLength) + " hexadecimal digits (the value has " +
+         std::to_string(id.size()) + " characters)";
+}
+
+void SetSecret(std::string_view value, bool valid, std::string problem, std::string& target,
+               std::string_view where, std::vector<std::string>& errors) {
+  if (valid) {
+    target.assign(value);
+  } else {
+    errors.push_back(std::string(where) + ": " + problem);
+  }
+}
+
+bool ParseDouble(std::string_view text, double& out) {
+  // strtod rather than from_chars: the web build's library has no floating from_chars.
+  const std::string copy(text);
+  if (copy.empty() || std::isspace(static_cast<unsigned char>(copy.front())))
+    return false;
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(value))
+    return false;
+  out = value;
+  return true;
+}
+
+std::string Quoted(std::string_view text) {
+  return engine::QuotedForLog(text, 80);
+}
+
+// ---- one entry each ----
+
+void SetLatency(double value, std::string_view where, ServiceSettings& s,
+                std::vector<std::string>& errors) {
+  if (value >= 0.0 && value <= kMaxLatencySeconds) {
+    s.adNetwork.loadLatencySeconds = value;
+  } else {
+    errors.push_back(std::string(where) + ": expected seconds from 0 to 600");
+  }
+}
+
+void SetFillRate(double value, std::string_view where, ServiceSettings& s,
+                 std::vector<std::string>& errors) {
+  if (value >= 0.0 && value <= 1.0) {
+    s.adNetwork.fillRate = value;
+  } else {
+    errors.push_back(std::string(where) + ": expected a number from 0 to 1");
+  }
+}
+
+void SetEventLog(std::string_view value, std::string_view where, ServiceSettings& s,
+                 std::vector<std::string>& errors) {
+  if (value == "memory") {
+    s.eventsInMemoryOnly = true;
+    s.eventLogPath.clear();
+    return;
+  }
+  const std::filesystem::path path(value);
+  if (value.empty() || !path.is_absolute() || path.filename().empty()) {
+    errors.push_back(std::string(where) +
+                     ": expected an absolute path of a file or \"memory\", got " + Quoted(value));
+    return;
+  }
+  s.eventsInMemoryOnly = false;
+  s.eventLogPath = path;
+}
+
+// ---- the settings file ----
+
+std::string JsonTypeProblem(const json& value, std::string_view expected) {
+  return "expected " + std::string(expected) + ", got " + std::string(value.type_name());
+}
+
+void ApplyAdsObject(const json& ads, const std::string& source, ServiceSettings& s,
+                    std::vector<std::string>& errors) {
+  for (const auto& [key, value] : ads.items()) {
+    const std::string where = source + ": ads." + key;
+    const auto wrongType = [&](std::string_view expected) {
+      errors.push_back(where + ": " + JsonTypeProblem(value, expected));
+    };
+    if (key == "sdkKey" || key == "rewardedAdUnitId" || key == "interstitialAdUnitId") {
+      if (!value.is_string()) {
+        wrongType("a string");
+        continue;
+      }
+      const std::string& text = value.get_ref<const std::string&>();
+      if (key == "sdkKey") {
+        SetSecret(text, IsValidSdkKey(text), SdkKeyProblem(text), s.sdkKey, where, errors);
+      } else {
+        std::string& target =
+            key == "rewardedAdUnitId" ? s.rewardedAdUnitId : s.interstitialAdUnitId;
+        SetSecret(text, IsValidAdUnitId(text), AdUnitProblem(text), target, where, errors);
+      }
+    } else if (key == "loadLatencySeconds" || key == "fillRate") {
+      if (!value.is_number()) {
+        wrongType("a number");
+        continue;
+      }
+      const double number = value.get<double>();
+      if (key == "fillRate") {
+        SetFillRate(number, where, s, errors);
+      } else {
+        SetLatency(number, where, s, errors);
+      }
+    } else if (key == "failLoads" || key == "failDisplays" || key == "testMode") {
+      if (!value.is_boolean()) {
+        wrongType("true or false");
+        continue;
+      }
+      bool& target = key == "failLoads"      ? s.adNetwork.failLoads
+                     : key == "failDisplays" ? s.adNetwork.failDisplays
+                                             : s.adNetwork.testMode;
+      target = value.get<bool>();
+    } else if (key == "seed") {
+      if (!value.is_number_unsigned()) {
+        wrongType("a whole number of 0 or more");
+        continue;
+      }
+      s.adNetwork.seed = value.get<uint64_t>();
+    } else {
+      errors.push_back(where +
+                       ": unknown entry (known: sdkKey, rewardedAdUnitId, interstitialAdUnitId, "
+                       "loadLatencySeconds, fillRate, failLoads, failDisplays, testMode, seed)");
+    }
+  }
+}
+
+// Reads only as far as the first syntax error and keeps the library's account of it, without
+// exceptions (the web build has none).
+class SyntaxErrorCatcher final : public nlohmann::json_sax<json> {
+public:
+  std::string message;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    message = e.what();
+    if (const auto tagEnd = message.find("] "); tagEnd != std::string::npos)
+      message.erase(0, tagEnd + 2);
+    return false;
+  }
+};
+
+// ---- the environment ----
+
+void ApplyEnvironment(const EnvironmentLookup& env, ServiceSettings& s,
+                      std::vector<std::string>& errors) {
+  if (auto v = env("TAVLON_ADS_SDK_KEY"))
+    SetSecret(*v, IsValidSdkKey(*v), SdkKeyProblem(*v), s.sdkKey, "TAVLON_ADS_SDK_KEY", errors);
+  if (auto v = env("TAVLON_ADS_REWARDED_AD_UNIT_ID")) {
+    SetSecret(*v, IsValidAdUnitId(*v), AdUnitProblem(*v), s.rewardedAdUnitId,
+              "TAVLON_ADS_REWARDED_AD_UNIT_ID", errors);
+  }
+  if (auto v = env("TAVLON_ADS_INTERSTITIAL_AD_UNIT_ID")) {
+    SetSecret(*v, IsValidAdUnitId(*v), AdUnitProblem(*v), s.interstitialAdUnitId,
+              "TAVLON_ADS_INTERSTITIAL_AD_UNIT_ID", errors);
+  }
+  if (auto v = env("TAVLON_ADS_LOAD_LATENCY")) {
+    double seconds = 0.0;
+    if (ParseDouble(*v, seconds)) {
+      SetLatency(seconds, "TAVLON_ADS_LOAD_LATENCY", s, errors);
+    } else {
+      errors.push_back("TAVLON_ADS_LOAD_LATENCY: expected seconds from 0 to 600, got " +
+                       Quoted(*v));
+    }
+  }
+  if (auto v = env("TAVLON_ADS_FILL_RATE")) {
+    double rate = 0.0;
+    if (ParseDouble(*v, rate)) {
+      SetFillRate(rate, "TAVLON_ADS_FILL_RATE", s, errors);
+    } else {
+      errors.push_back("TAVLON_ADS_FILL_RATE: expected a number from 0 to 1, got " + Quoted(*v));
+    }
+  }
+  if (auto v = env("TAVLON_ADS_FAIL")) {
+    if (*v == "none" || *v == "load" || *v == "display" || *v == "load,display" ||
+        *v == "display,load") {
+      s.adNetwork.failLoads = v->find("load") != std::string::npos;
+      s.adNetwork.failDisplays = v->find("display") != std::string::npos;
+    } else {
+      errors.push_back("TAVLON_ADS_FAIL: expected none, load, display or load,display, got " +
+                       Quoted(*v));
+    }
+  }
+  if (auto v = env("TAVLON_ADS_TEST_MODE")) {
+    if (*v == "on" || *v == "1" || *v == "true") {
+      s.adNetwork.testMode = true;
+    } else if (*v == "off" || *v == "0" || *v == "false") {
+      s.adNetwork.testMode = false;
+    } else {
+      errors.push_back("TAVLON_ADS_TEST_MODE: expected on or off, got " + Quoted(*v));
+    }
+  }
+  if (auto v = env("TAVLON_ADS_SEED")) {
+    uint64_t seed = 0;
+    const char* end = v->data() + v->size();
+    const auto [ptr, ec] = std::from_chars(v->data(), end, seed);
+    if (v->empty() || ec != std::errc() || ptr != end) {
+      errors.push_back("TAVLON_ADS_SEED: expected a whole number of 0 or more, got " + Quoted(*v));
+    } else {
+      s.adNetwork.seed = seed;
+    }
+  }
+  if (auto v = env("TAVLON_EVENT_LOG"))
+    SetEventLog(*v, "TAVLON_EVENT_LOG", s, errors);
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad())
+    return false;
+  text = bytes.str();
+  return true;
+}
+
+} // namespace
+
+void ApplySettingsFile(std::string_view text, std::string_view source, ServiceSettings& settings,
+                       std::vector<std::string>& errors) {
+  const std::string where(source);
+  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded()) {
+    SyntaxErrorCatcher catcher;
+    json::sax_parse(text, &catcher);
+    errors.push_back(where + ": not valid JSON: " +
+                     (catcher.message.empty() ? std::string("syntax error") : catcher.message));
+    return;
+  }
+  if (!root.is_object()) {
+    errors.push_back(where + ": " + JsonTypeProblem(root, "an object"));
+    return;
+  }
+  for (const auto& [key, value] : root.items()) {
+    if (key == "ads") {
+      if (value.is_object()) {
+        ApplyAdsObject(value, where, settings, errors);
+      } else {
+        errors.push_back(where + ": ads: " + JsonTypeProblem(value, "an object"));
+      }
+    } else if (key == "eventLog") {
+      if (value.is_string()) {
+        SetEventLog(value.get_ref<const std::string&>(), where + ": eventLog", settings, errors);
+      } else {
+        errors.push_back(where + ": eventLog: " + JsonTypeProblem(value, "a string"));
+      }
+    } else {
+      errors.push_back(where + ": " + key + ": unknown entry (known: ads, eventLog)");
+    }
+  }
+}
+
+std::optional<std::filesystem::path> DefaultServiceSettingsPath(const EnvironmentLookup& env) {
+  const auto log = DefaultEventLogPath(env);
+  if (!log)
+    return std::nullopt;
+  return log->parent_path() / "services.json";
+}
+
+LoadedServiceSettings LoadServiceSettings(const EnvironmentLookup& env) {
+  LoadedServiceSettings loaded;
+  std::optional<std::filesystem::path> file;
+  bool named = false;
+  if (auto v = env("TAVLON_SETTINGS"); v && !v->empty()) {
+    file = std::filesystem::path(*v);
+    named = true;
+  } else {
+    file = DefaultServiceSettingsPath(env);
+  }
+  if (file) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(*file, ec);
+    const std::string prefix = named ? "TAVLON_SETTINGS: " : "";
+    std::string text;
+    if (!exists) {
+      // A file someone named must be there; the default one is optional.
+      if (named)
+        loaded.errors.push_back(prefix + "no settings file at " + Quoted(file->string()));
+    } else if (!std::filesystem::is_regular_file(*file, ec) || !ReadFile(*file, text)) {
+      loaded.errors.push_back(prefix + "cannot read the settings file " + Quoted(file->string()));
+    } else {
+      loaded.file = file;
+      ApplySettingsFile(text, file->string(), loaded.settings, loaded.errors);
+    }
+  }
+  ApplyEnvironment(env, loaded.settings, loaded.errors);
+  return loaded;
+}
+
+LoadedServiceSettings LoadServiceSettings() {
+  return LoadServiceSettings(ProcessEnvironment());
+}
+
+std::optional<std::filesystem::path> EventLogPathOf(const ServiceSettings& settings,
+                                                    const EnvironmentLookup& environment) {
+  if (settings.eventsInMemoryOnly)
+    return std::nullopt;
+  if (!settings.eventLogPath.empty())
+    return settings.eventLogPath;
+  return DefaultEventLogPath(environment);
+}
+
+EnvironmentLookup ProcessEnvironment() {
+  return [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    if (value == nullptr)
+      return std::nullopt;
+    return std::string(value);
+  };
+}
+
+} // namespace services
