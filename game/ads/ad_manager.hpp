@@ -3,8 +3,10 @@
 // loaded, shows it when a feature asks, and at every close hands the reward to whichever
 // features set their routing flag.
 #include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
+#include "services/ads/ad_mediation.hpp"
 
 namespace game {
 
@@ -18,10 +20,37 @@ public:
 
   void Awake() override;
   void Start() override; // service start-up
+  void OnDestroy() override;
 
   void ShowRewardedAd();
   void LoadRewardedAd();
   void InitializeRewardedAds();
+
+  // ---- the ad-mediation service's events ----
+  void OnSdkInitializedEvent(const services::SdkConfiguration& configuration);
+  void OnRewardedAdLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const services::AdError& error);
+  void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdHiddenEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId,
+                                        const services::AdError& error);
+  void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId,
+                                       const services::AdReward& reward);
+  void OnAdRevenuePaidEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+
+  // Seconds before a failed load is asked for again: 2, 4, 8, 16, 32, then 64.
+  static double RetryDelaySeconds(int retryAttempt);
+
+private:
+  bool IsTheLiveManager() const { return instance.get() == this; }
+  void RouteRewards();
+  [[nodiscard]] engine::Sequence RetryLoadAfter(double seconds);
+
+  std::vector<services::Subscription> sdkSubscriptions_;
+  std::vector<services::Subscription> rewardedSubscriptions_;
+  engine::SequenceHandle retryRoutine_;
 };
 
 } // namespace game

@@ -2,8 +2,10 @@
 // The interstitial manager: one interstitial kept loaded, shown between levels; its close
 // moves the game on through the controller's two interstitial flags.
 #include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
+#include "services/ads/ad_mediation.hpp"
 
 namespace game {
 
@@ -15,10 +17,29 @@ public:
   int retryAttempt = 0;
 
   void Awake() override;
+  void OnDestroy() override;
 
   void ShowInterstitialAd();
   void LoadInterstitial();
   void InitializeInterstitialAds();
+
+  // ---- the ad-mediation service's events ----
+  void OnInterstitialLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const services::AdError& error);
+  void OnInterstitialDisplayedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialHiddenEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId,
+                                            const services::AdError& error);
+  void OnAdRevenuePaidEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+
+private:
+  bool IsTheLiveManager() const { return instance.get() == this; }
+  void RouteInterstitialClose();
+  [[nodiscard]] engine::Sequence RetryLoadAfter(double seconds);
+
+  std::vector<services::Subscription> subscriptions_;
+  engine::SequenceHandle retryRoutine_;
 };
 
 } // namespace game

@@ -1,0 +1,232 @@
+#include "game/ads/ad_manager.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "game/ads/ad_services.hpp"
+#include "game/ads/events_manager.hpp"
+#include "game/ads/interstitial_ad_manager.hpp"
+#include "game/board/energy_container.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace game {
+
+using services::AdAction;
+using services::AdType;
+
+engine::InstanceSlot<AdManager> AdManager::instance;
+
+namespace {
+void SendRewardedEvent(AdAction action, std::string_view placement) {
+  ads::SendAdEvent(action, AdType::RewardedVideo, placement);
+}
+} // namespace
+
+void AdManager::Awake() {
+  if (!ads::RegisterSurvivingManager(instance, *this))
+    return;
+  if (adUnitId.empty() && ads::Host())
+    adUnitId = ads::Host()->settings.rewardedAdUnitId;
+}
+
+void AdManager::Start() {
+  if (!IsTheLiveManager())
+    return;
+  services::ServiceHost* host = ads::Host();
+  if (!host || !host->ads) {
+    engine().log.Warning("AdManager: no ad service is running; rewarded ads are off");
+    return;
+  }
+  if (host->analytics)
+    host->analytics->Initialize();
+  sdkSubscriptions_.clear();
+  sdkSubscriptions_.push_back(host->ads->onSdkInitialized.Subscribe(
+      [this](const services::SdkConfiguration& c) { OnSdkInitializedEvent(c); }));
+  host->ads->SetSdkKey(host->settings.sdkKey);
+  host->ads->SetUserId("USER_ID");
+  host->ads->InitializeSdk();
+}
+
+void AdManager::OnDestroy() {
+  sdkSubscriptions_.clear();
+  rewardedSubscriptions_.clear();
+}
+
+void AdManager::OnSdkInitializedEvent(const services::SdkConfiguration& /*configuration*/) {
+  InitializeRewardedAds();
+  if (InterstitialAdManager::instance)
+    InterstitialAdManager::instance->InitializeInterstitialAds();
+}
+
+void AdManager::InitializeRewardedAds() {
+  services::AdMediation* mediation = ads::Mediation();
+  if (!mediation)
+    return;
+  // A second initialisation replaces the subscriptions rather than doubling every handler.
+  rewardedSubscriptions_.clear();
+  services::RewardedAdEvents& events = mediation->rewarded;
+  auto& subs = rewardedSubscriptions_;
+  using Info = const services::AdInfo&;
+  using Error = const services::AdError&;
+  using Id = const std::string&;
+  subs.push_back(
+      events.onAdLoaded.Subscribe([this](Id id, Info i) { OnRewardedAdLoadedEvent(id, i); }));
+  subs.push_back(events.onAdLoadFailed.Subscribe(
+      [this](Id id, Error e) { OnRewardedAdLoadFailedEvent(id, e); }));
+  subs.push_back(
+      events.onAdDisplayed.Subscribe([this](Id id, Info i) { OnRewardedAdDisplayedEvent(id, i); }));
+  subs.push_back(
+      events.onAdClicked.Subscribe([this](Id id, Info i) { OnRewardedAdClickedEvent(id, i); }));
+  subs.push_back(events.onAdRevenuePaid.Subscribe(
+      [this](Id id, Info i) { OnRewardedAdRevenuePaidEvent(id, i); }));
+  subs.push_back(
+      events.onAdHidden.Subscribe([this](Id id, Info i) { OnRewardedAdHiddenEvent(id, i); }));
+  subs.push_back(events.onAdDisplayFailed.Subscribe(
+      [this](Id id, Error e) { OnRewardedAdFailedToDisplayEvent(id, e); }));
+  subs.push_back(events.onAdReceivedReward.Subscribe(
+      [this](Id id, const services::AdReward& r) { OnRewardedAdReceivedRewardEvent(id, r); }));
+  subs.push_back(
+      events.onAdRevenuePaid.Subscribe([this](Id id, Info i) { OnAdRevenuePaidEvent(id, i); }));
+  LoadRewardedAd();
+}
+
+void AdManager::LoadRewardedAd() {
+  engine().log.Info("LoadRewardedAd");
+  if (services::AdMediation* mediation = ads::Mediation())
+    mediation->LoadRewardedAd(adUnitId);
+  SendRewardedEvent(AdAction::Request, "rad_Requested");
+}
+
+void AdManager::ShowRewardedAd() {
+  engine().log.Info("ShowRewardedAd");
+  SendDesignEvent("applovin:rad:radShowCall");
+  services::AdMediation* mediation = ads::Mediation();
+  if (mediation && mediation->IsRewardedAdReady(adUnitId)) {
+    isRewardedAdShowed = true;
+    mediation->ShowRewardedAd(adUnitId);
+    SendDesignEvent("applovin:rad:radWillDisplay");
+    return;
+  }
+  // Nothing is shown; the requester's flag stays set for the next close.
+  isRewardedAdShowed = false;
+  LoadRewardedAd();
+}
+
+// ---- events ----
+
+void AdManager::OnRewardedAdLoadedEvent(const std::string&, const services::AdInfo&) {
+  SendRewardedEvent(AdAction::Loaded, "rad_Loaded");
+  SendRewardedEvent(AdAction::Loaded, "rad_Initialized");
+  retryAttempt = 0;
+  StopCoroutine(retryRoutine_); // an ad is here: the pending retry has nothing to do
+  engine().log.Info("OnRewardedAdLoadedEvent");
+}
+
+void AdManager::OnRewardedAdLoadFailedEvent(const std::string&, const services::AdError&) {
+  SendRewardedEvent(AdAction::FailedShow, "rad_FailedToLoad");
+  retryAttempt += 1;
+  engine().log.Info("OnRewardedAdLoadFailedEvent");
+  // Back off before asking again; a newer failure restarts the wait.
+  StopCoroutine(retryRoutine_);
+  retryRoutine_ = StartCoroutine(RetryLoadAfter(RetryDelaySeconds(retryAttempt)));
+}
+
+void AdManager::OnRewardedAdDisplayedEvent(const std::string&, const services::AdInfo&) {
+  engine().log.Info("OnRewardedAdDisplayedEvent");
+  SendRewardedEvent(AdAction::Show, "rad_Show");
+  SendRewardedEvent(AdAction::Show, "rad_Displayed");
+}
+
+void AdManager::OnRewardedAdClickedEvent(const std::string&, const services::AdInfo&) {
+  engine().log.Info("OnRewardedAdClickedEvent");
+  SendRewardedEvent(AdAction::Clicked, "rad_Clicked");
+}
+
+void AdManager::OnRewardedAdRevenuePaidEvent(const std::string&, const services::AdInfo&) {
+  engine().log.Info("OnRewardedAdRevenuePaidEvent");
+}
+
+void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const services::AdError&) {
+  engine().log.Info("OnRewardedAdFailedToDisplayEvent");
+  SendRewardedEvent(AdAction::FailedShow, "rad_FailedToShow");
+  LoadRewardedAd();
+}
+
+void AdManager::OnRewardedAdReceivedRewardEvent(const std::string&, const services::AdReward&) {
+  engine().log.Info("OnRewardedAdReceivedRewardEvent");
+  // The reward goes with the close, not with this event.
+  SendRewardedEvent(AdAction::RewardReceived, "rad_RewardRecieved");
+}
+
+void AdManager::OnAdRevenuePaidEvent(const std::string&, const services::AdInfo& adInfo) {
+  ads::SendAdImpression(adInfo);
+}
+
+void AdManager::OnRewardedAdHiddenEvent(const std::string&, const services::AdInfo&) {
+  engine().log.Info("OnRewardedAdHiddenEvent");
+  LoadRewardedAd();
+  RouteRewards();
+}
+
+// ---- reward routing ----
+
+void AdManager::RouteRewards() {
+  // Every pending request completes, in this fixed order: one close may finish a coin offer
+  // that found no ad earlier together with the request that showed this one.
+  GameController* gc = GameController::Instance.get();
+  if (!gc)
+    return;
+  if (gc->isCoinsReceived_Ad) {
+    gc->isCoinsReceived_Ad = false;
+    gc->OnCoinsReceivedCallBack();
+  }
+  if (gc->isEnergyFinished_Ad) {
+    gc->isEnergyFinished_Ad = false;
+    if (gc->energyContainer)
+      gc->energyContainer->ProceedToGame();
+  }
+  if (gc->player && gc->player->isWatchAdOnSkip) {
+    gc->player->isWatchAdOnSkip = false;
+    gc->player->ClosePunishmentPopup();
+  }
+  if (gc->isHintRevealed) {
+    gc->isHintRevealed = false;
+    gc->CloseHintPopup();
+  }
+  UiManager* ui = gc->uiManager;
+  if (!ui)
+    return;
+  if (ui->isLevel3HintAdWatch) {
+    ui->isLevel3HintAdWatch = false;
+    ui->Level3OnHintRevealed();
+  }
+  if (ui->isLevel4HintAdWatch) {
+    ui->isLevel4HintAdWatch = false;
+    ui->Level4OnHintRevealed();
+  }
+  if (ui->isLevel5HintAdWatch) {
+    ui->isLevel5HintAdWatch = false;
+    ui->Level5OnHintRevealed();
+  }
+  if (ui->isLevel6HintAdWatch) {
+    ui->isLevel6HintAdWatch = false;
+    ui->Level6OnHintRevealed();
+  }
+}
+
+// ---- retry ----
+
+double AdManager::RetryDelaySeconds(int retryAttempt) {
+  return std::ldexp(1.0, std::clamp(retryAttempt, 0, 6));
+}
+
+engine::Sequence AdManager::RetryLoadAfter(double seconds) {
+  // Real time: a paused game (time scale 0) still gets its next ad.
+  co_await engine::WaitRealSeconds(seconds);
+  LoadRewardedAd();
+}
+
+} // namespace game

@@ -1,0 +1,151 @@
+#include "game/ads/interstitial_ad_manager.hpp"
+
+#include "engine/core/engine.hpp"
+#include "game/ads/ad_manager.hpp"
+#include "game/ads/ad_services.hpp"
+#include "game/ads/events_manager.hpp"
+#include "game/board/game_controller.hpp"
+
+namespace game {
+
+using services::AdAction;
+using services::AdType;
+
+engine::InstanceSlot<InterstitialAdManager> InterstitialAdManager::instance;
+
+namespace {
+void SendInterstitialEvent(AdAction action, std::string_view placement) {
+  ads::SendAdEvent(action, AdType::Interstitial, placement);
+}
+} // namespace
+
+void InterstitialAdManager::Awake() {
+  if (!ads::RegisterSurvivingManager(instance, *this))
+    return;
+  if (adUnitId.empty() && ads::Host())
+    adUnitId = ads::Host()->settings.interstitialAdUnitId;
+}
+
+void InterstitialAdManager::OnDestroy() {
+  subscriptions_.clear();
+}
+
+void InterstitialAdManager::InitializeInterstitialAds() {
+  engine().log.Info("InitializeInterstitialAds");
+  services::AdMediation* mediation = ads::Mediation();
+  if (!mediation)
+    return;
+  subscriptions_.clear(); // a second initialisation must not double every handler
+  services::FullScreenAdEvents& events = mediation->interstitial;
+  using Info = const services::AdInfo&;
+  using Error = const services::AdError&;
+  using Id = const std::string&;
+  subscriptions_.push_back(
+      events.onAdLoaded.Subscribe([this](Id id, Info i) { OnInterstitialLoadedEvent(id, i); }));
+  subscriptions_.push_back(events.onAdLoadFailed.Subscribe(
+      [this](Id id, Error e) { OnInterstitialLoadFailedEvent(id, e); }));
+  subscriptions_.push_back(events.onAdDisplayed.Subscribe(
+      [this](Id id, Info i) { OnInterstitialDisplayedEvent(id, i); }));
+  subscriptions_.push_back(
+      events.onAdClicked.Subscribe([this](Id id, Info i) { OnInterstitialClickedEvent(id, i); }));
+  subscriptions_.push_back(
+      events.onAdHidden.Subscribe([this](Id id, Info i) { OnInterstitialHiddenEvent(id, i); }));
+  subscriptions_.push_back(events.onAdDisplayFailed.Subscribe(
+      [this](Id id, Error e) { OnInterstitialAdFailedToDisplayEvent(id, e); }));
+  subscriptions_.push_back(
+      events.onAdRevenuePaid.Subscribe([this](Id id, Info i) { OnAdRevenuePaidEvent(id, i); }));
+  LoadInterstitial();
+}
+
+void InterstitialAdManager::LoadInterstitial() {
+  engine().log.Info("LoadInterstitial");
+  if (services::AdMediation* mediation = ads::Mediation())
+    mediation->LoadInterstitial(adUnitId);
+  SendInterstitialEvent(AdAction::Request, "iad_Requested");
+}
+
+void InterstitialAdManager::ShowInterstitialAd() {
+  engine().log.Info("ShowInterstitialAd");
+  SendDesignEvent("applovin:iad:iadShowCall");
+  services::AdMediation* mediation = ads::Mediation();
+  if (mediation && mediation->IsInterstitialReady(adUnitId)) {
+    mediation->ShowInterstitial(adUnitId);
+    SendDesignEvent("applovin:iad:iadWillDisplay");
+    return;
+  }
+  LoadInterstitial();
+}
+
+// ---- events ----
+
+void InterstitialAdManager::OnInterstitialLoadedEvent(const std::string&, const services::AdInfo&) {
+  engine().log.Info("OnInterstitialLoadedEvent");
+  SendInterstitialEvent(AdAction::Loaded, "iad_Loaded");
+  SendInterstitialEvent(AdAction::Loaded, "iad_Initialized");
+  retryAttempt = 0;
+  StopCoroutine(retryRoutine_);
+}
+
+void InterstitialAdManager::OnInterstitialLoadFailedEvent(const std::string&,
+                                                          const services::AdError&) {
+  engine().log.Info("OnInterstitialLoadFailedEvent");
+  SendInterstitialEvent(AdAction::FailedShow, "iad_FailedToLoad");
+  retryAttempt += 1;
+  StopCoroutine(retryRoutine_);
+  retryRoutine_ = StartCoroutine(RetryLoadAfter(AdManager::RetryDelaySeconds(retryAttempt)));
+}
+
+void InterstitialAdManager::OnInterstitialDisplayedEvent(const std::string&,
+                                                         const services::AdInfo&) {
+  engine().log.Info("OnInterstitialDisplayedEvent");
+  SendInterstitialEvent(AdAction::Show, "iad_Show");
+  SendInterstitialEvent(AdAction::Show, "iad_Displayed");
+}
+
+void InterstitialAdManager::OnInterstitialClickedEvent(const std::string&,
+                                                       const services::AdInfo&) {
+  engine().log.Info("OnInterstitialClickedEvent");
+  SendInterstitialEvent(AdAction::Clicked, "iad_Clicked");
+}
+
+void InterstitialAdManager::OnInterstitialAdFailedToDisplayEvent(const std::string&,
+                                                                 const services::AdError&) {
+  engine().log.Info("OnInterstitialAdFailedToDisplayEvent");
+  SendInterstitialEvent(AdAction::FailedShow, "iad_FailedToShow");
+  LoadInterstitial();
+}
+
+void InterstitialAdManager::OnAdRevenuePaidEvent(const std::string&,
+                                                 const services::AdInfo& adInfo) {
+  ads::SendAdImpression(adInfo);
+}
+
+void InterstitialAdManager::OnInterstitialHiddenEvent(const std::string&, const services::AdInfo&) {
+  engine().log.Info("OnInterstitialHiddenEvent");
+  LoadInterstitial();
+  RouteInterstitialClose();
+}
+
+// ---- routing ----
+
+void InterstitialAdManager::RouteInterstitialClose() {
+  // Both completions leave the scene; a flag is consumed by the close that runs it.
+  GameController* gc = GameController::Instance.get();
+  if (!gc)
+    return;
+  if (gc->isLevelPlayAgain_Ad) {
+    gc->isLevelPlayAgain_Ad = false;
+    gc->OnLevelPlayAgainAd();
+  }
+  if (gc->isLevelFinished_Ad) {
+    gc->isLevelFinished_Ad = false;
+    gc->LoadNextLevel();
+  }
+}
+
+engine::Sequence InterstitialAdManager::RetryLoadAfter(double seconds) {
+  co_await engine::WaitRealSeconds(seconds);
+  LoadInterstitial();
+}
+
+} // namespace game
