@@ -86,13 +86,16 @@ bool ApplyTag(std::string_view tag, Style& st) {
   const bool closing = !tag.empty() && tag[0] == '/';
   if (closing)
     tag.remove_prefix(1);
+  // A closer without its opener is dropped and changes nothing.
   if (tag == "b") {
-    st.bold += closing ? -1 : 1;
+    st.bold = closing ? std::max(0, st.bold - 1) : st.bold + 1;
     return true;
   }
   if (tag == "s" || (!closing && tag.substr(0, 8) == "s color=")) {
     if (closing) {
       // Every <s> pushed a colour entry (its own or a placeholder): pop it with </s>.
+      if (st.strike == 0)
+        return true;
       st.strike -= 1;
       if (!st.colors.empty())
         st.colors.pop_back();
@@ -151,14 +154,14 @@ std::vector<TextRun> ParseRichText(std::string_view text) {
     if (text[i] == '<') {
       const size_t close = text.find('>', i);
       if (close != std::string_view::npos) {
-        Style before = st;
-        std::string_view tag = text.substr(i + 1, close - i - 1);
-        flush();
-        if (ApplyTag(tag, st)) {
+        // The text so far keeps the style it had; a tag we do not know stays in the run.
+        Style after = st;
+        if (ApplyTag(text.substr(i + 1, close - i - 1), after)) {
+          flush();
+          st = std::move(after);
           i = close + 1;
           continue;
         }
-        st = before;
       }
     }
     current.push_back(text[i]);
