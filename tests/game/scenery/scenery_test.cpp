@@ -50,7 +50,8 @@ TEST(WayPointFollower, TravelsAtTwoUnitsPerSecondThenTurnsBack) {
   loop.h.StepSeconds(1.0);
   EXPECT_NEAR(loop.mover->WorldPosition().x, 2.0f * (1.0f + 1.0f / 45.0f), 0.05f);
   ASSERT_TRUE(loop.h.StepUntil([&] { return loop.follower->currentWaypointIndex() == 0; }, 10));
-  EXPECT_NEAR(loop.mover->WorldPosition().x, 10.0f, 0.1f);
+  // It turns once within 0.1 of B, then takes that frame's step back toward A.
+  EXPECT_NEAR(loop.mover->WorldPosition().x, 10.0f, 0.1f + 2.0f / 45.0f);
   loop.h.StepSeconds(1.0);
   EXPECT_LT(loop.mover->WorldPosition().x, 9.0f); // on its way back to A
 }
