@@ -1,0 +1,84 @@
+#include "engine/render/camera.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "tests/engine/engine_test_support.hpp"
+
+namespace {
+
+using engine::vec2;
+using engine::vec3;
+using engine_tests::QuietEngine;
+
+void ExpectNear(vec3 a, vec3 b, float eps) {
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
+      << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
+      << ")";
+}
+
+struct Pose {
+  const char* label;
+  vec3 position;
+  vec3 euler;
+};
+
+const Pose kPoses[] = {
+    {"at the origin", {0, 0, 0}, {0, 0, 0}},
+    {"above the board looking down", {0, 12, 9}, {-50, 0, 0}},
+    {"turned and rolled", {3, 4, -5}, {-20, 135, 10}},
+};
+
+TEST(Camera, PointOnTheCameraAxisLandsAtTheScreenCentreAtItsDistance) {
+  for (const Pose& p : kPoses) {
+    for (auto [w, h] : {std::pair{1080, 1920}, {540, 960}, {1920, 1080}}) {
+      SCOPED_TRACE(testing::Message() << p.label << " " << w << "x" << h);
+      engine::EngineConfig cfg;
+      cfg.screenWidth = w;
+      cfg.screenHeight = h;
+      QuietEngine e(std::move(cfg));
+      auto& o = e.CreateObject("camera");
+      o.localPosition = p.position;
+      o.SetLocalEulerAngles(p.euler);
+      const auto& cam = o.AddComponent<engine::Camera>();
+      const vec3 s = cam.WorldToScreenPoint(o.WorldPosition() + o.Forward() * 7.0f);
+      ExpectNear(s, vec3(w / 2.0f, h / 2.0f, 7.0f), 1e-3f);
+    }
+  }
+}
+
+TEST(Camera, ScreenPointRayPassesThroughTheWorldPointShownThere) {
+  for (const Pose& p : kPoses) {
+    SCOPED_TRACE(p.label);
+    QuietEngine e;
+    auto& o = e.CreateObject("camera");
+    o.localPosition = p.position;
+    o.SetLocalEulerAngles(p.euler);
+    auto& cam = o.AddComponent<engine::Camera>();
+    cam.fieldOfView = 40.0f;
+    const vec3 world = o.WorldPosition() + o.WorldRotation() * vec3(1.5f, -2.0f, -10.0f);
+    const vec3 s = cam.WorldToScreenPoint(world);
+    const engine::Ray ray = cam.ScreenPointToRay(vec2(s));
+    EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
+    const float t = glm::dot(world - ray.origin, ray.direction);
+    ExpectNear(ray.origin + ray.direction * t, world, 2e-3f);
+    EXPECT_GT(glm::dot(ray.direction, o.Forward()), 0.0f) << "the ray goes out in front";
+  }
+}
+
+TEST(Camera, VerticalFieldOfViewSpansTheScreenHeight) {
+  QuietEngine e;
+  auto& o = e.CreateObject("camera");
+  auto& cam = o.AddComponent<engine::Camera>();
+  cam.fieldOfView = 90.0f;
+  // At distance 10 a 90-degree vertical view shows 10 above the axis at the top edge.
+  const vec3 top = cam.WorldToScreenPoint({0, 10, -10});
+  EXPECT_NEAR(top.y, 1920.0f, 0.05f);
+  EXPECT_NEAR(top.x, 540.0f, 0.05f);
+  const vec3 right = cam.WorldToScreenPoint({10.0f * 1080 / 1920, 0, -10});
+  EXPECT_NEAR(right.x, 1080.0f, 0.05f);
+  EXPECT_LT(cam.WorldToScreenPoint({0, 0, 10}).z, 0.0f) << "behind the camera";
+}
+
+} // namespace
