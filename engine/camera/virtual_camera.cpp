@@ -33,25 +33,27 @@ quat VirtualCamera::ViewRotation() const {
 VirtualCamera* CameraBrain::Choose() const {
   VirtualCamera* best = nullptr;
   Engine& e = engine();
-  // Cameras are few; a linear scan of the scene's components is cheap enough per frame.
-  for (auto& root : e.sceneRoots()) {
-    struct Walk {
-      VirtualCamera*& best;
-      void operator()(SceneObject& o) {
-        if (!o.activeSelf())
-          return;
-        if (auto* v = o.GetComponent<VirtualCamera>(); v && v->enabled()) {
-          if (!best || v->priority > best->priority ||
-              (v->priority == best->priority && v->activationStamp() > best->activationStamp())) {
-            best = v;
-          }
+  struct Walk {
+    VirtualCamera*& best;
+    void operator()(SceneObject& o) {
+      if (!o.activeSelf())
+        return;
+      if (auto* v = o.GetComponent<VirtualCamera>(); v && v->enabled()) {
+        if (!best || v->priority > best->priority ||
+            (v->priority == best->priority && v->activationStamp() > best->activationStamp())) {
+          best = v;
         }
-        for (auto& c : o.children())
-          (*this)(*c);
       }
-    };
+      for (auto& c : o.children())
+        (*this)(*c);
+    }
+  };
+  // Cameras are few; a linear scan of the scene is cheap enough per frame. Objects kept
+  // across scene loads count as much as the scene's own.
+  for (auto& root : e.sceneRoots())
     Walk{best}(*root);
-  }
+  for (auto& root : e.persistentRoots())
+    Walk{best}(*root);
   return best;
 }
 
