@@ -137,7 +137,8 @@ game::GameContent GamePlayFixture::ContentWithLevel(game::LevelContent level, in
 GamePlayFixture::GamePlayFixture(GamePlayOptions options)
     : harness_(std::move(options.harness)),
       content_(options.content ? std::move(*options.content) : AssetContent()),
-      levelIndex_(options.levelIndex), storeLevelIndex_(options.storeLevelIndex) {
+      levelIndex_(options.levelIndex), storeLevelIndex_(options.storeLevelIndex),
+      checkContent_(options.checkContent) {
   // The statics that outlive a scene start from the program's first values in every test.
   game::GameController::factor = 0;
   game::Player::totalCoins = 0;
@@ -148,14 +149,29 @@ GamePlayFixture::GamePlayFixture(GamePlayOptions options)
 
 GamePlayFixture::~GamePlayFixture() = default;
 
+void GamePlayFixture::PrepareContent() {
+  if (!checkContent_) {
+    // Unchecked levels still need places on the ground for the piece to walk to.
+    for (game::LevelContent& level : content_.levels) {
+      const auto ring = game::CirclePositions(level.tiles.size(), content_.tuning.tileSpacing);
+      for (size_t i = 0; i < level.tiles.size(); ++i) {
+        if (!level.tiles[i].position)
+          level.tiles[i].position = ring[i];
+      }
+    }
+    return;
+  }
+  // The same rules as a load from files, so a test's own level meets them too.
+  if (auto error = game::ValidateTuning(content_.tuning, "inline content"))
+    ADD_FAILURE() << "tuning rejected: " << error->Message();
+  if (auto error = game::ValidateLevels(content_.levels, "inline content", content_.tuning))
+    ADD_FAILURE() << "levels rejected: " << error->Message();
+}
+
 void GamePlayFixture::Load() {
   engine::Engine& e = engine();
   if (!e.scenes.Has(game::kGamePlaySceneName)) {
-    // Check the content as a load from files would, so a test's own level gets the same rules.
-    if (auto error = game::ValidateTuning(content_.tuning, "inline content"))
-      ADD_FAILURE() << "tuning rejected: " << error->Message();
-    if (auto error = game::ValidateLevels(content_.levels, "inline content", content_.tuning))
-      ADD_FAILURE() << "levels rejected: " << error->Message();
+    PrepareContent();
     game::RegisterGamePlayScene(e, std::make_shared<const game::GameContent>(content_));
     // The scenes the game-play scene leaves for: empty stand-ins, so a test sees the change.
     const char* others[] = {"splash", "MainMenu", "GamePlayLoading"};
@@ -343,6 +359,70 @@ bool GamePlayFixture::ClickPopupButton(game::UiPopUp* popup, int index) {
     return false;
   }
   return true;
+}
+
+game::UiPopUp* GamePlayFixture::OpenPopup() const {
+  game::UiManager* u = ui();
+  if (!u)
+    return nullptr;
+  // Topmost first, as the player sees them.
+  game::UiPopUp* order[] = {u->oneBtnPopUp, u->warningPopUp,      u->punishmentPopup,
+                            u->twoBtnPopUp, u->tutorialWinScreen, u->winScreen};
+  for (game::UiPopUp* p : order) {
+    if (IsOpen(p))
+      return p;
+  }
+  return nullptr;
+}
+
+bool GamePlayFixture::PlayLikeANewPlayer(const std::function<bool()>& done, double maxSeconds,
+                                         std::vector<int>* stops) {
+  constexpr double kLookAtTheTile = 1.5; // seconds a player looks before tapping again
+  const double end = engine().time.unscaledTime + maxSeconds;
+  int lastTile = currentTileIndex();
+  double stillSince = engine().time.unscaledTime;
+  auto record = [&] {
+    if (stops && currentTileIndex() != lastTile) {
+      lastTile = currentTileIndex();
+      stops->push_back(lastTile);
+    }
+  };
+  while (engine().time.unscaledTime < end) {
+    if (!player()->isWalking())
+      record();
+    if (done()) {
+      record(); // a win comes while the walk still pauses
+      return true;
+    }
+    game::UiManager& u = *ui();
+    if (game::UiPopUp* p = OpenPopup()) {
+      if (p == u.tutorialWinScreen || p == u.winScreen)
+        return done();
+      if (!ClickPopupButton(p, 0))
+        return false;
+      continue;
+    }
+    if (u.HintButton && u.HintButton->activeInHierarchy() && u.hintBtn) {
+      if (!harness_.Click(*u.hintBtn)) {
+        lastError_ = harness_.lastError();
+        return false;
+      }
+      continue;
+    }
+    const game::Player& piece = *player();
+    const game::RollingDice& die = *dice();
+    const double now = engine().time.unscaledTime;
+    if (piece.doMove || die.isRolling || controller()->isDiceThrow)
+      stillSince = now;
+    if (now - stillSince >= kLookAtTheTile && die.canRoll) {
+      if (u.DiceReRollCheckRedo && u.DiceReRollCheckRedo->isActiveAndEnabled())
+        harness_.Click(*u.DiceReRollCheckRedo);
+      else if (diceObject()->activeInHierarchy())
+        TapDice();
+    }
+    harness_.Step();
+  }
+  return done();
 }
 
 } // namespace testing_support

@@ -7,6 +7,7 @@
 //   ASSERT_TRUE(f.StepToObjectiveAndClose());
 //   f.ForceRoll(2);
 //   ASSERT_TRUE(f.TapDice());
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ struct GamePlayOptions {
   int levelIndex = 0;
   bool storeLevelIndex = true;
   bool load = true; // load the scene in the constructor
+  // The level rules of the content files (a key, an exit door, a start tile first...).
+  // False lets a test build what the files may not hold, such as a two-tile level.
+  bool checkContent = true;
   HarnessOptions harness;
 };
 
@@ -104,14 +108,24 @@ public:
   // Steps until the pop-up is open; false if it did not open within `maxSeconds`.
   bool StepUntilOpen(const game::UiPopUp* popup, double maxSeconds = 10.0);
   const std::string& lastError() const { return lastError_; }
+  // The topmost open pop-up of the six, or null.
+  game::UiPopUp* OpenPopup() const;
+  // Plays as a new player does: presses the first button of the open pop-up, the free hint
+  // and the re-roll button when they show, and otherwise, once the piece has stood still for a
+  // moment, taps the die. Stops when `done` holds (true) or a win screen opens or time runs
+  // out (then `done()`). Records the tiles the piece stopped on in `stops`.
+  bool PlayLikeANewPlayer(const std::function<bool()>& done, double maxSeconds,
+                          std::vector<int>* stops = nullptr);
 
 private:
+  void PrepareContent();
   bool WaitForFlyIn(const game::UiPopUp& popup);
 
   GameHarness harness_;
   game::GameContent content_;
   int levelIndex_;
   bool storeLevelIndex_;
+  bool checkContent_;
   std::string lastError_;
 };
 

@@ -1,7 +1,9 @@
+// Whole levels of the game-play scene as a player meets them.
 #include "game/scenes/gameplay_scene.hpp"
 
 #include <gtest/gtest.h>
 
+#include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
@@ -15,12 +17,67 @@ namespace {
 using testing_support::GamePlayFixture;
 using testing_support::GamePlayOptions;
 
-TEST(GamePlayScene, LevelOneScriptedRollsFindTheKeyAndTheDoor) {
+TEST(GamePlayScene, LevelOneIsWonByTappingTheDieAndPressingEveryButton) {
   GamePlayFixture f;
+  ASSERT_TRUE(f.StepToObjective());
+  std::vector<int> stops;
+  const bool won =
+      f.PlayLikeANewPlayer([&] { return f.IsOpen(f.ui()->tutorialWinScreen); }, 90.0, &stops);
+  EXPECT_TRUE(won);
+  // Clue, key, clue, exit door: four rolls.
+  EXPECT_EQ(stops, (std::vector<int>{5, 11, 15, 21}));
+  EXPECT_TRUE(f.player()->hasExitKey);
+  EXPECT_EQ(f.energy()->currentEnergyCells, 6);
+}
+
+TEST(GamePlayScene, LevelTwoTeachesTheMudTileAndIsWonOnTheScriptedRolls) {
+  GamePlayFixture f({.levelIndex = 1});
+  ASSERT_TRUE(f.StepToObjective());
+  std::vector<int> stops;
+  EXPECT_TRUE(f.PlayLikeANewPlayer([&] { return f.IsOpen(f.ui()->winScreen); }, 120.0, &stops));
+  // The first roll lands on mud, which slides the piece back onto the extra-energy tile.
+  EXPECT_EQ(stops, (std::vector<int>{5, 3, 9, 13, 19}));
+}
+
+TEST(GamePlayScene, LevelThreeTeachesTheHintAndTheReRollThenFindsTheKey) {
+  GamePlayFixture f({.levelIndex = 2});
   ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  game::UiManager& ui = *f.ui();
+  ASSERT_TRUE(ui.HintButton->activeInHierarchy());
+  EXPECT_FALSE(f.TapDice()) << "the introduction covers the die";
+  ASSERT_TRUE(f.harness().Click(*ui.hintBtn)) << f.harness().lastError();
+  EXPECT_TRUE(ui.level3KeyHint->activeSelf());
+
+  // The first roll ends in the re-roll overlay, whose button rolls again.
+  f.harness().StepSeconds(1.1);
   ASSERT_TRUE(f.TapDice()) << f.lastError();
-  ASSERT_TRUE(f.harness().StepUntil([&] { return f.IsOpen(f.ui()->oneBtnPopUp); }, 15.0));
-  EXPECT_EQ(f.currentTileIndex(), 5);
+  ASSERT_TRUE(f.harness().StepUntil([&] { return ui.DiceReRollCheckRedo->isActiveAndEnabled(); }));
+  EXPECT_EQ(f.currentTileIndex(), 0);
+
+  std::vector<int> stops;
+  f.PlayLikeANewPlayer([&] { return f.player()->hasExitKey; }, 60.0, &stops);
+  EXPECT_TRUE(f.player()->hasExitKey);
+  EXPECT_EQ(stops, (std::vector<int>{1, 4})) << "walk 1 to the clue, then 3 to the key";
+  EXPECT_FALSE(ui.level3KeyHint->activeSelf()) << "the key hides its marker";
+}
+
+TEST(GamePlayScene, TwoTileLevelBuildsWhenTheRulesAreLifted) {
+  GamePlayOptions options;
+  options.content = GamePlayFixture::ContentWithLevel(
+      GamePlayFixture::MakeLevel({GamePlayFixture::TileOf(game::TileType::START_TILE),
+                                  GamePlayFixture::Clue("the only other tile")}));
+  options.checkContent = false;
+  GamePlayFixture f(std::move(options));
+  f.harness().Step();
+  game::Tile* a = f.tile(0);
+  game::Tile* b = f.tile(1);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->nextNode, b);
+  EXPECT_EQ(a->prevNode, b);
+  EXPECT_EQ(b->nextNode, a);
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  ASSERT_TRUE(f.RollAndWalk(1)) << f.lastError();
+  EXPECT_EQ(f.currentTileIndex(), 1);
 }
 
 } // namespace
