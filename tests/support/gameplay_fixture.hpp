@@ -31,7 +31,7 @@ namespace testing_support {
 
 struct GamePlayOptions {
   // What the scene plays; the real assets (assets/levels.json, assets/tuning.json) when empty.
-  std::optional<game::GameContent> content;
+  std::optional<game::GameContent> content{};
   // Stored under "STARTING_LEVEL" before the load, unless storeLevelIndex is false.
   int levelIndex = 0;
   bool storeLevelIndex = true;
@@ -39,7 +39,7 @@ struct GamePlayOptions {
   // The level rules of the content files (a key, an exit door, a start tile first...).
   // False lets a test build what the files may not hold, such as a two-tile level.
   bool checkContent = true;
-  HarnessOptions harness;
+  HarnessOptions harness{};
 };
 
 class GamePlayFixture {

@@ -231,8 +231,9 @@ TEST(LevelContent, AssetsLoadWithSixLevelsAndSixOrientations) {
     EXPECT_LE(level.tiles.size(), 24u) << level.name;
     EXPECT_FALSE(level.hint.empty()) << level.name;
     for (const game::TileContent& t : level.tiles) {
-      if (t.kind == game::TileType::CLUE)
+      if (t.kind == game::TileType::CLUE) {
         EXPECT_FALSE(t.clue.empty()) << level.name;
+      }
     }
   }
 }
