@@ -19,20 +19,50 @@ float PathAgent::remainingDistance() const {
   return hasDestination_ ? glm::length(pathTarget_ - gameObject().WorldPosition()) : 0.0f;
 }
 
+// A callback may add or remove callbacks while it runs; the list it runs from must not move
+// under it, so additions wait until the search is over and removals only blank their entry.
 int PathAgent::AddBeforeSearch(std::function<void()> callback) {
-  beforeSearch_.push_back(Callback{nextToken_, std::move(callback)});
+  auto& list = searching_ ? addedWhileSearching_ : beforeSearch_;
+  list.push_back(Callback{nextToken_, std::move(callback)});
   return nextToken_++;
 }
 
 void PathAgent::RemoveBeforeSearch(int token) {
-  beforeSearch_.erase(std::remove_if(beforeSearch_.begin(), beforeSearch_.end(),
-                                     [token](const Callback& c) { return c.token == token; }),
+  auto matches = [token](const Callback& c) { return c.token == token; };
+  addedWhileSearching_.erase(
+      std::remove_if(addedWhileSearching_.begin(), addedWhileSearching_.end(), matches),
+      addedWhileSearching_.end());
+  if (searching_) {
+    for (auto& c : beforeSearch_) {
+      if (matches(c)) {
+        c.token = 0;
+        removedWhileSearching_ = true;
+      }
+    }
+    return;
+  }
+  beforeSearch_.erase(std::remove_if(beforeSearch_.begin(), beforeSearch_.end(), matches),
                       beforeSearch_.end());
 }
 
 void PathAgent::Search() {
-  for (size_t i = 0; i < beforeSearch_.size(); ++i)
-    beforeSearch_[i].fn();
+  searching_ = true;
+  for (size_t i = 0; i < beforeSearch_.size(); ++i) {
+    if (beforeSearch_[i].token != 0)
+      beforeSearch_[i].fn();
+  }
+  searching_ = false;
+  if (removedWhileSearching_) {
+    removedWhileSearching_ = false;
+    beforeSearch_.erase(std::remove_if(beforeSearch_.begin(), beforeSearch_.end(),
+                                       [](const Callback& c) { return c.token == 0; }),
+                        beforeSearch_.end());
+  }
+  if (!addedWhileSearching_.empty()) {
+    for (auto& c : addedWhileSearching_)
+      beforeSearch_.push_back(std::move(c));
+    addedWhileSearching_.clear();
+  }
   // The callbacks may have moved the destination: the path goes where it points now.
   pathTarget_ = destination_;
   dirty_ = false;

@@ -36,6 +36,9 @@ private:
     std::function<void()> fn;
   };
   std::vector<Callback> beforeSearch_;
+  std::vector<Callback> addedWhileSearching_; // join after the search under way
+  bool searching_ = false;
+  bool removedWhileSearching_ = false;
   int nextToken_ = 1;
   vec3 destination_{0.0f};
   vec3 pathTarget_{0.0f};
