@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "tests/game/board/board_fixture.hpp"
+#include "tests/support/gameplay_fixture.hpp"
 
 namespace {
 
@@ -271,6 +272,23 @@ TEST(RollingDice, LaterLevelsRestOnOneOfTheStoredOrientations) {
     ASSERT_TRUE(b.StepUntilIdle());
     b.h.Step(FramesFor(1.0));
   }
+}
+
+TEST(RollingDice, InTheGameSceneLevelFourWaitsForTheReRollWindow) {
+  testing_support::GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  f.harness().StepSeconds(1.0);
+  f.ForceRoll(2);
+  ASSERT_TRUE(f.TapDice()) << f.lastError();
+  game::RollingDice& dice = *f.dice();
+  ASSERT_TRUE(f.harness().StepUntil([&] { return !dice.isRolling; }, 3.0));
+  EXPECT_TRUE(f.ui()->DiceReRollCheck->gameObject().activeSelf());
+  f.harness().Step(FramesFor(4.0) - 1);
+  EXPECT_FALSE(f.player()->doMove);
+  f.harness().Step(2);
+  EXPECT_TRUE(f.player()->doMove);
+  ASSERT_TRUE(f.harness().StepUntil([&] { return !f.player()->isWalking(); }, 10.0));
+  EXPECT_EQ(f.currentTileIndex(), 2);
 }
 
 // ---- levels 1 to 3: the scripted rolls ----
