@@ -17,6 +17,14 @@ using engine::vec2;
 using engine::vec3;
 using game::GenericPopTypeEnum;
 
+testing_support::GamePlayOptions GamePlayAt(int levelIndex,
+                                            std::optional<game::GameContent> content) {
+  testing_support::GamePlayOptions options;
+  options.levelIndex = levelIndex;
+  options.content = std::move(content);
+  return options;
+}
+
 UiScene::UiScene(UiSceneOptions options) {
   canvas = &engine().CreateObject("Canvas");
   canvas->AddComponent<engine::RectTransform>();
@@ -40,13 +48,6 @@ UiScene::UiScene(UiSceneOptions options) {
 
   engine().ui.Layout();
   h.Step(); // the screen manager's first frame
-}
-
-UiScene::~UiScene() {
-  // Unload through an empty scene: the engine's own teardown of many scene roots is not safe.
-  if (!engine().scenes.Has("UiTeardown"))
-    engine().scenes.Register("UiTeardown", 99, [](engine::Engine&) {});
-  engine().LoadSceneNow("UiTeardown");
 }
 
 vec2 UiScene::TileOnScreen() const {

@@ -3,6 +3,7 @@
 // six pop-ups (labels, buttons, title pictures, inner panels), the hint objects, a camera, and
 // a game controller whose piece stands on a tile. The controller, the piece and the levels
 // only hold data here: their objects stay inactive, so no level is set up and no walk runs.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
 #include "tests/support/game_harness.hpp"
+#include "tests/support/gameplay_fixture.hpp"
 
 namespace ui_test {
 
@@ -34,7 +36,6 @@ struct UiSceneOptions {
 class UiScene {
 public:
   explicit UiScene(UiSceneOptions options = {});
-  ~UiScene();
   UiScene(const UiScene&) = delete;
   UiScene& operator=(const UiScene&) = delete;
 
@@ -86,5 +87,9 @@ private:
   void BuildBoard(int levelnumber);
   void BuildSound();
 };
+
+// Options for the real game-play scene at a level index, with the assets' content unless given.
+testing_support::GamePlayOptions GamePlayAt(int levelIndex,
+                                            std::optional<game::GameContent> content = {});
 
 } // namespace ui_test
