@@ -160,4 +160,29 @@ TEST(UiManagerHints, RevealButtonOfTheHintPopUpAsksTheControllerForTheAdvertisem
   EXPECT_TRUE(s.gc->isHintRevealed);
 }
 
+// ---- in the game-play scene ----
+
+TEST(UiManagerHints, LevelThreeOfTheGamePlaySceneTeachesTheFreeHint) {
+  testing_support::GamePlayFixture f(ui_test::GamePlayAt(2));
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  game::UiManager& ui = *f.ui();
+  ExpectActive(IntroObjects(ui), true);
+  ExpectActive(DisplayGroups(ui), false);
+  EXPECT_FALSE(ui.hintBtnWithAd->gameObject().activeSelf());
+
+  ASSERT_TRUE(f.harness().Click(*ui.hintBtn)) << f.harness().lastError();
+  ExpectActive(IntroObjects(ui), false);
+  ExpectActive(DisplayGroups(ui), true);
+  EXPECT_TRUE(ui.level3KeyHint->activeSelf());
+  EXPECT_TRUE(ui.hintBtnWithAd->gameObject().activeSelf());
+  EXPECT_TRUE(Spent(ui));
+}
+
+TEST(UiManagerHints, LevelFourOfTheGamePlaySceneOffersThePaidHintFromTheStart) {
+  testing_support::GamePlayFixture f(ui_test::GamePlayAt(3));
+  f.harness().Step();
+  EXPECT_TRUE(f.ui()->hintBtnWithAd->gameObject().activeSelf());
+  EXPECT_FALSE(f.ui()->hintBtn->gameObject().activeSelf());
+}
+
 } // namespace

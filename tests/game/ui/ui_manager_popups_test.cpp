@@ -263,4 +263,23 @@ TEST(UiManagerPopUps, RepositionClampsItsStep) {
   ExpectAt(panel, s.DefaultPosOnScreen(), 0.9f);
 }
 
+// ---- in the game-play scene ----
+
+TEST(UiManagerPopUps, ObjectivePanelOfTheGamePlaySceneFliesFromThePiecesTile) {
+  testing_support::GamePlayFixture f;
+  ASSERT_TRUE(f.StepToObjective());
+  game::UiManager& ui = *f.ui();
+  auto* generic = ui.oneBtnPopUp->gameObject().GetComponent<game::GenericPopUp>();
+  ASSERT_NE(generic, nullptr);
+  EXPECT_EQ(generic->popUpTitleImage->sprite, generic->objectiveSprite);
+  engine::SceneObject& panel = *generic->infoPopUp;
+  const engine::SceneObject& tile = f.player()->currentTile->gameObject();
+  ASSERT_EQ(&tile, &f.tile(0)->gameObject());
+  ExpectAt(panel, vec2(ui.mainCam->WorldToScreenPoint(tile.WorldPosition())), 0.1f);
+
+  f.harness().SetFrameTime(0.2);
+  f.harness().Step();
+  ExpectAt(panel, vec2(ui.defaultPos->WorldPosition()), 0.9f);
+}
+
 } // namespace

@@ -218,4 +218,57 @@ TEST(UiManager, InvestCoinsForDiceRedoWithoutFiveCoinsSaysSo) {
   EXPECT_TRUE(s.ui->dicePointingCanvas->enabled());
 }
 
+// ---- in the game-play scene ----
+
+namespace scene {
+
+using testing_support::GamePlayFixture;
+
+game::GameContent PlainLevelAt(int levelIndex) {
+  return GamePlayFixture::ContentWithLevel(
+      GamePlayFixture::MakeLevel({GamePlayFixture::TileOf(game::TileType::START_TILE),
+                                  GamePlayFixture::Clue("one"), GamePlayFixture::Clue("two"),
+                                  GamePlayFixture::Clue("three"),
+                                  GamePlayFixture::TileOf(game::TileType::KEY),
+                                  GamePlayFixture::TileOf(game::TileType::EXITDOOR)}),
+      levelIndex);
+}
+
+TEST(UiManager, HomeConfirmationInTheGamePlaySceneHoldsARollUntilTheChoiceToStay) {
+  GamePlayFixture f(ui_test::GamePlayAt(4, PlainLevelAt(4)));
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  game::UiManager& ui = *f.ui();
+  f.ForceRoll(2);
+  ASSERT_TRUE(f.TapDice()) << f.lastError();
+  f.harness().StepSeconds(0.3);
+  ASSERT_TRUE(f.harness().Click(*ui.home)) << f.harness().lastError();
+  ASSERT_TRUE(f.IsOpen(ui.warningPopUp));
+  EXPECT_EQ(f.engine().time.timeScale, 0.0f);
+
+  const engine::quat spin = f.diceObject()->localRotation;
+  const vec3 dice = f.diceObject()->WorldPosition();
+  f.harness().StepSeconds(5.0);
+  EXPECT_EQ(f.diceObject()->localRotation, spin);
+  EXPECT_EQ(f.diceObject()->WorldPosition(), dice);
+  EXPECT_EQ(f.currentTileIndex(), 0);
+
+  ASSERT_TRUE(f.ClickPopupButton(ui.warningPopUp, 1)) << f.lastError(); // stay
+  EXPECT_FALSE(f.IsOpen(ui.warningPopUp));
+  EXPECT_EQ(f.engine().time.timeScale, 1.0f);
+  // The roll lands, the re-roll window passes and the piece walks the two tiles.
+  EXPECT_TRUE(f.harness().StepUntil([&] { return f.currentTileIndex() == 2; }, 15.0));
+}
+
+TEST(UiManager, HomeConfirmationInTheGamePlaySceneLeavesForTheSplash) {
+  GamePlayFixture f;
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  ASSERT_TRUE(f.harness().Click(*f.ui()->home)) << f.harness().lastError();
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->warningPopUp, 0)) << f.lastError();
+  f.harness().Step();
+  EXPECT_EQ(f.engine().scenes.activeSceneName(), "splash");
+  EXPECT_EQ(f.engine().time.timeScale, 1.0f);
+}
+
+} // namespace scene
+
 } // namespace
