@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/fx/mesh_exploder.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/board/store_panel_controller.hpp"
 #include "game/board/tile.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -59,6 +62,30 @@ TEST(GamePlayScene, LevelThreeTeachesTheHintAndTheReRollThenFindsTheKey) {
   EXPECT_TRUE(f.player()->hasExitKey);
   EXPECT_EQ(stops, (std::vector<int>{1, 4})) << "walk 1 to the clue, then 3 to the key";
   EXPECT_FALSE(ui.level3KeyHint->activeSelf()) << "the key hides its marker";
+}
+
+TEST(GamePlayScene, EveryRootIsWokenAndTheManagersSurviveAReload) {
+  GamePlayFixture f({.levelIndex = 3});
+  f.harness().Step();
+  ASSERT_NE(engine::MeshExploder::instance.get(), nullptr);
+  game::StorePanelController* store = game::StorePanelController::instance.get();
+  game::SoundManager* sound = game::SoundManager::soundManager.get();
+  ASSERT_NE(store, nullptr);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(f.controller()->storePanelController, store);
+
+  f.engine().scenes.LoadScene(game::kGamePlayBuildIndex);
+  f.harness().Step();
+  EXPECT_EQ(game::StorePanelController::instance.get(), store);
+  EXPECT_EQ(game::SoundManager::soundManager.get(), sound);
+  EXPECT_EQ(f.controller()->storePanelController, store);
+  EXPECT_NE(engine::MeshExploder::instance.get(), nullptr);
+  // The scene's store buttons reach the surviving store.
+  f.harness().prefs().SetInt("Coins", 60);
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  ASSERT_TRUE(f.harness().Click(*f.ui()->store));
+  ASSERT_TRUE(f.harness().Click(*f.harness().Get("Buy1Star").GetComponent<engine::Button>()));
+  EXPECT_EQ(f.harness().prefs().GetInt("Stars"), 1);
 }
 
 TEST(GamePlayScene, TwoTileLevelBuildsWhenTheRulesAreLifted) {

@@ -1,0 +1,288 @@
+// The heads-up display the scene builds: every reference the components read is there, the die
+// stays pressable under the display, and the display's buttons do what they show.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/camera.hpp"
+#include "engine/tween/tween_animation.hpp"
+#include "game/board/energy_container.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/board/rolling_dice.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+#include "game/ui/ui_text.hpp"
+#include "tests/support/gameplay_fixture.hpp"
+
+namespace {
+
+using testing_support::GamePlayFixture;
+
+engine::vec2 DieOnScreen(GamePlayFixture& f) {
+  const engine::vec3 s =
+      f.engine().mainCamera()->WorldToScreenPoint(f.diceObject()->WorldPosition());
+  return engine::vec2(s);
+}
+
+TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
+  GamePlayFixture f;
+  game::UiManager& ui = *f.ui();
+  game::GameController& gc = *f.controller();
+  const std::vector<std::pair<const char*, const void*>> refs = {
+      {"settingBtn", ui.settingBtn},
+      {"settingCloseBtn", ui.settingCloseBtn},
+      {"home", ui.home},
+      {"store", ui.store},
+      {"hintBtn", ui.hintBtn},
+      {"oneBtnPopUp", ui.oneBtnPopUp},
+      {"twoBtnPopUp", ui.twoBtnPopUp},
+      {"punishmentPopup", ui.punishmentPopup},
+      {"winScreen", ui.winScreen},
+      {"warningPopUp", ui.warningPopUp},
+      {"tutorialWinScreen", ui.tutorialWinScreen},
+      {"hintPopup", ui.hintPopup},
+      {"SettingScreen", ui.SettingScreen},
+      {"mainCam", ui.mainCam},
+      {"defaultPos", ui.defaultPos},
+      {"diceNumberBlock", ui.diceNumberBlock},
+      {"timerBlock", ui.timerBlock},
+      {"diceNumberText", ui.diceNumberText},
+      {"starNum", ui.starNum},
+      {"coinsNum", ui.coinsNum},
+      {"dicePointingCanvas", ui.dicePointingCanvas},
+      {"objectiveTexts", ui.objectiveTexts},
+      {"starInvestCount", ui.starInvestCount},
+      {"proceedButton", ui.proceedButton},
+      {"objectiveBg", ui.objectiveBg},
+      {"keyFound", ui.keyFound},
+      {"exitKeyObjective", ui.exitKeyObjective},
+      {"exitDoorObjective", ui.exitDoorObjective},
+      {"keyNotFound", ui.keyNotFound},
+      {"sunRays", ui.sunRays},
+      {"winScreenSunRays", ui.winScreenSunRays},
+      {"tutorialWinScreenSunRays", ui.tutorialWinScreenSunRays},
+      {"keyFoundPopUp", ui.keyFoundPopUp},
+      {"animatedKey", ui.animatedKey},
+      {"star", ui.star},
+      {"flyingStar", ui.flyingStar},
+      {"keyReferencePosition", ui.keyReferencePosition},
+      {"overlay", ui.overlay},
+      {"header", ui.header},
+      {"footer", ui.footer},
+      {"backgroundOverlay", ui.backgroundOverlay},
+      {"backgroundOverlayRedo", ui.backgroundOverlayRedo},
+      {"keyBackground", ui.keyBackground},
+      {"freezingEffect", ui.freezingEffect},
+      {"IceExploder", ui.IceExploder},
+      {"BackgroundOverlayForDice", ui.BackgroundOverlayForDice},
+      {"blackscreen", ui.blackscreen},
+      {"HintButton", ui.HintButton},
+      {"PointingHand", ui.PointingHand},
+      {"HintBackgroundOverlay", ui.HintBackgroundOverlay},
+      {"Diceplatform", ui.Diceplatform},
+      {"Stars", ui.Stars},
+      {"Energy", ui.Energy},
+      {"Coins", ui.Coins},
+      {"Settings", ui.Settings},
+      {"KeyBackground", ui.KeyBackground},
+      {"Footer", ui.Footer},
+      {"diceIsland", ui.diceIsland},
+      {"revealHintBtn", ui.revealHintBtn},
+      {"hintBtnWithAd", ui.hintBtnWithAd},
+      {"activebulb", ui.activebulb},
+      {"deActivebulb", ui.deActivebulb},
+      {"level3KeyHint", ui.level3KeyHint},
+      {"level3ExitDoorHint", ui.level3ExitDoorHint},
+      {"level4KeyHint", ui.level4KeyHint},
+      {"level4ExitDoorHint", ui.level4ExitDoorHint},
+      {"level5KeyHint", ui.level5KeyHint},
+      {"level5ExitDoorHint", ui.level5ExitDoorHint},
+      {"level6KeyHint", ui.level6KeyHint},
+      {"level6ExitDoorHint", ui.level6ExitDoorHint},
+      {"DiceReRollCheck", ui.DiceReRollCheck},
+      {"DiceReRollCheckRedo", ui.DiceReRollCheckRedo},
+      // the controller's
+      {"player", gc.player},
+      {"rollingDice", gc.rollingDice},
+      {"uiManager", gc.uiManager},
+      {"energyContainer", gc.energyContainer},
+      {"cameraSettings", gc.cameraSettings},
+      {"textReference", gc.textReference},
+      {"cameraManager", gc.cameraManager},
+      {"uiCanvas", gc.uiCanvas},
+      {"dicePlatform", gc.dicePlatform},
+      {"levelOneBg", gc.levelOneBg},
+      {"storePanelController", gc.storePanelController},
+      {"_500WatchAdBtn", gc._500WatchAdBtn},
+      {"_1000WatchAdBtn", gc._1000WatchAdBtn},
+      {"_1500WatchAdBtn", gc._1500WatchAdBtn},
+      {"_2000WatchAdBtn", gc._2000WatchAdBtn},
+      {"_2500WatchAdBtn", gc._2500WatchAdBtn},
+      {"_500addWatchedCountText", gc._500addWatchedCountText},
+      {"_1000addWatchedCountText", gc._1000addWatchedCountText},
+      {"_1500addWatchedCountText", gc._1500addWatchedCountText},
+      {"_2000addWatchedCountText", gc._2000addWatchedCountText},
+      {"_2500addWatchedCountText", gc._2500addWatchedCountText},
+      // the die's
+      {"freezingTile", f.dice()->freezingTile},
+      {"dicePlatform (die)", f.dice()->dicePlatform},
+      {"audioSource", f.dice()->audioSource},
+      {"diceSound", f.dice()->diceSound.get()}};
+  for (const auto& [name, ref] : refs)
+    EXPECT_NE(ref, nullptr) << name;
+  EXPECT_EQ(gc.diceLands.size(), 6u);
+  EXPECT_EQ(gc.levels.size(), f.content().levels.size());
+  EXPECT_TRUE(ui.canRollDice);
+}
+
+TEST(GamePlayHud, InterfaceStartsHiddenAndShowsWithTheObjective) {
+  GamePlayFixture f;
+  f.harness().Step();
+  EXPECT_FALSE(f.controller()->uiCanvas->gameObject().activeSelf());
+  ASSERT_TRUE(f.StepToObjective());
+  EXPECT_TRUE(f.controller()->uiCanvas->gameObject().activeInHierarchy());
+  EXPECT_FALSE(f.ui()->BackgroundOverlayForDice->activeSelf());
+  EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "Roll the dice for Player Movement");
+}
+
+TEST(GamePlayHud, EnergyBarHasTenCellsInBarOrder) {
+  GamePlayFixture f;
+  const auto& cells = f.energy()->energyCells;
+  ASSERT_EQ(cells.size(), 10u);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    ASSERT_NE(cells[i]->cellImage, nullptr);
+    EXPECT_TRUE(cells[i]->cellImage->enabled());
+    if (i > 0) {
+      EXPECT_GT(cells[i]->gameObject().WorldPosition().x,
+                cells[i - 1]->gameObject().WorldPosition().x);
+    }
+  }
+  EXPECT_EQ(f.energy()->currentEnergyCells, 10);
+}
+
+TEST(GamePlayHud, ObjectiveLinesNameTheKeyThenTheDoor) {
+  GamePlayFixture f;
+  const auto& lines = f.ui()->objectiveTexts->objectiveTexts;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]->text(), "Find the Exit Key");
+  EXPECT_EQ(lines[1]->text(), "Locate the Exit Tile");
+}
+
+// Where the die shows, nothing of the display may take the press, in each state of play a
+// roll can start from.
+TEST(GamePlayHud, NothingOfTheDisplayCoversTheDie) {
+  struct Case {
+    int levelIndex;
+    const char* state;
+  };
+  for (const Case c : {Case{0, "level 1 overlay"}, Case{3, "level 4 play"}}) {
+    SCOPED_TRACE(c.state);
+    GamePlayFixture f({.levelIndex = c.levelIndex});
+    ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+    f.harness().Step(2);
+    EXPECT_EQ(f.engine().ui.HitTest(DieOnScreen(f)), nullptr);
+    EXPECT_TRUE(f.TapDice()) << f.lastError();
+  }
+}
+
+TEST(GamePlayHud, ReRollOverlayOfLevelThreeLetsTheDieAndItsButtonBePressed) {
+  GamePlayFixture f({.levelIndex = 2});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  ASSERT_TRUE(f.harness().Click(*f.ui()->hintBtn));
+  f.harness().StepSeconds(1.1);
+  ASSERT_TRUE(f.TapDice());
+  ASSERT_TRUE(f.harness().StepUntil([&] { return f.ui()->backgroundOverlayRedo->activeSelf(); }));
+  f.harness().StepSeconds(1.1);
+  EXPECT_EQ(f.engine().ui.HitTest(DieOnScreen(f)), nullptr);
+  EXPECT_TRUE(f.harness().Click(*f.ui()->DiceReRollCheckRedo)) << f.harness().lastError();
+  EXPECT_EQ(f.dice()->count(), 2) << "the re-roll button rolled the die";
+}
+
+TEST(GamePlayHud, DieIsCoveredWhileItRolls) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  ASSERT_TRUE(f.TapDice());
+  f.harness().Step();
+  engine::Graphic* top = f.engine().ui.HitTest(DieOnScreen(f));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(&top->gameObject(), f.ui()->BackgroundOverlayForDice);
+}
+
+TEST(GamePlayHud, ReRollButtonRollsAgainInTheWindow) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  f.ForceRoll(2);
+  ASSERT_TRUE(f.TapDice());
+  ASSERT_TRUE(f.harness().StepUntil([&] { return f.ui()->DiceReRollCheck->isActiveAndEnabled(); }));
+  EXPECT_TRUE(f.harness().Click(*f.ui()->DiceReRollCheck)) << f.harness().lastError();
+  EXPECT_EQ(f.dice()->count(), 2);
+}
+
+TEST(GamePlayHud, DisplayButtonsOpenTheirScreens) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  game::UiManager& ui = *f.ui();
+  struct Case {
+    const char* name;
+    engine::Button* open;
+    engine::SceneObject* screen;
+  };
+  engine::Button* hintPopupBtn = f.harness().Get("HintPopupBtn").GetComponent<engine::Button>();
+  for (const Case& c : {Case{"settings", ui.settingBtn, ui.SettingScreen},
+                        Case{"store", ui.store, &f.harness().Get("StorePanel")},
+                        Case{"hint pop-up", hintPopupBtn, ui.hintPopup},
+                        Case{"home", ui.home, &ui.warningPopUp->gameObject()}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(f.harness().Click(*c.open)) << f.harness().lastError();
+    EXPECT_TRUE(c.screen->activeInHierarchy());
+    EXPECT_FALSE(ui.canRollDice);
+    EXPECT_FALSE(f.TapDice()) << "a screen over the board takes the tap";
+    c.screen->SetActive(false);
+    f.engine().time.timeScale = 1.0f; // the home button paused the game
+    EXPECT_TRUE(ui.canRollDice);
+  }
+  EXPECT_EQ(f.harness().Get("HintText").GetComponent<engine::Text>()->text(),
+            f.content().levels[3].hint);
+}
+
+TEST(GamePlayHud, HintWithAdButtonShowsLitFromLevelFour) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  game::UiManager& ui = *f.ui();
+  EXPECT_TRUE(ui.hintBtnWithAd->isActiveAndEnabled());
+  EXPECT_TRUE(ui.activebulb->activeInHierarchy());
+  EXPECT_FALSE(ui.deActivebulb->activeInHierarchy());
+  EXPECT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
+  EXPECT_TRUE(ui.isLevel4HintAdWatch);
+}
+
+TEST(GamePlayHud, RolledNumberSlidesInAndOut) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  engine::SceneObject& block = f.ui()->diceNumberBlock->gameObject();
+  const float hiddenX = block.localPosition.x;
+  ASSERT_TRUE(f.RollAndWalk(3));
+  // The walk has ended: the block went out again.
+  EXPECT_FLOAT_EQ(block.localPosition.x, hiddenX);
+  f.ForceRoll(4);
+  ASSERT_TRUE(f.TapDice());
+  ASSERT_TRUE(f.harness().StepUntil([&] { return f.player()->isWalking(); }));
+  f.harness().StepSeconds(0.5);
+  EXPECT_EQ(f.ui()->diceNumberText->text(), "4");
+  EXPECT_LT(block.localPosition.x + 110.0f, 540.0f) << "on screen";
+}
+
+TEST(GamePlayHud, FreezeShowsFrostThatRefusesTheDie) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  f.ui()->freezingEffect->SetActive(true);
+  f.harness().Step();
+  EXPECT_EQ(f.engine().ui.HitTest(DieOnScreen(f)), nullptr) << "the frost only shows";
+  EXPECT_FALSE(f.TapDice());
+  EXPECT_TRUE(f.harness().Click(*f.ui()->settingBtn)) << "the display stays usable";
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The pop-up layer the scene builds: every pop-up's buttons can be pressed, notices open over
+// every other screen, a screen over the board keeps the die from rolling, and the store and
+// settings screens are wired.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/board/rolling_dice.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+#include "tests/support/gameplay_fixture.hpp"
+
+namespace {
+
+using game::GenericPopTypeEnum;
+using game::PopupType;
+using testing_support::GamePlayFixture;
+
+struct Pressed {
+  int one = 0;
+  int two = 0;
+};
+
+void Open(game::UiManager& ui, game::UiPopUp* p, Pressed& pressed) {
+  const bool two = dynamic_cast<game::TwoBtnPopup*>(p) != nullptr;
+  ui.EnableDisablePopUps(
+      p, two ? PopupType::TWO_BTN : PopupType::ONE_BTN, GenericPopTypeEnum::None, false, true, "",
+      "message", [&pressed] { ++pressed.one; },
+      two ? game::Callback([&pressed] { ++pressed.two; }) : game::Callback());
+}
+
+std::vector<game::UiPopUp*> SixPopups(game::UiManager& ui) {
+  return {ui.oneBtnPopUp, ui.twoBtnPopUp,       ui.punishmentPopup,
+          ui.winScreen,   ui.tutorialWinScreen, ui.warningPopUp};
+}
+
+class GamePlayPopups : public testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError(); }
+  GamePlayFixture f{{.levelIndex = 3}};
+};
+
+TEST_F(GamePlayPopups, EveryPopupsButtonsCanBePressed) {
+  game::UiManager& ui = *f.ui();
+  for (game::UiPopUp* p : SixPopups(ui)) {
+    SCOPED_TRACE(p->gameObject().name());
+    Pressed pressed;
+    Open(ui, p, pressed);
+    EXPECT_TRUE(f.ClickPopupButton(p, 0)) << f.lastError();
+    if (dynamic_cast<game::TwoBtnPopup*>(p)) {
+      EXPECT_TRUE(f.ClickPopupButton(p, 1)) << f.lastError();
+      EXPECT_EQ(pressed.two, 1);
+    }
+    EXPECT_EQ(pressed.one, 1);
+    p->gameObject().SetActive(false);
+    ui.test = false;
+  }
+}
+
+TEST_F(GamePlayPopups, NoticeOpensOverEveryOtherScreenAndCanBePressed) {
+  game::UiManager& ui = *f.ui();
+  std::vector<engine::SceneObject*> screens = {ui.SettingScreen, ui.hintPopup,
+                                               &f.harness().Get("StorePanel")};
+  for (game::UiPopUp* p : SixPopups(ui)) {
+    if (p != ui.oneBtnPopUp)
+      screens.push_back(&p->gameObject());
+  }
+  for (engine::SceneObject* screen : screens) {
+    SCOPED_TRACE(screen->name());
+    screen->SetActive(true);
+    Pressed pressed;
+    Open(ui, ui.oneBtnPopUp, pressed);
+    EXPECT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp, 0)) << f.lastError();
+    EXPECT_EQ(pressed.one, 1);
+    ui.oneBtnPopUp->gameObject().SetActive(false);
+    screen->SetActive(false);
+    ui.test = false;
+  }
+}
+
+// DiceDisable has no count: closing an upper screen lets the flag say "may roll" while a lower
+// one still shows. The lower screen's backdrop still takes the taps, so the die stays still.
+TEST_F(GamePlayPopups, DieStaysStillUnderALowerScreenAfterTheUpperCloses) {
+  game::UiManager& ui = *f.ui();
+  Pressed energy, notice;
+  Open(ui, ui.twoBtnPopUp, energy);
+  Open(ui, ui.oneBtnPopUp, notice);
+  EXPECT_FALSE(ui.canRollDice);
+  ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp, 0));
+  ui.oneBtnPopUp->gameObject().SetActive(false);
+  EXPECT_TRUE(ui.canRollDice) << "the last screen hidden decides";
+  EXPECT_FALSE(f.TapDice());
+  EXPECT_EQ(f.dice()->count(), 0);
+  EXPECT_TRUE(f.ClickPopupButton(ui.twoBtnPopUp, 1)) << "the lower screen is still usable";
+}
+
+TEST_F(GamePlayPopups, EveryScreenOverTheBoardRefusesTheDie) {
+  game::UiManager& ui = *f.ui();
+  std::vector<engine::SceneObject*> screens = {ui.SettingScreen, ui.hintPopup, ui.keyFoundPopUp,
+                                               &f.harness().Get("StorePanel")};
+  for (game::UiPopUp* p : SixPopups(ui))
+    screens.push_back(&p->gameObject());
+  for (engine::SceneObject* screen : screens) {
+    SCOPED_TRACE(screen->name());
+    screen->SetActive(true);
+    EXPECT_FALSE(ui.canRollDice);
+    EXPECT_FALSE(f.TapDice());
+    screen->SetActive(false);
+    EXPECT_TRUE(ui.canRollDice);
+  }
+  EXPECT_TRUE(f.TapDice()) << "with every screen closed the die rolls";
+}
+
+TEST_F(GamePlayPopups, OnlyTheWinScreensShowTheCoinsLine) {
+  game::UiManager& ui = *f.ui();
+  for (game::UiPopUp* p : SixPopups(ui)) {
+    const bool win = p == ui.winScreen || p == ui.tutorialWinScreen;
+    EXPECT_EQ(p->rewardedCoinsText->gameObject().activeSelf(), win) << p->gameObject().name();
+  }
+  EXPECT_TRUE(ui.winScreenSunRays->IsDescendantOf(ui.winScreen->gameObject()));
+  EXPECT_TRUE(ui.tutorialWinScreenSunRays->IsDescendantOf(ui.tutorialWinScreen->gameObject()));
+}
+
+TEST_F(GamePlayPopups, ClueFliesInFromThePiecesTileAndComesToRest) {
+  game::UiManager& ui = *f.ui();
+  auto* generic = ui.oneBtnPopUp->gameObject().GetComponent<game::GenericPopUp>();
+  ASSERT_NE(generic, nullptr);
+  Pressed pressed;
+  Open(ui, ui.oneBtnPopUp, pressed);
+  engine::SceneObject& panel = *generic->infoPopUp;
+  EXPECT_NEAR(panel.localScale.x, 0.1f, 0.02f);
+  f.harness().StepSeconds(1.5);
+  const engine::vec3 rest = ui.defaultPos->WorldPosition();
+  EXPECT_NEAR(panel.WorldPosition().x, rest.x, 2.0f);
+  EXPECT_NEAR(panel.WorldPosition().y, rest.y, 2.0f);
+  EXPECT_NEAR(panel.localScale.x, 0.9f, 0.01f);
+}
+
+TEST_F(GamePlayPopups, KeyFoundPanelClosesThroughTheController) {
+  game::UiManager& ui = *f.ui();
+  ui.keyFoundPopUp->SetActive(true);
+  f.controller()->dicePlatform->SetActive(false);
+  f.player()->keyFound = true;
+  engine::Button* close = f.harness().Get("CloseKeyFound").GetComponent<engine::Button>();
+  ASSERT_TRUE(f.harness().Click(*close)) << f.harness().lastError();
+  EXPECT_FALSE(ui.keyFoundPopUp->activeSelf());
+  EXPECT_TRUE(ui.keyFound->activeSelf());
+  EXPECT_TRUE(f.controller()->dicePlatform->activeSelf());
+  EXPECT_FALSE(f.player()->keyFound);
+}
+
+TEST_F(GamePlayPopups, StoreButtonsBuyStars) {
+  f.harness().prefs().SetInt("Coins", 250);
+  ASSERT_TRUE(f.harness().Click(*f.ui()->store));
+  struct Case {
+    const char* button;
+    int starsAfter;
+    int coinsAfter;
+  };
+  for (const Case& c : {Case{"Buy1Star", 1, 200}, Case{"Buy5Stars", 6, 0}}) {
+    ASSERT_TRUE(f.harness().Click(*f.harness().Get(c.button).GetComponent<engine::Button>()))
+        << f.harness().lastError();
+    EXPECT_EQ(f.harness().prefs().GetInt("Stars"), c.starsAfter) << c.button;
+    EXPECT_EQ(f.harness().prefs().GetInt("Coins"), c.coinsAfter) << c.button;
+  }
+  EXPECT_EQ(f.ui()->coinsNum->text(), "0");
+  // Too few coins: the notice opens over the store and can be pressed.
+  ASSERT_TRUE(f.harness().Click(*f.harness().Get("Buy1Star").GetComponent<engine::Button>()));
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp, 1.0));
+  EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "You don't have enough coins");
+  EXPECT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp, 0)) << f.lastError();
+}
+
+TEST_F(GamePlayPopups, CoinOfferButtonsAskForTheirAdvertisement) {
+  f.engine().network.Force(false);
+  ASSERT_TRUE(f.harness().Click(*f.ui()->store));
+  ASSERT_TRUE(f.harness().Click(*f.controller()->_1500WatchAdBtn)) << f.harness().lastError();
+  EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp, 0)) << f.lastError();
+
+  f.engine().network.Force(true);
+  ASSERT_TRUE(f.harness().Click(*f.controller()->_1500WatchAdBtn));
+  EXPECT_TRUE(f.controller()->isCoinsReceived_Ad);
+  EXPECT_TRUE(f.controller()->is1500Coins);
+  EXPECT_EQ(f.controller()->_1500addWatchedCountText->text(), "0");
+}
+
+TEST_F(GamePlayPopups, VolumeSlidersShowAndStoreTheVolumes) {
+  f.harness().prefs().SetFloat("_GAMEVOLUME", 0.25f);
+  ASSERT_TRUE(f.harness().Click(*f.ui()->settingBtn));
+  auto* slider = f.harness().Get("VolumeSlider").GetComponent<engine::Slider>();
+  EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+  slider->SetValue(0.8f);
+  EXPECT_FLOAT_EQ(f.harness().prefs().GetFloat("_GAMEVOLUME"), 0.8f);
+  EXPECT_FLOAT_EQ(f.engine().audio.listenerVolume(), 0.8f);
+  auto* music = f.harness().Get("MusicSlider").GetComponent<engine::Slider>();
+  music->SetValue(1.0f);
+  EXPECT_FLOAT_EQ(f.harness().prefs().GetFloat("_MUSIC"), 1.0f);
+  EXPECT_TRUE(f.harness().Click(*f.ui()->settingCloseBtn));
+  EXPECT_FALSE(f.ui()->SettingScreen->activeSelf());
+}
+
+TEST_F(GamePlayPopups, FirstTitleKindsSuitEachPopup) {
+  game::UiManager& ui = *f.ui();
+  auto kind = [](game::UiPopUp* p) {
+    return p->gameObject().GetComponent<game::GenericPopUp>()->popUpType;
+  };
+  EXPECT_EQ(kind(ui.oneBtnPopUp), GenericPopTypeEnum::Objective);
+  EXPECT_EQ(kind(ui.twoBtnPopUp), GenericPopTypeEnum::PUNISHMENT);
+  EXPECT_EQ(kind(ui.punishmentPopup), GenericPopTypeEnum::PUNISHMENT);
+  EXPECT_EQ(kind(ui.winScreen), GenericPopTypeEnum::REWARD);
+  EXPECT_EQ(kind(ui.tutorialWinScreen), GenericPopTypeEnum::REWARD);
+  EXPECT_EQ(kind(ui.warningPopUp), GenericPopTypeEnum::Objective);
+}
+
+} // namespace
