@@ -1,0 +1,40 @@
+#include "game/scenes/loading_scenes.hpp"
+
+#include "game/scenes/front_end_widgets.hpp"
+
+namespace game {
+
+namespace {
+constexpr engine::vec2 kBarSize{820.0f, 56.0f};
+constexpr engine::vec2 kBarOffset{0.0f, -520.0f};
+} // namespace
+
+LoadingScene& BuildLoadingScreen(engine::SceneObject& parent, std::string sceneName, float speed) {
+  engine::SceneObject& screen = widgets::Stretched(parent, kLoadingScreenName);
+  widgets::Backdrop(screen, "LoadingBackdrop", widgets::kBackdropColor);
+  widgets::Label(screen, "LoadingTitle", "Loading", engine::vec2(800.0f, 120.0f),
+                 engine::vec2(0.0f, -400.0f), 64.0f);
+  widgets::Image(screen, "LoadingBarFrame", kBarSize + engine::vec2(16.0f), kBarOffset,
+                 engine::vec4(0.2f, 0.2f, 0.25f, 1.0f), false);
+  engine::Image& bar =
+      widgets::Image(screen, kLoadingBarName, kBarSize, kBarOffset, widgets::kButtonColor, false);
+  bar.filled = true;
+  bar.fillMethod = engine::FillMethod::Horizontal;
+  bar.SetFillAmount(0.0f);
+  engine::Text& label = widgets::Label(screen, kLoadingTextName, "0%", engine::vec2(400.0f, 90.0f),
+                                       kBarOffset + engine::vec2(0.0f, -90.0f), 48.0f);
+
+  auto& loading = screen.AddComponent<LoadingScene>();
+  loading.loadingBarImage = &bar;
+  loading.loadingText = &label;
+  loading.speed = speed;
+  loading.sceneName = std::move(sceneName);
+  return loading;
+}
+
+void BuildGamePlayLoadingScene(engine::Engine& engine, const FrontEndSettings& settings) {
+  engine::SceneObject& canvas = widgets::Canvas(engine, "GamePlayLoadingCanvas", 0);
+  BuildLoadingScreen(canvas, kGamePlayScene, settings.loadingSpeed);
+}
+
+} // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// The "MainMenu" scene: the main screen (play, settings, shop and the wallet), the settings
+// screen with the two volume sliders, and the shop screen with the five star packages.
+#include "engine/core/engine.hpp"
+#include "game/scenes/scene_registry.hpp"
+
+namespace game {
+
+// Object names the tests and the autoplay look up.
+inline constexpr const char* kMainScreenName = "MainScreen";
+inline constexpr const char* kSettingScreenName = "SettingScreen";
+inline constexpr const char* kShopScreenName = "ShopScreen";
+inline constexpr const char* kPlayButtonName = "PlayButton";
+inline constexpr const char* kSettingButtonName = "SettingButton";
+inline constexpr const char* kSettingCloseButtonName = "SettingCloseButton";
+inline constexpr const char* kShopButtonName = "ShopButton";
+inline constexpr const char* kShopCloseButtonName = "ShopCloseButton";
+inline constexpr const char* kVolumeSliderName = "VolumeSlider";
+inline constexpr const char* kMusicSliderName = "MusicSlider";
+inline constexpr const char* kWalletCoinsName = "WalletCoins";
+inline constexpr const char* kWalletStarsName = "WalletStars";
+inline constexpr const char* kNotEnoughCoinsNoticeName = "NotEnoughCoinsNotice";
+inline constexpr const char* kNoticeOkButtonName = "NoticeOkButton";
+// The package buttons, in price order: "Buy1Star", "Buy3Stars", "Buy5Stars", "Buy10Stars",
+// "Buy15Stars".
+inline constexpr const char* kPackageButtonNames[] = {"Buy1Star", "Buy3Stars", "Buy5Stars",
+                                                      "Buy10Stars", "Buy15Stars"};
+
+void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& settings);
+
+} // namespace game

@@ -1,0 +1,61 @@
+#include "game/scenes/scene_registry.hpp"
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/engine.hpp"
+#include "engine/net/url_opener.hpp"
+#include "game/scenes/gameplay_scene.hpp"
+#include "game/scenes/level_content.hpp"
+#include "game/scenes/loading_scenes.hpp"
+#include "game/scenes/main_menu_scene.hpp"
+#include "game/scenes/splash_scene.hpp"
+
+namespace game {
+
+std::optional<std::string> SiteHostProblem(std::string_view host) {
+  const std::size_t scheme = host.find("://");
+  if (scheme == std::string_view::npos)
+    return "it has no http:// or https:// in front";
+  if (host.find_first_of("/?#", scheme + 3) != std::string_view::npos)
+    return "it has a path, query or fragment after the host";
+  std::string page(host);
+  page += "/privacy.html";
+  return engine::WebUrlProblem(page);
+}
+
+std::string ResolveSiteHost(const char* setting, std::string_view origin, engine::Log& log) {
+  if (setting == nullptr || *setting == '\0')
+    return kDefaultSiteHost;
+  std::string host(setting);
+  if (host.find("://") == std::string::npos)
+    host = "https://" + host;
+  if (!host.empty() && host.back() == '/')
+    host.pop_back();
+  if (const auto problem = SiteHostProblem(host)) {
+    log.Warning(std::string(origin) + ": refused the site host " + engine::QuotedForLog(setting) +
+                ": " + *problem + "; the pages open under " + kDefaultSiteHost);
+    return kDefaultSiteHost;
+  }
+  return host;
+}
+
+FrontEndSettings FrontEndSettingsFrom(const TuningContent& tuning, engine::Log& log) {
+  FrontEndSettings settings;
+  settings.loadingSpeed = tuning.loadingSpeed;
+  settings.siteHost = ResolveSiteHost(std::getenv("TAVLON_SITE_HOST"), "TAVLON_SITE_HOST", log);
+  return settings;
+}
+
+void RegisterScenes(engine::Engine& engine, const GameContent& content,
+                    const FrontEndSettings& settings) {
+  engine.scenes.Register(kSplashScene, 0,
+                         [settings](engine::Engine& e) { BuildSplashScene(e, settings); });
+  engine.scenes.Register(kMainMenuScene, 1,
+                         [settings](engine::Engine& e) { BuildMainMenuScene(e, settings); });
+  engine.scenes.Register(kGamePlayLoadingScene, 2,
+                         [settings](engine::Engine& e) { BuildGamePlayLoadingScene(e, settings); });
+  RegisterGamePlayScene(engine, std::make_shared<const GameContent>(content));
+}
+
+} // namespace game

@@ -1,0 +1,116 @@
+#include "game/scenes/splash_scene.hpp"
+
+#include <memory>
+
+#include "engine/audio/audio_source.hpp"
+#include "game/ads/ads_objects.hpp"
+#include "game/frontend/consent_popup.hpp"
+#include "game/frontend/splash_manager.hpp"
+#include "game/scenes/front_end_widgets.hpp"
+#include "game/scenes/loading_scenes.hpp"
+
+namespace game {
+
+namespace {
+
+engine::AudioClipPtr Clip(const char* name, float seconds) {
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = name;
+  clip->length = seconds;
+  return clip;
+}
+
+engine::AudioSource& Source(engine::SceneObject& parent, const char* name,
+                            engine::AudioClipPtr clip) {
+  auto& source = parent.CreateChild(name).AddComponent<engine::AudioSource>();
+  source.clip = std::move(clip);
+  return source;
+}
+
+constexpr const char* kConsentBody =
+    "We show advertisements and measure how the game is played. Please read our Privacy "
+    "Policy and Terms of Service. By tapping \"I Agree\" you accept both.";
+
+ConsentPopup& BuildConsentPopup(engine::SceneObject& canvas, const FrontEndSettings& settings) {
+  engine::SceneObject& popup = widgets::Stretched(canvas, kConsentPopupName);
+  widgets::Backdrop(popup, "ConsentDim", widgets::kDimColor);
+  engine::SceneObject& panel = widgets::Image(popup, "ConsentPanel", engine::vec2(920.0f, 1180.0f),
+                                              engine::vec2(0.0f), widgets::kPanelColor, true)
+                                   .gameObject();
+  widgets::Label(panel, "ConsentTitle", "Before you play", engine::vec2(840.0f, 120.0f),
+                 engine::vec2(0.0f, 460.0f), 72.0f, widgets::kDarkTextColor);
+  widgets::Label(panel, "ConsentText", kConsentBody, engine::vec2(820.0f, 420.0f),
+                 engine::vec2(0.0f, 170.0f), 44.0f, widgets::kDarkTextColor);
+  auto& consent = popup.AddComponent<ConsentPopup>();
+  consent.siteHost = settings.siteHost;
+  widgets::Button(panel, kPrivacyButtonName, "Privacy Policy", engine::vec2(400.0f, 120.0f),
+                  engine::vec2(-215.0f, -180.0f))
+      .onClick.AddPersistentListener([&consent] { consent.OpenPrivacy(); });
+  widgets::Button(panel, kTermsButtonName, "Terms of Service", engine::vec2(400.0f, 120.0f),
+                  engine::vec2(215.0f, -180.0f))
+      .onClick.AddPersistentListener([&consent] { consent.OpenTerms(); });
+  widgets::Button(panel, kAgreeButtonName, "I Agree", engine::vec2(640.0f, 160.0f),
+                  engine::vec2(0.0f, -420.0f))
+      .onClick.AddPersistentListener([&consent] { consent.IAgree(); });
+  popup.SetActive(false);
+  return consent;
+}
+
+} // namespace
+
+SoundClips MakeSoundClips() {
+  SoundClips clips;
+  clips.dice = Clip("dice", 0.8f);
+  clips.reward = Clip("reward", 1.2f);
+  clips.punishment = Clip("punishment", 1.2f);
+  clips.clue = Clip("clue", 0.9f);
+  clips.click = Clip("click", 0.12f);
+  clips.music = Clip("music", 32.0f);
+  return clips;
+}
+
+SoundManager& BuildSoundManager(engine::Engine& engine, const SoundClips& clips) {
+  engine::SceneObject& root = engine.CreateObject(kSoundManagerName);
+  auto& sound = root.AddComponent<SoundManager>();
+  sound.btnAudio = &Source(root, "BtnAudio", clips.click);
+  sound.musicAudio = &Source(root, "MusicAudio", clips.music);
+  sound.musicAudio->loop = true;
+  sound.musicAudio->playOnAwake = true;
+  sound.equationAudio = &Source(root, "EquationAudio", nullptr);
+  sound.audioSource = &Source(root, "EffectAudio", nullptr);
+  sound.rewardSound = clips.reward;
+  sound.punishmentSound = clips.punishment;
+  sound.clueSound = clips.clue;
+  return sound;
+}
+
+void BuildSplashScene(engine::Engine& engine, const FrontEndSettings& settings) {
+  engine::SceneObject& canvas = widgets::Canvas(engine, "SplashCanvas", 0);
+  widgets::Backdrop(canvas, "SplashBackdrop", widgets::kBackdropColor).raycastTarget = false;
+  widgets::Label(canvas, "SplashTitle", "TAVLON", engine::vec2(900.0f, 220.0f),
+                 engine::vec2(0.0f, 420.0f), 140.0f);
+
+  LoadingScene& loading = BuildLoadingScreen(canvas, kMainMenuScene, settings.loadingSpeed);
+  loading.gameObject().SetActive(false);
+  ConsentPopup& consent = BuildConsentPopup(canvas, settings);
+
+  // The managers' objects, inactive until the splash knows the player agreed. Roots that
+  // survive the scene come after the canvas: each leaves the scene's list of roots when its
+  // manager registers, and the scene load wakes the roots in list order.
+  engine::SceneObject& firebaseObj = CreateFirebaseObject(engine);
+  engine::SceneObject& adsObj = CreateAdsObjects(engine);
+
+  consent.loadingScene = &loading.gameObject();
+  consent.FirebaseObj = &firebaseObj;
+  consent.AdsObj = &adsObj;
+
+  auto& splash = canvas.CreateChild("SplashManager").AddComponent<SplashManager>();
+  splash.loadingScene = &loading.gameObject();
+  splash.consentPopup = &consent.gameObject();
+  splash.FirebaseObj = &firebaseObj;
+  splash.AdsObj = &adsObj;
+
+  BuildSoundManager(engine, MakeSoundClips());
+}
+
+} // namespace game
