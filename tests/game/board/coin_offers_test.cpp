@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.hpp"
+#include "game/board/store_panel_controller.hpp"
+#include "tests/game/board/effects_test_support.hpp"
+
+namespace {
+
+using namespace effects_test;
+
+std::unique_ptr<GamePlayFixture> Level() {
+  auto f = Play({Start(), Key(), Door(), Plain()});
+  f->harness().Step();
+  return f;
+}
+
+TEST(CoinOffers, SeveralPendingOffersAreCompletedByOneCloseInOrder) {
+  auto f = Level();
+  game::GameController& gc = *f->controller();
+  f->engine().network.Force(true);
+  gc.Purchase_500_Coins();
+  gc.Purchase_1500_Coins();
+  EXPECT_TRUE(gc.isCoinsReceived_Ad);
+  // A rewarded advertisement closes: the routing clears its flag and runs the completion.
+  gc.isCoinsReceived_Ad = false;
+  gc.OnCoinsReceivedCallBack();
+  EXPECT_FALSE(gc.is500Coins);
+  EXPECT_FALSE(gc.is1500Coins);
+  EXPECT_EQ(Coins(*f), 500) << "offer 1 paid; offer 3 counted 1 of 3";
+  EXPECT_EQ(gc._500addWatchedCountText->text(), "1");
+  EXPECT_EQ(gc._1500addWatchedCountText->text(), "1");
+  EXPECT_FALSE(gc._500WatchAdBtn->interactable);
+  EXPECT_TRUE(gc._1500WatchAdBtn->interactable);
+}
+
+TEST(CoinOffers, OfferTwoPaysOnItsSecondAdvertisement) {
+  auto f = Level();
+  game::GameController& gc = *f->controller();
+  for (int watched = 1; watched <= 2; ++watched) {
+    gc.is1000Coins = true;
+    gc.OnCoinsReceivedCallBack();
+    EXPECT_EQ(gc._1000addWatchedCountText->text(), std::to_string(watched));
+  }
+  EXPECT_EQ(Coins(*f), 1000);
+  EXPECT_FALSE(gc._1000WatchAdBtn->interactable);
+}
+
+TEST(CoinOffers, AnOfferNumberOutsideOneToFiveDoesNothing) {
+  auto f = Level();
+  f->controller()->OnCoinsReceivedAdCompleted(0);
+  f->controller()->OnCoinsReceivedAdCompleted(6);
+  EXPECT_EQ(Coins(*f), 0);
+}
+
+TEST(CoinOffers, WithoutInternetNothingIsAskedFor) {
+  auto f = Level();
+  game::GameController& gc = *f->controller();
+  f->engine().network.Force(false);
+  gc.Purchase_2500_Coins();
+  EXPECT_FALSE(gc.isCoinsReceived_Ad);
+  EXPECT_FALSE(gc.is2500Coins);
+  EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+}
+
+TEST(StorePanelController, StarPackagesNeedTheirPriceInCoins) {
+  struct Case {
+    void (game::StorePanelController::*buy)();
+    int coins;
+    int starsAdded;
+    int coinsLeft;
+  };
+  const Case cases[] = {
+      {&game::StorePanelController::Buy_1_Star, 50, 1, 0},
+      {&game::StorePanelController::Buy_1_Star, 49, 0, 49},
+      {&game::StorePanelController::Buy_3_Stars, 130, 3, 30},
+      {&game::StorePanelController::Buy_5_Stars, 200, 5, 0},
+      {&game::StorePanelController::Buy_10_Stars, 299, 0, 299},
+      {&game::StorePanelController::Buy_15_Stars, 400, 15, 0},
+      {&game::StorePanelController::Buy_15_Stars, 399, 0, 399},
+  };
+  for (const Case& c : cases) {
+    auto f = Level();
+    f->engine().prefs().SetInt("Coins", c.coins);
+    f->engine().prefs().SetInt("Stars", 2);
+    game::StorePanelController& store = *f->controller()->storePanelController;
+    (store.*c.buy)();
+    EXPECT_EQ(Stars(*f), 2 + c.starsAdded) << c.coins << " coins";
+    EXPECT_EQ(Coins(*f), c.coinsLeft) << c.coins << " coins";
+    const bool refused = c.starsAdded == 0;
+    EXPECT_FALSE(f->IsOpen(f->ui()->oneBtnPopUp)) << "the notice waits 0.1 s";
+    f->harness().StepSeconds(0.1);
+    EXPECT_EQ(f->IsOpen(f->ui()->oneBtnPopUp), refused) << c.coins << " coins";
+    if (refused) {
+      EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "You don't have enough coins");
+    }
+  }
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/board/effects_test_support.hpp"
+
+namespace {
+
+using namespace effects_test;
+using game::RewardType;
+
+TEST(RewardTile, GemAddsExactlyOneStarWhenItsFlightEnds) {
+  auto f = Play({Start(), F::Reward(RewardType::GEMS), Key(), Door()});
+  ASSERT_TRUE(f->StepToObjectiveAndClose());
+  ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+  EXPECT_EQ(f->currentTileIndex(), 1);
+  EXPECT_TRUE(f->tile(1)->isOccupied);
+  // The flight starts half a second after the landing and adds its star 3.8 s later.
+  ASSERT_TRUE(f->harness().StepUntil([&] { return Stars(*f) == 1; }, 5.0));
+  f->harness().StepSeconds(10.0);
+  EXPECT_EQ(Stars(*f), 1);
+  EXPECT_EQ(f->ui()->starNum->text(), "1");
+}
+
+TEST(RewardTile, EnergyRewardsChangeTheBarOnlyOnTheirButton) {
+  struct Case {
+    RewardType reward;
+    const char* text;
+    int cellsAfterPress;
+  };
+  for (const Case c : {Case{RewardType::EXTRA_ENERGY_BAR, "You got an extra energy bar", 10},
+                       Case{RewardType::ENERGY_GETS_FULL, "The energy gets full", 10}}) {
+    auto f = Play({Start(), F::Reward(c.reward), Key(), Door()});
+    ASSERT_TRUE(f->StepToObjectiveAndClose());
+    ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+    ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp)) << c.text;
+    EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), c.text);
+    f->harness().StepSeconds(5.0);
+    EXPECT_EQ(Cells(*f), 9) << "the roll used one cell; the reward waits for its button";
+    ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp)) << f->lastError();
+    EXPECT_EQ(Cells(*f), c.cellsAfterPress) << c.text;
+    EXPECT_FALSE(f->IsOpen(f->ui()->oneBtnPopUp));
+  }
+}
+
+TEST(RewardTile, NoEnergyConsumeFreesTheNextRollFromTheLandingOn) {
+  auto f = Play({Start(), F::Reward(RewardType::NO_ENERGY_CONSUME), Plain(), Key(), Door()});
+  ASSERT_TRUE(f->StepToObjectiveAndClose());
+  ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+  // Set at the landing, before its pop-up opens.
+  EXPECT_TRUE(f->player()->isNoEnergyConsume);
+  ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp));
+  EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "No energy will consume for a next dice roll");
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp));
+  ASSERT_TRUE(f->StepUntilIdle());
+  ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+  EXPECT_EQ(Cells(*f), 9) << "the free roll used no cell";
+  EXPECT_FALSE(f->player()->isNoEnergyConsume);
+  ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp)); // the clue
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp));
+  ASSERT_TRUE(f->StepUntilIdle());
+  ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+  EXPECT_EQ(Cells(*f), 8);
+}
+
+TEST(RewardTile, RewardsWithoutAnEffectOnlyPlayTheSoundAndMarkTheTile) {
+  for (RewardType r :
+       {RewardType::NONE, RewardType::KEYS, RewardType::LOCKS, RewardType::MAGINSTICK}) {
+    auto f = Play({Start(), F::Reward(r), Key(), Door()});
+    ASSERT_TRUE(f->StepToObjectiveAndClose());
+    f->engine().audio.ClearPlayed();
+    ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+    f->harness().StepSeconds(3.0);
+    EXPECT_FALSE(f->IsOpen(f->ui()->oneBtnPopUp)) << game::ToString(r);
+    EXPECT_TRUE(f->tile(1)->isOccupied);
+    EXPECT_EQ(Stars(*f), 0);
+    EXPECT_EQ(Cells(*f), 9);
+  }
+}
+
+TEST(ClueTile, ShowsItsTextAfterOneSecond) {
+  auto f = Play({Start(), F::Clue("The key lies two tiles ahead."), Key(), Door()});
+  ASSERT_TRUE(f->StepToObjectiveAndClose());
+  ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+  ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp));
+  EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "The key lies two tiles ahead.");
+  auto* generic = f->ui()->oneBtnPopUp->gameObject().GetComponent<game::GenericPopUp>();
+  EXPECT_EQ(generic->popUpType, game::GenericPopTypeEnum::CLUE);
+}
+
+TEST(ExitDoorTile, WithoutTheKeyAsksForItAgainOnEveryLanding) {
+  auto f = Play({Start(), Door(), Plain(), Key()});
+  ASSERT_TRUE(f->StepToObjectiveAndClose());
+  for (int landing = 1; landing <= 2; ++landing) {
+    // First from the start, then once round the ring of four back onto the door (past the key).
+    ASSERT_TRUE(f->RollAndWalk(landing == 1 ? 1 : 4)) << f->lastError();
+    ASSERT_EQ(f->currentTileIndex(), 1);
+    ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp)) << "landing " << landing;
+    EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "Find the Exit Key");
+    EXPECT_TRUE(f->tile(1)->isOccupied);
+    ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp));
+    EXPECT_FALSE(f->tile(1)->isOccupied) << "the button re-arms the door";
+    EXPECT_FALSE(f->controller()->isGameWin);
+    ASSERT_TRUE(f->StepUntilIdle());
+  }
+}
+
+TEST(KeyTile, HoldsTheKeyHidesTheLevelsKeyHintAndReArmsTheHintButton) {
+  auto f = Play({Start(), Key(), Plain(), Door()}, 4); // level 5
+  ASSERT_TRUE(f->StepToObjectiveAndClose());
+  f->ui()->level5KeyHint->SetActive(true);
+  f->ui()->hintBtnWithAd->interactable = false;
+  ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+  EXPECT_TRUE(f->player()->hasExitKey);
+  EXPECT_FALSE(f->ui()->level5KeyHint->activeSelf());
+  // 3.2 s after the landing; the walk's 4.5 s pause has passed by now.
+  EXPECT_TRUE(f->ui()->hintBtnWithAd->interactable);
+  EXPECT_TRUE(f->ui()->activebulb->activeSelf());
+  EXPECT_FALSE(f->ui()->deActivebulb->activeSelf());
+}
+
+} // namespace
