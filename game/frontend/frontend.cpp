@@ -33,6 +33,10 @@ void SplashManager::OnEnable() {
     SetActive(consentPopup, true);
     return;
   }
+  // Consent from an earlier launch: the services take it before their managers start, as
+  // they do when the player agrees now.
+  if (services::ServiceHost::instance)
+    services::GrantConsent(*services::ServiceHost::instance);
   SetActive(loadingScene, true);
   SetActive(FirebaseObj, true);
   SetActive(AdsObj, true);
