@@ -6,7 +6,13 @@
 namespace game {
 
 VolumeSliderBinding& VolumeSliderBinding::Attach(engine::Slider& slider, Kind kind) {
-  auto& b = slider.gameObject().AddComponent<VolumeSliderBinding>();
+  // The binding sits on the slider's root object, not on the slider: a settings screen that
+  // was never opened never wakes its components, and a component that never woke hears
+  // nothing when its scene goes. The root is awake while its scene lives.
+  engine::SceneObject* root = &slider.gameObject();
+  while (root->parent())
+    root = root->parent();
+  auto& b = root->AddComponent<VolumeSliderBinding>();
   b.slider = &slider;
   b.kind = kind;
   slider.onValueChanged.AddPersistentListener([kind](float) {
