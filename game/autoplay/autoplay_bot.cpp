@@ -1,0 +1,380 @@
+#include "game/autoplay/autoplay_bot.hpp"
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/ui_elements.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/rolling_dice.hpp"
+#include "game/frontend/main_meni_ui_manager.hpp"
+#include "game/scenes/main_menu_scene.hpp"
+#include "game/scenes/scene_registry.hpp"
+#include "game/scenes/splash_scene.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+#include "game/ui/ui_text.hpp"
+#include "services/ads/ad_overlay.hpp"
+#include "services/service_host.hpp"
+
+namespace game {
+
+namespace {
+
+bool Shows(const engine::SceneObject* o) {
+  return o && o->activeInHierarchy();
+}
+bool Shows(const engine::Component* c) {
+  return c && c->gameObject().activeInHierarchy();
+}
+
+// The number a label shows, or -1 when it shows none.
+int NumberOn(const engine::Text* label) {
+  if (!label)
+    return -1;
+  int value = -1;
+  for (char ch : label->text()) {
+    if (ch >= '0' && ch <= '9')
+      value = (value < 0 ? 0 : value * 10) + (ch - '0');
+    else if (value >= 0)
+      break;
+  }
+  return value;
+}
+
+std::string_view CaptionOf(const engine::Button& button) {
+  if (const engine::SceneObject* label = button.gameObject().FindChild("Label")) {
+    if (const auto* text = label->GetComponent<engine::Text>())
+      return text->text();
+  }
+  return button.gameObject().name();
+}
+
+engine::Button* ButtonOf(engine::SceneObject* o) {
+  return o ? o->GetComponent<engine::Button>() : nullptr;
+}
+
+// The first usable button under `o`, depth first.
+engine::Button* FirstButtonUnder(engine::SceneObject& o) {
+  if (auto* b = o.GetComponent<engine::Button>(); b && b->interactable && b->isActiveAndEnabled())
+    return b;
+  for (auto& child : o.children()) {
+    if (engine::Button* b = FirstButtonUnder(*child))
+      return b;
+  }
+  return nullptr;
+}
+
+services::AdOverlay* ShownAdOverlay() {
+  services::ServiceHost* host = services::ServiceHost::instance.get();
+  if (!host)
+    return nullptr;
+  engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
+  auto* overlay = o ? o->GetComponent<services::AdOverlay>() : nullptr;
+  return overlay && overlay->isShowing() ? overlay : nullptr;
+}
+
+} // namespace
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, BotPolicy policy, std::uint64_t seed)
+    : engine_(engine), policy_(policy), rng_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
+}
+
+double AutoplayBot::Jitter() {
+  // splitmix64: the bot's own draws leave the game's random sequence alone.
+  std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+std::string AutoplayBot::waitingFor() const {
+  if (!target_.id)
+    return waiting_;
+  std::string what = target_.kind == Kind::Die ? std::string("tapping the die")
+                                               : "pressing " + target_.button->gameObject().name() +
+                                                     " on " + target_.screen;
+  return what + " (" + std::to_string(repeats_) + " time(s) in a row)";
+}
+
+void AutoplayBot::Tick() {
+  Target t;
+  const bool planned = PlanAd(t) || PlanSplash(t) || PlanMenu(t) || PlanGamePlay(t);
+  if (!planned || t.kind == Kind::None) {
+    target_ = Target{};
+    return;
+  }
+  const double now = engine_.time.unscaledTime;
+  if (t.id != target_.id) {
+    target_ = t;
+    repeats_ = 0;
+    readyAt_ = now + policy_.reactionSeconds + Jitter() * policy_.reactionJitterSeconds;
+    return;
+  }
+  target_ = t;
+  if (now < readyAt_)
+    return;
+  const bool acted = t.kind == Kind::Die ? TapDie() : Press(*t.button, t.screen);
+  if (acted) {
+    ++repeats_;
+    readyAt_ = now + t.retrySeconds;
+  }
+}
+
+// ---- what to do, screen by screen ----
+
+bool AutoplayBot::PlanAd(Target& t) {
+  services::AdOverlay* overlay = ShownAdOverlay();
+  if (!overlay)
+    return false;
+  if (overlay->closeButton && overlay->closeButton->interactable) {
+    t = {Kind::Button, overlay->closeButton, overlay->closeButton, "ad", policy_.pressRetrySeconds};
+  } else {
+    Wait("the advertisement's count-down");
+  }
+  return true;
+}
+
+bool AutoplayBot::PlanSplash(Target& t) {
+  if (engine_.scenes.activeSceneName() != kSplashScene)
+    return false;
+  engine::SceneObject* popup = engine_.Find(kConsentPopupName);
+  if (!Shows(popup)) {
+    Wait("the loading bar");
+    return true;
+  }
+  engine::Button* agree = ButtonOf(popup->FindDescendant(kAgreeButtonName));
+  if (agree)
+    t = {Kind::Button, agree, agree, "consent", policy_.pressRetrySeconds};
+  return true;
+}
+
+bool AutoplayBot::PlanMenu(Target& t) {
+  if (engine_.scenes.activeSceneName() != kMainMenuScene)
+    return false;
+  auto* menu = engine_.FindObjectOfType<MainMeniUiManager>();
+  if (!menu)
+    return true;
+  engine::SceneObject* notice = engine_.Find(kNotEnoughCoinsNoticeName);
+  engine::Button* button = nullptr;
+  if (Shows(notice))
+    button = ButtonOf(notice->FindDescendant(kNoticeOkButtonName));
+  else if (Shows(menu->settingScreen))
+    button = menu->settingCloseBtn;
+  else if (Shows(menu->shopScreen))
+    button = menu->shopCloseBtn;
+  else if (playAllowed_)
+    button = menu->playBtn;
+  else
+    Wait("nothing: the run is over");
+  if (button)
+    t = {Kind::Button, button, button, "menu", policy_.pressRetrySeconds};
+  return true;
+}
+
+bool AutoplayBot::PlanGamePlay(Target& t) {
+  if (engine_.scenes.activeSceneName() != kGamePlayScene) {
+    Wait("the next scene");
+    return false;
+  }
+  const GameController* c = GameController::Instance.get();
+  if (!c || !c->uiManager) {
+    Wait("the level to be set up");
+    return true;
+  }
+  if (PlanPopups(t))
+    return true;
+  const UiManager& ui = *c->uiManager;
+  auto offer = [&](engine::Button* b, const char* screen) {
+    engine::vec2 centre;
+    if (!Pressable(b, centre))
+      return false;
+    t = {Kind::Button, b, b, screen, policy_.pressRetrySeconds};
+    return true;
+  };
+  // The level-3 introduction points at its hint button; the re-roll overlay at its button.
+  if (Shows(ui.HintButton) && offer(ui.hintBtn, "hint introduction"))
+    return true;
+  if (Shows(ui.DiceReRollCheckRedo) && offer(ui.DiceReRollCheckRedo, "re-roll overlay"))
+    return true;
+  if (Shows(ui.DiceReRollCheck)) {
+    if (reRollSeen_ != ui.DiceReRollCheck) {
+      reRollSeen_ = ui.DiceReRollCheck;
+      reRollWanted_ = Jitter() < policy_.reRollChance;
+    }
+    if (reRollWanted_ && offer(ui.DiceReRollCheck, "re-roll window"))
+      return true;
+    Wait("the re-roll window to pass");
+    return true;
+  }
+  reRollSeen_ = nullptr;
+  return PlanDie(t);
+}
+
+bool AutoplayBot::PlanPopups(Target& t) {
+  const GameController& c = *GameController::Instance;
+  const UiManager& ui = *c.uiManager;
+  struct Candidate {
+    bool open;
+    engine::Button* button;
+    const char* screen;
+  };
+  auto twoBtn = [](const TwoBtnPopup* p, bool second) {
+    return p ? (second ? p->btnTwo : p->btnOne) : nullptr;
+  };
+  auto oneBtn = [](const OneBtnPopup* p) { return p ? p->btnOne : nullptr; };
+
+  // The energy-finished pop-up: pay when the star label covers the price it shows.
+  const bool pay = policy_.payStarsWhenPossible &&
+                   NumberOn(ui.starNum) >= std::max(0, NumberOn(ui.starInvestCount));
+  // A penalty pop-up's second button skips it by an advertisement.
+  bool skip = false;
+  if (ui.punishmentPopup && ui.punishmentPopup->infoText) {
+    const std::string& text = ui.punishmentPopup->infoText->text();
+    skip = (policy_.skipGameOverByAd && text == "The game is over") ||
+           (policy_.skipRestartByAd && text == "The game will restart");
+  }
+  engine::Button* keyFoundClose =
+      Shows(ui.keyFoundPopUp) ? FirstButtonUnder(*ui.keyFoundPopUp) : nullptr;
+
+  const Candidate candidates[] = {
+      {Shows(ui.warningPopUp), twoBtn(ui.warningPopUp, true), "warningPopUp"},
+      {Shows(ui.oneBtnPopUp), oneBtn(ui.oneBtnPopUp), "oneBtnPopUp"},
+      {Shows(ui.twoBtnPopUp), twoBtn(ui.twoBtnPopUp, !pay), "twoBtnPopUp"},
+      {Shows(ui.punishmentPopup), twoBtn(ui.punishmentPopup, skip), "punishmentPopup"},
+      {Shows(ui.tutorialWinScreen), oneBtn(ui.tutorialWinScreen), "tutorialWinScreen"},
+      {Shows(ui.winScreen), twoBtn(ui.winScreen, policy_.goOnAfterWin), "winScreen"},
+      {Shows(ui.hintPopup), ui.revealHintBtn, "hintPopup"},
+      {Shows(ui.keyFoundPopUp), keyFoundClose, "keyFoundPopUp"},
+      {Shows(ui.SettingScreen), ui.settingCloseBtn, "SettingScreen"},
+  };
+  bool anyOpen = false;
+  for (const Candidate& k : candidates) {
+    if (!k.open)
+      continue;
+    anyOpen = true;
+    engine::vec2 centre;
+    // Of several open pop-ups only the one on top takes the press.
+    if (Pressable(k.button, centre)) {
+      t = {Kind::Button, k.button, k.button, k.screen, policy_.pressRetrySeconds};
+      return true;
+    }
+  }
+  if (anyOpen)
+    Wait("a pop-up's button to become usable");
+  return anyOpen;
+}
+
+bool AutoplayBot::PlanDie(Target& t) {
+  const GameController& c = *GameController::Instance;
+  const UiManager& ui = *c.uiManager;
+  const RollingDice* dice = c.rollingDice;
+  if (!dice || !Shows(dice)) {
+    Wait("the die to show");
+    return false;
+  }
+  if (c.uiCanvas && !Shows(c.uiCanvas)) {
+    Wait("the level's display");
+    return false;
+  }
+  // A die in the air, the cover of a roll, a walk (its steps on display), the frost of a
+  // freeze or a lock's count-down: a player waits.
+  if (dice->gameObject().localPosition.y > 0.05f || Shows(ui.BackgroundOverlayForDice)) {
+    Wait("the die to land");
+    return false;
+  }
+  const bool walking = ui.diceNumberText && !ui.diceNumberText->text().empty();
+  const double now = engine_.time.unscaledTime;
+  if (walkShown_ && !walking)
+    walkEndedAt_ = now;
+  walkShown_ = walking;
+  if (walking) {
+    Wait("the piece to finish its walk");
+    return false;
+  }
+  // The tile the piece stopped on may still open a pop-up or play its reward.
+  if (now - walkEndedAt_ < policy_.settleSeconds || Shows(ui.flyingStar) || Shows(ui.animatedKey)) {
+    Wait("what the tile does");
+    return false;
+  }
+  if (Shows(ui.freezingEffect) || (ui.timerBlock && ui.timerBlock->check)) {
+    Wait("the lock to end");
+    return false;
+  }
+  t = {Kind::Die, nullptr, dice, "board", policy_.tapRetrySeconds};
+  return true;
+}
+
+// ---- acting through the input ----
+
+bool AutoplayBot::Pressable(const engine::Button* button, engine::vec2& centre) const {
+  if (!button || !button->interactable || !button->isActiveAndEnabled())
+    return false;
+  const auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+  if (!rect)
+    return false;
+  engine_.ui.LayoutIfScreenChanged();
+  centre = rect->ScreenCenter();
+  const engine::Graphic* top = engine_.ui.HitTest(centre);
+  for (const engine::SceneObject* o = top ? &top->gameObject() : nullptr; o; o = o->parent()) {
+    if (o == &button->gameObject())
+      return true;
+  }
+  return false;
+}
+
+bool AutoplayBot::Press(engine::Button& button, const char* screen) {
+  engine::vec2 centre;
+  if (!Pressable(&button, centre)) {
+    Wait("a covered button to show");
+    return false;
+  }
+  Click(centre);
+  ++presses_;
+  if (observer_)
+    observer_(BotPress{button.gameObject().name(), CaptionOf(button), screen});
+  return true;
+}
+
+bool AutoplayBot::TapDie() {
+  const GameController* c = GameController::Instance.get();
+  engine::Camera* camera = engine_.mainCamera();
+  if (!c || !c->rollingDice || !camera)
+    return false;
+  const engine::SceneObject& die = c->rollingDice->gameObject();
+  engine::vec3 centre = die.WorldPosition();
+  if (const auto* box = die.GetComponent<engine::BoxCollider>())
+    centre = engine::vec3(die.WorldMatrix() * engine::vec4(box->center, 1.0f));
+  const engine::vec3 screen = camera->WorldToScreenPoint(centre);
+  const engine::vec2 point(screen);
+  if (screen.z <= 0.0f || point.x < 0.0f || point.y < 0.0f ||
+      point.x > static_cast<float>(engine_.screenWidth) ||
+      point.y > static_cast<float>(engine_.screenHeight)) {
+    Wait("the die to come into view");
+    return false;
+  }
+  engine_.ui.LayoutIfScreenChanged();
+  if (const engine::Graphic* top = engine_.ui.HitTest(point)) {
+    // Whatever lies over the die takes the tap: a button there is meant to be tapped.
+    for (const engine::SceneObject* o = &top->gameObject(); o; o = o->parent()) {
+      if (auto* b = o->GetComponent<engine::Button>())
+        return Press(*b, "over the die");
+    }
+    Wait("the die to be uncovered");
+    return false;
+  }
+  Click(point);
+  ++presses_;
+  if (observer_)
+    observer_(BotPress{"die", "", "board"});
+  return true;
+}
+
+void AutoplayBot::Click(engine::vec2 point) {
+  engine_.input.PushPointer(engine::PointerEventType::Down, point);
+  engine_.input.PushPointer(engine::PointerEventType::Up, point);
+}
+
+} // namespace game

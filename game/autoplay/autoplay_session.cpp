@@ -1,0 +1,105 @@
+#include "game/autoplay/autoplay_session.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
+#include "game/scenes/scene_registry.hpp"
+#include "services/service_host.hpp"
+
+namespace game {
+
+services::AdNetworkSettings FastAdNetwork(services::AdNetworkSettings settings) {
+  settings.initializeSeconds = 0.05;
+  settings.loadLatencySeconds = 0.25;
+  settings.rewardedCountdownSeconds = 2.0;
+  settings.interstitialCountdownSeconds = 1.0;
+  return settings;
+}
+
+void PrepareUnattendedGame(engine::Engine& engine, const services::ServiceSettings& services,
+                           const GameContent& content, const FrontEndSettings& frontEnd) {
+  engine.network.Force(true);
+  engine.urls.SetLauncher([&log = engine.log](const std::string& url) {
+    log.Info("not opened in an unattended run: " + engine::QuotedForLog(url));
+    return true;
+  });
+  services::CreateServiceHost(engine, services);
+  RegisterScenes(engine, content, frontEnd);
+}
+
+namespace {
+
+std::string Fixed(double seconds) {
+  return std::to_string(static_cast<long long>(seconds + 0.5));
+}
+
+std::string StuckMessage(const char* why, const Transcript& transcript, const AutoplayBot& bot,
+                         engine::Engine& engine) {
+  std::string message = why;
+  message += "; scene \"" + engine.scenes.activeSceneName() + "\"";
+  if (const int level = transcript.currentLevel(); level > 0)
+    message += ", level " + std::to_string(level);
+  message += ", open pop-ups: " + transcript.OpenPopups();
+  message += "; the bot waits for " + bot.waitingFor();
+  return message;
+}
+
+} // namespace
+
+AutoplayResult RunAutoplay(engine::Engine& engine, const AutoplayOptions& options,
+                           const TranscriptSink& sink) {
+  Transcript transcript(engine, sink);
+  AutoplayBot bot(engine, options.policy, options.seed);
+  bot.OnPress([&transcript](const BotPress& press) {
+    std::string text(press.target);
+    if (!press.caption.empty() && press.caption != press.target)
+      text += " \"" + std::string(press.caption) + "\"";
+    text += " on " + std::string(press.screen);
+    transcript.Add("press", std::move(text),
+                   {{"target", std::string(press.target)},
+                    {"caption", std::string(press.caption)},
+                    {"screen", std::string(press.screen)}});
+  });
+
+  AutoplayResult result;
+  const double start = engine.time.unscaledTime;
+  engine.LoadSceneNow(kSplashScene);
+  for (;;) {
+    engine.Step(options.frameTime);
+    ++result.frames;
+    transcript.Observe();
+    if (transcript.gameCompleted()) {
+      result.completed = true;
+      break;
+    }
+    bot.Tick();
+    const double elapsed = engine.time.unscaledTime - start;
+    if (elapsed >= options.maxGameSeconds) {
+      result.failure = StuckMessage(("no end after " + Fixed(elapsed) + " s of game time").c_str(),
+                                    transcript, bot, engine);
+      break;
+    }
+    if (elapsed - transcript.lastEventTime() >= options.maxQuietSeconds) {
+      result.failure =
+          StuckMessage(("nothing happened for " + Fixed(elapsed - transcript.lastEventTime()) +
+                        " s of game time")
+                           .c_str(),
+                       transcript, bot, engine);
+      break;
+    }
+  }
+  result.gameSeconds = engine.time.unscaledTime - start;
+  result.consentAsked = transcript.consentAsked();
+  result.levelsWon = transcript.levelsWon();
+  result.coins = engine.prefs().GetInt("Coins");
+  result.stars = engine.prefs().GetInt("Stars");
+  result.level = engine.prefs().GetInt("STARTING_LEVEL");
+  engine.prefs().Flush();
+  return result;
+}
+
+std::string WalletLine(const AutoplayResult& result) {
+  return "coins=" + std::to_string(result.coins) + " stars=" + std::to_string(result.stars) +
+         " level=" + std::to_string(result.level);
+}
+
+} // namespace game
