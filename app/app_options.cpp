@@ -1,0 +1,60 @@
+#include "app/app_options.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+const char* const kUsage =
+    "usage: tavlon [--headless --autoplay [--seed N] [--prefs PATH] [--json] [--assets DIR]\n"
+    "              [--verbose]]\n"
+    "       tavlon events [--file F]\n";
+
+std::variant<AppOptions, OptionsError> ParseAppOptions(int argc, const char* const* argv) {
+  AppOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](const char* what) -> std::optional<std::string_view> {
+      if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
+        return std::nullopt;
+      (void)what;
+      return std::string_view(argv[++i]);
+    };
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
+    } else if (arg == "--seed") {
+      const auto text = value("a number");
+      if (!text)
+        return OptionsError{"--seed needs a whole number after it"};
+      std::uint64_t seed = 0;
+      const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
+      if (ec != std::errc() || end != text->data() + text->size())
+        return OptionsError{"--seed takes a whole number from 0 to 18446744073709551615, not '" +
+                            std::string(*text) + "'"};
+      options.seed = seed;
+    } else if (arg == "--prefs") {
+      const auto text = value("a path");
+      if (!text)
+        return OptionsError{"--prefs needs the path of a preference file after it"};
+      options.prefs = std::filesystem::path(*text);
+    } else if (arg == "--assets") {
+      const auto text = value("a folder");
+      if (!text)
+        return OptionsError{"--assets needs a folder after it"};
+      options.assets = std::filesystem::path(*text);
+    } else {
+      return OptionsError{"unknown argument '" + std::string(arg) + "'"};
+    }
+  }
+  if (options.headless && !options.autoplay)
+    return OptionsError{"--headless needs --autoplay: without a window nobody else can play"};
+  return options;
+}
+
+} // namespace app

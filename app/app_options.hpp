@@ -1,0 +1,37 @@
+#pragma once
+// The command line of `tavlon`:
+//
+//   tavlon                                   the game window (a build without one plays
+//                                            headless with the autoplay bot instead)
+//   tavlon --headless --autoplay [--seed N] [--prefs PATH] [--json] [--assets DIR] [--verbose]
+//                                            the whole game played by the bot, as a transcript
+//   tavlon events [--file F]                 a summary of the analytics event log
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;
+  bool autoplay = false;
+  bool json = false;    // the transcript as JSON lines
+  bool verbose = false; // the engine's log on stderr as it is written
+  std::uint64_t seed = 1;
+  std::optional<std::filesystem::path> prefs; // none: a fresh temporary preference store
+  std::filesystem::path assets = "assets";
+};
+
+struct OptionsError {
+  std::string message;
+};
+
+// The options after the program name; an unknown or malformed argument is an error that
+// names it.
+std::variant<AppOptions, OptionsError> ParseAppOptions(int argc, const char* const* argv);
+
+extern const char* const kUsage;
+
+} // namespace app

@@ -1,0 +1,126 @@
+#include "app/headless_run.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <system_error>
+
+#include "engine/core/engine.hpp"
+#include "engine/prefs/file_preference_store.hpp"
+#include "game/autoplay/autoplay_session.hpp"
+#include "game/scenes/level_content.hpp"
+#include "game/scenes/scene_registry.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "services/service_settings.hpp"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of our own under the system's temporary folder, removed when the run ends.
+class TemporaryFolder {
+public:
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tavlon-autoplay-XXXXXX").string();
+    if (const char* made = mkdtemp(pattern.data()))
+      path_ = made;
+  }
+  ~TemporaryFolder() {
+    if (!path_.empty()) {
+      std::error_code ignored;
+      fs::remove_all(path_, ignored);
+    }
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+private:
+  fs::path path_;
+};
+
+void PrintLogTail(const engine::Log& log, std::ostream& err) {
+  const auto& lines = log.Lines();
+  const size_t from = lines.size() > 15 ? lines.size() - 15 : 0;
+  err << "tavlon: the last lines of the game's log:\n";
+  for (size_t i = from; i < lines.size(); ++i)
+    err << "  " << lines[i] << '\n';
+}
+
+} // namespace
+
+int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  const auto wallStart = std::chrono::steady_clock::now();
+
+  std::optional<TemporaryFolder> scratch;
+  fs::path prefsPath;
+  if (options.prefs) {
+    prefsPath = *options.prefs;
+  } else {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      err << "tavlon: could not make a temporary folder for the preference store under "
+          << fs::temp_directory_path() << "; pass --prefs PATH\n";
+      return 1;
+    }
+    prefsPath = scratch->path() / engine::kPreferenceFileName;
+  }
+
+  auto content = game::LoadContent(options.assets.string());
+  if (!content) {
+    err << "tavlon: the game content cannot be used: " << content.error().Message() << '\n'
+        << "tavlon: run from the repository's root or pass --assets DIR\n";
+    return 1;
+  }
+
+  services::LoadedServiceSettings loaded = services::LoadServiceSettings();
+  if (!loaded.errors.empty()) {
+    for (const std::string& e : loaded.errors)
+      err << "tavlon: " << e << '\n';
+    err << "tavlon: fix the service settings above; the services do not start with them\n";
+    return 1;
+  }
+  services::ServiceSettings settings = loaded.settings;
+  settings.adNetwork = game::FastAdNetwork(settings.adNetwork);
+  // A run on its own preference file keeps its events beside it; a throw-away run writes to
+  // the player's event log, where `tavlon events` finds them.
+  if (options.prefs && settings.eventLogPath.empty() && !settings.eventsInMemoryOnly)
+    settings.eventLogPath = prefsPath.parent_path() / "events.jsonl";
+
+  engine::EngineConfig config;
+  config.seed = options.seed;
+  engine::Engine engine(std::move(config));
+  engine.log.SetEchoToStderr(options.verbose);
+  engine.SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(prefsPath, engine.log));
+  platform::HeadlessPlatform platform(engine);
+
+  game::PrepareUnattendedGame(engine, settings, content.value(),
+                              game::FrontEndSettingsFrom(content.value().tuning, engine.log));
+
+  game::AutoplayOptions autoplay;
+  autoplay.seed = options.seed;
+  autoplay.frameTime = platform.frameTime();
+  const bool json = options.json;
+  const game::AutoplayResult result =
+      game::RunAutoplay(engine, autoplay, [&out, json](const game::TranscriptEvent& event) {
+        out << (json ? game::FormatJson(event) : game::FormatReadable(event)) << '\n';
+      });
+
+  const double wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  err << "tavlon: " << result.levelsWon << " level(s) won in "
+      << static_cast<long>(result.gameSeconds) << " s of game time (" << result.frames
+      << " frames) in " << wallSeconds << " s; preferences in " << prefsPath
+      << (scratch ? " (removed)" : "") << '\n';
+  if (!result.completed) {
+    err << "tavlon: the autoplay is stuck: " << result.failure << '\n';
+    PrintLogTail(engine.log, err);
+    return 3;
+  }
+  out << game::WalletLine(result) << std::endl;
+  return 0;
+}
+
+} // namespace app
