@@ -1,0 +1,122 @@
+// The cameras and scenery the scene builds: the board in view on every level, the camera
+// hand-over at the level start, and the scenery components wired.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/camera/virtual_camera.hpp"
+#include "engine/render/camera.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/level.hpp"
+#include "game/board/tile.hpp"
+#include "game/scenery/explode_ice.hpp"
+#include "game/scenery/virtual_camera_manager.hpp"
+#include "game/scenery/water_movement.hpp"
+#include "game/scenery/way_point_follower.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "tests/support/gameplay_fixture.hpp"
+
+namespace {
+
+using testing_support::GamePlayFixture;
+
+// Between the footer (and the re-roll button above it) and the objective band under the header.
+constexpr float kLowestTileY = 260.0f;
+constexpr float kHighestTileY = 1920.0f - 400.0f;
+
+TEST(GamePlayWorld, EveryLevelsTilesAndTheDieAreInViewBetweenTheBars) {
+  for (int index = 0; index < 6; ++index) {
+    SCOPED_TRACE("level index " + std::to_string(index));
+    GamePlayFixture f({.levelIndex = index});
+    ASSERT_TRUE(f.StepToObjective()); // the environment camera is live by then
+    EXPECT_EQ(f.engine().FindObjectOfType<engine::CameraBrain>()->live(),
+              f.controller()->cameraManager->environmentCamera);
+    const engine::Camera& cam = *f.engine().mainCamera();
+    for (game::Tile* t : f.controller()->currentLevel->tiles) {
+      const engine::vec3 s = cam.WorldToScreenPoint(t->gameObject().WorldPosition());
+      EXPECT_GT(s.z, 0.0f);
+      EXPECT_GT(s.x, 40.0f) << t->gameObject().name();
+      EXPECT_LT(s.x, 1040.0f) << t->gameObject().name();
+      EXPECT_GT(s.y, kLowestTileY) << t->gameObject().name();
+      EXPECT_LT(s.y, kHighestTileY) << t->gameObject().name();
+    }
+    const engine::vec3 die = cam.WorldToScreenPoint(f.diceObject()->WorldPosition());
+    EXPECT_NEAR(die.x, 540.0f, 5.0f);
+    EXPECT_GT(die.y, 800.0f);
+    EXPECT_LT(die.y, 1300.0f);
+  }
+}
+
+TEST(GamePlayWorld, PieceCamerasOutrankTheEnvironmentUntilTheHandOver) {
+  struct Case {
+    int levelIndex;
+    double handOverSeconds;
+    const char* firstCamera;
+  };
+  for (const Case c : {Case{0, 1.0, "PlayerCamera"}, Case{4, 0.5, "LevelTwoPlayerCam"}}) {
+    SCOPED_TRACE(c.firstCamera);
+    GamePlayFixture f({.levelIndex = c.levelIndex});
+    auto* brain = f.engine().FindObjectOfType<engine::CameraBrain>();
+    f.harness().Step();
+    ASSERT_NE(brain->live(), nullptr);
+    EXPECT_EQ(brain->live()->gameObject().name(), c.firstCamera);
+    f.harness().StepSeconds(c.handOverSeconds + 0.1);
+    EXPECT_EQ(brain->live()->gameObject().name(), "EnvironmentCamera");
+  }
+}
+
+TEST(GamePlayWorld, FieldOfViewFollowsTheLevel) {
+  GamePlayFixture f({.levelIndex = 4});
+  f.harness().Step(2);
+  auto* settings = f.controller()->cameraSettings;
+  EXPECT_FLOAT_EQ(settings->horizontalFoV, 47.19f);
+  EXPECT_NEAR(settings->_camera->lens.fieldOfView, 75.66f, 0.01f);
+}
+
+TEST(GamePlayWorld, SceneryIsWired) {
+  GamePlayFixture f;
+  f.harness().StepSeconds(1.0);
+  int followers = 0;
+  for (auto& root : f.engine().sceneRoots()) {
+    for (auto& child : root->children()) {
+      if (auto* w = child->GetComponent<game::WayPointFollower>()) {
+        ++followers;
+        EXPECT_FALSE(w->Waypoints.empty()) << child->name();
+      }
+    }
+  }
+  EXPECT_GE(followers, 2);
+  auto* water = f.harness().Get("Sea").GetComponent<game::WaterMovement>();
+  ASSERT_NE(water, nullptr);
+  EXPECT_GT(water->yOffset(), 0.9f);
+  engine::SceneObject* ice = f.ui()->IceExploder;
+  ASSERT_NE(ice, nullptr);
+  EXPECT_FALSE(ice->activeSelf());
+  ASSERT_NE(ice->GetComponent<game::ExplodeIce>(), nullptr);
+  EXPECT_EQ(ice->GetComponent<game::ExplodeIce>()->freezingscreenUi, f.ui()->freezingEffect);
+}
+
+TEST(GamePlayWorld, HintMarkersFloatOverTheirLevelsKeyAndDoor) {
+  GamePlayFixture f({.levelIndex = 4});
+  f.harness().Step();
+  game::UiManager& ui = *f.ui();
+  game::Tile* key = nullptr;
+  game::Tile* door = nullptr;
+  for (game::Tile* t : f.controller()->currentLevel->tiles) {
+    if (t->tileType == game::TileType::KEY)
+      key = t;
+    if (t->tileType == game::TileType::EXITDOOR)
+      door = t;
+  }
+  ASSERT_TRUE(key && door);
+  auto above = [](engine::SceneObject* marker, game::Tile* t) {
+    const engine::vec3 d = marker->WorldPosition() - t->gameObject().WorldPosition();
+    return std::abs(d.x) < 0.01f && std::abs(d.z) < 0.01f && d.y > 1.0f;
+  };
+  EXPECT_TRUE(above(ui.level5KeyHint, key));
+  EXPECT_TRUE(above(ui.level5ExitDoorHint, door));
+  EXPECT_FALSE(ui.level5KeyHint->activeSelf());
+  EXPECT_FALSE(ui.level5ExitDoorHint->activeSelf());
+}
+
+} // namespace
