@@ -259,6 +259,13 @@ void Tweens::Advance(float dt) {
       case LoopType::Incremental:
         t.from = t.to;
         t.to = t.to + d;
+        if (t.kind == TweenKind::Rotate || t.kind == TweenKind::LocalRotate) {
+          // Whole turns change nothing; dropping them keeps an endless spin's angles small,
+          // where floats stay exact and sines stay cheap.
+          const vec3 turns = glm::floor(t.from / 360.0f) * 360.0f;
+          t.from -= turns;
+          t.to -= turns;
+        }
         break;
       case LoopType::Yoyo:
         std::swap(t.from, t.to);

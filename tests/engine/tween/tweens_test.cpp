@@ -295,6 +295,20 @@ TEST(Tweens, EndlessLoopsAreStillRunningAfterALongTime) {
   EXPECT_NE(water.localPosition.y, before) << "still moving";
 }
 
+TEST(Tweens, EndlessIncrementalSpinStaysExactAfterManyTurns) {
+  QuietEngine e;
+  auto& coin = e.CreateObject("coin");
+  e.tweens.Rotate(coin, {0, 90, 0}, 0.5f)
+      .SetLoops(-1, engine::LoopType::Incremental)
+      .SetEase(engine::Ease::Linear);
+  // 200,001 loops of a quarter turn: 18 million degrees, far past a float's whole numbers.
+  for (int i = 0; i < 200001; ++i)
+    e.Step(0.5);
+  ExpectSameRotation(coin.localRotation, engine::QuatFromEuler({0, 90, 0}), 1e-6f);
+  e.Step(0.25);
+  ExpectSameRotation(coin.localRotation, engine::QuatFromEuler({0, 135, 0}), 1e-6f);
+}
+
 // ---- time ----
 
 TEST(Tweens, PausedGameClockFreezesTweens) {
