@@ -5,11 +5,16 @@
 namespace engine {
 
 quat QuatFromEuler(vec3 d) {
-  const vec3 r = glm::radians(d);
-  const quat qx = glm::angleAxis(r.x, vec3(1, 0, 0));
-  const quat qy = glm::angleAxis(r.y, vec3(0, 1, 0));
-  const quat qz = glm::angleAxis(r.z, vec3(0, 0, 1));
-  return qy * qx * qz;
+  // qy * qx * qz multiplied out: one sine and cosine per half angle, no quaternion products
+  // (tweens turn hundreds of objects a frame through here).
+  const vec3 h = glm::radians(d) * 0.5f;
+  const float sx = std::sin(h.x), cx = std::cos(h.x);
+  const float sy = std::sin(h.y), cy = std::cos(h.y);
+  const float sz = std::sin(h.z), cz = std::cos(h.z);
+  return quat(cy * cx * cz + sy * sx * sz,  // w
+              cy * sx * cz + sy * cx * sz,  // x
+              sy * cx * cz - cy * sx * sz,  // y
+              cy * cx * sz - sy * sx * cz); // z
 }
 
 vec3 EulerFromQuat(quat q) {
