@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "game/ads/ads_objects.hpp"
 #include "game/board/energy_container.hpp"
@@ -15,6 +15,13 @@
 #include "tests/game/ads/ads_fixture.hpp"
 
 namespace {
+
+// The exact bits, so a double that went through a float on the way would show.
+uint64_t BitsOf(double d) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
 
 using ads_test::AdsGame;
 using services::AdAction;
@@ -175,8 +182,7 @@ TEST(AdManager, AdImpressionHasSixParametersInOrderWithTheRevenueUnchanged) {
       {"currency", std::string("USD")},
   };
   EXPECT_EQ(impression->params, expected);
-  EXPECT_EQ(std::bit_cast<uint64_t>(std::get<double>(impression->params[4].value)),
-            std::bit_cast<uint64_t>(revenue));
+  EXPECT_EQ(BitsOf(std::get<double>(impression->params[4].value)), BitsOf(revenue));
 }
 
 // ---- show requests ----

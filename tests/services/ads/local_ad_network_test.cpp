@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/core/engine.hpp"
 #include "tests/services/ads/ads_test_support.hpp"
 
 namespace {
+
+// The exact bits, so a double that went through a float on the way would show.
+uint64_t BitsOf(double d) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
 
 using ads_test::kFrame;
 using ads_test::kInterstitialUnit;
@@ -237,8 +244,7 @@ TEST(LocalAdNetwork, RevenueArrivesAsTheExactDouble) {
   n.Load(AdFormat::Interstitial);
   n.Show(AdFormat::Interstitial);
   ASSERT_TRUE(n.StepUntilHeard("interstitial.revenuePaid", 1.0));
-  EXPECT_EQ(std::bit_cast<uint64_t>(n.events->Last("interstitial.revenuePaid")->info.revenue),
-            std::bit_cast<uint64_t>(revenue));
+  EXPECT_EQ(BitsOf(n.events->Last("interstitial.revenuePaid")->info.revenue), BitsOf(revenue));
 }
 
 TEST(LocalAdNetwork, RewardComesAtTheEndOfTheCountDownAndClosingReportsHidden) {
