@@ -23,12 +23,14 @@ public:
   virtual ~Component();
 
   // ---- hooks ----
+  // The base Update, LateUpdate and FixedUpdate only note that the component has none, so
+  // the engine stops calling it there; overrides need not call them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
+  virtual void FixedUpdate() { noFixedUpdate_ = true; }
   virtual void OnTriggerStay(BoxCollider& /*other*/) {}
   virtual void OnPointerDown() {}
   virtual void OnDisable() {}
@@ -71,6 +73,9 @@ private:
   bool started_ = false;
   bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
+  bool noUpdate_ = false; // set by the base hooks: nothing to call
+  bool noLateUpdate_ = false;
+  bool noFixedUpdate_ = false;
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
   std::vector<InstanceSlotBase*> slots_;
 };

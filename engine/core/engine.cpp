@@ -73,7 +73,7 @@ void Engine::UpdateAll() {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled())
+    if (c && c->started_ && !c->noUpdate_ && c->isActiveAndEnabled())
       c->Update();
   }
 }
@@ -82,7 +82,7 @@ void Engine::FixedUpdateAll() {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled())
+    if (c && c->started_ && !c->noFixedUpdate_ && c->isActiveAndEnabled())
       c->FixedUpdate();
   }
 }
@@ -91,7 +91,7 @@ void Engine::LateUpdateAll() {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled())
+    if (c && c->started_ && !c->noLateUpdate_ && c->isActiveAndEnabled())
       c->LateUpdate();
   }
 }

@@ -123,6 +123,29 @@ TEST(Engine, ComponentAddedDuringUpdateStartsInTheNextFrame) {
             (Lines{"late:Start", "a:Update", "late:Update", "a:LateUpdate", "late:LateUpdate"}));
 }
 
+struct OnlyLateUpdate : engine::Component {
+  int calls = 0;
+  void LateUpdate() override { ++calls; }
+};
+struct OnlyFixedUpdate : engine::Component {
+  int calls = 0;
+  void FixedUpdate() override { ++calls; }
+};
+
+TEST(Engine, EachPerFrameHookReachesEveryComponentThatHasIt) {
+  QuietEngine e;
+  auto& o = e.CreateObject("o");
+  auto& late = o.AddComponent<OnlyLateUpdate>();
+  auto& fixed = o.AddComponent<OnlyFixedUpdate>();
+  engine_tests::StepFrames(e, 45);
+  EXPECT_EQ(late.calls, 45);
+  EXPECT_EQ(fixed.calls, 49) << "every physics step after its first frame";
+  o.SetActive(false);
+  o.SetActive(true);
+  engine_tests::StepFrames(e, 45);
+  EXPECT_EQ(late.calls, 90);
+}
+
 // ---- the frame order ----
 
 engine::Sequence JournalOnResume(Journal* j, engine::SceneObject* moved, bool* unmovedAtResume) {
