@@ -1,0 +1,127 @@
+// The whole game, unattended: the bot plays from the first launch to the main menu after the
+// last level, on a preference file, in simulated time.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/file_preference_store.hpp"
+#include "game/autoplay/autoplay_session.hpp"
+#include "game/scenes/level_content.hpp"
+#include "game/scenes/scene_registry.hpp"
+#include "services/service_settings.hpp"
+#include "tests/engine/prefs/temp_folder.hpp"
+#include "tests/support/game_harness.hpp"
+
+namespace {
+
+struct Launch {
+  game::AutoplayResult result;
+  std::vector<game::TranscriptEvent> events;
+  std::vector<std::string> lines;
+
+  // The wallet as the transcript saw it change: gains minus payments.
+  std::int64_t Net(std::string_view currency) const {
+    std::int64_t net = 0;
+    for (const auto& e : events) {
+      if (e.kind != "reward" && e.kind != "pay")
+        continue;
+      bool match = false;
+      std::int64_t change = 0;
+      for (const auto& f : e.fields) {
+        if (f.name == "currency")
+          match = std::get<std::string>(f.value) == currency;
+        if (f.name == "change")
+          change = std::get<std::int64_t>(f.value);
+      }
+      if (match)
+        net += change;
+    }
+    return net;
+  }
+  int Count(std::string_view kind) const {
+    int n = 0;
+    for (const auto& e : events)
+      n += e.kind == kind;
+    return n;
+  }
+};
+
+const game::GameContent& Content() {
+  static const game::GameContent content = [] {
+    auto loaded = game::LoadContent("assets");
+    if (!loaded)
+      throw std::runtime_error(loaded.error().Message());
+    return std::move(loaded).value();
+  }();
+  return content;
+}
+
+// One launch of the game on the preference file at `prefs`.
+Launch Play(const std::filesystem::path& prefs, std::uint64_t seed) {
+  testing_support::HarnessOptions options;
+  options.seed = seed;
+  testing_support::GameHarness h(std::move(options));
+  h.engine().SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(prefs, h.log()));
+  services::ServiceSettings services;
+  services.eventsInMemoryOnly = true;
+  services.adNetwork = game::FastAdNetwork(services.adNetwork);
+  game::PrepareUnattendedGame(h.engine(), services, Content(), game::FrontEndSettings{});
+
+  game::AutoplayOptions autoplay;
+  autoplay.seed = seed;
+  autoplay.frameTime = h.frameTime();
+  Launch run;
+  run.result = game::RunAutoplay(h.engine(), autoplay, [&run](const game::TranscriptEvent& e) {
+    run.events.push_back(e);
+    run.lines.push_back(game::FormatReadable(e));
+  });
+  EXPECT_EQ(h.engine().scenes.activeSceneName(), game::kMainMenuScene);
+  return run;
+}
+
+TEST(Autoplay, PlaysEveryLevelAndASecondLaunchSkipsTheConsent) {
+  engine::TempFolder folder;
+  const auto prefs = folder.path() / "preferences.json";
+  const int levels = static_cast<int>(Content().levels.size());
+  ASSERT_EQ(levels, 6);
+
+  const Launch first = Play(prefs, 1);
+  ASSERT_TRUE(first.result.completed) << first.result.failure;
+  EXPECT_TRUE(first.result.consentAsked);
+  EXPECT_EQ(first.result.levelsWon, levels);
+  EXPECT_EQ(first.Count("win"), levels);
+  // Each level won and gone on from pays 50 coins times its number; the bot buys nothing.
+  EXPECT_EQ(first.result.coins, 50 + 100 + 150 + 200 + 250 + 300);
+  EXPECT_EQ(first.result.coins, first.Net("coins"));
+  EXPECT_EQ(first.result.stars, first.Net("stars"));
+  EXPECT_GE(first.result.stars, 0);
+  EXPECT_EQ(first.result.level, levels - 1); // the menu follows the last level: index kept
+  EXPECT_EQ(game::WalletLine(first.result), "coins=" + std::to_string(first.result.coins) +
+                                                " stars=" + std::to_string(first.result.stars) +
+                                                " level=5");
+
+  // The stored wallet and level carry over: the next launch goes straight to the menu and
+  // plays the stored (last) level.
+  const Launch second = Play(prefs, 2);
+  ASSERT_TRUE(second.result.completed) << second.result.failure;
+  EXPECT_FALSE(second.result.consentAsked);
+  EXPECT_EQ(second.Count("consent"), 1); // "given at an earlier launch"
+  EXPECT_EQ(second.result.levelsWon, 1);
+  EXPECT_EQ(second.result.coins, first.result.coins + 300);
+  EXPECT_EQ(second.result.stars, first.result.stars + second.Net("stars"));
+  EXPECT_EQ(second.result.level, levels - 1);
+}
+
+TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
+  engine::TempFolder one;
+  engine::TempFolder two;
+  const Launch a = Play(one.path() / "preferences.json", 11);
+  const Launch b = Play(two.path() / "preferences.json", 11);
+  ASSERT_TRUE(a.result.completed) << a.result.failure;
+  EXPECT_EQ(a.lines, b.lines);
+  EXPECT_EQ(a.result.frames, b.result.frames);
+}
+
+} // namespace
