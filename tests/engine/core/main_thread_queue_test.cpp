@@ -30,8 +30,10 @@ TEST(MainThreadQueue, DrainRunsWhatWasPostedBeforeItInOrder) {
   q.Drain(); // nothing to do
 }
 
-#ifdef TAVLON_TEST_THREADS
 TEST(MainThreadQueue, WorkPostedFromOtherThreadsRunsOnTheDrainingThread) {
+#ifndef TAVLON_TEST_THREADS
+  GTEST_SKIP() << "this build has no threads";
+#else
   engine::MainThreadQueue q;
   constexpr int kThreads = 4;
   constexpr int kEach = 500;
@@ -57,7 +59,7 @@ TEST(MainThreadQueue, WorkPostedFromOtherThreadsRunsOnTheDrainingThread) {
   q.Drain();
   EXPECT_EQ(ran, kThreads * kEach);
   EXPECT_EQ(ranElsewhere.load(), 0);
-}
 #endif
+}
 
 } // namespace
