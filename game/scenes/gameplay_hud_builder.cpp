@@ -70,7 +70,7 @@ void BuildHeader(Build& b, engine::SceneObject& hud) {
 
   // The ten cells of the energy bar, index 0 on the left.
   engine::SceneObject& energy = Node(header, "Energy", {900, 60}, {0, 0}, {0, -60});
-  Label(energy, "EnergyLabel", "ENERGY", {140, 50}, {-0.5f, 0}, {40, 0}, 30.0f).color =
+  Label(energy, "EnergyLabel", "ENERGY", {140, 50}, {-0.5f, 0}, {80, 0}, 30.0f).color =
       colors::kLightText;
   for (int i = 0; i < EnergyContainer::kCells; ++i) {
     engine::Image& image = Picture(energy, "EnergyCell" + std::to_string(i + 1), {62, 44}, {0, 0},

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cassert>
-#include <stdexcept>
 
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
@@ -19,10 +18,11 @@ namespace testing_support {
 
 namespace {
 
+// The content, or (with the test failed) none: the scene then has nothing to play.
 game::GameContent Checked(game::ContentResult<game::GameContent> result) {
   if (!result) {
     ADD_FAILURE() << "content rejected: " << result.error().Message();
-    throw std::runtime_error(result.error().Message());
+    return {};
   }
   return std::move(result).value();
 }
@@ -69,14 +69,17 @@ game::GameContent GamePlayFixture::LoadContent(const std::string& assetsDir) {
 }
 
 game::GameContent GamePlayFixture::ParseContent(std::string_view json) {
+  auto whole = game::ParseContent(json, "inline content");
+  const bool hasNoTuning = !whole && whole.error().kind == game::ContentErrorKind::MissingField &&
+                           whole.error().field == "tuning";
+  if (!hasNoTuning)
+    return Checked(std::move(whole));
   game::GameContent content;
   content.tuning = AssetContent().tuning;
-  if (json.find("\"tuning\"") != std::string_view::npos)
-    return Checked(game::ParseContent(json, "inline content"));
   auto levels = game::ParseLevels(json, "inline content", content.tuning);
   if (!levels) {
     ADD_FAILURE() << "content rejected: " << levels.error().Message();
-    throw std::runtime_error(levels.error().Message());
+    return content;
   }
   content.levels = std::move(levels).value();
   return content;

@@ -88,6 +88,20 @@ TEST(GamePlayScene, EveryRootIsWokenAndTheManagersSurviveAReload) {
   EXPECT_EQ(f.harness().prefs().GetInt("Stars"), 1);
 }
 
+TEST(GamePlayScene, InlineLevelPlaysWithTheAssetsTuning) {
+  GamePlayOptions options;
+  options.content = GamePlayFixture::ParseContent(R"({"levels": [{"tiles": [
+      {"kind": "START_TILE"}, {"kind": "REWARD", "reward": "GEMS"}, {"kind": "KEY"},
+      {"kind": "CLUE", "clue": "Door ahead"}, {"kind": "EXITDOOR"}]}]})");
+  options.levelIndex = 0;
+  GamePlayFixture f(std::move(options));
+  EXPECT_EQ(f.content().tuning.dicePos, GamePlayFixture::AssetContent().tuning.dicePos);
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  // Level 1 scripts its rolls: the first walks 5 tiles, round the ring of 5 back to the start.
+  ASSERT_TRUE(f.RollAndWalk(5)) << f.lastError();
+  EXPECT_EQ(f.currentTileIndex(), 0);
+}
+
 TEST(GamePlayScene, TwoTileLevelBuildsWhenTheRulesAreLifted) {
   GamePlayOptions options;
   options.content = GamePlayFixture::ContentWithLevel(
