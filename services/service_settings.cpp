@@ -107,7 +107,10 @@ std::string JsonTypeProblem(const json& value, std::string_view expected) {
 
 void ApplyAdsObject(const json& ads, const std::string& source, ServiceSettings& s,
                     std::vector<std::string>& errors) {
-  for (const auto& [key, value] : ads.items()) {
+  for (const auto& item : ads.items()) {
+    // Named, not bound: lambdas below use them, which older compilers refuse for bindings.
+    const std::string& key = item.key();
+    const json& value = item.value();
     const std::string where = source + ": ads." + key;
     const auto wrongType = [&](std::string_view expected) {
       errors.push_back(where + ": " + JsonTypeProblem(value, expected));
