@@ -2,10 +2,14 @@
 // The front-end scenes on a harness with our services in memory: "splash", "MainMenu",
 // "GamePlayLoading" and, unless a test brings the real one, an empty "GamePlay" that counts
 // how often it was built. Pages the game opens are recorded, not opened.
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/autoplay/autoplay_session.hpp"
+#include "game/scenes/gameplay_scene.hpp"
+#include "game/scenes/level_content.hpp"
 #include "game/scenes/loading_scenes.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
@@ -47,7 +51,20 @@ struct FrontEnd {
         ++gamePlayBuilds;
         e.CreateObject("EmptyGamePlay");
       });
+    } else {
+      game::RegisterGamePlayScene(h.engine(), AssetContent());
     }
+  }
+
+  // The game's own levels, read once per test program.
+  static std::shared_ptr<const game::GameContent> AssetContent() {
+    static const auto content = [] {
+      auto loaded = game::LoadContent("assets");
+      if (!loaded)
+        throw std::runtime_error(loaded.error().Message());
+      return std::make_shared<const game::GameContent>(std::move(loaded).value());
+    }();
+    return content;
   }
 
   engine::Engine& engine() { return h.engine(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/board/game_controller.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"
 #include "tests/game/frontend/front_end_fixture.hpp"
 
@@ -16,7 +17,7 @@ int Clicks(const engine::Engine& e) {
 
 struct Menu : FrontEnd {
   game::MainMeniUiManager* menu = nullptr;
-  Menu() {
+  explicit Menu(bool stubGamePlay = true) : FrontEnd({}, stubGamePlay) {
     ToMainMenu();
     menu = h.FindComponent<game::MainMeniUiManager>();
     if (!menu)
@@ -82,6 +83,21 @@ TEST(MainMeniUiManager, LevelLoadStoresTheStartingLevel) {
   EXPECT_EQ(m.h.prefs().GetInt("STARTING_LEVEL", -1), 2);
   m.menu->LevelLoad(0);
   EXPECT_EQ(m.h.prefs().GetInt("STARTING_LEVEL", -1), 0);
+}
+
+TEST(MainMeniUiManager, LevelLoadThenPlayStartsThatLevel) {
+  Menu m(/*stubGamePlay=*/false);
+  m.menu->LevelLoad(2);
+  ASSERT_TRUE(m.Press(game::kPlayButtonName)) << m.h.lastError();
+  ASSERT_TRUE(m.h.StepUntil(
+      [&] {
+        const auto* c = game::GameController::Instance.get();
+        return c && c->levelnumber > 0;
+      },
+      5.0));
+  EXPECT_EQ(m.engine().scenes.activeSceneName(), game::kGamePlayScene);
+  EXPECT_EQ(game::GameController::Instance->levelnumber, 3);
+  EXPECT_EQ(m.h.prefs().GetInt("STARTING_LEVEL"), 2);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/ad_manager.hpp"
+#include "game/board/game_controller.hpp"
 #include "game/frontend/loading_scene.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
 #include "services/ads/local_ad_network.hpp"
 #include "tests/game/frontend/front_end_fixture.hpp"
 
@@ -89,6 +92,35 @@ TEST(SplashManager, ComingBackSkipsTheConsentAndKeepsTheFirstManagers) {
   }
   EXPECT_EQ(agreed, 1);
   EXPECT_GE(f.Events().size(), eventsBefore);
+}
+
+TEST(SplashManager, TheHomeButtonLeadsBackWithoutTheConsent) {
+  FrontEnd f({}, /*stubGamePlay=*/false);
+  f.h.prefs().SetInt("STARTING_LEVEL", 3); // level 1 hides the header with its home button
+  f.ToMainMenu();
+  ASSERT_TRUE(f.h.Click(f.ButtonNamed(game::kPlayButtonName))) << f.h.lastError();
+  auto ui = [] { return game::GameController::Instance->uiManager; };
+  ASSERT_TRUE(f.h.StepUntil(
+      [&] {
+        return game::GameController::Instance && ui()->oneBtnPopUp &&
+               ui()->oneBtnPopUp->gameObject().activeInHierarchy();
+      },
+      10.0));
+  f.h.StepSeconds(1.0); // the objective pop-up flies in
+  ASSERT_TRUE(f.h.Click(*ui()->oneBtnPopUp->btnOne)) << f.h.lastError();
+  f.h.Step();
+  ASSERT_TRUE(f.h.Click(*ui()->home)) << f.h.lastError();
+  f.h.Step();
+  ASSERT_TRUE(ui()->warningPopUp->gameObject().activeInHierarchy());
+  ASSERT_TRUE(f.h.Click(*ui()->warningPopUp->btnOne)) << f.h.lastError(); // leave
+  f.h.Step();
+
+  EXPECT_EQ(f.engine().scenes.activeSceneName(), game::kSplashScene);
+  EXPECT_FALSE(f.Shows(game::kConsentPopupName));
+  EXPECT_TRUE(f.Shows(game::kLoadingScreenName));
+  EXPECT_FLOAT_EQ(f.engine().time.timeScale, 1.0f);
+  ASSERT_TRUE(f.h.StepUntil(
+      [&] { return f.engine().scenes.activeSceneName() == game::kMainMenuScene; }, 5.0));
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_elements.hpp"
+#include "game/board/energy_container.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+#include "tests/game/autoplay/bot_run.hpp"
+
+namespace {
+
+using autoplay_testing::BotRun;
+using game::PunishmentType;
+using game::TileType;
+using testing_support::GamePlayFixture;
+
+std::vector<game::TileContent> GameOverLevel() {
+  return {GamePlayFixture::TileOf(TileType::START_TILE),
+          GamePlayFixture::Punishment(PunishmentType::GAME_OVER),
+          GamePlayFixture::TileOf(TileType::KEY),
+          GamePlayFixture::Clue("far"),
+          GamePlayFixture::Clue("farther"),
+          GamePlayFixture::TileOf(TileType::EXITDOOR)};
+}
+
+TEST(AutoplayBot, SkipsTheGameOverByAnAdvertisement) {
+  BotRun run(GameOverLevel(), game::BotPolicy{});
+  run.f.ForceRoll(1);
+  auto* ui = run.f.ui();
+  ASSERT_TRUE(run.PlayUntil([&] { return run.Open(ui->punishmentPopup); }, 30.0));
+  EXPECT_EQ(run.f.PopupText(ui->punishmentPopup), "The game is over");
+  ASSERT_TRUE(run.PlayUntil([&] { return !run.Open(ui->punishmentPopup); }, 30.0));
+
+  EXPECT_TRUE(run.Pressed("BtnTwo", "punishmentPopup"));
+  EXPECT_FALSE(run.Pressed("BtnOne", "punishmentPopup"));
+  EXPECT_TRUE(run.Saw("ad", "rewarded shown"));
+  EXPECT_TRUE(run.Pressed("AdClose", "ad"));
+  EXPECT_EQ(run.f.engine().scenes.activeSceneName(), "GamePlay");
+  EXPECT_EQ(run.f.currentTileIndex(), 1); // the skipped penalty moved nothing
+}
+
+TEST(AutoplayBot, AcceptsTheGameOverWhenItsPolicySaysSo) {
+  game::BotPolicy policy;
+  policy.skipGameOverByAd = false;
+  BotRun run(GameOverLevel(), policy);
+  run.f.ForceRoll(1);
+  ASSERT_TRUE(
+      run.PlayUntil([&] { return run.f.engine().scenes.activeSceneName() == "MainMenu"; }, 40.0));
+  EXPECT_TRUE(run.Pressed("BtnOne", "punishmentPopup"));
+  EXPECT_FALSE(run.Saw("ad", "shown"));
+}
+
+std::vector<game::TileContent> LongLevel() {
+  return {GamePlayFixture::TileOf(TileType::START_TILE),
+          GamePlayFixture::Clue("one"),
+          GamePlayFixture::Clue("two"),
+          GamePlayFixture::TileOf(TileType::KEY),
+          GamePlayFixture::Clue("three"),
+          GamePlayFixture::TileOf(TileType::EXITDOOR)};
+}
+
+// Plays until the energy-finished pop-up has come and gone, with `stars` stored and the bar
+// down to its last cell.
+void RunOutOfEnergy(BotRun& run) {
+  run.f.ForceRoll(1);
+  ASSERT_TRUE(run.PlayUntil([&] { return run.f.controller()->isGameStarted; }, 10.0));
+  game::EnergyContainer* energy = run.f.energy();
+  while (energy->currentEnergyCells > 1)
+    energy->OnEnergyConsume();
+  auto* popup = run.f.ui()->twoBtnPopUp;
+  ASSERT_TRUE(run.PlayUntil([&] { return run.Open(popup); }, 30.0));
+  ASSERT_TRUE(run.PlayUntil([&] { return !run.Open(popup); }, 30.0));
+  EXPECT_EQ(energy->currentEnergyCells, game::EnergyContainer::kCells);
+}
+
+TEST(AutoplayBot, PaysStarsForEnergyWhenTheLabelShowsEnough) {
+  BotRun run(LongLevel(), game::BotPolicy{});
+  run.f.engine().prefs().SetInt("Stars", 7);
+  RunOutOfEnergy(run);
+  EXPECT_TRUE(run.Pressed("BtnOne", "twoBtnPopUp"));
+  EXPECT_FALSE(run.Saw("ad", "shown"));
+  EXPECT_EQ(run.f.engine().prefs().GetInt("Stars"), 2);
+}
+
+TEST(AutoplayBot, AsksForTheAdvertisementWhenTheStarsAreShort) {
+  BotRun run(LongLevel(), game::BotPolicy{});
+  run.f.engine().prefs().SetInt("Stars", 4);
+  RunOutOfEnergy(run);
+  EXPECT_TRUE(run.Pressed("BtnTwo", "twoBtnPopUp"));
+  EXPECT_FALSE(run.Pressed("BtnOne", "twoBtnPopUp"));
+  EXPECT_TRUE(run.Saw("ad", "rewarded shown"));
+  EXPECT_EQ(run.f.engine().prefs().GetInt("Stars"), 4);
+}
+
+TEST(AutoplayBot, NeverTapsTheDieUnderAPopUp) {
+  BotRun run(LongLevel(), game::BotPolicy{});
+  run.f.ForceRoll(1);
+  auto* popup = run.f.ui()->oneBtnPopUp;
+  // The objective pop-up opens first; the bot's first press is its button, not the die.
+  ASSERT_TRUE(run.PlayUntil(
+      [&] { return !run.events.empty() && run.Pressed("BtnOne", "oneBtnPopUp"); }, 10.0));
+  for (const auto& e : run.events)
+    EXPECT_NE(e.text, "die on board") << "tapped the die at " << e.time;
+  // Later on, a clue pop-up is open whenever the die is left alone.
+  ASSERT_TRUE(run.PlayUntil([&] { return run.Open(popup); }, 20.0));
+  const size_t before = run.events.size();
+  run.f.harness().Step();
+  run.bot->Tick();
+  for (size_t i = before; i < run.events.size(); ++i)
+    EXPECT_NE(run.events[i].text, "die on board");
+}
+
+} // namespace
