@@ -178,7 +178,7 @@ void Transcript::ObserveSplash() {
          {{"consent", agreed ? "agreed" : "closed"}});
   } else if (splashLoading_ && splashLoading_->activeInHierarchy()) {
     consentReported_ = true;
-    Emit("consent", "given at an earlier launch, not asked again", {{"consent", "stored"}});
+    Emit("consent", "already given, not asked again", {{"consent", "stored"}});
   }
 }
 

@@ -107,7 +107,7 @@ TEST(Autoplay, PlaysEveryLevelAndASecondLaunchSkipsTheConsent) {
   const Launch second = Play(prefs, 2);
   ASSERT_TRUE(second.result.completed) << second.result.failure;
   EXPECT_FALSE(second.result.consentAsked);
-  EXPECT_EQ(second.Count("consent"), 1); // "given at an earlier launch"
+  EXPECT_EQ(second.Count("consent"), 1); // "already given, not asked again"
   EXPECT_EQ(second.result.levelsWon, 1);
   EXPECT_EQ(second.result.coins, first.result.coins + 300);
   EXPECT_EQ(second.result.stars, first.result.stars + second.Net("stars"));

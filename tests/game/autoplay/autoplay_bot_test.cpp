@@ -93,6 +93,21 @@ TEST(AutoplayBot, AsksForTheAdvertisementWhenTheStarsAreShort) {
   EXPECT_EQ(run.f.engine().prefs().GetInt("Stars"), 4);
 }
 
+TEST(AutoplayBot, RollsAgainInTheReRollWindowWhenItsPolicySaysSo) {
+  for (const double chance : {0.0, 1.0}) {
+    game::BotPolicy policy;
+    policy.reRollChance = chance;
+    BotRun run(LongLevel(), policy);
+    run.f.ForceRoll(1);
+    ASSERT_TRUE(run.PlayUntil([&] { return run.Saw("land", "tile 1"); }, 30.0)) << chance;
+    int rolls = 0;
+    for (const auto& e : run.events)
+      rolls += e.kind == "roll";
+    EXPECT_EQ(rolls, chance > 0.0 ? 2 : 1) << chance;
+    EXPECT_EQ(run.Pressed("DiceReRollCheck", "re-roll window"), chance > 0.0) << chance;
+  }
+}
+
 TEST(AutoplayBot, NeverTapsTheDieUnderAPopUp) {
   BotRun run(LongLevel(), game::BotPolicy{});
   run.f.ForceRoll(1);
