@@ -11,7 +11,6 @@
 //  - nothing is done before consent: a refused operation writes one log line (once per
 //    operation) and is dropped.
 // The SDK key and the ad unit ids never appear in its log lines.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
