@@ -43,6 +43,12 @@ bool Component::isActiveAndEnabled() const {
 }
 
 SequenceHandle Component::StartCoroutine(Sequence sequence) {
+  if (destroyed_) {
+    // Its sequences were stopped as it went; one started now would outlive it.
+    engine().log.Warning("StartCoroutine: the component on '" + owner_->name() +
+                         "' is destroyed; the sequence does not run");
+    return {};
+  }
   return engine().sequences.Start(this, std::move(sequence));
 }
 
@@ -59,6 +65,11 @@ void Component::RegisterInvokable(std::string name, std::function<void()> method
 }
 
 void Component::Invoke(std::string_view name, float delaySeconds) {
+  if (destroyed_) {
+    engine().log.Warning("Invoke: the component on '" + owner_->name() + "' is destroyed; '" +
+                         std::string(name) + "' does not run");
+    return;
+  }
   for (auto& [n, method] : invokables_) {
     if (n == name) {
       engine().sequences.Invoke(this, method, delaySeconds, &n);

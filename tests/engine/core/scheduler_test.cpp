@@ -168,6 +168,31 @@ TEST_F(SchedulerTest, SequenceDiesWithItsOwnerAtASceneLoad) {
   EXPECT_EQ(log, (std::vector<std::string>{"s started"}));
 }
 
+// Starts a sequence on another component from its OnDestroy, as a manager torn down with its
+// scene might on a neighbour that went just before it.
+struct StartsOnDestroy : engine::Component {
+  engine::Component* target = nullptr;
+  int* live = nullptr;
+  std::vector<std::string>* log = nullptr;
+  void OnDestroy() override { target->StartCoroutine(Guarded(live, log, "late", 0.1)); }
+};
+
+TEST_F(SchedulerTest, SequenceStartedOnADestroyedComponentDoesNotRun) {
+  auto& o = e.CreateObject("o");
+  auto& gone = o.AddComponent<Host>(); // torn down first
+  auto& starter = o.AddComponent<StartsOnDestroy>();
+  starter.target = &gone;
+  starter.live = &live;
+  starter.log = &log;
+  e.Destroy(o);
+  e.Step(kFrame);
+  EXPECT_EQ(e.sequences.runningCount(), 0u);
+  EXPECT_EQ(live, 0);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(e.log.Contains("destroyed"));
+  engine_tests::StepFrames(e, 10);
+}
+
 TEST_F(SchedulerTest, SequencesStillWaitingWhenTheEngineGoesAreFreed) {
   {
     QuietEngine local;
