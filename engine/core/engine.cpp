@@ -351,8 +351,14 @@ void Engine::PerformSceneLoad(int entryIndex) {
   building_ = false;
   // Laid out before any hook runs, so Awake and OnEnable see the interface in place.
   ui.Layout();
-  for (size_t i = 0; i < sceneRoots_.size(); ++i)
-    AwakenObject(*sceneRoots_[i]);
+  // A root may move itself to the surviving roots while it wakes (a manager registering), and
+  // hooks may add roots: walk a snapshot so every root of the new scene wakes exactly once.
+  std::vector<SceneObject*> built;
+  built.reserve(sceneRoots_.size());
+  for (auto& r : sceneRoots_)
+    built.push_back(r.get());
+  for (SceneObject* r : built)
+    AwakenObject(*r);
   ui.MarkLayoutDirty();
 }
 

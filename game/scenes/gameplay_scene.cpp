@@ -14,14 +14,6 @@ namespace game {
 
 namespace {
 
-// A root that moves itself to the surviving roots while the scene's roots are being woken
-// (the sound manager, the store) shifts the roots after it down by one, and the engine's wake
-// loop then skips the next one. An empty root right behind each such root takes that place.
-// TODO: drop once the engine's wake loop walks a snapshot of the roots.
-void WakeSpacer(engine::Engine& engine) {
-  engine.CreateObject("WakeSpacer");
-}
-
 // The sound manager normally comes with the front end and survives into this scene. When the
 // scene is loaded without it (a test, a direct start) it brings its own, whose sliders live on
 // the manager's own object: a surviving manager never points into an unloaded scene.
@@ -54,7 +46,6 @@ void BringSoundManager(gameplay::Build& b) {
   manager.rewardSound = scene_art::Clip("reward", 1.2f);
   manager.punishmentSound = scene_art::Clip("punishment", 1.2f);
   manager.clueSound = scene_art::Clip("clue", 0.8f);
-  WakeSpacer(b.engine);
   volume.onValueChanged.AddPersistentListener([&manager](float) { manager.VolumeController(); });
   musicVolume.onValueChanged.AddPersistentListener(
       [&manager](float) { manager.MusicVolumeController(); });
@@ -68,7 +59,6 @@ StorePanelController* BringStore(gameplay::Build& b) {
     return StorePanelController::instance.get();
   engine::SceneObject& root = b.engine.CreateObject("StorePanelController");
   auto& store = root.AddComponent<StorePanelController>();
-  WakeSpacer(b.engine);
   return &store;
 }
 
