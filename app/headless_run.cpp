@@ -58,6 +58,16 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
   fs::path prefsPath;
   if (options.prefs) {
     prefsPath = *options.prefs;
+    std::error_code ec;
+    const fs::path folder = fs::absolute(prefsPath, ec).parent_path();
+    if (fs::is_directory(prefsPath, ec)) {
+      err << "tavlon: --prefs " << prefsPath << " is a folder; give the path of a file in it\n";
+      return 1;
+    }
+    if (!fs::is_directory(folder, ec)) {
+      err << "tavlon: --prefs " << prefsPath << ": the folder " << folder << " does not exist\n";
+      return 1;
+    }
   } else {
     scratch.emplace();
     if (scratch->path().empty()) {
@@ -93,7 +103,12 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
   config.seed = options.seed;
   engine::Engine engine(std::move(config));
   engine.log.SetEchoToStderr(options.verbose);
+  // What the store says while it opens the file (a file it had to set aside, say) is for
+  // the person who named the file, whatever the log's echo.
+  const size_t linesBefore = engine.log.Lines().size();
   engine.SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(prefsPath, engine.log));
+  for (size_t i = linesBefore; i < engine.log.Lines().size() && !options.verbose; ++i)
+    err << "tavlon: " << engine.log.Lines()[i] << '\n';
   platform::HeadlessPlatform platform(engine);
 
   game::PrepareUnattendedGame(engine, settings, content.value(),
