@@ -1,6 +1,5 @@
 #include "engine/core/scene_manager.hpp"
 
-#include <cassert>
 #include <cstdio>
 
 #include "engine/log/log.hpp"
@@ -8,8 +7,21 @@
 namespace engine {
 
 void SceneManager::Register(std::string name, int buildIndex, SceneBuilder builder) {
-  assert(IndexOfName(name) < 0 && "a scene of that name is registered already");
-  assert(IndexOfBuild(buildIndex) < 0 && "that build index is taken: pick another");
+  // A second scene under a taken name or index would never load: refuse it loudly.
+  if (IndexOfName(name) >= 0) {
+    ReportError("Register: a scene named '" + name + "' is registered already");
+    return;
+  }
+  if (IndexOfBuild(buildIndex) >= 0) {
+    ReportError("Register: build index " + std::to_string(buildIndex) + " is taken by '" +
+                entries_[static_cast<size_t>(IndexOfBuild(buildIndex))].name + "'; '" + name +
+                "' is not registered");
+    return;
+  }
+  if (!builder) {
+    ReportError("Register: the scene '" + name + "' has no builder");
+    return;
+  }
   entries_.push_back(Entry{std::move(name), buildIndex, std::move(builder)});
 }
 

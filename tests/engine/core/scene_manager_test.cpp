@@ -129,6 +129,29 @@ TEST_F(SceneManagerTest, UnknownSceneIsReportedAndTheCurrentSceneStays) {
   EXPECT_TRUE(e.log.Contains("Nowhere"));
 }
 
+TEST_F(SceneManagerTest, SecondSceneUnderATakenNameOrIndexIsRefusedWithAReason) {
+  struct Case {
+    const char* name;
+    int index;
+    const char* reason;
+  };
+  const Case cases[] = {{"MainMenu", 7, "'MainMenu' is registered already"},
+                        {"Credits", 1, "build index 1 is taken by 'MainMenu'"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    bool ran = false;
+    e.scenes.Register(c.name, c.index, [&](engine::Engine&) { ran = true; });
+    EXPECT_TRUE(e.log.Contains(c.reason));
+    e.LoadSceneNow("MainMenu");
+    e.scenes.LoadScene(c.index);
+    e.Step(kFrame);
+    EXPECT_FALSE(ran) << "the scene registered first keeps its name and index";
+  }
+  e.scenes.Register("Empty", 20, nullptr);
+  EXPECT_TRUE(e.log.Contains("'Empty' has no builder"));
+  EXPECT_FALSE(e.scenes.Has("Empty"));
+}
+
 TEST_F(SceneManagerTest, ReloadingTheActiveSceneBuildsItAfresh) {
   e.LoadSceneNow("GamePlay");
   e.scenes.LoadScene("GamePlay");
