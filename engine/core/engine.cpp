@@ -45,8 +45,10 @@ void Engine::Step(double dt) {
   time.time += dt * time.timeScale;
 
   ui.LayoutIfScreenChanged();
-  input.ProcessEvents();
+  // Work posted to the main thread runs before this frame's input, so whatever a tap or a
+  // click posts waits for the next frame.
   mainThread.Drain();
+  input.ProcessEvents();
   physics.Step();
   StartPending();
   UpdateAll();

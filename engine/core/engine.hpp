@@ -1,8 +1,8 @@
 #pragma once
 // The one object that owns every subsystem of the engine. A frame (`Step`) runs, in order:
 //  1. time: deltaTime = dt x timeScale, unscaled time kept too; frame count + 1;
-//  2. input: UI first, else a ray into the scene (OnPointerDown); then work posted to the
-//     main thread by services;
+//  2. work posted to the main thread (service callbacks) in an earlier frame; then input:
+//     UI first, else a ray into the scene (OnPointerDown);
 //  3. physics steps of 0.02 s of scaled time (none while the time scale is 0): FixedUpdate,
 //     then OnTriggerStay for every collider overlapping a trigger;
 //  4. Start of components that have not started;  5. Update;

@@ -154,7 +154,7 @@ engine::Sequence JournalOnResume(Journal* j, engine::SceneObject* moved, bool* u
   *unmovedAtResume = moved->localPosition.y == 0.0f;
 }
 
-TEST(Engine, FrameRunsInputPostedWorkPhysicsStartUpdateSequencesTweensLateUpdateThenEndOfFrame) {
+TEST(Engine, FrameRunsPostedWorkInputPhysicsStartUpdateSequencesTweensLateUpdateThenEndOfFrame) {
   Journal j;
   QuietEngine e;
   j.withFixedUpdate = true;
@@ -197,10 +197,10 @@ TEST(Engine, FrameRunsInputPostedWorkPhysicsStartUpdateSequencesTweensLateUpdate
 
   e.Step(kFrame);
 
-  const Lines throughDestroy{"a:OnPointerDown", "main:posted", "a:FixedUpdate", "c:FixedUpdate",
-                             "a:OnTriggerStay", "b:Start",     "a:Update",      "c:Update",
-                             "b:Update",        "seq:resume",  "a:LateUpdate",  "c:LateUpdate",
-                             "b:LateUpdate",    "c:OnDisable", "c:OnDestroy"};
+  const Lines throughDestroy{"main:posted",     "a:OnPointerDown", "a:FixedUpdate", "c:FixedUpdate",
+                             "a:OnTriggerStay", "b:Start",         "a:Update",      "c:Update",
+                             "b:Update",        "seq:resume",      "a:LateUpdate",  "c:LateUpdate",
+                             "b:LateUpdate",    "c:OnDisable",     "c:OnDestroy"};
   ASSERT_GE(j.lines.size(), throughDestroy.size());
   EXPECT_EQ(Lines(j.lines.begin(), j.lines.begin() + throughDestroy.size()), throughDestroy);
   // Then the old scene is unloaded and the new one built, last of all.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/render/camera.hpp"
 
 namespace {
 
@@ -28,6 +30,34 @@ TEST(SceneLoad, EveryRootWakesWhenAnEarlierRootMovesItselfToTheSurvivors) {
   EXPECT_EQ(awakes, 2);
   EXPECT_EQ(e.persistentRoots().size(), 1u);
   EXPECT_EQ(e.sceneRoots().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainThreadQueue, WorkPostedByATapRunsInTheNextFrame) {
+  engine::Engine e;
+  struct Poster : engine::Component {
+    int* ran;
+    explicit Poster(int* r) : ran(r) {}
+    void OnPointerDown() override {
+      engine().mainThread.Post([r = ran] { ++*r; });
+    }
+  };
+  auto& cam = e.CreateObject("camera");
+  cam.localPosition = {0, 0, 10};
+  cam.AddComponent<engine::Camera>();
+  int ran = 0;
+  auto& box = e.CreateObject("box");
+  box.AddComponent<engine::BoxCollider>();
+  box.AddComponent<Poster>(&ran);
+  e.Step(1.0 / 45.0);
+  e.input.PushPointer(engine::PointerEventType::Down, {540.0f, 960.0f});
+  e.Step(1.0 / 45.0);
+  EXPECT_EQ(ran, 0) << "never inside the frame whose tap posted it";
+  e.Step(1.0 / 45.0);
+  EXPECT_EQ(ran, 1);
 }
 
 } // namespace
