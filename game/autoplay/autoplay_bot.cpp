@@ -184,9 +184,14 @@ bool AutoplayBot::PlanGamePlay(Target& t) {
     Wait("the level to be set up");
     return true;
   }
+  const UiManager& ui = *c->uiManager;
+  // A walk shows its steps on the display until the piece stops.
+  const bool walking = ui.diceNumberText && !ui.diceNumberText->text().empty();
+  if (walkShown_ && !walking)
+    walkEndedAt_ = engine_.time.unscaledTime;
+  walkShown_ = walking;
   if (PlanPopups(t))
     return true;
-  const UiManager& ui = *c->uiManager;
   auto offer = [&](engine::Button* b, const char* screen) {
     engine::vec2 centre;
     if (!Pressable(b, centre))
@@ -197,6 +202,12 @@ bool AutoplayBot::PlanGamePlay(Target& t) {
   // The level-3 introduction points at its hint button; the re-roll overlay at its button.
   if (Shows(ui.HintButton) && offer(ui.hintBtn, "hint introduction"))
     return true;
+  // A die in the air, or the cover of a roll under way: a player waits for the landing.
+  const RollingDice* dice = c->rollingDice;
+  if (dice && (dice->gameObject().localPosition.y > 0.05f || Shows(ui.BackgroundOverlayForDice))) {
+    Wait("the die to land");
+    return false;
+  }
   if (Shows(ui.DiceReRollCheckRedo) && offer(ui.DiceReRollCheckRedo, "re-roll overlay"))
     return true;
   if (Shows(ui.DiceReRollCheck)) {
@@ -279,18 +290,10 @@ bool AutoplayBot::PlanDie(Target& t) {
     Wait("the level's display");
     return false;
   }
-  // A die in the air, the cover of a roll, a walk (its steps on display), the frost of a
-  // freeze or a lock's count-down: a player waits.
-  if (dice->gameObject().localPosition.y > 0.05f || Shows(ui.BackgroundOverlayForDice)) {
-    Wait("the die to land");
-    return false;
-  }
-  const bool walking = ui.diceNumberText && !ui.diceNumberText->text().empty();
+  // A walk (its steps on display), what the tile then does, the frost of a freeze or a
+  // lock's count-down: a player waits.
   const double now = engine_.time.unscaledTime;
-  if (walkShown_ && !walking)
-    walkEndedAt_ = now;
-  walkShown_ = walking;
-  if (walking) {
+  if (walkShown_) {
     Wait("the piece to finish its walk");
     return false;
   }
