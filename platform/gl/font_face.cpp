@@ -1,0 +1,179 @@
+#include "platform/gl/font_face.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+// The implementation stays private to this file, so another user of the library cannot clash.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace platform::gl {
+
+struct FontFace::Impl {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+};
+
+FontFace::FontFace() : impl_(std::make_unique<Impl>()), table_(kTableSize) {}
+FontFace::~FontFace() = default;
+
+bool FontFace::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open the font file '" + path + "' (install fonts-dejavu-core)";
+    return false;
+  }
+  impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
+  if (impl_->data.size() < 12 || offset < 0 ||
+      !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
+    error = "the font file '" + path + "' is not a TrueType font";
+    impl_->data.clear();
+    return false;
+  }
+  int ascent = 0;
+  int descent = 0;
+  int gap = 0;
+  stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
+  const float em = stbtt_ScaleForMappingEmToPixels(&impl_->info, 1.0f);
+  ascent_ = static_cast<float>(ascent) * em;
+  descent_ = static_cast<float>(descent) * em;
+  lineGap_ = static_cast<float>(gap) * em;
+  loaded_ = true;
+  return true;
+}
+
+bool FontFace::Bake(PixelAtlas& atlas, std::span<const uint32_t> codepoints, float emPixels,
+                    std::string& error) {
+  if (!loaded_) {
+    error = "no font loaded";
+    return false;
+  }
+  const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, emPixels);
+  const float toEm = 1.0f / emPixels;
+  const float distScale = 128.0f / static_cast<float>(kPadding);
+  for (uint32_t cp : codepoints) {
+    const int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+    if (index == 0 && cp != ' ')
+      continue;
+    Glyph g;
+    g.present = true;
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, index, &advance, &bearing);
+    g.advance = static_cast<float>(advance) * scale * toEm;
+    int w = 0;
+    int h = 0;
+    int xoff = 0;
+    int yoff = 0;
+    unsigned char* bitmap = stbtt_GetGlyphSDF(&impl_->info, scale, index, kPadding, 128, distScale,
+                                              &w, &h, &xoff, &yoff);
+    if (bitmap != nullptr && w > 0 && h > 0) {
+      const auto rect = atlas.Allocate(w, h, 1);
+      if (!rect) {
+        stbtt_FreeSDF(bitmap, nullptr);
+        error = "the interface atlas is full";
+        return false;
+      }
+      // Bitmap rows run top-down; the atlas keeps the bottom row first.
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const float d = static_cast<float>(bitmap[(h - 1 - y) * w + x]) / 255.0f;
+          atlas.Set(rect->x + x, rect->y + y, engine::vec4(1.0f, 1.0f, 1.0f, d));
+        }
+      }
+      g.uv = atlas.Uv(*rect);
+      g.min = engine::vec2(static_cast<float>(xoff), -static_cast<float>(yoff + h)) * toEm;
+      g.max = engine::vec2(static_cast<float>(xoff + w), -static_cast<float>(yoff)) * toEm;
+      g.hasBitmap = true;
+    }
+    if (bitmap != nullptr)
+      stbtt_FreeSDF(bitmap, nullptr);
+    if (cp < kTableSize)
+      table_[cp] = g;
+    else
+      extra_.emplace_back(cp, g);
+  }
+  missing_ = table_['?'];
+  return true;
+}
+
+const Glyph& FontFace::Find(uint32_t cp) const {
+  if (cp < kTableSize) {
+    const Glyph& g = table_[cp];
+    return g.present ? g : missing_;
+  }
+  for (const auto& [code, glyph] : extra_) {
+    if (code == cp)
+      return glyph;
+  }
+  return missing_;
+}
+
+float FontFace::Kerning(uint32_t left, uint32_t right) const {
+  if (!loaded_)
+    return 0.0f;
+  const int k =
+      stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right));
+  return static_cast<float>(k) * stbtt_ScaleForMappingEmToPixels(&impl_->info, 1.0f);
+}
+
+std::vector<uint32_t> InterfaceCodepoints() {
+  std::vector<uint32_t> cps;
+  for (uint32_t c = 32; c < 127; ++c)
+    cps.push_back(c);
+  for (uint32_t c = 160; c < 256; ++c)
+    cps.push_back(c);
+  for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u,
+                     0x2026u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u,
+                     0x2606u, 0x2713u, 0x2717u, 0x2764u, 0x26A1u, 0x23F1u, 0xFFFDu})
+    cps.push_back(c);
+  return cps;
+}
+
+uint32_t NextCodepoint(const std::string& s, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  int extra = 0;
+  uint32_t cp = 0;
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  if ((c & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = c & 0x07;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  if (i + static_cast<size_t>(extra) >= s.size()) {
+    i = s.size();
+    return 0xFFFD;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char cc = byte(i + static_cast<size_t>(k));
+    if ((cc & 0xC0) != 0x80) {
+      i += static_cast<size_t>(k);
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+} // namespace platform::gl

@@ -1,0 +1,44 @@
+#pragma once
+// The engine's renderer on OpenGL 3.3 core / OpenGL ES 3.0 (WebGL2): the 3D scene through the
+// main camera, then the labels placed in the scene, then every interface canvas. It draws into
+// whatever framebuffer is bound, over the engine's screen size in pixels.
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.hpp"
+#include "platform/gl/render_stats.hpp"
+#include "platform/gl/scene_renderer.hpp"
+#include "platform/gl/ui_renderer.hpp"
+
+namespace engine {
+class Log;
+}
+
+namespace platform::gl {
+
+struct RendererOptions {
+  FontPaths fonts;
+};
+
+class GlRenderer : public engine::Renderer {
+public:
+  explicit GlRenderer(engine::Log& log);
+  ~GlRenderer() override;
+
+  // Needs a current GL context; false with `error` when a shader or buffer cannot be made.
+  bool Init(const RendererOptions& options, std::string& error);
+  void Render(engine::Engine& engine) override;
+
+  const RenderStats& lastFrame() const { return stats_; }
+  // Colour behind scenes without a camera (the front-end screens).
+  engine::vec4 backdrop{0.09f, 0.12f, 0.20f, 1.0f};
+
+private:
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  std::vector<WorldElement> labels_;
+  RenderStats stats_;
+  bool ready_ = false;
+};
+
+} // namespace platform::gl

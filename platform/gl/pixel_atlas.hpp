@@ -1,0 +1,45 @@
+#pragma once
+// An RGBA picture built on the CPU and packed with rectangles on shelves: the interface's one
+// texture holds the font's glyphs and every icon, so the whole interface draws in one call.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace platform::gl {
+
+struct AtlasRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class PixelAtlas {
+public:
+  PixelAtlas(int width, int height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& rgba() const { return rgba_; }
+
+  // A free rectangle of this size with `padding` transparent pixels around it, or nullopt
+  // when the atlas is full.
+  std::optional<AtlasRect> Allocate(int width, int height, int padding = 2);
+
+  void Set(int x, int y, engine::vec4 color);
+  engine::vec4 Get(int x, int y) const;
+  // Texture coordinates of a rectangle (v grows with y, rows stored bottom first).
+  engine::vec4 Uv(const AtlasRect& r) const;
+
+private:
+  int width_;
+  int height_;
+  std::vector<uint8_t> rgba_;
+  int shelfX_ = 0;
+  int shelfY_ = 0;
+  int shelfHeight_ = 0;
+};
+
+} // namespace platform::gl

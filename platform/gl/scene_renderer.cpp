@@ -1,0 +1,490 @@
+#include "platform/gl/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <typeinfo>
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/fx/mesh_exploder.hpp"
+#include "engine/fx/particle_effect.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/ui/ui_elements.hpp"
+
+namespace platform::gl {
+
+namespace {
+
+using engine::mat4;
+using engine::vec2;
+using engine::vec3;
+using engine::vec4;
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvTransform;
+layout(location = 9) in vec4 iParams;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+  vColor = iColor;
+  vParams = iParams;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// A sun, a sky/ground ambient term, a little specular and distance fog into the sky colour.
+// The output is premultiplied, so see-through surfaces blend like the interface does.
+const char* const kLitFragment = R"(
+uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec4 albedo = vColor * texture(uTexture, vUv);
+  float diffuse = max(dot(n, uLightDirection), 0.0);
+  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  vec3 toEye = normalize(uCameraPosition - vWorld);
+  vec3 halfway = normalize(toEye + uLightDirection);
+  float specular = pow(max(dot(n, halfway), 0.0), 48.0) * 0.22 * step(0.0, diffuse);
+  vec3 lit = albedo.rgb * (ambient * 0.62 + diffuse * 0.72 * vec3(1.0, 0.97, 0.90));
+  lit += vec3(specular) + albedo.rgb * vParams.x;
+  float dist = length(uCameraPosition - vWorld) * uFogDensity;
+  float fog = clamp(1.0 - exp(-dist * dist), 0.0, 1.0);
+  lit = mix(lit, uFogColor, fog);
+  fragColor = vec4(lit * albedo.a, albedo.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out float vHeight;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vHeight = corner.y * 0.5;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+in float vHeight;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(mix(uSkyBottom, uSkyTop, clamp(vHeight, 0.0, 1.0)), 1.0);
+}
+)";
+
+uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    h ^= p[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+uint64_t ContentKey(const engine::Mesh& m) {
+  uint64_t h = 14695981039346656037ull;
+  h = HashBytes(h, m.vertices.data(), m.vertices.size() * sizeof(engine::Vertex));
+  h = HashBytes(h, m.indices.data(), m.indices.size() * sizeof(uint32_t));
+  return h;
+}
+
+float Random01(uint32_t seed) {
+  seed = (seed ^ 61u) ^ (seed >> 16);
+  seed *= 9u;
+  seed ^= seed >> 4;
+  seed *= 0x27d4eb2du;
+  seed ^= seed >> 15;
+  return static_cast<float>(seed & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+vec3 SkyTop(vec4 c) {
+  return glm::mix(vec3(c), vec3(0.20f, 0.40f, 0.75f), 0.25f);
+}
+vec3 SkyBottom(vec4 c) {
+  return glm::mix(vec3(c), vec3(1.0f), 0.35f);
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(engine::Log& log) : log_(&log), textures_(log) {
+  opaque_.reserve(1024);
+  transparent_.reserve(1024);
+  upload_.reserve(2048);
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [key, m] : uploads_) {
+    glDeleteVertexArrays(1, &m->vao);
+    glDeleteBuffers(1, &m->vbo);
+    glDeleteBuffers(1, &m->ibo);
+  }
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteTextures(1, &white_);
+  glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
+      !sky_.Build("sky", kSkyVertex, kSkyFragment, error))
+    return false;
+  uViewProjection_ = lit_.Uniform("uViewProjection");
+  uCameraPosition_ = lit_.Uniform("uCameraPosition");
+  uLightDirection_ = lit_.Uniform("uLightDirection");
+  uSkyColor_ = lit_.Uniform("uSkyColor");
+  uGroundColor_ = lit_.Uniform("uGroundColor");
+  uFogColor_ = lit_.Uniform("uFogColor");
+  uFogDensity_ = lit_.Uniform("uFogDensity");
+  uTexture_ = lit_.Uniform("uTexture");
+  uSkyTop_ = sky_.Uniform("uSkyTop");
+  uSkyBottom_ = sky_.Uniform("uSkyBottom");
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &skyVao_);
+  cubeMesh_ = engine::meshes::Box(vec3(1.0f));
+  cube_ = MeshFor(cubeMesh_);
+  return true;
+}
+
+// ---- meshes ----
+
+const SceneRenderer::GpuMesh* SceneRenderer::Upload(const engine::Mesh& m, uint64_t key) {
+  auto& slot = uploads_[key];
+  if (slot)
+    return slot.get();
+  slot = std::make_unique<GpuMesh>();
+  GpuMesh& g = *slot;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(engine::Vertex)),
+               m.vertices.data(), GL_STATIC_DRAW);
+  constexpr GLsizei stride = sizeof(engine::Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(engine::Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(engine::Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(engine::Vertex, uv)));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint i = 0; i < 7; ++i) {
+    glEnableVertexAttribArray(3 + i);
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(i * 16)));
+    glVertexAttribDivisor(3 + i, 1);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4),
+               m.indices.data(), GL_STATIC_DRAW);
+  g.indexCount = static_cast<GLsizei>(m.indices.size());
+  glBindVertexArray(0);
+  return &g;
+}
+
+const SceneRenderer::GpuMesh*
+SceneRenderer::MeshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
+  MeshEntry& e = meshes_[mesh.get()];
+  if (e.gpu != nullptr && !e.ref.expired() && e.ref.lock() == mesh)
+    return e.gpu;
+  // Meshes made separately with the same shape share one upload (every tile's box, say).
+  e.ref = mesh;
+  e.gpu = Upload(*mesh, ContentKey(*mesh));
+  return e.gpu;
+}
+
+const SceneRenderer::GpuMesh*
+SceneRenderer::DieMeshFor(const engine::MeshRenderer& r,
+                          const std::shared_ptr<const engine::Mesh>& mesh,
+                          const engine::SceneObject& die) {
+  const look::DieFaces faces = look::ReadDieFaces(die);
+  DieEntry& e = dies_[&r];
+  if (e.gpu != nullptr && e.ref.lock() == mesh &&
+      std::memcmp(e.faces.count, faces.count, sizeof(faces.count)) == 0)
+    return e.gpu;
+  // A copy of the mesh whose faces sample the cell of their pip count.
+  engine::Mesh copy = *mesh;
+  for (engine::Vertex& v : copy.vertices) {
+    const int count = faces.count[look::FaceIndex(v.normal)];
+    const int col = (count - 1) % 3;
+    const int row = (count - 1) / 3;
+    const vec2 uv = glm::clamp(v.uv, vec2(0.0f), vec2(1.0f));
+    v.uv = vec2((static_cast<float>(col) + uv.x) / 3.0f, (static_cast<float>(row) + uv.y) / 2.0f);
+  }
+  uint64_t key = ContentKey(copy) ^ 0x9E3779B97F4A7C15ull;
+  e.ref = mesh;
+  e.faces = faces;
+  e.gpu = Upload(copy, key);
+  return e.gpu;
+}
+
+// ---- collecting what to draw ----
+
+void SceneRenderer::Add(const GpuMesh* mesh, GLuint texture, bool transparent,
+                        const Instance& instance) {
+  const float depth = glm::length(vec3(instance.model[3]) - cameraPosition_);
+  (transparent ? transparent_ : opaque_).push_back(Item{mesh, texture, depth, instance});
+}
+
+void SceneRenderer::AddRenderer(const engine::MeshRenderer& r, const mat4& world) {
+  const engine::Material* m = r.currentMaterial();
+  if (!r.mesh || r.mesh->indices.empty())
+    return;
+  static const engine::Material kDefault;
+  if (m == nullptr)
+    m = &kDefault;
+  if (m->color.a <= 0.002f)
+    return;
+  const GpuMesh* gpu = nullptr;
+  GLuint texture = white_;
+  if (m->texture == look::kDiceTexture) {
+    gpu = DieMeshFor(r, r.mesh, r.gameObject());
+    texture = textures_.dice();
+  } else {
+    gpu = MeshFor(r.mesh);
+    if (const GLuint t = textures_.Get(m->texture); t != 0)
+      texture = t;
+  }
+  const vec2 offset = m->GetTextureOffset("_MainTex");
+  Instance inst{world, m->color, vec4(m->textureScale, offset), vec4(m->emission, 0, 0, 0)};
+  Add(gpu, texture, m->transparent || m->color.a < 0.999f, inst);
+}
+
+void SceneRenderer::AddParticles(const engine::ParticleEffect& fx, const mat4& world) {
+  if (!fx.isPlaying() || fx.duration <= 0.0f)
+    return;
+  const float age = fx.age();
+  const float life = age / fx.duration;
+  const vec3 origin(world[3]);
+  const uint32_t burst = static_cast<uint32_t>(fx.playCount()) * 7919u;
+  const float alpha = fx.color.a * (1.0f - life * life);
+  for (int i = 0; i < fx.burstCount; ++i) {
+    const uint32_t s = burst + static_cast<uint32_t>(i) * 97u;
+    const vec3 dir = glm::normalize(
+        vec3(Random01(s) * 2.0f - 1.0f, 0.5f + Random01(s + 1), Random01(s + 2) * 2.0f - 1.0f));
+    const float speed = fx.speed * (0.45f + 0.55f * Random01(s + 3));
+    const vec3 p = origin + dir * speed * age + vec3(0.0f, -3.5f * age * age, 0.0f);
+    const float size = 0.05f + 0.14f * (1.0f - life) * (0.6f + 0.4f * Random01(s + 4));
+    mat4 model = glm::translate(mat4(1.0f), p);
+    model = glm::rotate(model, age * 5.0f + static_cast<float>(i), glm::normalize(dir + 0.3f));
+    model = glm::scale(model, vec3(size));
+    Add(cube_, white_, true,
+        Instance{model, vec4(vec3(fx.color), alpha), vec4(1, 1, 0, 0), vec4(0.25f, 0, 0, 0)});
+  }
+}
+
+void SceneRenderer::AddFragments(engine::Engine&) {
+  engine::MeshExploder* exploder = engine::MeshExploder::instance.get();
+  if (exploder == nullptr || !exploder->isActiveAndEnabled())
+    return;
+  const float lifetime = std::max(exploder->lifetime, 1e-3f);
+  for (const engine::Explosion& ex : exploder->explosions()) {
+    const float t = ex.age / lifetime;
+    const float alpha = ex.material.color.a * (1.0f - t * t * t);
+    const GLuint texture = textures_.Get(ex.material.texture);
+    for (const engine::Fragment& f : ex.fragments) {
+      mat4 model = glm::translate(mat4(1.0f), f.position);
+      model = glm::rotate(model, f.angle, f.spinAxis);
+      model = glm::scale(model, glm::max(f.size, vec3(0.01f)));
+      Add(cube_, texture != 0 ? texture : white_, alpha < 0.999f,
+          Instance{model, vec4(vec3(ex.material.color), alpha), vec4(1, 1, 0, 0), vec4(0.0f)});
+    }
+  }
+}
+
+void SceneRenderer::Collect(const engine::SceneObject& o, const mat4& parentWorld,
+                            std::vector<WorldElement>& labels) {
+  if (!o.activeSelf())
+    return;
+  mat4 world = parentWorld * o.LocalMatrix();
+  // Interface trees are the interface pass's; one pose per animated object.
+  for (const auto& c : o.components()) {
+    if (c->isDestroyed())
+      continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(engine::Canvas))
+      return;
+    if (type == typeid(engine::Animator) && c->enabled()) {
+      const auto& animator = static_cast<const engine::Animator&>(*c);
+      world = world * look::PiecePose(poses_[&animator], animator, time_);
+    }
+  }
+  for (const auto& c : o.components()) {
+    if (c->isDestroyed() || !c->enabled())
+      continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(engine::MeshRenderer))
+      AddRenderer(static_cast<const engine::MeshRenderer&>(*c), world);
+    else if (type == typeid(engine::ParticleEffect))
+      AddParticles(static_cast<const engine::ParticleEffect&>(*c), world);
+    else if (type == typeid(engine::Text) || type == typeid(engine::Image))
+      labels.push_back(WorldElement{c.get(), world});
+  }
+  for (const auto& child : o.children())
+    Collect(*child, world, labels);
+}
+
+// ---- drawing ----
+
+void SceneRenderer::DrawSky(vec4 color, RenderStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  sky_.Use();
+  const vec3 top = SkyTop(color);
+  const vec3 bottom = SkyBottom(color);
+  glUniform3fv(uSkyTop_, 1, glm::value_ptr(top));
+  glUniform3fv(uSkyBottom_, 1, glm::value_ptr(bottom));
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  stats.drawCalls += 1;
+}
+
+void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
+                         std::vector<WorldElement>& labels, RenderStats& stats) {
+  time_ = engine.time.time;
+  cameraPosition_ = camera.gameObject().WorldPosition();
+  opaque_.clear();
+  transparent_.clear();
+  for (const auto& root : engine.sceneRoots())
+    Collect(*root, mat4(1.0f), labels);
+  for (const auto& root : engine.persistentRoots())
+    Collect(*root, mat4(1.0f), labels);
+  AddFragments(engine);
+
+  DrawSky(camera.clearColor, stats);
+
+  const mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+  const vec3 light = glm::normalize(vec3(0.35f, 1.0f, 0.45f));
+  const vec3 skyColor = glm::mix(vec3(camera.clearColor), vec3(1.0f), 0.3f);
+  const vec3 groundColor(0.42f, 0.38f, 0.34f);
+  const vec3 fogColor = SkyBottom(camera.clearColor);
+  const float fogDensity = 1.0f / std::max(camera.farClip * 0.35f, 1.0f);
+  lit_.Use();
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(uCameraPosition_, 1, glm::value_ptr(cameraPosition_));
+  glUniform3fv(uLightDirection_, 1, glm::value_ptr(light));
+  glUniform3fv(uSkyColor_, 1, glm::value_ptr(skyColor));
+  glUniform3fv(uGroundColor_, 1, glm::value_ptr(groundColor));
+  glUniform3fv(uFogColor_, 1, glm::value_ptr(fogColor));
+  glUniform1f(uFogDensity_, fogDensity);
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+  });
+  DrawItems(opaque_, stats);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  // Far to near within each kind of see-through thing (particles, fragments, glass).
+  std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    if (a.mesh != b.mesh)
+      return a.mesh < b.mesh;
+    if (a.texture != b.texture)
+      return a.texture < b.texture;
+    return a.depth > b.depth;
+  });
+  DrawItems(transparent_, stats);
+  glDepthMask(GL_TRUE);
+
+  // Sweep what died with an unloaded scene now and then.
+  if (engine.time.frameCount % 300 == 0) {
+    std::erase_if(meshes_, [](const auto& kv) { return kv.second.ref.expired(); });
+    std::erase_if(dies_, [](const auto& kv) { return kv.second.ref.expired(); });
+  }
+}
+
+void SceneRenderer::DrawItems(std::vector<Item>& items, RenderStats& stats) {
+  if (items.empty())
+    return;
+  upload_.clear();
+  for (const Item& item : items)
+    upload_.push_back(item.instance);
+  const size_t bytes = upload_.size() * sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (bytes > instanceCapacity_)
+    instanceCapacity_ = bytes + bytes / 2;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
+
+  size_t begin = 0;
+  while (begin < items.size()) {
+    size_t end = begin + 1;
+    while (end < items.size() && items[end].mesh == items[begin].mesh &&
+           items[end].texture == items[begin].texture)
+      ++end;
+    const GpuMesh& mesh = *items[begin].mesh;
+    glBindVertexArray(mesh.vao);
+    // No base instance in OpenGL ES 3.0: point the per-instance attributes at the group.
+    const size_t base = begin * sizeof(Instance);
+    for (GLuint i = 0; i < 7; ++i) {
+      glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(base + i * 16)));
+    }
+    glBindTexture(GL_TEXTURE_2D, items[begin].texture);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(end - begin));
+    stats.drawCalls += 1;
+    stats.instances += static_cast<int>(end - begin);
+    begin = end;
+  }
+  glBindVertexArray(0);
+}
+
+} // namespace platform::gl

@@ -1,0 +1,124 @@
+#pragma once
+// Draws the 3D scene through the main camera: a sky gradient in the camera's clear colour, every
+// active MeshRenderer lit by a sun and a sky, the die with pips, the piece posed by its
+// animator, particle bursts and exploded fragments. Objects that share a mesh shape and a
+// texture are drawn together with instancing, so a board of many tiles costs a few calls.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "platform/gl/gl_api.hpp"
+#include "platform/gl/render_stats.hpp"
+#include "platform/gl/scene_look.hpp"
+#include "platform/gl/shader_program.hpp"
+#include "platform/gl/texture_library.hpp"
+#include "platform/gl/ui_renderer.hpp"
+
+namespace engine {
+class Animator;
+class Camera;
+class Engine;
+class Log;
+class MeshRenderer;
+class ParticleEffect;
+class SceneObject;
+struct Mesh;
+} // namespace engine
+
+namespace platform::gl {
+
+class SceneRenderer {
+public:
+  explicit SceneRenderer(engine::Log& log);
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+  ~SceneRenderer();
+
+  bool Init(std::string& error);
+
+  // Draws what `camera` sees; interface elements found outside any canvas are appended to
+  // `labels` for the interface pass.
+  void Draw(engine::Engine& engine, const engine::Camera& camera, std::vector<WorldElement>& labels,
+            RenderStats& stats);
+  // The sky alone (scenes without a camera show their interface over it).
+  void DrawSky(engine::vec4 color, RenderStats& stats);
+
+private:
+  struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct Instance {
+    engine::mat4 model;
+    engine::vec4 color;
+    engine::vec4 uvTransform; // scale xy, offset zw
+    engine::vec4 params;      // x emission
+  };
+  struct Item {
+    const GpuMesh* mesh;
+    GLuint texture;
+    float depth; // distance from the camera, for sorting see-through items
+    Instance instance;
+  };
+  struct MeshEntry {
+    std::weak_ptr<const engine::Mesh> ref;
+    const GpuMesh* gpu = nullptr;
+  };
+  struct DieEntry {
+    std::weak_ptr<const engine::Mesh> ref;
+    look::DieFaces faces;
+    const GpuMesh* gpu = nullptr;
+  };
+
+  void Collect(const engine::SceneObject& o, const engine::mat4& parentWorld,
+               std::vector<WorldElement>& labels);
+  void AddRenderer(const engine::MeshRenderer& r, const engine::mat4& world);
+  void AddParticles(const engine::ParticleEffect& fx, const engine::mat4& world);
+  void AddFragments(engine::Engine& engine);
+  void Add(const GpuMesh* mesh, GLuint texture, bool transparent, const Instance& instance);
+  const GpuMesh* MeshFor(const std::shared_ptr<const engine::Mesh>& mesh);
+  const GpuMesh* DieMeshFor(const engine::MeshRenderer& r,
+                            const std::shared_ptr<const engine::Mesh>& mesh,
+                            const engine::SceneObject& die);
+  const GpuMesh* Upload(const engine::Mesh& mesh, uint64_t contentKey);
+  void DrawItems(std::vector<Item>& items, RenderStats& stats);
+
+  engine::Log* log_;
+  TextureLibrary textures_;
+  ShaderProgram lit_;
+  ShaderProgram sky_;
+  GLint uViewProjection_ = -1;
+  GLint uCameraPosition_ = -1;
+  GLint uLightDirection_ = -1;
+  GLint uSkyColor_ = -1;
+  GLint uGroundColor_ = -1;
+  GLint uFogColor_ = -1;
+  GLint uFogDensity_ = -1;
+  GLint uTexture_ = -1;
+  GLint uSkyTop_ = -1;
+  GLint uSkyBottom_ = -1;
+  GLuint white_ = 0;
+  GLuint instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;
+  GLuint skyVao_ = 0;
+
+  std::unordered_map<const engine::Mesh*, MeshEntry> meshes_;
+  std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> uploads_;
+  std::unordered_map<const engine::MeshRenderer*, DieEntry> dies_;
+  std::unordered_map<const engine::Animator*, look::PoseState> poses_;
+  const GpuMesh* cube_ = nullptr;
+  std::shared_ptr<const engine::Mesh> cubeMesh_;
+
+  std::vector<Item> opaque_;
+  std::vector<Item> transparent_;
+  std::vector<Instance> upload_;
+  engine::vec3 cameraPosition_{0.0f};
+  double time_ = 0.0;
+};
+
+} // namespace platform::gl

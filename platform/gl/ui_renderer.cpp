@@ -1,0 +1,525 @@
+#include "platform/gl/ui_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/ui_elements.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "platform/gl/scene_look.hpp"
+#include "platform/gl/ui_icons.hpp"
+
+namespace platform::gl {
+
+namespace {
+
+using engine::vec2;
+using engine::vec3;
+using engine::vec4;
+
+constexpr int kAtlasSize = 2048;
+constexpr int kIconCell = 128;
+constexpr float kFontBakePixels = 48.0f;
+
+constexpr float kModeTexture = 0.0f;
+constexpr float kModeGlyph = 1.0f;
+constexpr float kModeShape = 2.0f;
+constexpr float kModeShadow = 3.0f;
+
+const vec4 kInk{0.14f, 0.11f, 0.10f, 1.0f};
+const vec4 kPaper{0.98f, 0.96f, 0.90f, 0.92f};
+const vec4 kSliderFill{0.98f, 0.72f, 0.25f, 1.0f};
+
+const char* const kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vParams = aParams;
+  gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Modes: 0 a picture of the atlas, 1 a glyph (distance field), 2 a rounded rectangle from its
+// own distance function, 3 the soft shadow of one. Colours are premultiplied. Every derivative
+// is taken before the branch, so all of them are defined.
+const char* const kFragmentShader = R"(
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+out vec4 fragColor;
+void main() {
+  vec4 texel = texture(uAtlas, vUv);
+  float glyphWidth = max(fwidth(texel.a) * 0.75, 0.004);
+  vec2 q = abs(vUv) - vParams.yz + vParams.w;
+  float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
+  float distWidth = max(fwidth(dist), 1e-4);
+  float mode = vParams.x;
+  if (mode < 0.5) {
+    fragColor = texel * vColor;
+  } else if (mode < 1.5) {
+    fragColor = vColor * smoothstep(0.5 - glyphWidth, 0.5 + glyphWidth, texel.a);
+  } else if (mode < 2.5) {
+    fragColor = vColor * clamp(0.5 - dist / distWidth, 0.0, 1.0);
+  } else {
+    fragColor = vColor * (1.0 - smoothstep(-vParams.w, vParams.w, dist));
+  }
+}
+)";
+
+vec4 Premultiplied(vec4 c) {
+  return vec4(vec3(c) * c.a, c.a);
+}
+
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+vec4 Desaturated(vec4 c) {
+  const float grey = glm::dot(vec3(c), vec3(0.30f, 0.59f, 0.11f));
+  return vec4(glm::mix(vec3(c), vec3(grey), 0.6f), c.a * look::kDisabledAlpha);
+}
+
+bool SameStyle(const TextStyle& a, const TextStyle& b) {
+  return a.fontSize == b.fontSize && a.box == b.box && a.align == b.align &&
+         a.richText == b.richText;
+}
+
+template <class T> const T* ComponentOf(const engine::SceneObject& o) {
+  for (const auto& c : o.components()) {
+    if (c->isDestroyed())
+      continue;
+    if (const auto* t = dynamic_cast<const T*>(c.get()))
+      return t;
+  }
+  return nullptr;
+}
+
+void SetUpVertexArray(GLuint vao, GLuint vbo) {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  constexpr GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+  glBindVertexArray(0);
+}
+
+} // namespace
+
+UiRenderer::UiRenderer(engine::Log& log) : log_(&log) {
+  vertices_.reserve(32768);
+  texts_.reserve(512);
+}
+
+UiRenderer::~UiRenderer() {
+  if (texture_ != 0)
+    glDeleteTextures(1, &texture_);
+  const GLuint buffers[2] = {screenVbo_, worldVbo_};
+  glDeleteBuffers(2, buffers);
+  const GLuint arrays[2] = {screenVao_, worldVao_};
+  glDeleteVertexArrays(2, arrays);
+}
+
+bool UiRenderer::Init(const FontPaths& fonts, std::string& error) {
+  atlas_ = std::make_unique<PixelAtlas>(kAtlasSize, kAtlasSize);
+  for (std::string_view name : IconNames()) {
+    const auto cell = atlas_->Allocate(kIconCell, kIconCell, 3);
+    if (!cell) {
+      error = "the interface atlas has no room for the picture '" + std::string(name) + "'";
+      return false;
+    }
+    IconPainter painter(*atlas_, *cell);
+    PaintIcon(name, painter);
+    // Half a texel in, so filtering never reaches the neighbour.
+    vec4 uv = atlas_->Uv(*cell);
+    const float inset = 0.5f / static_cast<float>(kAtlasSize);
+    uv += vec4(inset, inset, -inset, -inset);
+    icons_.emplace_back(name, uv);
+  }
+
+  std::string fontError;
+  const auto codepoints = InterfaceCodepoints();
+  fontsReady_ = regular_.Load(fonts.regular, fontError) &&
+                regular_.Bake(*atlas_, codepoints, kFontBakePixels, fontError);
+  if (fontsReady_ && !(bold_.Load(fonts.bold, fontError) &&
+                       bold_.Bake(*atlas_, codepoints, kFontBakePixels, fontError))) {
+    log_->Warning("renderer: " + fontError + "; bold text uses the regular face");
+    fontsReady_ = true;
+  }
+  if (!fontsReady_)
+    log_->Error("renderer: " + fontError + "; labels are not drawn");
+  layouter_ = std::make_unique<TextLayouter>(regular_, bold_.loaded() ? bold_ : regular_);
+
+  if (!shader_.Build("interface", kVertexShader, kFragmentShader, error))
+    return false;
+  uProjection_ = shader_.Uniform("uProjection");
+  uAtlas_ = shader_.Uniform("uAtlas");
+
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_->width(), atlas_->height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, atlas_->rgba().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  glGenVertexArrays(1, &screenVao_);
+  glGenBuffers(1, &screenVbo_);
+  SetUpVertexArray(screenVao_, screenVbo_);
+  glGenVertexArrays(1, &worldVao_);
+  glGenBuffers(1, &worldVbo_);
+  SetUpVertexArray(worldVao_, worldVbo_);
+  return true;
+}
+
+const vec4* UiRenderer::IconUv(std::string_view name) const {
+  for (const auto& [n, uv] : icons_) {
+    if (n == name)
+      return &uv;
+  }
+  return nullptr;
+}
+
+void UiRenderer::WarnOnce(std::string_view what, std::string_view name) {
+  for (const std::string& w : warned_) {
+    if (w == name)
+      return;
+  }
+  warned_.emplace_back(name);
+  log_->Warning("renderer: no " + std::string(what) + " is painted for the name '" +
+                std::string(name) + "'; drawn as a plain shape");
+}
+
+// ---- geometry ----
+
+void UiRenderer::Push(const Basis& b, vec2 local, vec2 uv, vec4 c, float mode, vec3 params) {
+  const vec3 p = b.At(local);
+  vertices_.push_back(UiVertex{p.x, p.y, p.z, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b),
+                               ToByte(c.a), mode, params.x, params.y, params.z});
+}
+
+void UiRenderer::Textured(const Basis& b, vec2 min, vec2 max, vec4 uv, vec4 c, float mode) {
+  const vec3 none(0.0f);
+  Push(b, min, vec2(uv.x, uv.y), c, mode, none);
+  Push(b, vec2(max.x, min.y), vec2(uv.z, uv.y), c, mode, none);
+  Push(b, max, vec2(uv.z, uv.w), c, mode, none);
+  Push(b, min, vec2(uv.x, uv.y), c, mode, none);
+  Push(b, max, vec2(uv.z, uv.w), c, mode, none);
+  Push(b, vec2(min.x, max.y), vec2(uv.x, uv.w), c, mode, none);
+}
+
+void UiRenderer::Shape(const Basis& b, vec2 centre, vec2 half, float radius, vec2 min, vec2 max,
+                       vec4 c, float mode) {
+  const vec2 s(glm::length(b.ax), glm::length(b.ay));
+  const vec3 params(half.x * s.x, half.y * s.y, radius * std::min(s.x, s.y));
+  auto at = [&](vec2 p) { Push(b, p, (p - centre) * s, c, mode, params); };
+  at(min);
+  at(vec2(max.x, min.y));
+  at(max);
+  at(min);
+  at(max);
+  at(vec2(min.x, max.y));
+}
+
+void UiRenderer::ShapeTriangle(const Basis& b, vec2 centre, vec2 half, vec2 p0, vec2 p1, vec2 p2,
+                               vec4 c) {
+  const vec2 s(glm::length(b.ax), glm::length(b.ay));
+  const vec3 params(half.x * s.x, half.y * s.y, 0.0f);
+  for (vec2 p : {p0, p1, p2})
+    Push(b, p, (p - centre) * s, c, kModeShape, params);
+}
+
+// ---- screen pass ----
+
+void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
+  ++frame_;
+  vertices_.clear();
+  pixelScale_ = engine.ui.scaleFactor();
+  for (engine::Canvas* canvas : engine.ui.canvases()) {
+    if (!engine::UiSystem::IsRootCanvas(*canvas) || !canvas->isActiveAndEnabled())
+      continue;
+    const engine::SceneObject& o = canvas->gameObject();
+    const engine::mat4 parent = o.parent() ? o.parent()->WorldMatrix() : engine::mat4(1.0f);
+    DrawObject(o, parent);
+  }
+  const engine::mat4 projection =
+      glm::ortho(0.0f, static_cast<float>(std::max(1, engine.screenWidth)), 0.0f,
+                 static_cast<float>(std::max(1, engine.screenHeight)), -1.0f, 1.0f);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  Flush(screenVao_, screenVbo_, screenCapacity_, projection, stats);
+
+  // Labels that left the screen for a while give their layouts back.
+  if (frame_ % 256 == 0) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      if (it->second.lastUsed + 256 < frame_)
+        it = texts_.erase(it);
+      else
+        ++it;
+    }
+  }
+}
+
+void UiRenderer::DrawObject(const engine::SceneObject& o, const engine::mat4& parentWorld) {
+  if (!o.activeSelf())
+    return;
+  if (const auto* canvas = ComponentOf<engine::Canvas>(o); canvas && !canvas->enabled())
+    return;
+  const engine::mat4 world = parentWorld * o.LocalMatrix();
+  const auto* rt = ComponentOf<engine::RectTransform>(o);
+  const Basis basis{vec3(world[3]), vec3(world[0]), vec3(world[1])};
+  if (rt != nullptr) {
+    const engine::Button* button = ComponentOf<engine::Button>(o);
+    const engine::Slider* slider = nullptr;
+    bool firstGraphic = true;
+    for (const auto& c : o.components()) {
+      if (c->isDestroyed() || !c->enabled())
+        continue;
+      if (const auto* image = dynamic_cast<const engine::Image*>(c.get())) {
+        const bool target = button != nullptr && (button->targetGraphic == image ||
+                                                  (!button->targetGraphic && firstGraphic));
+        float shade = 1.0f;
+        float alpha = 1.0f;
+        if (target && !(button->interactable && button->enabled()))
+          alpha = -1.0f; // disabled look
+        else if (target && button->isPressed())
+          shade = look::kPressedShade;
+        DrawImage(*image, basis, rt->size, rt->stretch, shade, alpha);
+        firstGraphic = false;
+      } else if (const auto* text = dynamic_cast<const engine::Text*>(c.get())) {
+        DrawText(*text, basis, rt->size);
+        firstGraphic = false;
+      } else if (const auto* s = dynamic_cast<const engine::Slider*>(c.get())) {
+        slider = s;
+      }
+    }
+    if (slider != nullptr)
+      DrawSlider(*slider, basis, rt->size);
+  }
+  for (const auto& child : o.children())
+    DrawObject(*child, world);
+}
+
+void UiRenderer::DrawImage(const engine::Image& image, const Basis& b, vec2 size, bool stretched,
+                           float shade, float alphaScale) {
+  vec4 color = image.color;
+  color = vec4(vec3(color) * shade, color.a);
+  if (alphaScale < 0.0f)
+    color = Desaturated(color);
+  if (color.a <= 0.002f || size.x <= 0.0f || size.y <= 0.0f)
+    return;
+  const float fill = image.filled ? image.fillAmount() : 1.0f;
+  if (fill <= 0.0f)
+    return;
+  const vec4 c = Premultiplied(color);
+  const vec2 half = size * 0.5f;
+  vec2 min = -half;
+  vec2 max = half;
+  const bool radial = image.filled && image.fillMethod == engine::FillMethod::Radial360;
+  if (image.filled && !radial) {
+    if (image.fillMethod == engine::FillMethod::Vertical)
+      max.y = -half.y + size.y * fill;
+    else
+      max.x = -half.x + size.x * fill;
+  }
+
+  bool panelSprite = false;
+  if (image.sprite != nullptr && !image.sprite->name.empty()) {
+    panelSprite = IsPanelSprite(image.sprite->name);
+    if (!panelSprite) {
+      if (const vec4* uv = IconUv(image.sprite->name)) {
+        vec4 crop = *uv;
+        crop.z = glm::mix(uv->x, uv->z, (max.x - min.x) / size.x);
+        crop.w = glm::mix(uv->y, uv->w, (max.y - min.y) / size.y);
+        Textured(b, min, max, crop, c, kModeTexture);
+        return;
+      }
+      WarnOnce("picture", image.sprite->name);
+    }
+  }
+
+  const float corner = panelSprite ? 36.0f : 20.0f;
+  const float radius = stretched ? 0.0f : std::min(corner, 0.3f * std::min(size.x, size.y));
+  // Big opaque panels float over what is under them.
+  if (!stretched && !image.filled && size.x >= 300.0f && size.y >= 200.0f && color.a >= 0.95f) {
+    const vec2 drop(0.0f, -12.0f);
+    const float blur = 26.0f;
+    Shape(b, drop, half, blur, -half - blur + drop, half + blur + drop,
+          vec4(0.0f, 0.0f, 0.0f, 0.30f), kModeShadow);
+  }
+  if (!radial) {
+    Shape(b, vec2(0.0f), half, radius, min, max, c);
+    return;
+  }
+  // Radial fill: from the bottom, clockwise, as a fan clipped to the rectangle.
+  const int segments = std::max(3, static_cast<int>(std::ceil(64.0f * fill)));
+  auto edgePoint = [&](float t) {
+    const float a = -1.5707963f - 6.2831853f * t;
+    const vec2 d(std::cos(a), std::sin(a));
+    const float k = std::min(std::abs(d.x) > 1e-5f ? half.x / std::abs(d.x) : 1e9f,
+                             std::abs(d.y) > 1e-5f ? half.y / std::abs(d.y) : 1e9f);
+    return d * k;
+  };
+  vec2 previous = edgePoint(0.0f);
+  for (int i = 1; i <= segments; ++i) {
+    const vec2 next = edgePoint(fill * static_cast<float>(i) / static_cast<float>(segments));
+    ShapeTriangle(b, vec2(0.0f), half, vec2(0.0f), previous, next, c);
+    previous = next;
+  }
+}
+
+const TextBlock& UiRenderer::Layout(const engine::Text& text, vec2 box, bool rich) {
+  CachedText& entry = texts_[&text];
+  const TextStyle style{text.fontSize, box, text.align, rich};
+  if (entry.lastUsed == 0 || entry.text != text.text() || !SameStyle(entry.style, style)) {
+    entry.text = text.text();
+    entry.style = style;
+    layouter_->LayOut(entry.text, style, entry.block);
+  }
+  entry.lastUsed = frame_;
+  return entry.block;
+}
+
+void UiRenderer::DrawText(const engine::Text& text, const Basis& b, vec2 box) {
+  if (!fontsReady_ || text.text().empty() || text.color.a <= 0.002f)
+    return;
+  const TextBlock& block = Layout(text, box, text.richText);
+  for (const LaidQuad& g : block.glyphs) {
+    const vec4 color = g.ownColor ? vec4(vec3(g.color), text.color.a) : text.color;
+    Textured(b, g.min, g.max, g.uv, Premultiplied(color), kModeGlyph);
+  }
+  for (const LaidQuad& r : block.rules) {
+    const vec4 color = r.ownColor ? vec4(vec3(r.color), text.color.a) : text.color;
+    Shape(b, (r.min + r.max) * 0.5f, (r.max - r.min) * 0.5f, 0.0f, r.min, r.max,
+          Premultiplied(color));
+  }
+}
+
+void UiRenderer::DrawSlider(const engine::Slider& slider, const Basis& b, vec2 size) {
+  if (size.x <= 0.0f || size.y <= 0.0f)
+    return;
+  const vec2 half = size * 0.5f;
+  const float f = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
+  const float dim = slider.interactable ? 1.0f : look::kDisabledAlpha;
+  const float x = -half.x + size.x * f;
+  if (f > 0.0f) {
+    Shape(b, vec2(0.0f), half, half.y, -half, vec2(x, half.y),
+          Premultiplied(vec4(vec3(kSliderFill), dim)));
+  }
+  const float r = size.y * 0.8f;
+  const vec2 knob(x, 0.0f);
+  Shape(b, knob, vec2(r + 4.0f), r + 4.0f, knob - r - 4.0f, knob + r + 4.0f,
+        Premultiplied(vec4(vec3(kInk), dim)));
+  Shape(b, knob, vec2(r), r, knob - r, knob + r, Premultiplied(vec4(1.0f, 1.0f, 1.0f, dim)));
+}
+
+// ---- labels and pictures in the 3D scene ----
+
+void UiRenderer::DrawWorld(std::span<const WorldElement> elements,
+                           const engine::mat4& viewProjection, vec3 cameraForward,
+                           RenderStats& stats) {
+  vertices_.clear();
+  for (const WorldElement& e : elements)
+    DrawWorldElement(e, cameraForward);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  Flush(worldVao_, worldVbo_, worldCapacity_, viewProjection, stats);
+  glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::DrawWorldElement(const WorldElement& e, vec3 cameraForward) {
+  // The element lies on its object's horizontal plane, turned so that it reads upright from
+  // the camera.
+  const vec3 up = glm::normalize(vec3(e.world[1]));
+  vec3 away = cameraForward - up * glm::dot(cameraForward, up);
+  if (glm::length(away) < 1e-4f)
+    away = -vec3(e.world[2]);
+  away = glm::normalize(away);
+  const vec3 right = glm::cross(away, up);
+  const float scale = glm::length(vec3(e.world[0])) * look::kWorldUnitsPerReference;
+  const Basis b{vec3(e.world[3]) + up * 0.01f, right * scale, away * scale};
+  const engine::SceneObject& o = e.graphic->gameObject();
+  const auto* rt = ComponentOf<engine::RectTransform>(o);
+
+  if (const auto* image = dynamic_cast<const engine::Image*>(e.graphic)) {
+    DrawImage(*image, b, rt ? rt->size : vec2(100.0f), false, 1.0f, 1.0f);
+    return;
+  }
+  const auto* text = dynamic_cast<const engine::Text*>(e.graphic);
+  if (text == nullptr || !fontsReady_ || text->text().empty())
+    return;
+  const look::LabelLook* tile = look::TileLabelLook(text->text());
+  const vec4* icon = tile ? IconUv(tile->icon) : nullptr;
+  if (icon != nullptr && !tile->caption) {
+    Textured(b, vec2(-70.0f), vec2(70.0f), *icon, vec4(1.0f), kModeTexture);
+    return;
+  }
+  vec2 box = rt ? rt->size : vec2(170.0f, 170.0f);
+  Basis textBasis = b;
+  if (icon != nullptr) {
+    Textured(b, vec2(-52.0f, -30.0f), vec2(52.0f, 74.0f), *icon, vec4(1.0f), kModeTexture);
+    box = vec2(170.0f, 40.0f);
+    textBasis.origin = b.At(vec2(0.0f, -60.0f));
+  }
+  // Caption on a paper pill, so it reads on a slab of any colour.
+  const TextBlock& block = Layout(*text, box, text->richText);
+  const vec2 pill = block.extent * 0.5f + vec2(12.0f, 4.0f);
+  Shape(textBasis, vec2(0.0f), pill, std::min(pill.y, 20.0f), -pill, pill, Premultiplied(kPaper));
+  const bool plainWhite = text->color == vec4(1.0f);
+  for (const LaidQuad& g : block.glyphs) {
+    const vec4 color = g.ownColor ? vec4(vec3(g.color), 1.0f) : (plainWhite ? kInk : text->color);
+    Textured(textBasis, g.min, g.max, g.uv, Premultiplied(color), kModeGlyph);
+  }
+}
+
+// ---- drawing ----
+
+void UiRenderer::Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::mat4& projection,
+                       RenderStats& stats) {
+  if (vertices_.empty())
+    return;
+  const size_t bytes = vertices_.size() * sizeof(UiVertex);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  if (bytes > capacity) {
+    capacity = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan last frame's storage, so the driver need not wait for it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+
+  shader_.Use();
+  glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+  glUniform1i(uAtlas_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(vao);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  glBindVertexArray(0);
+  stats.drawCalls += 1;
+  stats.interfaceQuads += static_cast<int>(vertices_.size() / 6);
+}
+
+} // namespace platform::gl

@@ -1,0 +1,131 @@
+#pragma once
+// Draws the interface: every root canvas in sort order, depth first, images (colours, pictures,
+// filled bars), labels (signed-distance font, rich text, fitted to their boxes), button states
+// and sliders. All of it goes into one vertex buffer over one atlas texture and is drawn with a
+// single call; labels and pictures placed in the 3D scene (outside any canvas) take a second.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "platform/gl/font_face.hpp"
+#include "platform/gl/gl_api.hpp"
+#include "platform/gl/pixel_atlas.hpp"
+#include "platform/gl/render_stats.hpp"
+#include "platform/gl/shader_program.hpp"
+#include "platform/gl/text_layout.hpp"
+
+namespace engine {
+class Component;
+class Engine;
+class Image;
+class Log;
+class SceneObject;
+class Slider;
+class Text;
+} // namespace engine
+
+namespace platform::gl {
+
+struct FontPaths {
+  std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+// An interface element found in the 3D scene, with the world matrix it is drawn at.
+struct WorldElement {
+  const engine::Component* graphic = nullptr;
+  engine::mat4 world{1.0f};
+};
+
+struct UiVertex {
+  float x, y, z;
+  float u, v;
+  uint8_t r, g, b, a;
+  float mode, p1, p2, p3;
+};
+
+class UiRenderer {
+public:
+  explicit UiRenderer(engine::Log& log);
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+  ~UiRenderer();
+
+  // Paints the atlas, bakes the fonts and makes the GL objects. A font that cannot be read is
+  // logged and its labels are left out; only a GL failure returns false.
+  bool Init(const FontPaths& fonts, std::string& error);
+
+  void DrawScreen(engine::Engine& engine, RenderStats& stats);
+  void DrawWorld(std::span<const WorldElement> elements, const engine::mat4& viewProjection,
+                 engine::vec3 cameraForward, RenderStats& stats);
+
+  // Where the atlas keeps a picture, or null for a name it has none of.
+  const engine::vec4* IconUv(std::string_view name) const;
+  const PixelAtlas& atlas() const { return *atlas_; }
+
+private:
+  // Maps an element's local reference units to output coordinates.
+  struct Basis {
+    engine::vec3 origin;
+    engine::vec3 ax;
+    engine::vec3 ay;
+    engine::vec3 At(engine::vec2 p) const { return origin + ax * p.x + ay * p.y; }
+  };
+  struct CachedText {
+    std::string text;
+    TextStyle style;
+    TextBlock block;
+    uint64_t lastUsed = 0;
+  };
+
+  void DrawObject(const engine::SceneObject& o, const engine::mat4& parentWorld);
+  void DrawImage(const engine::Image& image, const Basis& basis, engine::vec2 size, bool stretched,
+                 float tint, float alphaScale);
+  void DrawText(const engine::Text& text, const Basis& basis, engine::vec2 box);
+  void DrawSlider(const engine::Slider& slider, const Basis& basis, engine::vec2 size);
+  void DrawWorldElement(const WorldElement& e, engine::vec3 cameraForward);
+  const TextBlock& Layout(const engine::Text& text, engine::vec2 box, bool rich);
+
+  // Geometry into the current vertex list.
+  void Textured(const Basis& b, engine::vec2 min, engine::vec2 max, engine::vec4 uv,
+                engine::vec4 color, float mode);
+  void Shape(const Basis& b, engine::vec2 centre, engine::vec2 half, float radius, engine::vec2 min,
+             engine::vec2 max, engine::vec4 color, float mode = 2.0f);
+  void ShapeTriangle(const Basis& b, engine::vec2 centre, engine::vec2 half, engine::vec2 p0,
+                     engine::vec2 p1, engine::vec2 p2, engine::vec4 color);
+  void Push(const Basis& b, engine::vec2 local, engine::vec2 uv, engine::vec4 color, float mode,
+            engine::vec3 params);
+  void Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::mat4& projection,
+             RenderStats& stats);
+  void WarnOnce(std::string_view what, std::string_view name);
+
+  engine::Log* log_;
+  std::unique_ptr<PixelAtlas> atlas_;
+  FontFace regular_;
+  FontFace bold_;
+  bool fontsReady_ = false;
+  std::unique_ptr<TextLayouter> layouter_;
+  std::vector<std::pair<std::string_view, engine::vec4>> icons_;
+  std::unordered_map<const engine::Text*, CachedText> texts_;
+  std::vector<std::string> warned_;
+  std::vector<UiVertex> vertices_;
+  uint64_t frame_ = 0;
+  float pixelScale_ = 1.0f; // output units per reference unit, for corner radii
+
+  ShaderProgram shader_;
+  GLint uProjection_ = -1;
+  GLint uAtlas_ = -1;
+  GLuint texture_ = 0;
+  GLuint screenVao_ = 0;
+  GLuint screenVbo_ = 0;
+  size_t screenCapacity_ = 0;
+  GLuint worldVao_ = 0;
+  GLuint worldVbo_ = 0;
+  size_t worldCapacity_ = 0;
+};
+
+} // namespace platform::gl
