@@ -1,0 +1,230 @@
+#include "platform/glfw/game_window.hpp"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/engine.hpp"
+#include "platform/glfw/key_shortcuts.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
+namespace platform::glfw {
+
+namespace {
+
+constexpr double kLongestFrame = 0.1; // a longer pause (a dragged window) counts as this much
+
+std::string GlfwError(const char* fallback) {
+  const char* description = nullptr;
+  glfwGetError(&description);
+  return description ? description : fallback;
+}
+
+// Keeps a portrait window of the asked shape inside the screen's work area.
+void FitToScreen(int& width, int& height) {
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  if (monitor == nullptr)
+    return;
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  glfwGetMonitorWorkarea(monitor, &x, &y, &w, &h);
+  if (w <= 0 || h <= 0)
+    return;
+  const double scale = std::min({1.0, 0.9 * w / width, 0.9 * h / height});
+  width = std::max(180, static_cast<int>(width * scale));
+  height = std::max(240, static_cast<int>(height * scale));
+}
+
+} // namespace
+
+GameWindow::GameWindow(engine::Engine& engine) : engine_(engine) {}
+
+GameWindow::~GameWindow() {
+  if (engine_.renderer == renderer_.get())
+    engine_.renderer = nullptr;
+  renderer_.reset(); // its GL objects go while the context is still there
+  if (window_ != nullptr)
+    glfwDestroyWindow(window_);
+  if (glfwStarted_)
+    glfwTerminate();
+}
+
+bool GameWindow::Open(const WindowOptions& options, std::string& error) {
+  if (!glfwInit()) {
+    error = "the window system cannot start: " + GlfwError("glfwInit failed");
+    return false;
+  }
+  glfwStarted_ = true;
+  int width = options.width;
+  int height = options.height;
+#ifndef __EMSCRIPTEN__
+  FitToScreen(width, height);
+#endif
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+#ifdef __EMSCRIPTEN__
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  window_ = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
+#else
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  window_ = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
+  if (window_ == nullptr) {
+    // No desktop OpenGL 3.3: the ES 3.0 subset is all the renderer needs.
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    window_ = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
+  }
+#endif
+  if (window_ == nullptr) {
+    error = "no window with OpenGL 3.3 or OpenGL ES 3.0: " + GlfwError("glfwCreateWindow failed");
+    return false;
+  }
+  glfwMakeContextCurrent(window_);
+  glfwSwapInterval(0); // the pacer keeps time, at the game's own rate
+  glfwSetWindowSizeLimits(window_, 180, 240, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  glfwSetWindowUserPointer(window_, this);
+  glfwSetCursorPosCallback(window_, OnCursor);
+  glfwSetMouseButtonCallback(window_, OnMouseButton);
+  glfwSetKeyCallback(window_, OnKey);
+  glfwSetWindowFocusCallback(window_, OnFocus);
+
+  renderer_ = std::make_unique<gl::GlRenderer>(engine_.log);
+  if (!renderer_->Init(options.renderer, error))
+    return false;
+  engine_.renderer = renderer_.get();
+  SyncScreenSize();
+  return true;
+}
+
+GameWindow& GameWindow::Of(GLFWwindow* w) {
+  return *static_cast<GameWindow*>(glfwGetWindowUserPointer(w));
+}
+
+engine::vec2 GameWindow::ToScreen(double x, double y) const {
+  int windowWidth = 1;
+  int windowHeight = 1;
+  glfwGetWindowSize(window_, &windowWidth, &windowHeight);
+  const double sx = static_cast<double>(engine_.screenWidth) / std::max(1, windowWidth);
+  const double sy = static_cast<double>(engine_.screenHeight) / std::max(1, windowHeight);
+  return engine::vec2(static_cast<float>(x * sx), static_cast<float>((windowHeight - y) * sy));
+}
+
+bool GameWindow::SyncScreenSize() {
+  int width = 0;
+  int height = 0;
+  glfwGetFramebufferSize(window_, &width, &height);
+  if (width <= 0 || height <= 0)
+    return false;
+  engine_.screenWidth = width;
+  engine_.screenHeight = height;
+  return true;
+}
+
+void GameWindow::OnCursor(GLFWwindow* w, double x, double y) {
+  GameWindow& self = Of(w);
+  if (self.pointerDown_)
+    self.engine_.input.PushPointer(engine::PointerEventType::Move, self.ToScreen(x, y));
+}
+
+void GameWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
+  if (button != GLFW_MOUSE_BUTTON_LEFT)
+    return;
+  GameWindow& self = Of(w);
+  double x = 0.0;
+  double y = 0.0;
+  glfwGetCursorPos(w, &x, &y);
+  const engine::vec2 p = self.ToScreen(x, y);
+  if (action == GLFW_PRESS && !self.pointerDown_) {
+    self.pointerDown_ = true;
+    self.engine_.input.PushPointer(engine::PointerEventType::Down, p);
+  } else if (action == GLFW_RELEASE && self.pointerDown_) {
+    self.pointerDown_ = false;
+    self.engine_.input.PushPointer(engine::PointerEventType::Up, p);
+  }
+}
+
+void GameWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
+  if (action != GLFW_PRESS)
+    return;
+  engine::Engine& e = Of(w).engine_;
+  switch (key) {
+  case GLFW_KEY_SPACE:
+    e.input.PushKey(engine::Key::Space);
+    TapDie(e);
+    break;
+  case GLFW_KEY_ENTER:
+  case GLFW_KEY_KP_ENTER:
+    e.input.PushKey(engine::Key::Enter);
+    PressFirstPopupButton(e);
+    break;
+  case GLFW_KEY_ESCAPE:
+    e.input.PushKey(engine::Key::Escape);
+    PressHome(e);
+    break;
+  default:
+    break;
+  }
+}
+
+void GameWindow::OnFocus(GLFWwindow* w, int focused) {
+  Of(w).engine_.audio.SetPaused(focused == GLFW_FALSE);
+}
+
+bool GameWindow::Frame() {
+  if (glfwWindowShouldClose(window_))
+    return false;
+  glfwPollEvents();
+  if (!SyncScreenSize()) {
+    // Minimised: nothing to draw; the game waits where it stands.
+    lastFrameStart_ = -1.0;
+#ifndef __EMSCRIPTEN__
+    glfwWaitEventsTimeout(0.25);
+#endif
+    return true;
+  }
+  const double start = glfwGetTime();
+  const double dt = lastFrameStart_ < 0.0 ? FramePacer::PeriodOf(engine_.targetFrameRate)
+                                          : std::clamp(start - lastFrameStart_, 0.0, kLongestFrame);
+  lastFrameStart_ = start;
+  if (beforeFrame_)
+    beforeFrame_(dt);
+  engine_.Step(dt); // draws at step 9 through the attached renderer
+  glfwSwapBuffers(window_);
+#ifndef __EMSCRIPTEN__
+  const double wait = pacer_.DelayAfterFrame(glfwGetTime(), engine_.targetFrameRate);
+  if (wait > 0.0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
+  return true;
+}
+
+void GameWindow::Run(std::function<void(double)> beforeFrame) {
+  beforeFrame_ = std::move(beforeFrame);
+#ifdef __EMSCRIPTEN__
+  // The browser calls us once per display frame; it never returns from here.
+  emscripten_set_main_loop_arg([](void* self) { static_cast<GameWindow*>(self)->Frame(); }, this, 0,
+                               true);
+#else
+  while (Frame()) {
+  }
+#endif
+}
+
+} // namespace platform::glfw

@@ -1,0 +1,69 @@
+#pragma once
+// The game's window: a GLFW window (540 x 960 portrait unless told otherwise, resizable to any
+// shape) with the GL renderer attached to the engine. The mouse acts as a finger (press, drag,
+// release, in framebuffer pixels with the origin bottom-left, so high-DPI screens map right),
+// Space / Enter / Escape do what key_shortcuts.hpp says, losing focus pauses the sound, and
+// frames are paced at the engine's target frame rate.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.hpp"
+#include "platform/gl/gl_renderer.hpp"
+#include "platform/glfw/frame_pacer.hpp"
+
+struct GLFWwindow;
+
+namespace engine {
+class Engine;
+}
+
+namespace platform::glfw {
+
+struct WindowOptions {
+  int width = 540;
+  int height = 960;
+  std::string title = "Tavlon";
+  gl::RendererOptions renderer;
+};
+
+class GameWindow {
+public:
+  explicit GameWindow(engine::Engine& engine);
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+  ~GameWindow();
+
+  // Opens the window with a GL 3.3 core (or ES 3.0) context and attaches the renderer.
+  bool Open(const WindowOptions& options, std::string& error);
+  // Runs frames until the window is closed. `beforeFrame` runs before each step, with the
+  // frame's time (the autoplay bot drives the game through it).
+  void Run(std::function<void(double)> beforeFrame = {});
+  // One frame: events, step, swap. False once the window should close.
+  bool Frame();
+
+  GLFWwindow* handle() const { return window_; }
+  const gl::GlRenderer* renderer() const { return renderer_.get(); }
+
+private:
+  static void OnCursor(GLFWwindow* w, double x, double y);
+  static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+  static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+  static void OnFocus(GLFWwindow* w, int focused);
+  static GameWindow& Of(GLFWwindow* w);
+
+  engine::vec2 ToScreen(double x, double y) const;
+  // Engine screen size = framebuffer pixels; false while the window has none (minimised).
+  bool SyncScreenSize();
+
+  engine::Engine& engine_;
+  GLFWwindow* window_ = nullptr;
+  bool glfwStarted_ = false;
+  std::unique_ptr<gl::GlRenderer> renderer_;
+  FramePacer pacer_;
+  std::function<void(double)> beforeFrame_;
+  bool pointerDown_ = false;
+  double lastFrameStart_ = -1.0;
+};
+
+} // namespace platform::glfw

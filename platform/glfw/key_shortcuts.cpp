@@ -1,0 +1,174 @@
+#include "platform/glfw/key_shortcuts.hpp"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/ui_elements.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace platform::glfw {
+
+namespace {
+
+constexpr std::string_view kDieName = "Dice";
+constexpr std::array<std::string_view, 4> kHomeNames{"HomeBtn", "HomeButton", "Home", "home"};
+constexpr std::array<std::string_view, 2> kLinkWords{"Privacy", "Terms"};
+
+bool IsLink(const engine::Button& b) {
+  for (std::string_view word : kLinkWords) {
+    if (b.gameObject().name().find(word) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+bool CoversScreen(const engine::RectTransform& rt, const engine::Engine& engine) {
+  if (rt.stretch)
+    return true;
+  const engine::vec2 c = rt.ScreenCenter();
+  const engine::vec2 h = rt.ScreenSize() * 0.5f;
+  return c.x - h.x <= 1.0f && c.y - h.y <= 1.0f &&
+         c.x + h.x >= static_cast<float>(engine.screenWidth) - 1.0f &&
+         c.y + h.y >= static_cast<float>(engine.screenHeight) - 1.0f;
+}
+
+// A full-screen element that takes presses: the backdrop of a pop-up.
+bool IsModal(const engine::SceneObject& o, const engine::Engine& engine) {
+  const auto* rt = o.GetComponent<engine::RectTransform>();
+  const auto* image = o.GetComponent<engine::Image>();
+  return rt != nullptr && image != nullptr && image->enabled() && image->raycastTarget &&
+         CoversScreen(*rt, engine);
+}
+
+void CollectModals(const engine::SceneObject& o, const engine::Engine& engine,
+                   std::vector<const engine::SceneObject*>& out) {
+  if (!o.activeSelf())
+    return;
+  if (const auto* canvas = o.GetComponent<engine::Canvas>(); canvas && !canvas->enabled())
+    return;
+  if (IsModal(o, engine))
+    out.push_back(&o);
+  for (const auto& child : o.children())
+    CollectModals(*child, engine, out);
+}
+
+const engine::Button* FirstPressable(const engine::SceneObject& o, const engine::Engine& engine) {
+  if (!o.activeSelf())
+    return nullptr;
+  if (const auto* b = o.GetComponent<engine::Button>();
+      b && b->interactable && b->isActiveAndEnabled() && !IsLink(*b) && IsPressable(engine, *b))
+    return b;
+  for (const auto& child : o.children()) {
+    if (const engine::Button* b = FirstPressable(*child, engine))
+      return b;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+bool IsPressable(const engine::Engine& engine, const engine::Button& button) {
+  const auto* rt = button.gameObject().GetComponent<engine::RectTransform>();
+  if (rt == nullptr)
+    return false;
+  const engine::Graphic* top = engine.ui.HitTest(rt->ScreenCenter());
+  for (const engine::SceneObject* g = top ? &top->gameObject() : nullptr; g; g = g->parent()) {
+    if (g == &button.gameObject())
+      return true;
+  }
+  return false;
+}
+
+std::optional<engine::vec2> DieTapPoint(const engine::Engine& engine) {
+  const engine::SceneObject* die = engine.Find(kDieName);
+  const engine::Camera* camera = engine.mainCamera();
+  if (die == nullptr || camera == nullptr || !die->activeInHierarchy())
+    return std::nullopt;
+  const auto* collider = die->GetComponent<engine::BoxCollider>();
+  if (collider == nullptr || !collider->enabled() || collider->isTrigger)
+    return std::nullopt;
+  const engine::vec3 world =
+      engine::vec3(die->WorldMatrix() * engine::vec4(collider->center, 1.0f));
+  const engine::vec3 s = camera->WorldToScreenPoint(world);
+  const engine::vec2 p(s);
+  if (s.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x > static_cast<float>(engine.screenWidth) ||
+      p.y > static_cast<float>(engine.screenHeight))
+    return std::nullopt;
+  if (engine.ui.HitTest(p) != nullptr)
+    return std::nullopt;
+  return p;
+}
+
+const engine::Button* FirstPopupButton(const engine::Engine& engine) {
+  const auto& canvases = engine.ui.canvases();
+  std::vector<const engine::SceneObject*> modals;
+  for (size_t i = canvases.size(); i-- > 0;) {
+    const engine::Canvas* canvas = canvases[i];
+    if (!engine::UiSystem::IsRootCanvas(*canvas) || !canvas->isActiveAndEnabled())
+      continue;
+    modals.clear();
+    CollectModals(canvas->gameObject(), engine, modals);
+    for (size_t m = modals.size(); m-- > 0;) {
+      const engine::SceneObject& modal = *modals[m];
+      if (const engine::Button* b = FirstPressable(modal, engine))
+        return b;
+      // A backdrop drawn first, with the pop-up's panel after it under the same parent.
+      if (modal.parent() == nullptr)
+        continue;
+      bool after = false;
+      for (const auto& sibling : modal.parent()->children()) {
+        if (after) {
+          if (const engine::Button* b = FirstPressable(*sibling, engine))
+            return b;
+        }
+        after = after || sibling.get() == &modal;
+      }
+    }
+  }
+  return nullptr;
+}
+
+const engine::Button* HomeButton(const engine::Engine& engine) {
+  for (std::string_view name : kHomeNames) {
+    const engine::SceneObject* o = engine.Find(name);
+    const auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
+    if (b && b->interactable && b->isActiveAndEnabled() && IsPressable(engine, *b))
+      return b;
+  }
+  return nullptr;
+}
+
+void TapAt(engine::Engine& engine, engine::vec2 p) {
+  engine.input.PushPointer(engine::PointerEventType::Down, p);
+  engine.input.PushPointer(engine::PointerEventType::Up, p);
+}
+
+namespace {
+bool Press(engine::Engine& engine, const engine::Button* b) {
+  if (b == nullptr)
+    return false;
+  TapAt(engine, b->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter());
+  return true;
+}
+} // namespace
+
+bool TapDie(engine::Engine& engine) {
+  const auto p = DieTapPoint(engine);
+  if (p)
+    TapAt(engine, *p);
+  return p.has_value();
+}
+
+bool PressFirstPopupButton(engine::Engine& engine) {
+  return Press(engine, FirstPopupButton(engine));
+}
+
+bool PressHome(engine::Engine& engine) {
+  return Press(engine, HomeButton(engine));
+}
+
+} // namespace platform::glfw
