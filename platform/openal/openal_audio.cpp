@@ -1,0 +1,183 @@
+#include "platform/openal/openal_audio.hpp"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/log/log.hpp"
+#include "platform/openal/sound_bank.hpp"
+
+namespace platform::openal {
+
+namespace {
+
+constexpr int kMusicRate = 22050; // a long, soft track needs no more
+
+std::vector<int16_t> ToPcm(const std::vector<float>& samples) {
+  std::vector<int16_t> pcm(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i)
+    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  return pcm;
+}
+
+unsigned Upload(const std::vector<float>& samples, int rate) {
+  ALuint id = 0;
+  alGenBuffers(1, &id);
+  const std::vector<int16_t> pcm = ToPcm(samples);
+  alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2), rate);
+  return id;
+}
+
+} // namespace
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(engine::Log& log) {
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (device == nullptr) {
+    log.Warning("audio: no sound output device; the game plays silently");
+    return nullptr;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (context == nullptr || !alcMakeContextCurrent(context)) {
+    if (context != nullptr)
+      alcDestroyContext(context);
+    alcCloseDevice(device);
+    log.Warning("audio: the sound device would not start; the game plays silently");
+    return nullptr;
+  }
+  return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(log, device, context));
+}
+
+OpenAlAudio::OpenAlAudio(engine::Log& log, void* device, void* context)
+    : log_(&log), device_(device), context_(context) {
+  sources_.reserve(16);
+  buffers_.reserve(16);
+}
+
+OpenAlAudio::~OpenAlAudio() {
+  for (const SourceEntry& s : sources_) {
+    alSourceStop(s.id);
+    alDeleteSources(1, &s.id);
+  }
+  for (const BufferEntry& b : buffers_)
+    alDeleteBuffers(1, &b.id);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(static_cast<ALCcontext*>(context_));
+  alcCloseDevice(static_cast<ALCdevice*>(device_));
+}
+
+OpenAlAudio::SourceEntry* OpenAlAudio::Find(const engine::AudioSource& source) {
+  for (SourceEntry& s : sources_) {
+    if (s.owner == &source)
+      return &s;
+  }
+  return nullptr;
+}
+
+OpenAlAudio::SourceEntry& OpenAlAudio::SourceFor(const engine::AudioSource& source) {
+  if (SourceEntry* s = Find(source))
+    return *s;
+  ALuint id = 0;
+  alGenSources(1, &id);
+  alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE); // sounds of the interface: no position
+  sources_.push_back(SourceEntry{&source, id, false});
+  return sources_.back();
+}
+
+unsigned OpenAlAudio::BufferFor(const engine::AudioClipPtr& clip) {
+  const bool own = !clip->samples.empty();
+  for (const BufferEntry& b : buffers_) {
+    if (own ? (!b.made && b.clip.lock() == clip)
+            : (b.made && b.name == clip->name && b.length == clip->length))
+      return b.id;
+  }
+  BufferEntry entry{own ? std::string() : clip->name, clip->length, {}, !own, 0};
+  if (own) {
+    entry.clip = clip;
+    entry.id = Upload(clip->samples, clip->sampleRate);
+  } else {
+    const SoundKind kind = KindOfClip(clip->name);
+    if (kind == SoundKind::Other)
+      log_->Warning("audio: no sound is made for the clip '" + clip->name +
+                    "'; a short tone plays");
+    const int rate =
+        kind == SoundKind::Music ? std::min(kMusicRate, clip->sampleRate) : clip->sampleRate;
+    entry.id = Upload(Synthesize(kind, rate, clip->length), rate);
+  }
+  buffers_.push_back(std::move(entry));
+  return buffers_.back().id;
+}
+
+void OpenAlAudio::Prepare(const std::vector<engine::AudioClipPtr>& clips) {
+  for (const auto& clip : clips) {
+    if (clip)
+      BufferFor(clip);
+  }
+}
+
+void OpenAlAudio::Play(engine::AudioSource& source) {
+  if (!source.clip)
+    return;
+  SourceEntry& s = SourceFor(source);
+  alSourceStop(s.id);
+  alSourcei(s.id, AL_BUFFER, static_cast<ALint>(BufferFor(source.clip)));
+  alSourcei(s.id, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(s.id, AL_GAIN, source.volume());
+  if (paused_) {
+    // Out of focus: a loop starts when focus comes back; a one-off sound is simply missed.
+    s.heldByPause = source.loop;
+    return;
+  }
+  alSourcePlay(s.id);
+}
+
+void OpenAlAudio::Stop(engine::AudioSource& source) {
+  if (SourceEntry* s = Find(source)) {
+    alSourceStop(s->id);
+    s->heldByPause = false;
+  }
+}
+
+void OpenAlAudio::SetSourceVolume(engine::AudioSource& source, float volume) {
+  if (SourceEntry* s = Find(source))
+    alSourcef(s->id, AL_GAIN, volume);
+}
+
+void OpenAlAudio::SetListenerVolume(float volume) {
+  alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void OpenAlAudio::SetPaused(bool paused) {
+  if (paused == paused_)
+    return;
+  paused_ = paused;
+  for (SourceEntry& s : sources_) {
+    if (paused) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(s.id, AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING) {
+        alSourcePause(s.id);
+        s.heldByPause = true;
+      }
+    } else if (s.heldByPause) {
+      alSourcePlay(s.id);
+      s.heldByPause = false;
+    }
+  }
+}
+
+void OpenAlAudio::Forget(engine::AudioSource& source) {
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    if (sources_[i].owner == &source) {
+      alSourceStop(sources_[i].id);
+      alDeleteSources(1, &sources_[i].id);
+      sources_.erase(sources_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+} // namespace platform::openal

@@ -1,0 +1,62 @@
+#pragma once
+// The engine's sound output on OpenAL: one OpenAL source per AudioSource, one buffer per clip.
+// A clip that carries no samples gets the sound its name asks for from the sound bank, made
+// once and shared by every clip of that name and length. The listener volume is OpenAL's
+// listener gain; pausing (the window out of focus) holds every playing source where it is.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_system.hpp"
+
+namespace engine {
+class Log;
+}
+
+namespace platform::openal {
+
+class OpenAlAudio : public engine::AudioBackend {
+public:
+  // The default output device, or null (logged) when there is none.
+  static std::unique_ptr<OpenAlAudio> Open(engine::Log& log);
+  ~OpenAlAudio() override;
+
+  void Play(engine::AudioSource& source) override;
+  void Stop(engine::AudioSource& source) override;
+  void SetSourceVolume(engine::AudioSource& source, float volume) override;
+  void SetListenerVolume(float volume) override;
+  void SetPaused(bool paused) override;
+  void Forget(engine::AudioSource& source) override;
+
+  // Makes the buffers of these clip names now, so the first play does not wait for them.
+  void Prepare(const std::vector<engine::AudioClipPtr>& clips);
+  size_t bufferCount() const { return buffers_.size(); }
+
+private:
+  OpenAlAudio(engine::Log& log, void* device, void* context);
+  struct SourceEntry {
+    const engine::AudioSource* owner;
+    unsigned id;
+    bool heldByPause;
+  };
+  struct BufferEntry {
+    std::string name; // made from the name (no samples of its own)
+    float length;
+    std::weak_ptr<const engine::AudioClip> clip; // a clip with samples of its own
+    bool made;                                   // from the sound bank
+    unsigned id;
+  };
+  SourceEntry* Find(const engine::AudioSource& source);
+  SourceEntry& SourceFor(const engine::AudioSource& source);
+  unsigned BufferFor(const engine::AudioClipPtr& clip);
+
+  engine::Log* log_;
+  void* device_;
+  void* context_;
+  bool paused_ = false;
+  std::vector<SourceEntry> sources_;
+  std::vector<BufferEntry> buffers_;
+};
+
+} // namespace platform::openal

@@ -1,0 +1,221 @@
+#include "platform/openal/sound_bank.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace platform::openal {
+
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+
+// A small deterministic noise source, so every run sounds the same.
+class Noise {
+public:
+  explicit Noise(uint32_t seed) : state_(seed) {}
+  float Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ & 0xFFFFFF) / 8388607.5f - 1.0f;
+  }
+
+private:
+  uint32_t state_;
+};
+
+struct Buffer {
+  std::vector<float> samples;
+  int rate;
+  bool wrap = false; // add what runs past the end at the start (loops)
+
+  void Add(size_t i, float v) {
+    if (i < samples.size())
+      samples[i] += v;
+    else if (wrap && !samples.empty())
+      samples[i % samples.size()] += v;
+  }
+  size_t At(float seconds) const { return static_cast<size_t>(std::max(0.0f, seconds) * rate); }
+};
+
+// A tone with a few harmonics, a short attack and an exponential decay.
+void Tone(Buffer& b, float start, float duration, float freq, float gain, float decay,
+          std::array<float, 3> harmonics = {1.0f, 0.0f, 0.0f}, float attack = 0.005f) {
+  const size_t first = b.At(start);
+  const size_t count = static_cast<size_t>(duration * b.rate);
+  const float fall = std::exp(-1.0f / (decay * b.rate)); // the decay, one sample at a time
+  const float step = kTau * freq / b.rate;
+  float level = 1.0f;
+  for (size_t i = 0; i < count; ++i) {
+    const float t = static_cast<float>(i) / b.rate;
+    const float env = std::min(1.0f, t / attack) * level * std::min(1.0f, (duration - t) / 0.01f);
+    level *= fall;
+    const float phase = step * static_cast<float>(i);
+    float v = harmonics[0] * std::sin(phase);
+    if (harmonics[1] != 0.0f)
+      v += harmonics[1] * std::sin(2.0f * phase);
+    if (harmonics[2] != 0.0f)
+      v += harmonics[2] * std::sin(3.0f * phase);
+    b.Add(first + i, gain * env * v);
+  }
+}
+
+// A click of noise through a simple high-pass, for impacts.
+void Tick(Buffer& b, float start, float gain, float decay, Noise& noise) {
+  const size_t first = b.At(start);
+  const size_t count = static_cast<size_t>(decay * 8.0f * b.rate);
+  float previous = 0.0f;
+  for (size_t i = 0; i < count; ++i) {
+    const float t = static_cast<float>(i) / b.rate;
+    const float n = noise.Next();
+    const float high = n - previous;
+    previous = n;
+    b.Add(first + i, gain * std::exp(-t / decay) * high);
+  }
+}
+
+void Dice(Buffer& b, float length) {
+  Noise noise(17);
+  const int hits = 10;
+  for (int k = 0; k < hits; ++k) {
+    const float f = static_cast<float>(k) / hits;
+    const float t = length * 0.8f * (1.0f - (1.0f - f) * (1.0f - f)) + 0.01f * noise.Next();
+    const float gain = 0.55f * (1.0f - 0.7f * f);
+    Tick(b, t, gain, 0.003f, noise);
+    Tone(b, t, 0.06f, 1900.0f + 700.0f * noise.Next(), gain * 0.5f, 0.008f, {1.0f, 0.3f, 0.0f},
+         0.0005f);
+    Tone(b, t, 0.08f, 190.0f + 30.0f * noise.Next(), gain * 0.4f, 0.015f, {1.0f, 0.0f, 0.0f},
+         0.001f);
+  }
+}
+
+void Reward(Buffer& b) {
+  const float notes[4] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
+  const float starts[4] = {0.0f, 0.08f, 0.16f, 0.26f};
+  for (int i = 0; i < 4; ++i)
+    Tone(b, starts[i], 0.9f, notes[i], 0.22f, 0.35f, {1.0f, 0.3f, 0.1f});
+}
+
+void Punishment(Buffer& b) {
+  struct Note {
+    float start, duration, from, to;
+  };
+  const Note notes[2] = {{0.0f, 0.45f, 220.0f, 185.0f}, {0.5f, 0.62f, 165.0f, 110.0f}};
+  for (const Note& n : notes) {
+    const size_t first = b.At(n.start);
+    const size_t count = static_cast<size_t>(n.duration * b.rate);
+    float phase = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+      const float t = static_cast<float>(i) / b.rate;
+      const float freq = n.from + (n.to - n.from) * (t / n.duration);
+      phase += kTau * freq / b.rate;
+      float v = 0.0f;
+      for (int h = 1; h <= 6; ++h)
+        v += std::sin(phase * h) / static_cast<float>(h);
+      const float tremolo = 0.75f + 0.25f * std::sin(kTau * 12.0f * t);
+      const float env = std::min(1.0f, t / 0.01f) * std::min(1.0f, (n.duration - t) / 0.06f);
+      b.Add(first + i, 0.20f * env * tremolo * v);
+    }
+  }
+}
+
+void Clue(Buffer& b) {
+  Tone(b, 0.0f, 0.7f, 1760.0f, 0.25f, 0.18f, {1.0f, 0.0f, 0.4f}, 0.002f);
+  Tone(b, 0.12f, 0.6f, 2349.3f, 0.16f, 0.16f, {1.0f, 0.0f, 0.3f}, 0.002f);
+}
+
+void Click(Buffer& b) {
+  Noise noise(5);
+  Tick(b, 0.0f, 0.35f, 0.002f, noise);
+  Tone(b, 0.0f, 0.06f, 2000.0f, 0.3f, 0.006f, {1.0f, 0.0f, 0.0f}, 0.0005f);
+}
+
+// A gentle loop: four bars of pads and bass, a plucked pentatonic tune and soft off-beat hats,
+// with the tempo chosen so that whole phrases fill the clip.
+void Music(Buffer& b, float length) {
+  const int phrases = std::max(1, static_cast<int>(std::lround(length / 9.6f)));
+  const float beat = length / static_cast<float>(phrases * 16);
+  // C, A minor, F, G: root frequencies of the bass and the three notes of each pad.
+  const float roots[4] = {130.81f, 110.0f, 87.31f, 98.0f};
+  const float chords[4][3] = {{261.63f, 329.63f, 392.0f},
+                              {220.0f, 261.63f, 329.63f},
+                              {174.61f, 220.0f, 261.63f},
+                              {196.0f, 246.94f, 293.66f}};
+  const float scale[6] = {523.25f, 587.33f, 659.25f, 783.99f, 880.0f, 1046.5f};
+  const int tune[16] = {0, 2, 4, 2, 3, 1, 0, -1, 4, 3, 2, 3, 1, 2, 0, -1};
+  Noise noise(99);
+  for (int p = 0; p < phrases; ++p) {
+    for (int bar = 0; bar < 4; ++bar) {
+      const float barStart = beat * static_cast<float>((p * 4 + bar) * 4);
+      for (float f : chords[bar])
+        Tone(b, barStart, beat * 4.2f, f, 0.035f, beat * 3.0f, {1.0f, 0.25f, 0.08f}, beat * 0.6f);
+      Tone(b, barStart, beat * 1.8f, roots[bar], 0.09f, beat * 0.9f, {1.0f, 0.4f, 0.1f}, 0.01f);
+      Tone(b, barStart + beat * 2.0f, beat * 1.8f, roots[bar], 0.07f, beat * 0.9f,
+           {1.0f, 0.4f, 0.1f}, 0.01f);
+      for (int k = 0; k < 4; ++k) {
+        const int note = tune[(bar * 4 + k + p * 3) % 16];
+        const float t = barStart + beat * static_cast<float>(k);
+        if (note >= 0)
+          Tone(b, t, beat * 1.5f, scale[note], 0.06f, beat * 0.35f, {1.0f, 0.5f, 0.2f}, 0.003f);
+        Tick(b, t + beat * 0.5f, 0.04f, 0.004f, noise);
+      }
+    }
+  }
+}
+
+} // namespace
+
+SoundKind KindOfClip(std::string_view name) {
+  auto has = [name](std::string_view word) { return name.find(word) != std::string_view::npos; };
+  if (has("dice"))
+    return SoundKind::Dice;
+  if (has("reward"))
+    return SoundKind::Reward;
+  if (has("punish"))
+    return SoundKind::Punishment;
+  if (has("clue"))
+    return SoundKind::Clue;
+  if (has("click") || has("button") || has("btn"))
+    return SoundKind::Click;
+  if (has("music"))
+    return SoundKind::Music;
+  return SoundKind::Other;
+}
+
+std::vector<float> Synthesize(SoundKind kind, int sampleRate, float seconds) {
+  Buffer b;
+  b.rate = std::clamp(sampleRate, 8000, 96000);
+  b.samples.assign(static_cast<size_t>(std::clamp(seconds, 0.02f, 600.0f) * b.rate), 0.0f);
+  b.wrap = kind == SoundKind::Music;
+  const float length = static_cast<float>(b.samples.size()) / b.rate;
+  switch (kind) {
+  case SoundKind::Dice:
+    Dice(b, length);
+    break;
+  case SoundKind::Reward:
+    Reward(b);
+    break;
+  case SoundKind::Punishment:
+    Punishment(b);
+    break;
+  case SoundKind::Clue:
+    Clue(b);
+    break;
+  case SoundKind::Click:
+    Click(b);
+    break;
+  case SoundKind::Music:
+    Music(b, length);
+    break;
+  case SoundKind::Other:
+    Tone(b, 0.0f, std::min(length, 0.25f), 880.0f, 0.2f, 0.06f);
+    break;
+  }
+  for (float& s : b.samples)
+    s = std::clamp(s, -1.0f, 1.0f);
+  return std::move(b.samples);
+}
+
+} // namespace platform::openal
