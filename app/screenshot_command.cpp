@@ -1,0 +1,179 @@
+#include "app/screenshot_command.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string_view>
+
+#include "app/windowed_game.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/prefs/file_preference_store.hpp"
+
+#ifdef TAVLON_HAS_WINDOW
+#include "platform/glfw/offscreen_renderer.hpp"
+#endif
+
+namespace app {
+
+const char* const kScreenshotUsage =
+    "usage: tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH]\n"
+    "              [--seed N] [--assets DIR] [--prefs PATH]\n";
+
+namespace {
+
+constexpr int kLargestSide = 8192;
+constexpr double kLongestWait = 3600.0;
+
+template <class T> bool ParseNumber(std::string_view text, T& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+  // from_chars for double is missing from some standard libraries this builds with.
+  std::string copy(text);
+  char* end = nullptr;
+  out = std::strtod(copy.c_str(), &end);
+  return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const size_t x = text.find('x');
+  return x != std::string_view::npos && ParseNumber(text.substr(0, x), width) &&
+         ParseNumber(text.substr(x + 1), height);
+}
+
+} // namespace
+
+bool IsScreenshotCommand(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--screenshot")
+      return true;
+  }
+  return false;
+}
+
+std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
+                                                                     const char* const* argv) {
+  ScreenshotOptions o;
+  bool haveFile = false;
+  bool haveAfter = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc && std::string_view(argv[i + 1]).size() > 0;
+    const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
+    auto missing = [&](const char* what) {
+      return OptionsError{std::string(arg) + " needs " + what + " after it"};
+    };
+    if (arg == "--screenshot") {
+      if (!hasValue)
+        return missing("the path of the PNG file to write");
+      o.file = std::filesystem::path(value);
+      haveFile = true;
+    } else if (arg == "--after") {
+      if (!hasValue)
+        return missing("a number of seconds");
+      if (!ParseSeconds(value, o.afterSeconds) || o.afterSeconds < 0.0 ||
+          o.afterSeconds > kLongestWait)
+        return OptionsError{"--after takes seconds from 0 to 3600, not '" + std::string(value) +
+                            "'"};
+      haveAfter = true;
+    } else if (arg == "--scene") {
+      if (!hasValue)
+        return missing("a scene name");
+      o.scene = std::string(value);
+    } else if (arg == "--level") {
+      int level = 0;
+      if (!hasValue)
+        return missing("a level number");
+      if (!ParseNumber(value, level) || level < 1)
+        return OptionsError{"--level takes a level number from 1, not '" + std::string(value) +
+                            "'"};
+      o.level = level;
+    } else if (arg == "--size") {
+      if (!hasValue)
+        return missing("a size such as 540x960");
+      if (!ParseSize(value, o.width, o.height) || o.width < 1 || o.height < 1 ||
+          o.width > kLargestSide || o.height > kLargestSide)
+        return OptionsError{"--size takes WIDTHxHEIGHT in pixels (1 to 8192 each), not '" +
+                            std::string(value) + "'"};
+    } else if (arg == "--seed") {
+      if (!hasValue)
+        return missing("a whole number");
+      if (!ParseNumber(value, o.seed))
+        return OptionsError{"--seed takes a whole number, not '" + std::string(value) + "'"};
+    } else if (arg == "--assets") {
+      if (!hasValue)
+        return missing("a folder");
+      o.assets = std::filesystem::path(value);
+    } else if (arg == "--prefs") {
+      if (!hasValue)
+        return missing("the path of a preference file");
+      o.prefs = std::filesystem::path(value);
+    } else {
+      return OptionsError{"unknown argument '" + std::string(arg) + "' for --screenshot"};
+    }
+    ++i; // every argument above takes one value
+  }
+  if (!haveFile)
+    return OptionsError{"--screenshot needs the path of the PNG file to write"};
+  if (!haveAfter)
+    return OptionsError{"--screenshot needs --after SECONDS (the simulated time to wait)"};
+  return o;
+}
+
+int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  auto parsed = ParseScreenshotOptions(argc, argv);
+  if (auto* error = std::get_if<OptionsError>(&parsed)) {
+    err << "tavlon: " << error->message << '\n' << kScreenshotUsage;
+    return 2;
+  }
+  const ScreenshotOptions& o = std::get<ScreenshotOptions>(parsed);
+#ifndef TAVLON_HAS_WINDOW
+  (void)o;
+  (void)out;
+  err << "tavlon: this build has no renderer, so it cannot take screenshots\n";
+  return 1;
+#else
+  engine::EngineConfig config;
+  config.seed = o.seed;
+  config.screenWidth = o.width;
+  config.screenHeight = o.height;
+  engine::Engine engine(std::move(config));
+  if (o.prefs)
+    engine.SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(*o.prefs, engine.log));
+  PreparedGame game;
+  if (!PrepareWindowedGame(engine, o.assets, true, err, game))
+    return 1;
+  if (!engine.scenes.Has(o.scene)) {
+    err << "tavlon: --scene: there is no scene named '" << o.scene
+        << "' (splash, MainMenu, GamePlayLoading, GamePlay)\n";
+    return 2;
+  }
+  if (o.level) {
+    if (*o.level > game.levelCount) {
+      err << "tavlon: --level: the game has levels 1 to " << game.levelCount << ", not " << *o.level
+          << '\n';
+      return 2;
+    }
+    engine.prefs().SetInt("STARTING_LEVEL", *o.level - 1);
+  }
+  engine.LoadSceneNow(o.scene);
+  platform::glfw::ScreenshotRequest request;
+  request.file = o.file;
+  request.afterSeconds = o.afterSeconds;
+  request.width = o.width;
+  request.height = o.height;
+  std::string error;
+  if (!platform::glfw::CaptureScreenshot(engine, request, {}, error)) {
+    err << "tavlon: " << error << '\n';
+    return 1;
+  }
+  out << "tavlon: wrote " << o.file.string() << " (" << o.width << "x" << o.height << ", scene "
+      << o.scene << ", " << o.afterSeconds << " s)\n";
+  return 0;
+#endif
+}
+
+} // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+// `tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH] [--seed N]
+//         [--assets DIR] [--prefs PATH]`
+// renders one frame of a scene off-screen and writes it as a PNG: the scene (default "splash")
+// is loaded, stepped in simulated time (frames of 1/45 s) until SECONDS have passed, and the
+// next frame is drawn at WxH pixels (default 540x960). --level N plays level N (1 = the first)
+// when the scene is "GamePlay". The preference store is a fresh one in memory unless --prefs
+// names a file. No window is shown: EGL without a display where Mesa has it, else a hidden
+// window on the display there is.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "app/app_options.hpp"
+
+namespace app {
+
+struct ScreenshotOptions {
+  std::filesystem::path file;
+  double afterSeconds = 0.0;
+  std::string scene = "splash";
+  std::optional<int> level;
+  int width = 540;
+  int height = 960;
+  std::uint64_t seed = 1;
+  std::filesystem::path assets = "assets";
+  std::optional<std::filesystem::path> prefs;
+};
+
+extern const char* const kScreenshotUsage;
+
+// Whether the command line asks for a screenshot (it holds "--screenshot").
+bool IsScreenshotCommand(int argc, const char* const* argv);
+
+// The options after the program name; an unknown, missing or malformed value is an error that
+// names the argument.
+std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
+                                                                     const char* const* argv);
+
+// Parses and runs; 0 when the file was written, 1 when it could not be, 2 for a bad command line.
+int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+} // namespace app

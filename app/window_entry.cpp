@@ -1,0 +1,85 @@
+// The windowed game (app/window_entry.hpp): the window, the renderer, the sound, the player's
+// own preference file, and the splash scene first. Without a display the game is played by
+// the autoplay bot headless, as the build without a window does.
+#ifdef TAVLON_HAS_WINDOW
+
+#include "app/window_entry.hpp"
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "app/headless_run.hpp"
+#include "app/windowed_game.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/prefs/file_preference_store.hpp"
+#include "engine/prefs/user_data_dir.hpp"
+#include "game/autoplay/autoplay_bot.hpp"
+#include "game/scenes/scene_registry.hpp"
+#include "platform/glfw/game_window.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/openal/openal_audio.hpp"
+
+namespace app {
+
+namespace {
+
+std::filesystem::path PreferencePath(const AppOptions& options) {
+  if (options.prefs)
+    return *options.prefs;
+  const std::filesystem::path folder = engine::DefaultUserDataDir();
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return folder / engine::kPreferenceFileName;
+}
+
+} // namespace
+
+int RunWindowed(const AppOptions& options) {
+  engine::EngineConfig config;
+  config.seed = options.seed;
+  engine::Engine engine(std::move(config));
+  engine.log.SetEchoToStderr(options.verbose);
+
+  platform::glfw::GameWindow window(engine);
+  std::string error;
+  if (!window.Open(platform::glfw::WindowOptions{}, error)) {
+    std::cerr << "tavlon: " << error << "\n"
+              << "tavlon: there is no window to play in; the autoplay bot plays headless\n";
+    AppOptions headless = options;
+    headless.headless = true;
+    headless.autoplay = true;
+    return RunHeadlessAutoplay(headless, std::cout, std::cerr);
+  }
+
+  engine.SetPreferenceStore(
+      std::make_unique<engine::FilePreferenceStore>(PreferencePath(options), engine.log));
+  PreparedGame game;
+  if (!PrepareWindowedGame(engine, options.assets, false, std::cerr, game))
+    return 1;
+
+  std::unique_ptr<platform::openal::OpenAlAudio> sound =
+      platform::openal::OpenAlAudio::Open(engine.log);
+  platform::SilentAudio silence;
+  if (sound)
+    engine.audio.SetBackend(sound.get());
+  else
+    engine.audio.SetBackend(&silence);
+  engine.audio.SetListenerVolume(engine.audio.listenerVolume());
+
+  engine.LoadSceneNow(game::kSplashScene);
+  std::optional<game::AutoplayBot> bot;
+  if (options.autoplay)
+    bot.emplace(engine, game::BotPolicy{}, options.seed);
+  window.Run([&bot](double) {
+    if (bot)
+      bot->Tick();
+  });
+  engine.audio.SetBackend(nullptr);
+  return 0;
+}
+
+} // namespace app
+
+#endif // TAVLON_HAS_WINDOW

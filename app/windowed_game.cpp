@@ -1,0 +1,43 @@
+#include "app/windowed_game.hpp"
+
+#include <ostream>
+
+#include "engine/core/engine.hpp"
+#include "game/autoplay/autoplay_session.hpp"
+#include "game/scenes/level_content.hpp"
+#include "game/scenes/scene_registry.hpp"
+#include "services/service_host.hpp"
+#include "services/service_settings.hpp"
+
+namespace app {
+
+bool PrepareWindowedGame(engine::Engine& engine, const std::filesystem::path& assets,
+                         bool unattended, std::ostream& err, PreparedGame& out) {
+  auto content = game::LoadContent(assets.string());
+  if (!content) {
+    err << "tavlon: the game content cannot be used: " << content.error().Message() << '\n'
+        << "tavlon: run from the repository's root or pass --assets DIR\n";
+    return false;
+  }
+  services::LoadedServiceSettings loaded = services::LoadServiceSettings();
+  if (!loaded.errors.empty()) {
+    for (const std::string& e : loaded.errors)
+      err << "tavlon: " << e << '\n';
+    err << "tavlon: fix the service settings above; the services do not start with them\n";
+    return false;
+  }
+  const game::FrontEndSettings frontEnd =
+      game::FrontEndSettingsFrom(content.value().tuning, engine.log);
+  out.levelCount = static_cast<int>(content.value().levels.size());
+  if (unattended) {
+    services::ServiceSettings settings = loaded.settings;
+    settings.eventsInMemoryOnly = true;
+    game::PrepareUnattendedGame(engine, settings, content.value(), frontEnd);
+  } else {
+    services::CreateServiceHost(engine, loaded.settings);
+    game::RegisterScenes(engine, content.value(), frontEnd);
+  }
+  return true;
+}
+
+} // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// What a run that draws (the window, a screenshot) sets up before its first frame: the game's
+// content, the service host and the four scenes. Problems go to `err` naming what is wrong;
+// false when the game cannot start with them.
+#include <filesystem>
+#include <iosfwd>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+struct GameContent;
+}
+
+namespace app {
+
+struct PreparedGame {
+  int levelCount = 0;
+};
+
+// `unattended` runs (screenshots) keep their analytics events in memory, count the network as
+// up and note web pages in the log instead of opening them.
+bool PrepareWindowedGame(engine::Engine& engine, const std::filesystem::path& assets,
+                         bool unattended, std::ostream& err, PreparedGame& out);
+
+} // namespace app
