@@ -183,7 +183,12 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::DontDestroyOnLoad(SceneObject& root) {
-  assert(root.parent() == nullptr && "DontDestroyOnLoad works on root objects only");
+  if (root.parent() != nullptr) {
+    // Only a whole tree can outlive its scene; a child would be freed with its parent.
+    log.Error("DontDestroyOnLoad: '" + root.name() + "' is a child of '" + root.parent()->name() +
+              "'; only root objects survive scene loads (call it on the root)");
+    return;
+  }
   for (auto it = sceneRoots_.begin(); it != sceneRoots_.end(); ++it) {
     if (it->get() == &root) {
       root.persistent_ = true;

@@ -429,6 +429,22 @@ TEST(Engine, ObjectMarkedToSurviveSceneLoadsKeepsItsChildrenComponentsAndSequenc
   EXPECT_EQ(e.FindObjectOfType<Recorder>(), &r);
 }
 
+TEST(Engine, OnlyRootObjectsCanBeMarkedToSurviveSceneLoads) {
+  QuietEngine e;
+  e.scenes.Register("next", 1, [](engine::Engine&) {});
+  auto& root = e.CreateObject("root");
+  auto& child = root.CreateChild("child");
+  e.DontDestroyOnLoad(child);
+  EXPECT_FALSE(child.persistent());
+  EXPECT_TRUE(e.log.Contains("'child' is a child of 'root'"));
+  e.DontDestroyOnLoad(root);
+  e.DontDestroyOnLoad(root); // twice is once
+  EXPECT_EQ(e.persistentRoots().size(), 1u);
+  e.scenes.LoadScene("next");
+  e.Step(kFrame);
+  EXPECT_EQ(e.Find("child"), &child);
+}
+
 // ---- lookup ----
 
 TEST(Engine, FindSearchesDepthFirstOverSceneThenSurvivingRoots) {
