@@ -399,7 +399,7 @@ TEST(Slider, SliderDestroyedWhileDraggedIsForgotten) {
   w.e.Step(kFrame);
   w.Press(engine::PointerEventType::Move, {700, 960}); // must not reach the freed slider
   w.Press(engine::PointerEventType::Up, {700, 960});
-  SUCCEED();
+  EXPECT_TRUE(w.changes.empty()) << "the drag began on the current value and went no further";
 }
 
 // ---- the harness's click, as game tests use it ----
