@@ -8,7 +8,8 @@ namespace app {
 const char* const kUsage =
     "usage: tavlon [--headless --autoplay [--seed N] [--prefs PATH] [--json] [--assets DIR]\n"
     "              [--verbose]]\n"
-    "       tavlon events [--file F]\n";
+    "       tavlon events [--file F]\n"
+    "       tavlon --screenshot FILE --after SECONDS [...]\n";
 
 std::variant<AppOptions, OptionsError> ParseAppOptions(int argc, const char* const* argv) {
   AppOptions options;

@@ -6,6 +6,7 @@
 //   tavlon --headless --autoplay [--seed N] [--prefs PATH] [--json] [--assets DIR] [--verbose]
 //                                            the whole game played by the bot, as a transcript
 //   tavlon events [--file F]                 a summary of the analytics event log
+//   tavlon --screenshot FILE --after SECONDS ...  one frame as a PNG (screenshot_command.hpp)
 #include <cstdint>
 #include <filesystem>
 #include <optional>

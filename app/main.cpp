@@ -4,6 +4,7 @@
 
 #include "app/app_options.hpp"
 #include "app/headless_run.hpp"
+#include "app/screenshot_command.hpp"
 #include "services/events_command.hpp"
 #ifdef TAVLON_HAS_WINDOW
 #include "app/window_entry.hpp"
@@ -12,6 +13,8 @@
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "events")
     return services::RunEventsCommand(argc, argv);
+  if (app::IsScreenshotCommand(argc, argv))
+    return app::RunScreenshotCommand(argc, argv, std::cout, std::cerr);
   if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::cout << app::kUsage;
     return 0;

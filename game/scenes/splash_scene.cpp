@@ -43,12 +43,17 @@ ConsentPopup& BuildConsentPopup(engine::SceneObject& canvas, const FrontEndSetti
                  engine::vec2(0.0f, 170.0f), 44.0f, widgets::kDarkTextColor);
   auto& consent = popup.AddComponent<ConsentPopup>();
   consent.siteHost = settings.siteHost;
-  widgets::Button(panel, kPrivacyButtonName, "Privacy Policy", engine::vec2(400.0f, 120.0f),
-                  engine::vec2(-215.0f, -180.0f))
-      .onClick.AddPersistentListener([&consent] { consent.OpenPrivacy(); });
-  widgets::Button(panel, kTermsButtonName, "Terms of Service", engine::vec2(400.0f, 120.0f),
-                  engine::vec2(215.0f, -180.0f))
-      .onClick.AddPersistentListener([&consent] { consent.OpenTerms(); });
+  engine::Button& privacy =
+      widgets::Button(panel, kPrivacyButtonName, "Privacy Policy", engine::vec2(400.0f, 120.0f),
+                      engine::vec2(-215.0f, -180.0f));
+  privacy.onClick.AddPersistentListener([&consent] { consent.OpenPrivacy(); });
+  engine::Button& terms =
+      widgets::Button(panel, kTermsButtonName, "Terms of Service", engine::vec2(400.0f, 120.0f),
+                      engine::vec2(215.0f, -180.0f));
+  terms.onClick.AddPersistentListener([&consent] { consent.OpenTerms(); });
+  // The two page captions are long: a smaller face keeps each on one line.
+  for (engine::Button* b : {&privacy, &terms})
+    b->gameObject().FindChild("Label")->GetComponent<engine::Text>()->fontSize = 42.0f;
   widgets::Button(panel, kAgreeButtonName, "I Agree", engine::vec2(640.0f, 160.0f),
                   engine::vec2(0.0f, -420.0f))
       .onClick.AddPersistentListener([&consent] { consent.IAgree(); });
