@@ -370,9 +370,9 @@ void Transcript::OnLanded(Tile* tile, bool tookEffect) {
   const EnergyContainer* energy = controller_->energyContainer;
   const bool empty = energy && energy->eneryFinished;
   const bool withKey = tile && tile->tileType == TileType::EXITDOOR && player && player->hasExitKey;
-  std::string text = std::to_string(steps) +
-                     (forward ? " steps to tile " : " steps back to tile ") +
-                     std::to_string(index) + ": " + kind;
+  std::string text = std::to_string(steps) + (steps == 1 ? " step" : " steps") +
+                     (forward ? " to tile " : " back to tile ") + std::to_string(index) + ": " +
+                     kind;
   if (empty)
     text += " (energy empty, no effect)";
   else if (withKey)

@@ -44,7 +44,7 @@ TEST(Transcript, ARollItsLandingAndTheTilesPopUpInThatOrder) {
       "scene GamePlay level 4",
       "popup oneBtnPopUp \"Roll the dice for Player Movement\"",
       "roll level 4, roll 1",
-      "land 1 steps to tile 1: CLUE",
+      "land 1 step to tile 1: CLUE",
       "popup oneBtnPopUp \"Look \"here\"\"",
   };
   EXPECT_EQ(lines, expected);
