@@ -93,7 +93,8 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
     return 1;
   }
   services::ServiceSettings settings = loaded.settings;
-  settings.adNetwork = game::FastAdNetwork(settings.adNetwork);
+  // The run plays in simulated time, so the advertisements keep the real load latency and
+  // count-downs (5 s rewarded, 3 s interstitial): the transcript shows the game as it plays.
   // A run on its own preference file keeps its events beside it; a throw-away run writes to
   // the player's event log, where `tavlon events` finds them.
   if (options.prefs && settings.eventLogPath.empty() && !settings.eventsInMemoryOnly)
