@@ -9,13 +9,14 @@
 // coins) open over the other screens and must stay pressable.
 #include <string>
 
+#include "game/audio/sound_manager.hpp"
+#include "game/audio/volume_slider_binding.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
-#include "game/scenes/volume_settings_binding.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -254,11 +255,13 @@ void BuildSettings(Build& b, engine::SceneObject& layer) {
   };
   engine::Slider& volume = slider("VolumeSlider", "Sound", 130.0f);
   engine::Slider& music = slider("MusicSlider", "Music", -90.0f);
-  auto& binding = root.AddComponent<VolumeSettingsBinding>();
-  binding.volumeSlider = &volume;
-  binding.musicSlider = &music;
-  volume.onValueChanged.AddPersistentListener([&binding](float v) { binding.OnVolumeChanged(v); });
-  music.onValueChanged.AddPersistentListener([&binding](float v) { binding.OnMusicChanged(v); });
+  // As in the menu: this scene's own sound manager puts the stored volumes on the sliders and
+  // hands them to the registered manager, whose controllers store and apply what they show.
+  auto& sound = b.engine.CreateObject("SettingsSoundManager").AddComponent<SoundManager>();
+  sound.volumeSlider = &volume;
+  sound.musicSlider = &music;
+  VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
+  VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
   b.ui->settingCloseBtn = &MakeButton(panel, "SettingCloseBtn", "Close", {360, 120}, {0, 0},
                                       {0, -300}, colors::kButtonBlue);
   b.ui->SettingScreen = &root;
