@@ -4,9 +4,9 @@
 
 namespace game {
 
-// Sits on a volume slider of a scene's settings screen. The registered sound manager outlives
-// the scene, so the binding hands the slider to it while the scene lives and takes it back
-// when the scene goes: the manager never keeps a slider of an unloaded scene.
+// Binds a volume slider of a scene's settings screen to the registered sound manager, and sits
+// on the root of the slider's scene objects. The manager outlives the scene, so when the scene
+// goes the binding takes the slider back: the manager never keeps a slider of an unloaded scene.
 class VolumeSliderBinding : public engine::Component {
 public:
   enum class Kind { GameVolume, Music };
