@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs Tavlon. With a display and a window-capable build it opens the game window;
 # otherwise it plays the whole game headless with the autoplay bot and prints the transcript.
-# Extra arguments go to the game:  bash scripts/play.sh --some-flag
+# Extra arguments go to the game:  bash scripts/play.sh --headless --autoplay --seed 7
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -26,6 +26,12 @@ if grep -qx 'TAVLON_APP_HAS_WINDOW:INTERNAL=1' build/release/CMakeCache.txt; the
     has_window=1
 fi
 
+# Arguments that already choose the headless run go through untouched.
+for arg in "$@"; do
+    if [ "$arg" = --headless ]; then
+        exec "$binary" "$@"
+    fi
+done
 if [ "$has_window" = 1 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$binary" "$@"
 fi
