@@ -46,7 +46,7 @@ engine::SceneObject& PanelOf(engine::SceneObject& root, vec2 size) {
   return panel.gameObject();
 }
 
-struct PopupSpec {
+struct PopupLayout {
   const char* name;
   GenericPopTypeEnum firstKind;
   const char* captionOne;
@@ -65,11 +65,11 @@ struct PopupParts {
   engine::SceneObject* sunRays = nullptr;
 };
 
-PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupSpec& spec) {
+PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout) {
   PopupParts p;
-  p.root = &ModalRoot(layer, spec.name);
-  if (spec.sunRaysName) {
-    p.sunRays = &Picture(*p.root, spec.sunRaysName, {1000, 1000}, {0, 0}, {0, 60},
+  p.root = &ModalRoot(layer, layout.name);
+  if (layout.sunRaysName) {
+    p.sunRays = &Picture(*p.root, layout.sunRaysName, {1000, 1000}, {0, 0}, {0, 60},
                          {1.0f, 0.9f, 0.5f, 0.5f}, false, Art("sun_rays"))
                      .gameObject();
   }
@@ -80,19 +80,19 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupSpec& spec) {
   p.coins = &Label(*p.panel, "CoinsText", "", {600, 90}, {0, 0}, {0, -130}, 60.0f);
   p.coins->color = {0.85f, 0.55f, 0.05f, 1.0f};
   // The coins line is the win screens' only; elsewhere it stays hidden.
-  p.coins->gameObject().SetActive(spec.showsCoins);
-  if (spec.captionTwo) {
-    p.one = &MakeButton(*p.panel, "BtnOne", spec.captionOne, {360, 130}, {0, 0}, {-200, -320},
+  p.coins->gameObject().SetActive(layout.showsCoins);
+  if (layout.captionTwo) {
+    p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne, {360, 130}, {0, 0}, {-200, -320},
                         colors::kButton);
-    p.two = &MakeButton(*p.panel, "BtnTwo", spec.captionTwo, {360, 130}, {0, 0}, {200, -320},
+    p.two = &MakeButton(*p.panel, "BtnTwo", layout.captionTwo, {360, 130}, {0, 0}, {200, -320},
                         colors::kButtonAlt);
   } else {
-    p.one = &MakeButton(*p.panel, "BtnOne", spec.captionOne, {420, 130}, {0, 0}, {0, -320},
+    p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne, {420, 130}, {0, 0}, {0, -320},
                         colors::kButton);
   }
 
   auto& generic = p.root->AddComponent<GenericPopUp>();
-  generic.popUpType = spec.firstKind;
+  generic.popUpType = layout.firstKind;
   generic.reward = Art("title_reward");
   generic.punishment = Art("title_punishment");
   generic.clue = Art("title_clue");
@@ -103,9 +103,9 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupSpec& spec) {
   return p;
 }
 
-OneBtnPopup* OnePopup(engine::SceneObject& layer, const PopupSpec& spec,
+OneBtnPopup* OnePopup(engine::SceneObject& layer, const PopupLayout& layout,
                       PopupParts* out = nullptr) {
-  PopupParts p = BuildPopupFrame(layer, spec);
+  PopupParts p = BuildPopupFrame(layer, layout);
   auto& popup = p.root->AddComponent<OneBtnPopup>();
   popup.infoText = p.info;
   popup.rewardedCoinsText = p.coins;
@@ -115,9 +115,9 @@ OneBtnPopup* OnePopup(engine::SceneObject& layer, const PopupSpec& spec,
   return &popup;
 }
 
-TwoBtnPopup* TwoPopup(engine::SceneObject& layer, const PopupSpec& spec,
+TwoBtnPopup* TwoPopup(engine::SceneObject& layer, const PopupLayout& layout,
                       PopupParts* out = nullptr) {
-  PopupParts p = BuildPopupFrame(layer, spec);
+  PopupParts p = BuildPopupFrame(layer, layout);
   auto& popup = p.root->AddComponent<TwoBtnPopup>();
   popup.infoText = p.info;
   popup.rewardedCoinsText = p.coins;

@@ -279,14 +279,14 @@ void Board::BuildLevels(const BoardOptions& options) {
       const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
       t.localPosition = kRingCentre + vec3(radius * std::cos(a), 0.0f, radius * std::sin(a));
       auto& tile = t.AddComponent<game::Tile>();
-      TileSpec spec;
+      TileSetup setup;
       if (static_cast<size_t>(i) < options.tiles.size())
-        spec = options.tiles[static_cast<size_t>(i)];
+        setup = options.tiles[static_cast<size_t>(i)];
       else if (i == 0)
-        spec.type = game::TileType::START_TILE;
-      tile.tileType = spec.type;
-      tile.rewardType = spec.reward;
-      tile.punishmentType = spec.punishment;
+        setup.type = game::TileType::START_TILE;
+      tile.tileType = setup.type;
+      tile.rewardType = setup.reward;
+      tile.punishmentType = setup.punishment;
       tile.clueText = "clue " + std::to_string(i);
       auto& marker = t.CreateChild("Marker");
       marker.SetActive(false);

@@ -53,7 +53,7 @@ public:
   size_t DesignCount(std::string_view id) const;
 };
 
-struct TileSpec {
+struct TileSetup {
   game::TileType type = game::TileType::None;
   game::RewardType reward = game::RewardType::NONE;
   game::PunishmentType punishment = game::PunishmentType::NONE;
@@ -63,7 +63,7 @@ struct BoardOptions {
   int levelCount = 2;
   int tilesPerLevel = 6;
   // The kinds of every level's tiles in path order; START_TILE and then None when empty.
-  std::vector<TileSpec> tiles;
+  std::vector<TileSetup> tiles;
   std::optional<int> startingLevel; // the stored "STARTING_LEVEL"; no key when empty
   std::optional<int> storedCoins;   // "Coins" before the scene loads
   std::optional<int> storedStars;   // "Stars" before the scene loads

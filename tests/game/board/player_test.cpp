@@ -14,11 +14,11 @@ namespace {
 using board_test::Board;
 using board_test::BoardOptions;
 using board_test::FramesFor;
-using board_test::TileSpec;
+using board_test::TileSetup;
 using game::MovementType;
 using game::TileType;
 
-BoardOptions Level(int levelnumber, std::vector<TileSpec> tiles = {}, int count = 8) {
+BoardOptions Level(int levelnumber, std::vector<TileSetup> tiles = {}, int count = 8) {
   BoardOptions o;
   o.levelCount = 6;
   o.tilesPerLevel = count;
@@ -27,10 +27,10 @@ BoardOptions Level(int levelnumber, std::vector<TileSpec> tiles = {}, int count 
   return o;
 }
 
-std::vector<TileSpec> WithTileAt(size_t index, TileSpec spec, size_t count = 8) {
-  std::vector<TileSpec> tiles(count);
+std::vector<TileSetup> WithTileAt(size_t index, TileSetup setup, size_t count = 8) {
+  std::vector<TileSetup> tiles(count);
   tiles[0].type = TileType::START_TILE;
-  tiles[index] = spec;
+  tiles[index] = setup;
   return tiles;
 }
 
