@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/data/json_syntax.hpp"
 #include "engine/log/log.hpp"
 #include "services/ads/ad_mediation.hpp"
 
@@ -162,32 +163,6 @@ void ApplyAdsObject(const json& ads, const std::string& source, ServiceSettings&
   }
 }
 
-// Reads only as far as the first syntax error and keeps the library's account of it, without
-// exceptions (the web build has none).
-class SyntaxErrorCatcher final : public nlohmann::json_sax<json> {
-public:
-  std::string message;
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    message = e.what();
-    if (const auto tagEnd = message.find("] "); tagEnd != std::string::npos)
-      message.erase(0, tagEnd + 2);
-    return false;
-  }
-};
-
 // ---- the environment ----
 
 void ApplyEnvironment(const EnvironmentLookup& env, ServiceSettings& s,
@@ -271,10 +246,7 @@ void ApplySettingsFile(std::string_view text, std::string_view source, ServiceSe
   const std::string where(source);
   const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) {
-    SyntaxErrorCatcher catcher;
-    json::sax_parse(text, &catcher);
-    errors.push_back(where + ": not valid JSON: " +
-                     (catcher.message.empty() ? std::string("syntax error") : catcher.message));
+    errors.push_back(where + ": not valid JSON: " + engine::JsonSyntaxError(text));
     return;
   }
   if (!root.is_object()) {

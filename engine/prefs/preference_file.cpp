@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/json_syntax.hpp"
+
 namespace engine {
 namespace {
 
@@ -121,39 +123,6 @@ std::optional<PreferenceEntries> EntriesFromJson(const json& root, std::string& 
     entries.emplace(key, std::move(*value));
   }
   return entries;
-}
-
-// Reads only as far as the first syntax error and keeps the library's account of it. Parsing
-// never throws: the web build runs without exception handling.
-class SyntaxErrorCatcher final : public nlohmann::json_sax<json> {
-public:
-  std::string message;
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    // Drop the "[json.exception.parse_error.101] " tag; keep the position and the cause.
-    message = e.what();
-    if (const auto tagEnd = message.find("] "); tagEnd != std::string::npos)
-      message.erase(0, tagEnd + 2);
-    return false;
-  }
-};
-
-std::string JsonSyntaxError(std::string_view bytes) {
-  SyntaxErrorCatcher catcher;
-  json::sax_parse(bytes, &catcher);
-  return catcher.message.empty() ? "syntax error" : catcher.message;
 }
 
 } // namespace
