@@ -7,17 +7,23 @@
 
 #include "engine/render/renderer.hpp"
 #include "platform/gl/render_stats.hpp"
+#include "platform/gl/render_target.hpp"
 #include "platform/gl/scene_renderer.hpp"
 #include "platform/gl/ui_renderer.hpp"
 
 namespace engine {
+class Camera;
 class Log;
-}
+} // namespace engine
 
 namespace platform::gl {
 
 struct RendererOptions {
   FontPaths fonts;
+  // On a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader) the 3D scene of a
+  // bigger framebuffer is drawn at this many pixels and scaled up, the interface still at full
+  // resolution: pixels are what such a renderer pays for. 0 draws at full resolution always.
+  float softwareScenePixels = 1.0e6f;
 };
 
 class GlRenderer : public engine::Renderer {
@@ -30,15 +36,21 @@ public:
   void Render(engine::Engine& engine) override;
 
   const RenderStats& lastFrame() const { return stats_; }
+  bool softwareRasteriser() const { return software_; }
   // Colour behind scenes without a camera (the front-end screens).
   engine::vec4 backdrop{0.09f, 0.12f, 0.20f, 1.0f};
 
 private:
+  void DrawScene(engine::Engine& engine, engine::Camera& camera);
+
+  RendererOptions options_;
   SceneRenderer scene_;
   UiRenderer ui_;
+  RenderTarget sceneTarget_; // the scaled-down 3D scene, when one is used
   std::vector<WorldElement> labels_;
   RenderStats stats_;
   bool ready_ = false;
+  bool software_ = false;
 };
 
 } // namespace platform::gl

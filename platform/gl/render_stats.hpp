@@ -4,8 +4,9 @@ namespace platform::gl {
 
 struct RenderStats {
   int drawCalls = 0;
-  int instances = 0;      // 3D objects, particles and fragments drawn
-  int interfaceQuads = 0; // quads of the interface and of labels in the scene
+  int instances = 0;       // 3D objects, particles and fragments drawn
+  int interfaceQuads = 0;  // quads of the interface and of labels in the scene
+  float sceneScale = 1.0f; // the 3D scene's resolution over the framebuffer's, per side
   void Reset() { *this = RenderStats{}; }
 };
 

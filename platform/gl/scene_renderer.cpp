@@ -74,7 +74,11 @@ out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec4 albedo = vColor * texture(uTexture, vUv);
+  vec4 texel = texture(uTexture, vUv);
+#ifdef CUTOUT
+  if (texel.a < 0.5) discard;
+#endif
+  vec4 albedo = vColor * vec4(texel.rgb, 1.0);
   float diffuse = max(dot(n, uLightDirection), 0.0);
   vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uCameraPosition - vWorld);
@@ -94,7 +98,8 @@ out float vHeight;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vHeight = corner.y * 0.5;
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+  // On the far plane: drawn after the opaque scene, it fills only what nothing covers.
+  gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
@@ -144,6 +149,7 @@ vec3 SkyBottom(vec4 c) {
 
 SceneRenderer::SceneRenderer(engine::Log& log) : log_(&log), textures_(log) {
   opaque_.reserve(1024);
+  groups_.reserve(256);
   transparent_.reserve(1024);
   upload_.reserve(2048);
 }
@@ -159,18 +165,36 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &skyVao_);
 }
 
+bool SceneRenderer::LitProgram::Build(const char* name, const char* defines, std::string& error) {
+  if (!program.Build(name, kLitVertex, kLitFragment, error, defines))
+    return false;
+  uViewProjection = program.Uniform("uViewProjection");
+  uCameraPosition = program.Uniform("uCameraPosition");
+  uLightDirection = program.Uniform("uLightDirection");
+  uSkyColor = program.Uniform("uSkyColor");
+  uGroundColor = program.Uniform("uGroundColor");
+  uFogColor = program.Uniform("uFogColor");
+  uFogDensity = program.Uniform("uFogDensity");
+  uTexture = program.Uniform("uTexture");
+  return true;
+}
+
+void SceneRenderer::SetLighting(const LitProgram& p, const Lighting& l, vec3 camera) {
+  p.program.Use();
+  glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(l.viewProjection));
+  glUniform3fv(p.uCameraPosition, 1, glm::value_ptr(camera));
+  glUniform3fv(p.uLightDirection, 1, glm::value_ptr(l.light));
+  glUniform3fv(p.uSkyColor, 1, glm::value_ptr(l.sky));
+  glUniform3fv(p.uGroundColor, 1, glm::value_ptr(l.ground));
+  glUniform3fv(p.uFogColor, 1, glm::value_ptr(l.fog));
+  glUniform1f(p.uFogDensity, l.fogDensity);
+  glUniform1i(p.uTexture, 0);
+}
+
 bool SceneRenderer::Init(std::string& error) {
-  if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
+  if (!lit_.Build("lit", "", error) || !cutout_.Build("lit cut-out", "#define CUTOUT 1\n", error) ||
       !sky_.Build("sky", kSkyVertex, kSkyFragment, error))
     return false;
-  uViewProjection_ = lit_.Uniform("uViewProjection");
-  uCameraPosition_ = lit_.Uniform("uCameraPosition");
-  uLightDirection_ = lit_.Uniform("uLightDirection");
-  uSkyColor_ = lit_.Uniform("uSkyColor");
-  uGroundColor_ = lit_.Uniform("uGroundColor");
-  uFogColor_ = lit_.Uniform("uFogColor");
-  uFogDensity_ = lit_.Uniform("uFogDensity");
-  uTexture_ = lit_.Uniform("uTexture");
   uSkyTop_ = sky_.Uniform("uSkyTop");
   uSkyBottom_ = sky_.Uniform("uSkyBottom");
 
@@ -266,10 +290,10 @@ SceneRenderer::DieMeshFor(const engine::MeshRenderer& r,
 
 // ---- collecting what to draw ----
 
-void SceneRenderer::Add(const GpuMesh* mesh, GLuint texture, bool transparent,
+void SceneRenderer::Add(const GpuMesh* mesh, GLuint texture, bool transparent, float radius,
                         const Instance& instance) {
   const float depth = glm::length(vec3(instance.model[3]) - cameraPosition_);
-  (transparent ? transparent_ : opaque_).push_back(Item{mesh, texture, depth, instance});
+  (transparent ? transparent_ : opaque_).push_back(Item{mesh, texture, depth, radius, instance});
 }
 
 void SceneRenderer::AddRenderer(const engine::MeshRenderer& r, const mat4& world) {
@@ -293,7 +317,10 @@ void SceneRenderer::AddRenderer(const engine::MeshRenderer& r, const mat4& world
   }
   const vec2 offset = m->GetTextureOffset("_MainTex");
   Instance inst{world, m->color, vec4(m->textureScale, offset), vec4(m->emission, 0, 0, 0)};
-  Add(gpu, texture, m->transparent || m->color.a < 0.999f, inst);
+  const float scale = std::max(
+      {glm::length(vec3(world[0])), glm::length(vec3(world[1])), glm::length(vec3(world[2]))});
+  const float radius = 0.5f * glm::length(r.mesh->boundsMax - r.mesh->boundsMin) * scale;
+  Add(gpu, texture, m->transparent || m->color.a < 0.999f, radius, inst);
 }
 
 void SceneRenderer::AddParticles(const engine::ParticleEffect& fx, const mat4& world) {
@@ -314,7 +341,7 @@ void SceneRenderer::AddParticles(const engine::ParticleEffect& fx, const mat4& w
     mat4 model = glm::translate(mat4(1.0f), p);
     model = glm::rotate(model, age * 5.0f + static_cast<float>(i), glm::normalize(dir + 0.3f));
     model = glm::scale(model, vec3(size));
-    Add(cube_, white_, true,
+    Add(cube_, white_, true, size,
         Instance{model, vec4(vec3(fx.color), alpha), vec4(1, 1, 0, 0), vec4(0.25f, 0, 0, 0)});
   }
 }
@@ -332,7 +359,7 @@ void SceneRenderer::AddFragments(engine::Engine&) {
       mat4 model = glm::translate(mat4(1.0f), f.position);
       model = glm::rotate(model, f.angle, f.spinAxis);
       model = glm::scale(model, glm::max(f.size, vec3(0.01f)));
-      Add(cube_, texture != 0 ? texture : white_, alpha < 0.999f,
+      Add(cube_, texture != 0 ? texture : white_, alpha < 0.999f, glm::length(f.size),
           Instance{model, vec4(vec3(ex.material.color), alpha), vec4(1, 1, 0, 0), vec4(0.0f)});
     }
   }
@@ -373,7 +400,6 @@ void SceneRenderer::Collect(const engine::SceneObject& o, const mat4& parentWorl
 // ---- drawing ----
 
 void SceneRenderer::DrawSky(vec4 color, RenderStats& stats) {
-  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   sky_.Use();
@@ -399,23 +425,15 @@ void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
     Collect(*root, mat4(1.0f), labels);
   AddFragments(engine);
 
-  DrawSky(camera.clearColor, stats);
-
-  const mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-  const vec3 light = glm::normalize(vec3(0.35f, 1.0f, 0.45f));
-  const vec3 skyColor = glm::mix(vec3(camera.clearColor), vec3(1.0f), 0.3f);
-  const vec3 groundColor(0.42f, 0.38f, 0.34f);
-  const vec3 fogColor = SkyBottom(camera.clearColor);
-  const float fogDensity = 1.0f / std::max(camera.farClip * 0.35f, 1.0f);
-  lit_.Use();
-  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(uCameraPosition_, 1, glm::value_ptr(cameraPosition_));
-  glUniform3fv(uLightDirection_, 1, glm::value_ptr(light));
-  glUniform3fv(uSkyColor_, 1, glm::value_ptr(skyColor));
-  glUniform3fv(uGroundColor_, 1, glm::value_ptr(groundColor));
-  glUniform3fv(uFogColor_, 1, glm::value_ptr(fogColor));
-  glUniform1f(uFogDensity_, fogDensity);
-  glUniform1i(uTexture_, 0);
+  Lighting lighting;
+  lighting.viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+  lighting.light = glm::normalize(vec3(0.35f, 1.0f, 0.45f));
+  lighting.sky = glm::mix(vec3(camera.clearColor), vec3(1.0f), 0.3f);
+  lighting.ground = vec3(0.42f, 0.38f, 0.34f);
+  lighting.fog = SkyBottom(camera.clearColor);
+  lighting.fogDensity = 1.0f / std::max(camera.farClip * 0.35f, 1.0f);
+  SetLighting(cutout_, lighting, cameraPosition_);
+  SetLighting(lit_, lighting, cameraPosition_);
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
@@ -426,7 +444,8 @@ void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
     return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
   });
-  DrawItems(opaque_, stats);
+  DrawItems(opaque_, true, stats);
+  DrawSky(camera.clearColor, stats);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -439,7 +458,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
       return a.texture < b.texture;
     return a.depth > b.depth;
   });
-  DrawItems(transparent_, stats);
+  DrawItems(transparent_, false, stats);
   glDepthMask(GL_TRUE);
 
   // Sweep what died with an unloaded scene now and then.
@@ -449,7 +468,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
   }
 }
 
-void SceneRenderer::DrawItems(std::vector<Item>& items, RenderStats& stats) {
+void SceneRenderer::DrawItems(std::vector<Item>& items, bool smallFirst, RenderStats& stats) {
   if (items.empty())
     return;
   upload_.clear();
@@ -463,28 +482,48 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, RenderStats& stats) {
                GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
 
-  size_t begin = 0;
-  while (begin < items.size()) {
+  groups_.clear();
+  for (size_t begin = 0; begin < items.size();) {
     size_t end = begin + 1;
+    float radius = items[begin].radius;
     while (end < items.size() && items[end].mesh == items[begin].mesh &&
-           items[end].texture == items[begin].texture)
+           items[end].texture == items[begin].texture) {
+      radius = std::max(radius, items[end].radius);
       ++end;
-    const GpuMesh& mesh = *items[begin].mesh;
-    glBindVertexArray(mesh.vao);
-    // No base instance in OpenGL ES 3.0: point the per-instance attributes at the group.
-    const size_t base = begin * sizeof(Instance);
-    for (GLuint i = 0; i < 7; ++i) {
-      glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(base + i * 16)));
     }
-    glBindTexture(GL_TEXTURE_2D, items[begin].texture);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(end - begin));
-    stats.drawCalls += 1;
-    stats.instances += static_cast<int>(end - begin);
+    groups_.push_back(Group{begin, end, radius});
     begin = end;
   }
+  if (smallFirst) {
+    std::sort(groups_.begin(), groups_.end(),
+              [](const Group& a, const Group& b) { return a.radius < b.radius; });
+  }
+  currentProgram_ = nullptr;
+  for (const Group& g : groups_)
+    DrawGroup(items, g, stats);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawGroup(const std::vector<Item>& items, const Group& g, RenderStats& stats) {
+  const Item& first = items[g.begin];
+  const LitProgram& program = textures_.IsCutout(first.texture) ? cutout_ : lit_;
+  if (&program != currentProgram_) {
+    program.program.Use();
+    currentProgram_ = &program;
+  }
+  const GpuMesh& mesh = *first.mesh;
+  glBindVertexArray(mesh.vao);
+  // No base instance in OpenGL ES 3.0: point the per-instance attributes at the group.
+  const size_t base = g.begin * sizeof(Instance);
+  for (GLuint i = 0; i < 7; ++i) {
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(base + i * 16)));
+  }
+  glBindTexture(GL_TEXTURE_2D, first.texture);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(g.end - g.begin));
+  stats.drawCalls += 1;
+  stats.instances += static_cast<int>(g.end - g.begin);
 }
 
 } // namespace platform::gl

@@ -43,10 +43,10 @@ public:
   // `labels` for the interface pass.
   void Draw(engine::Engine& engine, const engine::Camera& camera, std::vector<WorldElement>& labels,
             RenderStats& stats);
-  // The sky alone (scenes without a camera show their interface over it).
-  void DrawSky(engine::vec4 color, RenderStats& stats);
 
 private:
+  // The sky gradient on the far plane, after the opaque scene: only uncovered pixels get it.
+  void DrawSky(engine::vec4 color, RenderStats& stats);
   struct GpuMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
@@ -62,8 +62,14 @@ private:
   struct Item {
     const GpuMesh* mesh;
     GLuint texture;
-    float depth; // distance from the camera, for sorting see-through items
+    float depth;  // distance from the camera, for sorting see-through items
+    float radius; // of the bounding sphere, for drawing small things before big ones
     Instance instance;
+  };
+  struct Group {
+    size_t begin;
+    size_t end;
+    float radius;
   };
   struct MeshEntry {
     std::weak_ptr<const engine::Mesh> ref;
@@ -80,26 +86,44 @@ private:
   void AddRenderer(const engine::MeshRenderer& r, const engine::mat4& world);
   void AddParticles(const engine::ParticleEffect& fx, const engine::mat4& world);
   void AddFragments(engine::Engine& engine);
-  void Add(const GpuMesh* mesh, GLuint texture, bool transparent, const Instance& instance);
+  void Add(const GpuMesh* mesh, GLuint texture, bool transparent, float radius,
+           const Instance& instance);
   const GpuMesh* MeshFor(const std::shared_ptr<const engine::Mesh>& mesh);
   const GpuMesh* DieMeshFor(const engine::MeshRenderer& r,
                             const std::shared_ptr<const engine::Mesh>& mesh,
                             const engine::SceneObject& die);
   const GpuMesh* Upload(const engine::Mesh& mesh, uint64_t contentKey);
-  void DrawItems(std::vector<Item>& items, RenderStats& stats);
+  // Draws runs of equal mesh and texture; `smallFirst` orders the runs by size, so that the
+  // board hides the sea behind it before the sea is shaded (early depth rejection).
+  void DrawItems(std::vector<Item>& items, bool smallFirst, RenderStats& stats);
+  void DrawGroup(const std::vector<Item>& items, const Group& g, RenderStats& stats);
+
+  // The lit program; the cut-out variant discards see-through texels, which costs the
+  // rasteriser its early depth test, so only surfaces with such textures use it.
+  struct LitProgram {
+    ShaderProgram program;
+    GLint uViewProjection = -1;
+    GLint uCameraPosition = -1;
+    GLint uLightDirection = -1;
+    GLint uSkyColor = -1;
+    GLint uGroundColor = -1;
+    GLint uFogColor = -1;
+    GLint uFogDensity = -1;
+    GLint uTexture = -1;
+    bool Build(const char* name, const char* defines, std::string& error);
+  };
+  struct Lighting {
+    engine::mat4 viewProjection;
+    engine::vec3 light, sky, ground, fog;
+    float fogDensity;
+  };
+  static void SetLighting(const LitProgram& p, const Lighting& l, engine::vec3 camera);
 
   engine::Log* log_;
   TextureLibrary textures_;
-  ShaderProgram lit_;
+  LitProgram lit_;
+  LitProgram cutout_;
   ShaderProgram sky_;
-  GLint uViewProjection_ = -1;
-  GLint uCameraPosition_ = -1;
-  GLint uLightDirection_ = -1;
-  GLint uSkyColor_ = -1;
-  GLint uGroundColor_ = -1;
-  GLint uFogColor_ = -1;
-  GLint uFogDensity_ = -1;
-  GLint uTexture_ = -1;
   GLint uSkyTop_ = -1;
   GLint uSkyBottom_ = -1;
   GLuint white_ = 0;
@@ -117,6 +141,8 @@ private:
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;
   std::vector<Instance> upload_;
+  std::vector<Group> groups_;
+  const void* currentProgram_ = nullptr;
   engine::vec3 cameraPosition_{0.0f};
   double time_ = 0.0;
 };

@@ -32,10 +32,10 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return std::string(text.data());
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+GLuint Compile(GLenum stage, const char* source, const char* defines, std::string& error) {
   const GLuint shader = glCreateShader(stage);
-  const char* parts[2] = {ShaderPreamble(), source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[3] = {ShaderPreamble(), defines, source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -55,14 +55,14 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                          std::string& error) {
+                          std::string& error, const char* defines) {
   std::string stageError;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, stageError);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, defines, stageError);
   if (vs == 0) {
     error = std::string("shader '") + name + "': vertex stage: " + stageError;
     return false;
   }
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, stageError);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, stageError);
   if (fs == 0) {
     glDeleteShader(vs);
     error = std::string("shader '") + name + "': fragment stage: " + stageError;

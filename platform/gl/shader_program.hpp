@@ -15,8 +15,9 @@ public:
   ~ShaderProgram();
 
   // Compiles and links; on failure returns false and `error` names the stage and the log.
+  // `defines` ("#define X 1\n" lines) go after the version line of both stages.
   bool Build(const char* name, const char* vertexSource, const char* fragmentSource,
-             std::string& error);
+             std::string& error, const char* defines = "");
   void Use() const { glUseProgram(program_); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
   GLuint id() const { return program_; }

@@ -88,6 +88,14 @@ float Cells(float u, float v, int period, int seed, float* secondOut = nullptr) 
   return best;
 }
 
+// Opaque unless the paint gives an alpha: a texel with none is cut out of the surface.
+struct Rgba {
+  engine::vec4 value;
+  Rgba(vec3 c) : value(c, 1.0f) {}
+  Rgba(engine::vec4 c) : value(c) {}
+  explicit operator engine::vec4() const { return value; }
+};
+
 template <class Paint> void Fill(TexturePixels& out, int width, int height, Paint paint) {
   out.width = width;
   out.height = height;
@@ -96,12 +104,11 @@ template <class Paint> void Fill(TexturePixels& out, int width, int height, Pain
     for (int x = 0; x < width; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
       const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-      const vec3 c = glm::clamp(paint(u, v), vec3(0.0f), vec3(1.0f));
+      const engine::vec4 c =
+          glm::clamp(engine::vec4(Rgba(paint(u, v))), engine::vec4(0.0f), engine::vec4(1.0f));
       uint8_t* p = &out.rgba[static_cast<size_t>(y * width + x) * 4];
-      p[0] = static_cast<uint8_t>(std::lround(c.r * 255.0f));
-      p[1] = static_cast<uint8_t>(std::lround(c.g * 255.0f));
-      p[2] = static_cast<uint8_t>(std::lround(c.b * 255.0f));
-      p[3] = 255;
+      for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(std::lround(c[i] * 255.0f));
     }
   }
 }
@@ -187,30 +194,47 @@ vec3 Leaves(float u, float v) {
   return vec3(0.70f + 0.3f * n) * (0.75f + 0.25f * std::clamp(c * 1.5f, 0.0f, 1.0f));
 }
 
+// Rolling hills against the sky: above the ridge the surface is cut away.
+engine::vec4 Hills(float u, float v) {
+  const float ridge = 0.58f + 0.14f * std::sin(kTau * (3.0f * u + 0.2f)) +
+                      0.07f * std::sin(kTau * (7.0f * u + 0.6f)) + 0.04f * Fbm(u, 0.5f, 16, 101);
+  if (v > ridge)
+    return engine::vec4(0.0f);
+  const float n = Fbm(u, v, 8, 102);
+  const float band = 0.5f + 0.5f * std::sin(kTau * (5.0f * u + 2.0f * v));
+  const float edge = std::clamp((ridge - v) * 12.0f, 0.0f, 1.0f);
+  return engine::vec4(vec3(0.72f + 0.20f * n + 0.08f * band) * (0.80f + 0.20f * edge), 1.0f);
+}
+
 vec3 Plain(float, float) {
   return vec3(1.0f);
 }
 
 struct Surface {
   std::string_view name;
-  vec3 (*paint)(float, float);
+  Rgba (*paint)(float, float);
 };
 
-constexpr std::array<Surface, 14> kSurfaces{{
-    {"water", Water},
-    {"grass", Grass},
-    {"checker", Checker},
-    {"lava", Lava},
-    {"rock", Rock},
-    {"stone", Rock},
-    {"mud", Mud},
-    {"wood", Wood},
-    {"sand", Sand},
-    {"island", Island},
-    {"ice", Ice},
-    {"snow", Sand},
-    {"leaves", Leaves},
-    {"white", Plain},
+template <auto F> Rgba Paint(float u, float v) {
+  return Rgba(F(u, v));
+}
+
+constexpr std::array<Surface, 15> kSurfaces{{
+    {"water", Paint<Water>},
+    {"grass", Paint<Grass>},
+    {"checker", Paint<Checker>},
+    {"lava", Paint<Lava>},
+    {"rock", Paint<Rock>},
+    {"stone", Paint<Rock>},
+    {"mud", Paint<Mud>},
+    {"wood", Paint<Wood>},
+    {"sand", Paint<Sand>},
+    {"island", Paint<Island>},
+    {"ice", Paint<Ice>},
+    {"snow", Paint<Sand>},
+    {"leaves", Paint<Leaves>},
+    {"hills", Paint<Hills>},
+    {"white", Paint<Plain>},
 }};
 
 std::array<std::string_view, kSurfaces.size()> MakeNames() {
@@ -342,6 +366,8 @@ GLuint TextureLibrary::Get(std::string_view name) {
   TexturePixels pixels;
   if (MakeSurfaceTexture(name, pixels)) {
     entry.texture = Upload(pixels);
+    for (size_t i = 3; i < pixels.rgba.size() && !entry.cutout; i += 4)
+      entry.cutout = pixels.rgba[i] < 128;
   } else if (name != "dice") {
     log_->Warning("renderer: no texture is made for the name '" + entry.name +
                   "'; surfaces naming it show their colour only");
@@ -350,6 +376,14 @@ GLuint TextureLibrary::Get(std::string_view name) {
     entry.texture = dice();
   entries_.push_back(std::move(entry));
   return entries_.back().texture;
+}
+
+bool TextureLibrary::IsCutout(GLuint texture) const {
+  for (const Entry& e : entries_) {
+    if (e.texture == texture)
+      return e.cutout;
+  }
+  return false;
 }
 
 GLuint TextureLibrary::dice() {

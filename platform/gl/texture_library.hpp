@@ -45,11 +45,14 @@ public:
   // logged once.
   GLuint Get(std::string_view name);
   GLuint dice();
+  // Whether the texture has see-through texels, which cut holes in the surface.
+  bool IsCutout(GLuint texture) const;
 
 private:
   struct Entry {
     std::string name;
     GLuint texture = 0;
+    bool cutout = false;
   };
   static GLuint Upload(const TexturePixels& pixels);
   engine::Log* log_;

@@ -396,6 +396,10 @@ bool PaintIcon(std::string_view name, IconPainter& painter) {
   return false;
 }
 
+bool FillsItsRectangle(std::string_view name) {
+  return name == "frost";
+}
+
 bool IsPanelSprite(std::string_view name) {
   return name == "panel" || name == "button" || name == "slider";
 }

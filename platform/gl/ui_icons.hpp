@@ -17,4 +17,8 @@ bool PaintIcon(std::string_view name, IconPainter& painter);
 // Sprites that are plain panels: drawn as rounded rectangles in the image's colour.
 bool IsPanelSprite(std::string_view name);
 
+// Pictures keep their square shape inside a rectangle of another shape, except overlays that
+// are meant to cover the whole rectangle ("frost").
+bool FillsItsRectangle(std::string_view name);
+
 } // namespace platform::gl

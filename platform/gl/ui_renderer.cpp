@@ -347,10 +347,20 @@ void UiRenderer::DrawImage(const engine::Image& image, const Basis& b, vec2 size
     panelSprite = IsPanelSprite(image.sprite->name);
     if (!panelSprite) {
       if (const vec4* uv = IconUv(image.sprite->name)) {
-        vec4 crop = *uv;
-        crop.z = glm::mix(uv->x, uv->z, (max.x - min.x) / size.x);
-        crop.w = glm::mix(uv->y, uv->w, (max.y - min.y) / size.y);
-        Textured(b, min, max, crop, c, kModeTexture);
+        // A square picture in the middle of a rectangle of another shape.
+        vec2 box = size;
+        if (!FillsItsRectangle(image.sprite->name))
+          box = vec2(std::min(size.x, size.y));
+        const vec2 boxMin = -box * 0.5f;
+        const vec2 from = glm::max(min, boxMin);
+        const vec2 to = glm::min(max, box * 0.5f);
+        if (to.x <= from.x || to.y <= from.y)
+          return;
+        const vec2 a = (from - boxMin) / box;
+        const vec2 z = (to - boxMin) / box;
+        const vec4 crop(glm::mix(uv->x, uv->z, a.x), glm::mix(uv->y, uv->w, a.y),
+                        glm::mix(uv->x, uv->z, z.x), glm::mix(uv->y, uv->w, z.y));
+        Textured(b, from, to, crop, c, kModeTexture);
         return;
       }
       WarnOnce("picture", image.sprite->name);
