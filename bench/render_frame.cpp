@@ -1,0 +1,85 @@
+// One frame of the level-1 game-play scene drawn by the GL renderer on whatever GL the machine
+// has off-screen (Mesa's software rasteriser, llvmpipe, on the build machines): play started,
+// the heads-up display up, the piece walking. Measured at 540x960 (the window) and 1080x1920
+// (the reference layout): the time from the start of the frame's GL work until it is finished
+// (glFinish), the draw calls of the frame, and the heap allocations of our code per frame.
+// The goals: under 50 draw calls, and a 1080x1920 frame within 22.2 ms (45 frames a second).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/support/alloc_counter.hpp"
+#include "engine/core/engine.hpp"
+#include "game/scenes/gameplay_scene.hpp"
+#include "platform/glfw/key_shortcuts.hpp"
+#include "platform/glfw/offscreen_renderer.hpp"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 45.0;
+
+std::string AssetsDir() {
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
+}
+
+void StepFor(engine::Engine& e, double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i)
+    e.Step(kFrame);
+}
+
+void BM_RenderGamePlayFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  engine::EngineConfig config;
+  config.screenWidth = width;
+  config.screenHeight = height;
+  engine::Engine e(std::move(config));
+  e.log.SetEchoToStderr(false);
+  if (game::RegisterGamePlayScene(e, AssetsDir())) {
+    state.SkipWithError("the assets did not load");
+    return;
+  }
+  platform::glfw::OffscreenRenderer offscreen(e.log);
+  std::string error;
+  if (!offscreen.Create(width, height, {}, error)) {
+    state.SkipWithError(("no GL context: " + error).c_str());
+    return;
+  }
+  e.prefs().SetInt("STARTING_LEVEL", 0);
+  e.LoadSceneNow(game::kGamePlaySceneName);
+  StepFor(e, 4.0); // the objective pop-up
+  platform::glfw::PressFirstPopupButton(e);
+  StepFor(e, 2.5); // the display slides in
+  platform::glfw::TapDie(e);
+  StepFor(e, 2.6); // the die has landed and the piece walks
+
+  offscreen.Render(e); // the first frame makes textures and layouts
+  offscreen.Finish();
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    const bench_support::AllocationTally tally;
+    offscreen.Render(e);
+    offscreen.Finish();
+    allocations += tally.count();
+  }
+  const auto& frame = offscreen.renderer().lastFrame();
+  state.counters["draw_calls"] = frame.drawCalls;
+  state.counters["instances"] = frame.instances;
+  state.counters["ui_quads"] = frame.interfaceQuads;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.SetLabel(offscreen.contextDescription());
+}
+
+BENCHMARK(BM_RenderGamePlayFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace

@@ -1,0 +1,306 @@
+// The real scenes drawn off-screen by the GL renderer, checked without golden images: each
+// picture must not be blank, and the panel a scene lays out must show in its own colour inside
+// the rectangle the layout gives it (and not just outside it), on screens of several shapes.
+// Skipped where no GL context can be made (no EGL and no display).
+#include <gtest/gtest.h>
+
+#ifndef TAVLON_HAS_WINDOW
+
+TEST(OffscreenRenderer, NeedsTheWindowBackends) {
+  GTEST_SKIP() << "built without the window backends (TAVLON_WINDOW=OFF)";
+}
+
+#else
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/ui/ui_elements.hpp"
+#include "game/autoplay/autoplay_session.hpp"
+#include "game/scenes/level_content.hpp"
+#include "game/scenes/main_menu_scene.hpp"
+#include "game/scenes/scene_registry.hpp"
+#include "game/scenes/splash_scene.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+#include "platform/glfw/key_shortcuts.hpp"
+#include "platform/glfw/offscreen_renderer.hpp"
+#include "services/service_settings.hpp"
+#include "tests/support/game_harness.hpp"
+#include "tests/support/gameplay_fixture.hpp"
+
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+using engine::vec2;
+using engine::vec3;
+using engine::vec4;
+
+struct Size {
+  int width;
+  int height;
+};
+
+// An RGB picture, top row first, read with screen coordinates (origin bottom-left).
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+
+  vec3 At(int x, int y) const {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const uint8_t* p = &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
+    return vec3(p[0], p[1], p[2]);
+  }
+  bool Near(vec2 screen, vec4 color, float tolerance = 5.0f) const {
+    const vec3 d =
+        glm::abs(At(static_cast<int>(screen.x), static_cast<int>(screen.y)) - vec3(color) * 255.0f);
+    return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+  }
+};
+
+// Renders the engine's scene at its screen size; skips the test without a GL context.
+class Shooter {
+public:
+  bool Open(engine::Engine& engine, Size size) {
+    offscreen_ = std::make_unique<platform::glfw::OffscreenRenderer>(engine.log);
+    return offscreen_->Create(size.width, size.height, {}, error_);
+  }
+  Picture Shoot(engine::Engine& engine) {
+    offscreen_->Render(engine);
+    Picture p;
+    p.width = offscreen_->width();
+    p.height = offscreen_->height();
+    offscreen_->ReadPixels(p.rgb);
+    return p;
+  }
+  const std::string& error() const { return error_; }
+  platform::gl::GlRenderer& renderer() { return offscreen_->renderer(); }
+
+private:
+  std::unique_ptr<platform::glfw::OffscreenRenderer> offscreen_;
+  std::string error_;
+};
+
+#define OPEN_OR_SKIP(camera, engine, size)                                                         \
+  if (!(camera).Open((engine), (size)))                                                            \
+  GTEST_SKIP() << "no GL context here: " << (camera).error()
+
+// Many colours and real contrast: not an empty or single-colour frame.
+void ExpectNotBlank(const Picture& p) {
+  std::set<uint32_t> colours;
+  double sum = 0.0;
+  double squares = 0.0;
+  int n = 0;
+  for (int y = 0; y < p.height; y += 7) {
+    for (int x = 0; x < p.width; x += 7) {
+      const vec3 c = p.At(x, y);
+      colours.insert((static_cast<uint32_t>(c.r) >> 3) << 10 |
+                     (static_cast<uint32_t>(c.g) >> 3) << 5 | (static_cast<uint32_t>(c.b) >> 3));
+      const double luma = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+      sum += luma;
+      squares += luma * luma;
+      ++n;
+    }
+  }
+  const double mean = sum / n;
+  EXPECT_GE(colours.size(), 24u) << "the frame has hardly any colours";
+  EXPECT_GE(std::sqrt(squares / n - mean * mean), 12.0) << "the frame has no contrast";
+}
+
+// The element's colour fills most of its rectangle (children and text cover the rest), and the
+// points just outside its four edges show something else.
+void ExpectDrawnWhereLaidOut(const Picture& p, const engine::SceneObject& element) {
+  const auto* rt = element.GetComponent<engine::RectTransform>();
+  const auto* image = element.GetComponent<engine::Image>();
+  ASSERT_NE(rt, nullptr) << element.name();
+  ASSERT_NE(image, nullptr) << element.name();
+  const vec2 c = rt->ScreenCenter();
+  const vec2 half = rt->ScreenSize() * 0.5f;
+  ASSERT_GT(half.x, 10.0f);
+  ASSERT_GT(half.y, 10.0f);
+  int inside = 0;
+  int matching = 0;
+  for (int j = 0; j < 24; ++j) {
+    for (int i = 0; i < 24; ++i) {
+      const vec2 q = c + half * vec2((i + 0.5f) / 12.0f - 1.0f, (j + 0.5f) / 12.0f - 1.0f) * 0.9f;
+      ++inside;
+      matching += p.Near(q, image->color) ? 1 : 0;
+    }
+  }
+  EXPECT_GE(matching, inside / 2) << "'" << element.name() << "' laid out at (" << c.x << ", "
+                                  << c.y << ") size " << 2 * half.x << "x" << 2 * half.y
+                                  << " shows its colour at only " << matching << " of " << inside
+                                  << " points";
+  const float gap = 6.0f;
+  const vec2 outside[4] = {{c.x - half.x - gap, c.y},
+                           {c.x + half.x + gap, c.y},
+                           {c.x, c.y + half.y + gap},
+                           {c.x, c.y - half.y - gap}};
+  for (const vec2& q : outside) {
+    if (q.x < 0.0f || q.y < 0.0f || q.x >= p.width || q.y >= p.height)
+      continue; // a panel taller or wider than the screen
+    EXPECT_FALSE(p.Near(q, image->color, 3.0f))
+        << "'" << element.name() << "' colour spills outside its rectangle at (" << q.x << ", "
+        << q.y << ")";
+  }
+}
+
+// A game as the app prepares an unattended run: services, content, the four scenes.
+std::unique_ptr<testing_support::GameHarness> PreparedGame(Size size) {
+  testing_support::HarnessOptions options;
+  options.screenWidth = size.width;
+  options.screenHeight = size.height;
+  auto h = std::make_unique<testing_support::GameHarness>(std::move(options));
+  h->engine().log.SetEchoToStderr(false);
+  const auto& content = testing_support::GamePlayFixture::AssetContent();
+  services::ServiceSettings settings;
+  settings.eventsInMemoryOnly = true;
+  game::PrepareUnattendedGame(h->engine(), settings, content,
+                              game::FrontEndSettingsFrom(content.tuning, h->engine().log));
+  return h;
+}
+
+class ScreenShapes : public testing::TestWithParam<Size> {};
+
+const Size kShapes[] = {{540, 960}, {1080, 1920}, {960, 540}, {720, 1560}};
+
+std::string ShapeName(const testing::TestParamInfo<Size>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+TEST_P(ScreenShapes, SplashShowsTheConsentPanelWhereItIsLaidOut) {
+  auto h = PreparedGame(GetParam());
+  Shooter camera;
+  OPEN_OR_SKIP(camera, h->engine(), GetParam());
+  h->LoadScene(game::kSplashScene);
+  ASSERT_TRUE(h->StepUntil(
+      [&] {
+        const auto* popup = h->Find(game::kConsentPopupName);
+        return popup && popup->activeInHierarchy();
+      },
+      10.0))
+      << "the consent pop-up never opened";
+  h->StepSeconds(0.5);
+  const Picture p = camera.Shoot(h->engine());
+  ExpectNotBlank(p);
+  ExpectDrawnWhereLaidOut(p, h->Get("ConsentPanel"));
+  ExpectDrawnWhereLaidOut(p, h->Get(game::kAgreeButtonName));
+}
+
+TEST_P(ScreenShapes, MainMenuShowsThePlayButtonWhereItIsLaidOut) {
+  auto h = PreparedGame(GetParam());
+  Shooter camera;
+  OPEN_OR_SKIP(camera, h->engine(), GetParam());
+  h->LoadScene(game::kMainMenuScene);
+  h->StepSeconds(1.0);
+  const Picture p = camera.Shoot(h->engine());
+  ExpectNotBlank(p);
+  ExpectDrawnWhereLaidOut(p, h->Get(game::kPlayButtonName));
+}
+
+TEST_P(ScreenShapes, LevelOneShowsTheObjectivePanelWhereItIsLaidOut) {
+  testing_support::GamePlayOptions options;
+  options.levelIndex = 0;
+  options.harness.screenWidth = GetParam().width;
+  options.harness.screenHeight = GetParam().height;
+  testing_support::GamePlayFixture f(std::move(options));
+  Shooter camera;
+  OPEN_OR_SKIP(camera, f.engine(), GetParam());
+  ASSERT_TRUE(f.StepToObjective()) << "the objective pop-up never opened";
+  f.harness().StepSeconds(1.5); // the panel's fly-in
+  const engine::SceneObject* panel = f.ui()->oneBtnPopUp->gameObject().FindChild("Panel");
+  ASSERT_NE(panel, nullptr);
+  const Picture p = camera.Shoot(f.engine());
+  ExpectNotBlank(p);
+  ExpectDrawnWhereLaidOut(p, *panel);
+  ExpectDrawnWhereLaidOut(p, f.ui()->oneBtnPopUp->btnOne->gameObject());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, testing::ValuesIn(kShapes), ShapeName);
+
+TEST(OffscreenRenderer, GamePlayFrameTakesFewerThanFiftyDrawCalls) {
+  testing_support::GamePlayOptions options;
+  options.harness.screenWidth = 540;
+  options.harness.screenHeight = 960;
+  testing_support::GamePlayFixture f(std::move(options));
+  Shooter camera;
+  OPEN_OR_SKIP(camera, f.engine(), (Size{540, 960}));
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  f.harness().StepSeconds(2.5);
+  ASSERT_TRUE(f.TapDice()) << f.lastError();
+  f.harness().StepSeconds(2.6); // landed; the piece walks
+  camera.Shoot(f.engine());
+  const platform::gl::RenderStats& stats = camera.renderer().lastFrame();
+  EXPECT_GT(stats.instances, 20) << "the board's tiles, the piece and the die are drawn";
+  EXPECT_GT(stats.interfaceQuads, 50) << "the heads-up display is drawn";
+  EXPECT_LT(stats.drawCalls, 50);
+}
+
+TEST(OffscreenRenderer, ScreenshotWritesAPngOfTheAskedSize) {
+  auto h = PreparedGame(Size{300, 500});
+  h->LoadScene(game::kMainMenuScene);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("tavlon-screenshot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+       ".png");
+  platform::glfw::ScreenshotRequest request;
+  request.file = file;
+  request.afterSeconds = 0.5;
+  request.width = 300;
+  request.height = 500;
+  std::string error;
+  if (!platform::glfw::CaptureScreenshot(h->engine(), request, {}, error)) {
+    if (error.find("no off-screen GL context") != std::string::npos)
+      GTEST_SKIP() << error;
+    FAIL() << error;
+  }
+  EXPECT_GE(h->engine().time.unscaledTime, 0.5) << "the scene was stepped before the shot";
+  int w = 0;
+  int hgt = 0;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &hgt, &channels, 3);
+  ASSERT_NE(pixels, nullptr) << "the file is not a PNG: " << stbi_failure_reason();
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(hgt, 500);
+  Picture p{w, hgt, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * hgt * 3)};
+  stbi_image_free(pixels);
+  std::filesystem::remove(file);
+  ExpectDrawnWhereLaidOut(p, h->Get(game::kPlayButtonName));
+}
+
+TEST(OffscreenRenderer, ScreenshotIntoAMissingFolderFailsNamingIt) {
+  auto h = PreparedGame(Size{64, 64});
+  h->LoadScene(game::kMainMenuScene);
+  platform::glfw::ScreenshotRequest request;
+  request.file = "/nonexistent-tavlon-folder/shot.png";
+  request.width = 64;
+  request.height = 64;
+  std::string error;
+  const bool written = platform::glfw::CaptureScreenshot(h->engine(), request, {}, error);
+  if (error.find("no off-screen GL context") != std::string::npos)
+    GTEST_SKIP() << error;
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find("/nonexistent-tavlon-folder"), std::string::npos) << error;
+}
+
+} // namespace
+
+#endif // TAVLON_HAS_WINDOW
