@@ -1,0 +1,188 @@
+#include "platform/glfw/key_shortcuts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/physics/box_collider.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/ui_elements.hpp"
+#include "tests/support/game_harness.hpp"
+
+namespace {
+
+using engine::SceneObject;
+using engine::vec2;
+using engine::vec3;
+namespace keys = platform::glfw;
+
+// A screen in the reference layout: a display canvas with a home button and a pop-up canvas
+// above it, each pop-up a full-screen backdrop holding a panel with two buttons.
+class KeyShortcutsTest : public testing::Test {
+protected:
+  SceneObject& Canvas(const char* name, int sortOrder) {
+    SceneObject& o = engine().CreateObject(name);
+    o.AddComponent<engine::RectTransform>();
+    o.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+    return o;
+  }
+  static SceneObject& Element(SceneObject& parent, std::string name, vec2 size, vec2 offset) {
+    SceneObject& o = parent.CreateChild(std::move(name));
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.size = size;
+    rt.offset = offset;
+    return o;
+  }
+  engine::Button& Button(SceneObject& parent, std::string name, vec2 offset) {
+    SceneObject& o = Element(parent, name, vec2(300, 120), offset);
+    auto& image = o.AddComponent<engine::Image>();
+    auto& b = o.AddComponent<engine::Button>();
+    b.targetGraphic = &image;
+    b.onClick.AddListener([this, name] { clicked += name + ";"; });
+    return b;
+  }
+  // A pop-up whose root is its backdrop.
+  SceneObject& Popup(SceneObject& canvas, const std::string& name) {
+    SceneObject& root = canvas.CreateChild(name);
+    root.AddComponent<engine::RectTransform>().stretch = true;
+    root.AddComponent<engine::Image>().color = engine::vec4(0, 0, 0, 0.6f);
+    SceneObject& panel = Element(root, name + "Panel", vec2(800, 800), vec2(0, 0));
+    panel.AddComponent<engine::Image>();
+    Button(panel, name + "One", vec2(-200, -300));
+    Button(panel, name + "Two", vec2(200, -300));
+    return root;
+  }
+  engine::Engine& engine() { return h.engine(); }
+  const engine::Button* ButtonNamed(const std::string& name) {
+    return h.Get(name).GetComponent<engine::Button>();
+  }
+  void Settle() { engine().ui.Layout(); }
+
+  testing_support::GameHarness h;
+  std::string clicked;
+};
+
+TEST_F(KeyShortcutsTest, EnterPressesTheFirstButtonOfTheOpenPopup) {
+  SceneObject& hud = Canvas("Hud", 0);
+  Button(hud, "HomeBtn", vec2(400, 850));
+  Popup(Canvas("Popups", 10), "Objective");
+  Settle();
+  EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("ObjectiveOne"));
+  EXPECT_TRUE(keys::PressFirstPopupButton(engine()));
+  h.Step();
+  EXPECT_EQ(clicked, "ObjectiveOne;");
+}
+
+TEST_F(KeyShortcutsTest, TheTopMostPopupIsTheOneEnterAnswers) {
+  SceneObject& low = Canvas("Low", 0);
+  SceneObject& high = Canvas("High", 10);
+  Popup(high, "First");
+  Popup(high, "Second"); // drawn after "First", so above it
+  Popup(low, "Under");   // drawn last of all, but on the lower canvas
+  Settle();
+  EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("SecondOne"));
+  h.Get("Second").SetActive(false);
+  EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("FirstOne"));
+  h.Get("First").SetActive(false);
+  EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("UnderOne"));
+}
+
+TEST_F(KeyShortcutsTest, WithoutAnOpenPopupEnterPressesNothing) {
+  SceneObject& hud = Canvas("Hud", 0);
+  Button(hud, "HomeBtn", vec2(400, 850));
+  Popup(Canvas("Popups", 10), "Objective").SetActive(false);
+  Settle();
+  EXPECT_EQ(keys::FirstPopupButton(engine()), nullptr);
+  EXPECT_FALSE(keys::PressFirstPopupButton(engine()));
+  h.Step();
+  EXPECT_EQ(clicked, "");
+}
+
+TEST_F(KeyShortcutsTest, ABackdropBesideItsPanelMarksThePanelsPopupAndLinksAreSkipped) {
+  // The consent pop-up: a root without a picture, its backdrop first, the panel after it.
+  SceneObject& canvas = Canvas("Splash", 0);
+  SceneObject& popup = canvas.CreateChild("ConsentPopup");
+  popup.AddComponent<engine::RectTransform>().stretch = true;
+  SceneObject& dim = popup.CreateChild("ConsentDim");
+  dim.AddComponent<engine::RectTransform>().stretch = true;
+  dim.AddComponent<engine::Image>();
+  SceneObject& panel = Element(popup, "ConsentPanel", vec2(900, 1100), vec2(0, 0));
+  panel.AddComponent<engine::Image>();
+  Button(panel, "PrivacyButton", vec2(-220, -180));
+  Button(panel, "TermsButton", vec2(220, -180));
+  Button(panel, "AgreeButton", vec2(0, -420));
+  Settle();
+  EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("AgreeButton"));
+}
+
+TEST_F(KeyShortcutsTest, ButtonsThatCannotBePressedAreSkipped) {
+  Popup(Canvas("Popups", 10), "Offer");
+  Settle();
+  const_cast<engine::Button*>(ButtonNamed("OfferOne"))->interactable = false;
+  EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("OfferTwo"));
+  h.Get("OfferTwo").SetActive(false);
+  EXPECT_EQ(keys::FirstPopupButton(engine()), nullptr);
+}
+
+TEST_F(KeyShortcutsTest, EscapePressesTheHomeButtonOnlyWhenNothingCoversIt) {
+  SceneObject& hud = Canvas("Hud", 0);
+  Button(hud, "HomeBtn", vec2(400, 850));
+  SceneObject& popup = Popup(Canvas("Popups", 10), "Objective");
+  Settle();
+  EXPECT_EQ(keys::HomeButton(engine()), nullptr) << "the pop-up's backdrop covers it";
+  EXPECT_FALSE(keys::PressHome(engine()));
+  popup.SetActive(false);
+  EXPECT_EQ(keys::HomeButton(engine()), ButtonNamed("HomeBtn"));
+  EXPECT_TRUE(keys::PressHome(engine()));
+  h.Step();
+  EXPECT_EQ(clicked, "HomeBtn;");
+}
+
+// A die in front of a camera, counting the taps that reach it.
+class TapCounter : public engine::Component {
+public:
+  int taps = 0;
+  void OnPointerDown() override { ++taps; }
+};
+
+class DieShortcutTest : public KeyShortcutsTest {
+protected:
+  void SetUp() override {
+    SceneObject& cam = engine().CreateObject("MainCamera");
+    cam.localPosition = vec3(0, 0, 10);
+    cam.AddComponent<engine::Camera>();
+    die = &engine().CreateObject("Dice");
+    die->AddComponent<engine::BoxCollider>().size = vec3(1.4f);
+    counter = &die->AddComponent<TapCounter>();
+    h.Step();
+  }
+  SceneObject* die = nullptr;
+  TapCounter* counter = nullptr;
+};
+
+TEST_F(DieShortcutTest, SpaceTapsTheDieWhereItShows) {
+  const auto point = keys::DieTapPoint(engine());
+  ASSERT_TRUE(point.has_value());
+  EXPECT_NEAR(point->x, engine().screenWidth / 2.0f, 1.0f);
+  EXPECT_NEAR(point->y, engine().screenHeight / 2.0f, 1.0f);
+  EXPECT_TRUE(keys::TapDie(engine()));
+  h.Step();
+  EXPECT_EQ(counter->taps, 1);
+}
+
+TEST_F(DieShortcutTest, NoTapWhereTheDieIsCoveredHiddenOrBehindTheCamera) {
+  SceneObject& popup = Popup(Canvas("Popups", 10), "Objective");
+  Settle();
+  EXPECT_FALSE(keys::DieTapPoint(engine()).has_value()) << "covered by a pop-up";
+  popup.SetActive(false);
+  die->SetActive(false);
+  EXPECT_FALSE(keys::DieTapPoint(engine()).has_value()) << "hidden";
+  die->SetActive(true);
+  die->localPosition = vec3(0, 0, 20);
+  EXPECT_FALSE(keys::DieTapPoint(engine()).has_value()) << "behind the camera";
+  EXPECT_FALSE(keys::TapDie(engine()));
+  h.Step();
+  EXPECT_EQ(counter->taps, 0);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "platform/openal/openal_audio.hpp"
+
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/audio/audio_source.hpp"
+#include "tests/support/game_harness.hpp"
+
+namespace {
+
+engine::AudioClipPtr Clip(const char* name, float seconds) {
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = name;
+  clip->length = seconds;
+  return clip;
+}
+
+// OpenAL's silent output device, so the backend runs on machines without sound hardware.
+class OpenAlAudioTest : public testing::Test {
+protected:
+  void SetUp() override {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    audio = platform::openal::OpenAlAudio::Open(h.engine().log);
+    if (!audio)
+      GTEST_SKIP() << "no OpenAL device, not even the null one";
+    h.engine().audio.SetBackend(audio.get());
+  }
+  void TearDown() override { h.engine().audio.SetBackend(nullptr); }
+  engine::AudioSource& Source(const char* name, engine::AudioClipPtr clip, bool loop = false) {
+    auto& s = h.engine().CreateObject(name).AddComponent<engine::AudioSource>();
+    s.clip = std::move(clip);
+    s.loop = loop;
+    return s;
+  }
+  static ALint State(ALuint id) {
+    ALint state = 0;
+    alGetSourcei(id, AL_SOURCE_STATE, &state);
+    return state;
+  }
+  // The OpenAL source now playing `clip`'s buffer, or 0.
+  static ALuint PlayingSource() {
+    for (ALuint id = 1; id < 64; ++id) {
+      if (alIsSource(id) && State(id) == AL_PLAYING)
+        return id;
+    }
+    return 0;
+  }
+
+  testing_support::GameHarness h;
+  std::unique_ptr<platform::openal::OpenAlAudio> audio;
+};
+
+TEST_F(OpenAlAudioTest, APlayedSourcePlaysItsClipAndStops) {
+  engine::AudioSource& s = Source("EffectAudio", Clip("reward", 1.2f));
+  s.Play();
+  const ALuint id = PlayingSource();
+  ASSERT_NE(id, 0u);
+  ALint buffer = 0;
+  alGetSourcei(id, AL_BUFFER, &buffer);
+  ALint size = 0;
+  alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &size);
+  EXPECT_EQ(size, static_cast<ALint>(1.2f * 44100) * 2) << "1.2 s of 16-bit mono samples";
+  s.Stop();
+  EXPECT_EQ(State(id), AL_STOPPED);
+}
+
+TEST_F(OpenAlAudioTest, ClipsOfOneNameAndLengthShareTheirSoundAndOwnSamplesAreKept) {
+  audio->Prepare({Clip("dice", 0.8f), Clip("dice", 0.8f), Clip("dice", 1.0f)});
+  EXPECT_EQ(audio->bufferCount(), 2u);
+  auto own = std::make_shared<engine::AudioClip>();
+  own->name = "dice";
+  own->length = 0.8f;
+  own->samples.assign(100, 0.5f);
+  audio->Prepare({own, own});
+  EXPECT_EQ(audio->bufferCount(), 3u) << "a clip with samples of its own gets its own buffer";
+}
+
+TEST_F(OpenAlAudioTest, VolumesReachTheSourceAndTheListener) {
+  engine::AudioSource& s = Source("MusicAudio", Clip("music", 4.0f), true);
+  s.SetVolume(0.25f);
+  s.Play();
+  const ALuint id = PlayingSource();
+  ASSERT_NE(id, 0u);
+  ALfloat gain = 0.0f;
+  alGetSourcef(id, AL_GAIN, &gain);
+  EXPECT_FLOAT_EQ(gain, 0.25f);
+  ALint looping = 0;
+  alGetSourcei(id, AL_LOOPING, &looping);
+  EXPECT_EQ(looping, AL_TRUE);
+  h.engine().audio.SetListenerVolume(0.4f);
+  alGetListenerf(AL_GAIN, &gain);
+  EXPECT_FLOAT_EQ(gain, 0.4f);
+}
+
+TEST_F(OpenAlAudioTest, PausingHoldsPlayingSoundsAndResumingGoesOn) {
+  engine::AudioSource& music = Source("MusicAudio", Clip("music", 4.0f), true);
+  music.Play();
+  const ALuint id = PlayingSource();
+  ASSERT_NE(id, 0u);
+  h.engine().audio.SetPaused(true);
+  EXPECT_EQ(State(id), AL_PAUSED);
+  // A one-off sound while out of focus is missed; the loop waits for focus.
+  Source("EffectAudio", Clip("click", 0.12f)).Play();
+  EXPECT_EQ(PlayingSource(), 0u);
+  h.engine().audio.SetPaused(false);
+  EXPECT_EQ(State(id), AL_PLAYING);
+}
+
+TEST_F(OpenAlAudioTest, ADestroyedSourceGivesItsOpenAlSourceBack) {
+  engine::AudioSource& s = Source("EffectAudio", Clip("clue", 0.9f));
+  s.Play();
+  const ALuint id = PlayingSource();
+  ASSERT_NE(id, 0u);
+  h.engine().Destroy(s.gameObject());
+  h.Step();
+  EXPECT_FALSE(alIsSource(id));
+}
+
+} // namespace
