@@ -59,7 +59,7 @@ void BuildHeader(Build& b, engine::SceneObject& hud) {
   ui.coinsNum->color = colors::kLightText;
   ui.Coins = &coins;
   ui.store =
-      &MakeButton(header, "StoreBtn", "+", {90, 90}, {-0.5f, 0.0f}, {580, 45}, colors::kButton);
+      &MakeButton(header, "StoreBtn", "", {90, 90}, {-0.5f, 0.0f}, {580, 45}, colors::kButton);
 
   engine::SceneObject& settings = Node(header, "Settings", {110, 110}, {0.5f, 0.0f}, {-80, 45});
   ui.settingBtn =
@@ -67,6 +67,13 @@ void BuildHeader(Build& b, engine::SceneObject& hud) {
   ui.Settings = &settings;
   ui.home =
       &MakeButton(header, "HomeBtn", "", {100, 100}, {0.5f, 0.0f}, {-210, 45}, colors::kButtonAlt);
+  // Each header button says what it does by its picture, not only by its colour.
+  const std::pair<engine::Button*, const char*> icons[] = {
+      {ui.store, "store"}, {ui.settingBtn, "settings"}, {ui.home, "home"}};
+  for (const auto& [button, icon] : icons) {
+    Picture(button->gameObject(), std::string(icon) + "Icon", {64, 64}, {0, 0}, {0, 0},
+            colors::kLightText, false, Art(icon));
+  }
 
   // The ten cells of the energy bar, index 0 on the left.
   engine::SceneObject& energy = Node(header, "Energy", {900, 60}, {0, 0}, {0, -60});
