@@ -1,4 +1,5 @@
 #include "game/board/energy_container.hpp"
+#include "game/board/live_scene.hpp"
 
 #include <algorithm>
 #include <string>
@@ -16,12 +17,6 @@ namespace game {
 namespace {
 constexpr int kStarPriceStep = 5; // each emptying in a level run costs five stars more
 
-UiManager* Ui() {
-  return GameController::Instance ? GameController::Instance->uiManager : nullptr;
-}
-Player* ThePlayer() {
-  return GameController::Instance ? GameController::Instance->player : nullptr;
-}
 } // namespace
 
 // ---- EnergyCell ----
@@ -69,7 +64,7 @@ void EnergyContainer::OnEnergyConsume() {
 }
 
 bool EnergyContainer::NoEnergyConsume() const {
-  Player* p = ThePlayer();
+  Player* p = LivePlayer();
   return p != nullptr && p->isNoEnergyConsume;
 }
 
@@ -112,17 +107,17 @@ void EnergyContainer::OnEnergyFinishedPopUp() {
 
 engine::Sequence EnergyContainer::EnergyFinished(float delay) {
   energyFinishCounter += 1;
-  if (UiManager* ui = Ui(); ui && ui->starInvestCount)
+  if (UiManager* ui = LiveUi(); ui && ui->starInvestCount)
     ui->starInvestCount->SetText(std::to_string(energyFinishCounter * kStarPriceStep));
   // The price is checked against the balance of this moment, not a later one.
   stars = engine().prefs().GetInt("Stars", 0);
   co_await engine::WaitSeconds(0.3);
 
-  if (Player* p = ThePlayer())
+  if (Player* p = LivePlayer())
     p->PlayerFall();
   co_await engine::WaitSeconds(delay);
 
-  UiManager* ui = Ui();
+  UiManager* ui = LiveUi();
   if (!ui)
     co_return;
   ui->EnableDisablePopUps(
@@ -133,12 +128,12 @@ engine::Sequence EnergyContainer::EnergyFinished(float delay) {
 void EnergyContainer::PayWithStars() {
   const int price = energyFinishCounter * kStarPriceStep;
   if (stars >= price) {
-    if (Player* p = ThePlayer())
+    if (Player* p = LivePlayer())
       p->DeductStars(price);
     ProceedToGame();
     return;
   }
-  UiManager* ui = Ui();
+  UiManager* ui = LiveUi();
   if (!ui)
     return;
   // The energy-finished pop-up stays open beneath: the advertisement is still a way on.
@@ -164,12 +159,12 @@ void EnergyContainer::ShowAdOnEnergyFinish() {
 }
 
 void EnergyContainer::ProceedToGame() {
-  Player* p = ThePlayer();
+  Player* p = LivePlayer();
   if (p && p->playerAnimation)
     p->playerAnimation->SetBool("IsIdle", true);
   if (GameController::Instance && GameController::Instance->energyContainer)
     GameController::Instance->energyContainer->ResetHealth();
-  UiManager* ui = Ui();
+  UiManager* ui = LiveUi();
   if (!ui)
     return;
   if (ui->twoBtnPopUp)
@@ -184,7 +179,7 @@ void EnergyContainer::OnEnergyFinishedAdCompleted() {
 }
 
 void EnergyContainer::ProceedButtonActive(bool active) {
-  UiManager* ui = Ui();
+  UiManager* ui = LiveUi();
   if (ui && ui->proceedButton)
     ui->proceedButton->gameObject().SetActive(active);
 }

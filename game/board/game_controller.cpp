@@ -1,4 +1,5 @@
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 
 #include <algorithm>
 #include <string>
@@ -24,18 +25,6 @@ constexpr float kLevelOneFieldOfView = 38.55f; // indices 0 to 2
 constexpr float kLevelTwoFieldOfView = 47.19f; // indices 3 to 5
 constexpr const char* kStartingLevelKey = "STARTING_LEVEL";
 
-void SetActive(engine::SceneObject* o, bool value) {
-  if (o)
-    o->SetActive(value);
-}
-void SetActive(engine::Component* c, bool value) {
-  if (c)
-    c->gameObject().SetActive(value);
-}
-void EnableIf(engine::Component* c, bool value) {
-  if (c)
-    c->SetEnabled(value);
-}
 } // namespace
 
 // ---- creation ----

@@ -1,4 +1,5 @@
 #include "game/board/player.hpp"
+#include "game/board/live_scene.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,23 +28,6 @@ constexpr float kKeyPause = 4.5f;
 constexpr float kStarPause = 2.5f;
 constexpr float kPlainPause = 0.5f;
 
-GameController* Controller() {
-  GameController* gc = GameController::Instance.get();
-  return gc && !gc->isDestroyed() ? gc : nullptr;
-}
-UiManager* Ui() {
-  GameController* gc = Controller();
-  return gc ? gc->uiManager : nullptr;
-}
-RollingDice* Dice() {
-  GameController* gc = Controller();
-  return gc ? gc->rollingDice : nullptr;
-}
-void SetActive(engine::SceneObject* o, bool value) {
-  if (o)
-    o->SetActive(value);
-}
-
 // "4" for 4, "1.5" for 1.5: how a lock's length reads in the log.
 std::string SecondsText(float seconds) {
   char text[32];
@@ -65,7 +49,7 @@ Player::Player() = default;
 
 void Player::OnEnable() {
   // The screen manager may come later in the scene than the piece: find it either way.
-  UiManager* ui = Ui();
+  UiManager* ui = LiveUi();
   if (!ui)
     ui = engine().FindObjectOfType<UiManager>();
   if (ui)
@@ -109,11 +93,11 @@ void Player::MovePlayer(int steps, MovementType movementType) {
   if (playerAnimation)
     playerAnimation->SetBool("IsMove", true);
   doMove = true;
-  if (RollingDice* dice = Dice()) {
+  if (RollingDice* dice = LiveDice()) {
     dice->diceAICount = 0;
     dice->countForDiceRoll = 0;
   }
-  if (GameController* gc = Controller())
+  if (GameController* gc = LiveController())
     gc->OnPlayerMove(std::to_string(steps));
   if (movementType == MovementType::BACKWARDS)
     StartCoroutine(MoveBackWard(std::abs(steps)));
@@ -214,8 +198,8 @@ void Player::OnReachedTargetEvent() {
 bool Player::OnReachedTargetCommonValidation() {
   if (playerAnimation)
     playerAnimation->SetBool("IsMove", false);
-  GameController* gc = Controller();
-  if (UiManager* ui = Ui())
+  GameController* gc = LiveController();
+  if (UiManager* ui = LiveUi())
     ui->DiceNumberUiUpdate(false, "");
   if (gc && gc->levelnumber != 1 && gc->levelnumber != 2)
     gc->EnablePointingCanvas(true, 0.3f);
@@ -229,7 +213,7 @@ bool Player::OnReachedTargetCommonValidation() {
 }
 
 bool Player::OnEnergyFinished() {
-  GameController* gc = Controller();
+  GameController* gc = LiveController();
   if (!gc)
     return false;
   EnergyContainer* energy = gc->energyContainer;
@@ -316,15 +300,15 @@ Bounds Player::GetMaxBounds(const engine::SceneObject& g) const {
 // ---- re-roll window and movement lock ----
 
 void Player::DiceReRoll() {
-  if (GameController* gc = Controller())
+  if (GameController* gc = LiveController())
     gc->EnablePointingCanvas(true, 0.3f);
   diceRollRoutine = StartCoroutine(LockMovement(4.0f));
 }
 
 void Player::StopDiceReRoll() {
-  if (UiManager* ui = Ui())
+  if (UiManager* ui = LiveUi())
     ui->LockTime(false, 0.0f);
-  if (GameController* gc = Controller())
+  if (GameController* gc = LiveController())
     SetActive(gc->textReference, false);
   if (diceRollRoutine)
     StopCoroutine(diceRollRoutine);
@@ -332,7 +316,7 @@ void Player::StopDiceReRoll() {
 
 engine::Sequence Player::LockMovement(float LockTime) {
   engine().log.Info("Movement locked for " + SecondsText(LockTime) + " seconds");
-  if (GameController* gc = Controller()) {
+  if (GameController* gc = LiveController()) {
     SetActive(gc->textReference, false);
     gc->hasLocked = true;
   }
@@ -344,8 +328,8 @@ engine::Sequence Player::LockMovement(float LockTime) {
   co_await engine::WaitSeconds(1.0);
 
   // The end step: the face the dice rests on may be read now.
-  GameController* gc = Controller();
-  UiManager* ui = Ui();
+  GameController* gc = LiveController();
+  UiManager* ui = LiveUi();
   if (ui && ui->DiceReRollCheck)
     ui->DiceReRollCheck->gameObject().SetActive(false);
   isDiceRedo = true;
@@ -355,7 +339,7 @@ engine::Sequence Player::LockMovement(float LockTime) {
   }
   if (ui && ui->dicePointingCanvas)
     ui->dicePointingCanvas->SetEnabled(false);
-  if (RollingDice* dice = Dice())
+  if (RollingDice* dice = LiveDice())
     dice->diceAICount = 0;
   if (ui)
     ui->LockTime(false, 0.0f);

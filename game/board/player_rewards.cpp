@@ -6,6 +6,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -24,11 +25,6 @@ UiManager& Ui() {
 void SendRewardEvent(std::string_view suffix) {
   SendDesignEvent("Gameplay:Level_Number" + std::to_string(Controller().levelnumber) +
                   std::string(suffix));
-}
-
-void Show(engine::SceneObject* o, bool v) {
-  if (o)
-    o->SetActive(v);
 }
 
 // The common end of the one-button pop-up's buttons.
@@ -124,16 +120,16 @@ void Player::OnKeyTile() {
   UiManager& ui = Ui();
   switch (Controller().levelnumber) {
   case 3:
-    Show(ui.level3KeyHint, false);
+    SetActive(ui.level3KeyHint, false);
     break;
   case 4:
-    Show(ui.level4KeyHint, false);
+    SetActive(ui.level4KeyHint, false);
     break;
   case 5:
-    Show(ui.level5KeyHint, false);
+    SetActive(ui.level5KeyHint, false);
     break;
   default:
-    Show(ui.level6KeyHint, false);
+    SetActive(ui.level6KeyHint, false);
     break;
   }
   PlayRewardSound();
@@ -142,8 +138,8 @@ void Player::OnKeyTile() {
 
 void Player::EnableHintButtonWithAd() {
   UiManager& ui = Ui();
-  Show(ui.activebulb, true);
-  Show(ui.deActivebulb, false);
+  SetActive(ui.activebulb, true);
+  SetActive(ui.deActivebulb, false);
   if (ui.hintBtnWithAd)
     ui.hintBtnWithAd->interactable = true;
 }
@@ -169,7 +165,7 @@ void Player::OnExitDoorTile() {
 
 engine::Sequence Player::ChangeObjective() {
   UiManager& ui = Ui();
-  Show(ui.exitKeyObjective, false);
+  SetActive(ui.exitKeyObjective, false);
   co_await engine::WaitSeconds(0);
   if (ui.exitDoorObjective) {
     engine().tweens.LocalMoveY(*ui.exitDoorObjective, 2.0f, 0.3f);
@@ -181,8 +177,8 @@ void Player::ExitKeyFound() {
   UiManager& ui = Ui();
   if (ui.keyFoundPopUp && currentTile)
     ui.AnimatePopUp(*ui.keyFoundPopUp, currentTile->gameObject());
-  Show(ui.keyFoundPopUp, true);
-  Show(Controller().dicePlatform, false);
+  SetActive(ui.keyFoundPopUp, true);
+  SetActive(Controller().dicePlatform, false);
   if (ui.keyFound)
     engine().tweens.Scale(*ui.keyFound, engine::vec3(2, 2, 0), 3.0f);
   StartCoroutine(ScaleDownKeyAnimation());

@@ -1,4 +1,5 @@
 #include "game/board/rolling_dice.hpp"
+#include "game/board/live_scene.hpp"
 
 #include <string>
 
@@ -22,29 +23,9 @@ constexpr float kSoundDelay = 0.3f;
 constexpr int kRollsPerTurn = 2; // from level 4: the roll and one re-roll before a move
 constexpr size_t kOrientations = 6;
 
-GameController* Controller() {
-  GameController* gc = GameController::Instance.get();
-  return gc && !gc->isDestroyed() ? gc : nullptr;
-}
-UiManager* Ui() {
-  GameController* gc = Controller();
-  return gc ? gc->uiManager : nullptr;
-}
 // A scripted resting orientation; a die without it keeps the rotation it has (Start reports it).
 engine::vec3 Scripted(const std::vector<engine::vec3>& pos, size_t k, engine::vec3 current) {
   return k < pos.size() ? pos[k] : current;
-}
-void SetActive(engine::SceneObject* o, bool value) {
-  if (o)
-    o->SetActive(value);
-}
-void SetActive(engine::Component* c, bool value) {
-  if (c)
-    c->gameObject().SetActive(value);
-}
-void EnableIf(engine::Component* c, bool value) {
-  if (c)
-    c->SetEnabled(value);
 }
 } // namespace
 
@@ -77,8 +58,8 @@ void RollingDice::DiceRedoo() {
 }
 
 void RollingDice::TapProcedure(TapSource source) {
-  GameController* gc = Controller();
-  UiManager* ui = Ui();
+  GameController* gc = LiveController();
+  UiManager* ui = LiveUi();
   if (!gc || !ui || !gc->player)
     return;
   Player& player = *gc->player;
@@ -154,7 +135,7 @@ void RollingDice::Raise() {
 }
 
 void RollingDice::Spin() {
-  if (UiManager* ui = Ui())
+  if (UiManager* ui = LiveUi())
     EnableIf(ui->dicePointingCanvas, false);
   engine::Random& random = engine().random;
   const float a = static_cast<float>(random.Range(-360, 360));
@@ -180,13 +161,13 @@ void RollingDice::SettleOnRandom() {
 
 void RollingDice::Drop() {
   engine().tweens.LocalMoveY(gameObject(), kRestingHeight, kDropSeconds);
-  if (UiManager* ui = Ui())
+  if (UiManager* ui = LiveUi())
     SetActive(ui->BackgroundOverlayForDice, false);
   isRolling = false;
 }
 
 engine::Sequence RollingDice::DicePositionSet() {
-  GameController* gc = Controller();
+  GameController* gc = LiveController();
   if (gc && gc->player)
     gc->player->StopDiceReRoll();
   Raise();
@@ -198,8 +179,8 @@ engine::Sequence RollingDice::DicePositionSet() {
 
   SettleOnRandom();
   Drop();
-  gc = Controller();
-  UiManager* ui = Ui();
+  gc = LiveController();
+  UiManager* ui = LiveUi();
   if (!gc || !ui)
     co_return;
   if (ui->isDiceReRollCheckEnable && diceAICount <= 0) {
@@ -218,7 +199,7 @@ engine::Sequence RollingDice::DiceRotationForTutorial() {
   Raise();
   co_await engine::WaitSeconds(kRaiseSeconds);
 
-  if (GameController* gc = Controller())
+  if (GameController* gc = LiveController())
     gc->isDiceThrow = true;
   Spin();
   co_await engine::WaitSeconds(kSpinSeconds);
@@ -242,7 +223,7 @@ engine::Sequence RollingDice::DiceRotationForTutorial() {
     break;
   }
   Drop();
-  if (GameController* gc = Controller())
+  if (GameController* gc = LiveController())
     gc->SetOverlay(0.2f, false, true);
 }
 
@@ -250,7 +231,7 @@ engine::Sequence RollingDice::DiceRotationForLevel3() {
   Raise();
   co_await engine::WaitSeconds(kRaiseSeconds);
 
-  if (GameController* gc = Controller())
+  if (GameController* gc = LiveController())
     gc->isDiceThrow = true;
   Spin();
   co_await engine::WaitSeconds(kSpinSeconds);
@@ -279,8 +260,8 @@ engine::Sequence RollingDice::DiceRotationForLevel3() {
 // ---- release and overlay ----
 
 void RollingDice::ContinueAfterLockMovement() {
-  GameController* gc = Controller();
-  UiManager* ui = Ui();
+  GameController* gc = LiveController();
+  UiManager* ui = LiveUi();
   if (gc) {
     gc->hasLocked = false;
     if (gc->player)
@@ -301,13 +282,13 @@ void RollingDice::HanldeDiceOverlay(bool flag) {
     if (auto* platformCollider = dicePlatform->GetComponent<engine::BoxCollider>())
       platformCollider->SetEnabled(!flag);
   }
-  if (UiManager* ui = Ui()) {
+  if (UiManager* ui = LiveUi()) {
     SetActive(ui->backgroundOverlay, flag);
     SetActive(ui->backgroundOverlayRedo, flag);
     SetActive(ui->DiceReRollCheckRedo, flag);
     EnableIf(ui->dicePointingCanvas, true);
   }
-  if (GameController* gc = Controller())
+  if (GameController* gc = LiveController())
     gc->isDiceThrow = !flag;
 }
 
@@ -327,7 +308,7 @@ int DiceCheckZoneScript::ValueOfFace(const std::string& colliderName) {
 }
 
 void DiceCheckZoneScript::OnTriggerStay(engine::BoxCollider& other) {
-  GameController* gc = Controller();
+  GameController* gc = LiveController();
   if (!gc || !gc->isDiceThrow || !gc->player)
     return;
   // A face released while the piece still walks waits for the walk to end.
@@ -342,12 +323,12 @@ void DiceCheckZoneScript::OnTriggerStay(engine::BoxCollider& other) {
 // ---- screens that block the dice ----
 
 void DiceDisable::OnEnable() {
-  if (UiManager* ui = Ui())
+  if (UiManager* ui = LiveUi())
     ui->canRollDice = false;
 }
 
 void DiceDisable::OnDisable() {
-  if (UiManager* ui = Ui())
+  if (UiManager* ui = LiveUi())
     ui->canRollDice = true;
 }
 

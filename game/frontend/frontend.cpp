@@ -4,6 +4,7 @@
 #include "engine/core/engine.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/frontend/consent_popup.hpp"
 #include "game/frontend/loading_scene.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"
@@ -16,10 +17,6 @@ namespace {
 constexpr const char* kConsentKey = "consent";
 constexpr const char* kAgreed = "agreed";
 
-void SetActive(engine::SceneObject* o, bool v) {
-  if (o)
-    o->SetActive(v);
-}
 } // namespace
 
 bool HasConsent(engine::Engine& engine) {

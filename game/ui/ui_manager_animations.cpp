@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -24,11 +25,6 @@ engine::WaitAwaitable WaitUntilElapsed(const engine::Engine& e, double start, do
   return engine::WaitSeconds(std::max(0.0, start + seconds - e.time.time));
 }
 
-void SetActive(engine::SceneObject* obj, bool value) {
-  if (obj != nullptr)
-    obj->SetActive(value);
-}
-
 void Punch(engine::Engine& e, engine::SceneObject* obj, engine::vec3 punch) {
   if (obj != nullptr)
     e.tweens.PunchScale(*obj, punch, 1.0f, 1, 1.0f);
@@ -38,10 +34,6 @@ void FlyTo(engine::Engine& e, engine::SceneObject* obj, const engine::SceneObjec
            float seconds) {
   if (obj != nullptr && to != nullptr)
     e.tweens.Move(*obj, to->WorldPosition(), seconds);
-}
-
-Player* ThePlayer() {
-  return GameController::Instance ? GameController::Instance->player : nullptr;
 }
 
 void PointAtDiceAfter(float seconds) {
@@ -81,7 +73,7 @@ engine::Sequence UiManager::StarAnimation() {
 
   // 1. Out of the tile: a pop.
   ResetStar();
-  if (Player* player = ThePlayer())
+  if (Player* player = LivePlayer())
     player->isStarFound = true;
   SetActive(flyingStar, true);
   Punch(engine(), flyingStar, kFirstPunch);
@@ -104,7 +96,7 @@ engine::Sequence UiManager::StarAnimation() {
 
   // 5. Pay the star.
   SetActive(flyingStar, false);
-  if (Player* player = ThePlayer())
+  if (Player* player = LivePlayer())
     player->AddStars(1);
   else
     engine().log.Warning("StarAnimation: no game controller with a player; no star is paid");
@@ -155,7 +147,7 @@ engine::Sequence UiManager::KeyAnimation() {
   // 6. The first level explains the key.
   EnableDisablePopUps(oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::REWARD, false, true, "",
                       kGotTheKey, [this] {
-                        if (Player* player = ThePlayer())
+                        if (Player* player = LivePlayer())
                           player->hasExitKey = true;
                         ClosePopUp(oneBtnPopUp, true);
                       });

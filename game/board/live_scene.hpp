@@ -1,0 +1,24 @@
+#pragma once
+// The parts of the loaded game-play scene, as the components reach them through the
+// controller's slot, and null-safe switches for the scene's optional objects. Each getter gives
+// null outside a game-play scene (a scene tested on its own, the front end).
+#include "engine/core/component.hpp"
+
+namespace game {
+
+class GameController;
+class Player;
+class RollingDice;
+class UiManager;
+
+GameController* LiveController();
+UiManager* LiveUi();
+Player* LivePlayer();
+RollingDice* LiveDice();
+
+// Nothing happens for a null object or component.
+void SetActive(engine::SceneObject* object, bool value);
+void SetActive(engine::Component* component, bool value); // its scene object
+void EnableIf(engine::Component* component, bool value);
+
+} // namespace game
