@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "engine/core/engine.hpp"
-#include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
 
 namespace platform::gl {
 
 namespace {
+
 bool IsSoftwareRasteriser() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (name == nullptr)
@@ -21,18 +21,47 @@ bool IsSoftwareRasteriser() {
   }
   return false;
 }
+
+// A triangle over the whole output, reading the scaled scene with bilinear filtering (cheaper
+// on a software rasteriser than a scaling framebuffer blit).
+const char* const kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* const kPresentFragment = R"(
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 } // namespace
 
 GlRenderer::GlRenderer(engine::Log& log) : scene_(log), ui_(log) {
   labels_.reserve(256);
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+  if (presentVao_ != 0)
+    glDeleteVertexArrays(1, &presentVao_);
+}
 
 bool GlRenderer::Init(const RendererOptions& options, std::string& error) {
   options_ = options;
   software_ = IsSoftwareRasteriser();
-  ready_ = scene_.Init(error) && ui_.Init(options.fonts, error);
+  ready_ = scene_.Init(error) && ui_.Init(options.fonts, error) &&
+           present_.Build("present", kPresentVertex, kPresentFragment, error);
+  if (ready_) {
+    glGenVertexArrays(1, &presentVao_);
+    present_.Use();
+    glUniform1i(present_.Uniform("uScene"), 0);
+  }
   return ready_;
 }
 
@@ -43,6 +72,36 @@ void GlRenderer::DrawScene(engine::Engine& engine, engine::Camera& camera) {
   ui_.DrawWorld(labels_, viewProjection, camera.gameObject().Forward(), stats_);
 }
 
+bool GlRenderer::DrawScaledScene(engine::Engine& engine, engine::Camera& camera, float scale,
+                                 int width, int height, GLuint output) {
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+  if (sceneTarget_.width() != sceneWidth || sceneTarget_.height() != sceneHeight) {
+    std::string error;
+    if (!sceneTarget_.Create(sceneWidth, sceneHeight, error, true))
+      return false;
+  }
+  sceneTarget_.Bind();
+  glViewport(0, 0, sceneWidth, sceneHeight);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawScene(engine, camera);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, output);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  present_.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneTarget_.colorTexture());
+  glBindVertexArray(presentVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  stats_.drawCalls += 1;
+  stats_.sceneScale = scale;
+  return true;
+}
+
 void GlRenderer::Render(engine::Engine& engine) {
   stats_.Reset();
   if (!ready_)
@@ -51,37 +110,23 @@ void GlRenderer::Render(engine::Engine& engine) {
   const int height = std::max(1, engine.screenHeight);
   GLint output = 0; // the window's framebuffer or an off-screen one: where the frame goes
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
-  glViewport(0, 0, width, height);
-  glDepthMask(GL_TRUE);
-  glClearColor(backdrop.r, backdrop.g, backdrop.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   engine::Camera* camera = engine.mainCamera();
-  if (camera != nullptr && camera->isActiveAndEnabled()) {
-    const float pixels = static_cast<float>(width) * static_cast<float>(height);
-    const float budget = options_.softwareScenePixels;
-    float scale = 1.0f;
-    if (software_ && budget > 0.0f && pixels > budget)
-      scale = std::sqrt(budget / pixels);
-    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-    std::string error;
-    if (scale < 1.0f && (sceneTarget_.width() == sceneWidth && sceneTarget_.height() == sceneHeight
-                             ? true
-                             : sceneTarget_.Create(sceneWidth, sceneHeight, error))) {
-      sceneTarget_.Bind();
-      glViewport(0, 0, sceneWidth, sceneHeight);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const bool hasScene = camera != nullptr && camera->isActiveAndEnabled();
+  const float pixels = static_cast<float>(width) * static_cast<float>(height);
+  const float budget = options_.softwareScenePixels;
+  const float scale = (hasScene && software_ && budget > 0.0f && pixels > budget)
+                          ? std::sqrt(budget / pixels)
+                          : 1.0f;
+  if (scale >= 1.0f ||
+      !DrawScaledScene(engine, *camera, scale, width, height, static_cast<GLuint>(output))) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(backdrop.r, backdrop.g, backdrop.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (hasScene)
       DrawScene(engine, *camera);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
-      glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                        GL_LINEAR);
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));
-      glViewport(0, 0, width, height);
-      stats_.sceneScale = scale;
-    } else {
-      DrawScene(engine, *camera);
-    }
   }
   ui_.DrawScreen(engine, stats_);
 }

@@ -9,6 +9,7 @@
 #include "platform/gl/render_stats.hpp"
 #include "platform/gl/render_target.hpp"
 #include "platform/gl/scene_renderer.hpp"
+#include "platform/gl/shader_program.hpp"
 #include "platform/gl/ui_renderer.hpp"
 
 namespace engine {
@@ -42,11 +43,16 @@ public:
 
 private:
   void DrawScene(engine::Engine& engine, engine::Camera& camera);
+  // The 3D scene at `scale` of the output's resolution, drawn stretched over the output.
+  bool DrawScaledScene(engine::Engine& engine, engine::Camera& camera, float scale, int width,
+                       int height, GLuint output);
 
   RendererOptions options_;
   SceneRenderer scene_;
   UiRenderer ui_;
   RenderTarget sceneTarget_; // the scaled-down 3D scene, when one is used
+  ShaderProgram present_;    // draws it over the output
+  GLuint presentVao_ = 0;
   std::vector<WorldElement> labels_;
   RenderStats stats_;
   bool ready_ = false;

@@ -15,7 +15,9 @@ public:
   RenderTarget& operator=(const RenderTarget&) = delete;
   ~RenderTarget();
 
-  bool Create(int width, int height, std::string& error);
+  // `sampled`: the colour is a texture that later draws can read (colorTexture()).
+  bool Create(int width, int height, std::string& error, bool sampled = false);
+  GLuint colorTexture() const { return texture_; }
   void Bind() const;
   // RGB bytes, the top row first (as image files keep them).
   void ReadRgb(std::vector<uint8_t>& out) const;
@@ -26,6 +28,7 @@ private:
   void Release();
   GLuint framebuffer_ = 0;
   GLuint color_ = 0;
+  GLuint texture_ = 0;
   GLuint depth_ = 0;
   int width_ = 0;
   int height_ = 0;

@@ -26,6 +26,9 @@ using engine::vec2;
 using engine::vec3;
 using engine::vec4;
 
+// Lit per vertex: a sun, a sky/ground ambient term, a little specular and distance fog into
+// the sky colour. Faces of boxes and planes are flat, so they lose nothing; a software
+// rasteriser, which pays for every pixel, saves most of its work.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -38,57 +41,54 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvTransform;
 layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
-  vColor = iColor;
-  vParams = iParams;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-// A sun, a sky/ground ambient term, a little specular and distance fog into the sky colour.
-// The output is premultiplied, so see-through surfaces blend like the interface does.
-const char* const kLitFragment = R"(
-uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
-uniform vec3 uFogColor;
 uniform float uFogDensity;
-in vec3 vWorld;
-in vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLight;
+out vec3 vSpecular;
+out float vFog;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vec3 toEye = uCameraPosition - world.xyz;
+  float dist = length(toEye);
+  toEye /= max(dist, 1e-4);
+  if (dot(n, toEye) < 0.0) n = -n; // both sides of a surface are lit
+  float diffuse = max(dot(n, uLightDirection), 0.0);
+  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  vLight = ambient * 0.62 + diffuse * 0.72 * vec3(1.0, 0.97, 0.90) + vec3(iParams.x);
+  vec3 halfway = normalize(toEye + uLightDirection);
+  vSpecular = vec3(pow(max(dot(n, halfway), 0.0), 48.0) * 0.22 * step(1e-4, diffuse));
+  float f = dist * uFogDensity;
+  vFog = clamp(1.0 - exp(-f * f), 0.0, 1.0);
+  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+  vColor = iColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// The output is premultiplied, so see-through surfaces blend like the interface does.
+const char* const kLitFragment = R"(
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vParams;
+in vec3 vLight;
+in vec3 vSpecular;
+in float vFog;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
   vec4 texel = texture(uTexture, vUv);
 #ifdef CUTOUT
   if (texel.a < 0.5) discard;
 #endif
   vec4 albedo = vColor * vec4(texel.rgb, 1.0);
-  float diffuse = max(dot(n, uLightDirection), 0.0);
-  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-  vec3 toEye = normalize(uCameraPosition - vWorld);
-  vec3 halfway = normalize(toEye + uLightDirection);
-  float specular = pow(max(dot(n, halfway), 0.0), 48.0) * 0.22 * step(0.0, diffuse);
-  vec3 lit = albedo.rgb * (ambient * 0.62 + diffuse * 0.72 * vec3(1.0, 0.97, 0.90));
-  lit += vec3(specular) + albedo.rgb * vParams.x;
-  float dist = length(uCameraPosition - vWorld) * uFogDensity;
-  float fog = clamp(1.0 - exp(-dist * dist), 0.0, 1.0);
-  lit = mix(lit, uFogColor, fog);
+  vec3 lit = mix(albedo.rgb * vLight + vSpecular, uFogColor, vFog);
   fragColor = vec4(lit * albedo.a, albedo.a);
 }
 )";
@@ -415,6 +415,7 @@ void SceneRenderer::DrawSky(vec4 color, RenderStats& stats) {
 
 void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
                          std::vector<WorldElement>& labels, RenderStats& stats) {
+
   time_ = engine.time.time;
   cameraPosition_ = camera.gameObject().WorldPosition();
   opaque_.clear();
