@@ -329,15 +329,21 @@ void SceneRenderer::AddParticles(const engine::ParticleEffect& fx, const mat4& w
   const float age = fx.age();
   const float life = age / fx.duration;
   const vec3 origin(world[3]);
-  const uint32_t burst = static_cast<uint32_t>(fx.playCount()) * 7919u;
+  // Each effect and each of its bursts scatters its own way.
+  uint32_t burst = static_cast<uint32_t>(fx.playCount()) * 7919u;
+  for (char ch : fx.gameObject().name())
+    burst = burst * 31u + static_cast<unsigned char>(ch);
   const float alpha = fx.color.a * (1.0f - life * life);
   for (int i = 0; i < fx.burstCount; ++i) {
     const uint32_t s = burst + static_cast<uint32_t>(i) * 97u;
-    const vec3 dir = glm::normalize(
-        vec3(Random01(s) * 2.0f - 1.0f, 0.5f + Random01(s + 1), Random01(s + 2) * 2.0f - 1.0f));
-    const float speed = fx.speed * (0.45f + 0.55f * Random01(s + 3));
-    const vec3 p = origin + dir * speed * age + vec3(0.0f, -3.5f * age * age, 0.0f);
-    const float size = 0.05f + 0.14f * (1.0f - life) * (0.6f + 0.4f * Random01(s + 4));
+    // A fountain from the piece's feet: thrown up and out, falling back as they shrink.
+    const vec3 velocity = vec3(1.5f * (Random01(s) * 2.0f - 1.0f), 1.6f + 0.8f * Random01(s + 1),
+                               1.5f * (Random01(s + 2) * 2.0f - 1.0f)) *
+                          (fx.speed * (0.6f + 0.4f * Random01(s + 3)));
+    const vec3 p = origin + vec3(0.0f, 0.25f, 0.0f) + velocity * age +
+                   vec3(0.0f, -3.0f * fx.speed * age * age, 0.0f);
+    const vec3 dir = glm::normalize(velocity);
+    const float size = 0.08f + 0.22f * (1.0f - life) * (0.6f + 0.4f * Random01(s + 4));
     mat4 model = glm::translate(mat4(1.0f), p);
     model = glm::rotate(model, age * 5.0f + static_cast<float>(i), glm::normalize(dir + 0.3f));
     model = glm::scale(model, vec3(size));
@@ -451,13 +457,10 @@ void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  // Far to near within each kind of see-through thing (particles, fragments, glass).
-  std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
-    if (a.mesh != b.mesh)
-      return a.mesh < b.mesh;
-    if (a.texture != b.texture)
-      return a.texture < b.texture;
-    return a.depth > b.depth;
+  // Far to near by each thing's farthest point, so a big see-through surface (the lagoon)
+  // goes under the particles above it; neighbours of one kind still share a draw.
+  std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    return a.depth + a.radius > b.depth + b.radius;
   });
   DrawItems(transparent_, false, stats);
   glDepthMask(GL_TRUE);

@@ -22,6 +22,8 @@ TEST(OffscreenRenderer, NeedsTheWindowBackends) {
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/fx/mesh_exploder.hpp"
+#include "engine/fx/particle_effect.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/scenes/level_content.hpp"
@@ -252,6 +254,41 @@ TEST(OffscreenRenderer, GamePlayFrameTakesFewerThanFiftyDrawCalls) {
   EXPECT_GT(stats.instances, 20) << "the board's tiles, the piece and the die are drawn";
   EXPECT_GT(stats.interfaceQuads, 50) << "the heads-up display is drawn";
   EXPECT_LT(stats.drawCalls, 50);
+}
+
+TEST(OffscreenRenderer, ParticleBurstsAndShardsAreDrawnWhileTheyLast) {
+  testing_support::GamePlayOptions options;
+  options.harness.screenWidth = 270;
+  options.harness.screenHeight = 480;
+  testing_support::GamePlayFixture f(std::move(options));
+  Shooter camera;
+  OPEN_OR_SKIP(camera, f.engine(), (Size{270, 480}));
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  f.harness().StepSeconds(1.0);
+  auto instances = [&] {
+    camera.Shoot(f.engine());
+    return camera.renderer().lastFrame().instances;
+  };
+  const int before = instances();
+  auto* lava = f.harness().Get("LavaEffect").GetComponent<engine::ParticleEffect>();
+  ASSERT_NE(lava, nullptr);
+  lava->Play();
+  f.harness().StepSeconds(0.2);
+  EXPECT_EQ(instances(), before + lava->burstCount);
+  f.harness().StepSeconds(lava->duration);
+  EXPECT_EQ(instances(), before) << "the burst is over";
+
+  engine::SceneObject& ice = f.harness().Get("IceExploder");
+  ice.SetActive(true);
+  f.harness().Step();
+  EXPECT_EQ(instances(), before + 1) << "the ice block";
+  ASSERT_TRUE(engine::MeshExploder::instance);
+  engine::MeshExploder::instance->Explode(ice);
+  f.harness().Step();
+  EXPECT_EQ(instances(), before + engine::MeshExploder::instance->fragmentCount)
+      << "the block is gone, its shards fly";
+  f.harness().StepSeconds(engine::MeshExploder::instance->lifetime + 0.1);
+  EXPECT_EQ(instances(), before);
 }
 
 TEST(OffscreenRenderer, ScreenshotWritesAPngOfTheAskedSize) {
