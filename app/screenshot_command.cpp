@@ -59,7 +59,8 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
   ScreenshotOptions o;
   bool haveFile = false;
   bool haveAfter = false;
-  for (int i = 1; i < argc; ++i) {
+  // Every argument takes one value after it.
+  for (int i = 1; i < argc; i += 2) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc && std::string_view(argv[i + 1]).size() > 0;
     const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
@@ -114,7 +115,6 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
     } else {
       return OptionsError{"unknown argument '" + std::string(arg) + "' for --screenshot"};
     }
-    ++i; // every argument above takes one value
   }
   if (!haveFile)
     return OptionsError{"--screenshot needs the path of the PNG file to write"};

@@ -147,7 +147,7 @@ vec3 SkyBottom(vec4 c) {
 
 } // namespace
 
-SceneRenderer::SceneRenderer(engine::Log& log) : log_(&log), textures_(log) {
+SceneRenderer::SceneRenderer(engine::Log& log) : textures_(log) {
   opaque_.reserve(1024);
   groups_.reserve(256);
   transparent_.reserve(1024);
@@ -380,7 +380,8 @@ void SceneRenderer::Collect(const engine::SceneObject& o, const mat4& parentWorl
   for (const auto& c : o.components()) {
     if (c->isDestroyed())
       continue;
-    const std::type_info& type = typeid(*c);
+    const engine::Component& component = *c;
+    const std::type_info& type = typeid(component);
     if (type == typeid(engine::Canvas))
       return;
     if (type == typeid(engine::Animator) && c->enabled()) {
@@ -391,7 +392,8 @@ void SceneRenderer::Collect(const engine::SceneObject& o, const mat4& parentWorl
   for (const auto& c : o.components()) {
     if (c->isDestroyed() || !c->enabled())
       continue;
-    const std::type_info& type = typeid(*c);
+    const engine::Component& component = *c;
+    const std::type_info& type = typeid(component);
     if (type == typeid(engine::MeshRenderer))
       AddRenderer(static_cast<const engine::MeshRenderer&>(*c), world);
     else if (type == typeid(engine::ParticleEffect))

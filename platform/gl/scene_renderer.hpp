@@ -119,7 +119,6 @@ private:
   };
   static void SetLighting(const LitProgram& p, const Lighting& l, engine::vec3 camera);
 
-  engine::Log* log_;
   TextureLibrary textures_;
   LitProgram lit_;
   LitProgram cutout_;

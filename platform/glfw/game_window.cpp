@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/engine.hpp"
+#include "platform/glfw/glfw_error.hpp"
 #include "platform/glfw/key_shortcuts.hpp"
 
 #ifdef __EMSCRIPTEN__
@@ -20,12 +21,7 @@ namespace {
 
 constexpr double kLongestFrame = 0.1; // a longer pause (a dragged window) counts as this much
 
-std::string GlfwError(const char* fallback) {
-  const char* description = nullptr;
-  glfwGetError(&description);
-  return description ? description : fallback;
-}
-
+#ifndef __EMSCRIPTEN__
 // Keeps a portrait window of the asked shape inside the screen's work area.
 void FitToScreen(int& width, int& height) {
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
@@ -42,6 +38,7 @@ void FitToScreen(int& width, int& height) {
   width = std::max(180, static_cast<int>(width * scale));
   height = std::max(240, static_cast<int>(height * scale));
 }
+#endif
 
 } // namespace
 
@@ -69,7 +66,9 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
   FitToScreen(width, height);
 #endif
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+#ifdef GLFW_SCALE_TO_MONITOR
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE); // a high-DPI screen gets a bigger window
+#endif
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
 #ifdef __EMSCRIPTEN__
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);

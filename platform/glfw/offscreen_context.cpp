@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/gl/gl_api.hpp"
+#include "platform/glfw/glfw_error.hpp"
 
 #ifndef __EMSCRIPTEN__
 #include <EGL/egl.h>
@@ -128,9 +129,7 @@ bool OffscreenContext::CreateEgl(std::string& error) {
 
 bool OffscreenContext::CreateHiddenWindow(std::string& error) {
   if (!glfwInit()) {
-    const char* description = nullptr;
-    glfwGetError(&description);
-    error = description ? description : "glfwInit failed";
+    error = GlfwError("glfwInit failed");
     return false;
   }
   glfwStarted_ = true;
@@ -141,9 +140,7 @@ bool OffscreenContext::CreateHiddenWindow(std::string& error) {
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   window_ = glfwCreateWindow(64, 64, "Tavlon (off-screen)", nullptr, nullptr);
   if (window_ == nullptr) {
-    const char* description = nullptr;
-    glfwGetError(&description);
-    error = description ? description : "glfwCreateWindow failed";
+    error = GlfwError("glfwCreateWindow failed");
     return false;
   }
   glfwMakeContextCurrent(window_);

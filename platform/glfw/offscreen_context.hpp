@@ -25,8 +25,10 @@ private:
   bool CreateHiddenWindow(std::string& error);
   void Describe(const char* how);
 
+#ifndef __EMSCRIPTEN__
   void* eglDisplay_ = nullptr;
   void* eglContext_ = nullptr;
+#endif
   GLFWwindow* window_ = nullptr;
   bool glfwStarted_ = false;
   std::string description_;
