@@ -2,7 +2,9 @@
 // has off-screen (Mesa's software rasteriser, llvmpipe, on the build machines): play started,
 // the heads-up display up, the piece walking. Measured at 540x960 (the window) and 1080x1920
 // (the reference layout): the time from the start of the frame's GL work until it is finished
-// (glFinish), the draw calls of the frame, and the heap allocations of our code per frame.
+// (glFinish), the draw calls of the frame, and the heap allocations per frame (the whole
+// process's: a software rasteriser's own allocations count too). The third argument is the
+// renderer's pixel budget for the 3D scene on a software rasteriser (0: full resolution).
 // The goals: under 50 draw calls, and a 1080x1920 frame within 22.2 ms (45 frames a second).
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,8 @@ void StepFor(engine::Engine& e, double seconds) {
 void BM_RenderGamePlayFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
+  platform::gl::RendererOptions renderer;
+  renderer.softwareScenePixels = static_cast<float>(state.range(2));
   engine::EngineConfig config;
   config.screenWidth = width;
   config.screenHeight = height;
@@ -44,7 +48,7 @@ void BM_RenderGamePlayFrame(benchmark::State& state) {
   }
   platform::glfw::OffscreenRenderer offscreen(e.log);
   std::string error;
-  if (!offscreen.Create(width, height, {}, error)) {
+  if (!offscreen.Create(width, height, renderer, error)) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
@@ -69,14 +73,16 @@ void BM_RenderGamePlayFrame(benchmark::State& state) {
   state.counters["draw_calls"] = frame.drawCalls;
   state.counters["instances"] = frame.instances;
   state.counters["ui_quads"] = frame.interfaceQuads;
+  state.counters["scene_scale"] = frame.sceneScale;
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.SetLabel(offscreen.contextDescription());
 }
 
 BENCHMARK(BM_RenderGamePlayFrame)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->Args({540, 960, 1'000'000})
+    ->Args({1080, 1920, 1'000'000})
+    ->Args({1080, 1920, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
