@@ -238,6 +238,63 @@ TEST_P(ScreenShapes, LevelOneShowsTheObjectivePanelWhereItIsLaidOut) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, testing::ValuesIn(kShapes), ShapeName);
 
+// A board pixel seen through a pop-up's dim backdrop: dark, yet of a colour (red, green, the
+// sand of the island) where the sea is blue and the panel's paper is light and nearly grey.
+bool LooksLikeDimmedBoard(vec3 c) {
+  const float high = std::max({c.r, c.g, c.b});
+  const float low = std::min({c.r, c.g, c.b});
+  return high < 100.0f && high - low > 12.0f && c.b < std::max(c.r, c.g);
+}
+
+// Level four's ring is small enough to lie wholly under the grown objective panel. The board
+// must still be drawn: outside the panel (and its drop shadow) the frame is the same with and
+// without the panel, and with the panel hidden its tiles show where the panel was.
+TEST(OffscreenRenderer, LevelFourBoardStaysDrawnUnderTheGrownObjectivePanel) {
+  testing_support::GamePlayOptions options;
+  options.levelIndex = 3;
+  options.harness.screenWidth = 270;
+  options.harness.screenHeight = 480;
+  testing_support::GamePlayFixture f(std::move(options));
+  Shooter camera;
+  OPEN_OR_SKIP(camera, f.engine(), (Size{270, 480}));
+  ASSERT_TRUE(f.StepToObjective()) << "the objective pop-up never opened";
+  f.harness().StepSeconds(1.5); // the panel's fly-in
+  engine::SceneObject* panel = f.ui()->oneBtnPopUp->gameObject().FindChild("Panel");
+  ASSERT_NE(panel, nullptr);
+  const auto* rt = panel->GetComponent<engine::RectTransform>();
+  ASSERT_NE(rt, nullptr);
+  const vec2 c = rt->ScreenCenter();
+  const vec2 half = rt->ScreenSize() * 0.5f;
+  ASSERT_GT(half.x, 0.6f * 135.0f) << "the panel has grown to most of the screen's width";
+
+  const Picture withPanel = camera.Shoot(f.engine());
+  panel->SetActive(false);
+  const Picture without = camera.Shoot(f.engine());
+  panel->SetActive(true);
+
+  const vec2 shadow(12.0f); // the drop shadow's reach past the panel, in pixels here
+  auto underPanel = [&](int x, int y) {
+    return std::abs(x - c.x) <= half.x + shadow.x && std::abs(y - c.y) <= half.y + 2 * shadow.y;
+  };
+  int outside = 0;
+  int differing = 0;
+  int tilesUnder = 0;
+  for (int y = 0; y < without.height; ++y) {
+    for (int x = 0; x < without.width; ++x) {
+      if (underPanel(x, y)) {
+        tilesUnder += LooksLikeDimmedBoard(without.At(x, y)) ? 1 : 0;
+        continue;
+      }
+      ++outside;
+      const vec3 d = glm::abs(withPanel.At(x, y) - without.At(x, y));
+      differing += std::max({d.x, d.y, d.z}) > 2.0f ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the panel changed " << differing << " of " << outside
+                          << " pixels outside its rectangle";
+  EXPECT_GT(tilesUnder, 500) << "with the panel hidden, the dimmed ring shows under it";
+}
+
 TEST(OffscreenRenderer, GamePlayFrameTakesFewerThanFiftyDrawCalls) {
   testing_support::GamePlayOptions options;
   options.harness.screenWidth = 540;
