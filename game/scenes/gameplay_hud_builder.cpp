@@ -31,6 +31,9 @@ using namespace ui_kit;
 constexpr vec2 kRef{1080.0f, 1920.0f};
 constexpr float kHeaderHeight = 240.0f;
 constexpr float kFooterHeight = 260.0f;
+// Where the sliding blocks wait: past the side of a landscape screen too, whose width shows
+// far more than the 1080 reference units.
+constexpr float kHiddenX = 2000.0f;
 
 const engine::Sprite* Art(std::string_view name) {
   return scene_art::SpriteNamed(name);
@@ -75,14 +78,15 @@ void BuildHeader(Build& b, engine::SceneObject& hud) {
             colors::kLightText, false, Art(icon));
   }
 
-  // The ten cells of the energy bar, index 0 on the left.
+  // The ten cells of the energy bar, index 0 on the left, clear of the label before them.
   engine::SceneObject& energy = Node(header, "Energy", {900, 60}, {0, 0}, {0, -60});
   Label(energy, "EnergyLabel", "ENERGY", {140, 50}, {-0.5f, 0}, {80, 0}, 30.0f).color =
       colors::kLightText;
+  constexpr float kFirstCellX = -240.0f; // the label ends at -300
   for (int i = 0; i < EnergyContainer::kCells; ++i) {
     engine::Image& image = Picture(energy, "EnergyCell" + std::to_string(i + 1), {62, 44}, {0, 0},
-                                   {-290.0f + 70.0f * static_cast<float>(i), 0}, colors::kEnergy,
-                                   false, Art("energy_cell"));
+                                   {kFirstCellX + 70.0f * static_cast<float>(i), 0},
+                                   colors::kEnergy, false, Art("energy_cell"));
     auto& cell = image.gameObject().AddComponent<EnergyCell>();
     cell.cellImage = &image;
     b.energy->energyCells.push_back(&cell);
@@ -157,11 +161,11 @@ void BuildDieHelpers(Build& b, engine::SceneObject& hud) {
   ui.dicePointingCanvas = &canvas;
 
   UIText& number =
-      SlidingBlock(hud, "DiceNumberBlock", "DiceNumberText", {710, 330}, {400, 330}, "", true);
+      SlidingBlock(hud, "DiceNumberBlock", "DiceNumberText", {kHiddenX, 330}, {400, 330}, "", true);
   ui.diceNumberBlock = &number;
   ui.diceNumberText = number.dialogue;
   ui.timerBlock =
-      &SlidingBlock(hud, "TimerBlock", "TimerText", {-710, 330}, {-400, 330}, "00:00", false);
+      &SlidingBlock(hud, "TimerBlock", "TimerText", {-kHiddenX, 330}, {-400, 330}, "00:00", false);
 }
 
 void BuildFooter(Build& b, engine::SceneObject& hud) {
@@ -201,8 +205,7 @@ void BuildOverlays(Build& b, engine::SceneObject& hud) {
   overlay.GetComponent<engine::RectTransform>()->stretch = true;
   Picture(overlay, "TutorialHand", {140, 140}, {0, 0}, {120, -120}, colors::kLightText, false,
           Art("hand"));
-  Label(overlay, "TutorialText", "Tap the dice to roll!", {800, 80}, {0, 0}, {0, -300}, 52.0f)
-      .color = colors::kLightText;
+  // The words are the controller's textReference; a label of its own here printed them twice.
   overlay.SetActive(false);
   ui.overlay = &overlay;
 
