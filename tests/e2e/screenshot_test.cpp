@@ -236,6 +236,47 @@ TEST_P(ScreenShapes, LevelOneShowsTheObjectivePanelWhereItIsLaidOut) {
   ExpectDrawnWhereLaidOut(p, f.ui()->oneBtnPopUp->btnOne->gameObject());
 }
 
+// An open pop-up's backdrop dims the whole screen: the header's buttons and every corner as
+// much as the board, on screens of every shape.
+TEST_P(ScreenShapes, ObjectivePopUpDimsTheHeaderAndTheCorners) {
+  testing_support::GamePlayOptions options;
+  options.harness.screenWidth = GetParam().width;
+  options.harness.screenHeight = GetParam().height;
+  testing_support::GamePlayFixture f(std::move(options));
+  Shooter camera;
+  OPEN_OR_SKIP(camera, f.engine(), GetParam());
+  ASSERT_TRUE(f.StepToObjective()) << "the objective pop-up never opened";
+  f.harness().StepSeconds(1.5);
+  engine::SceneObject& popup = f.ui()->oneBtnPopUp->gameObject();
+  const Picture open = camera.Shoot(f.engine());
+  popup.SetActive(false);
+  const Picture closed = camera.Shoot(f.engine());
+  popup.SetActive(true);
+
+  const auto* home = f.ui()->home->gameObject().GetComponent<engine::RectTransform>();
+  ASSERT_NE(home, nullptr);
+  const int w = GetParam().width;
+  const int h = GetParam().height;
+  const struct {
+    const char* what;
+    vec2 at;
+  } points[] = {{"the home button", home->ScreenCenter()},
+                {"the top left corner", {2, h - 3}},
+                {"the top right corner", {w - 3, h - 3}},
+                {"the bottom left corner", {2, 2}},
+                {"the bottom right corner", {w - 3, 2}}};
+  auto brightness = [](const Picture& p, vec2 q) {
+    const vec3 c = p.At(static_cast<int>(q.x), static_cast<int>(q.y));
+    return c.r + c.g + c.b;
+  };
+  for (const auto& point : points) {
+    const float before = brightness(closed, point.at);
+    ASSERT_GT(before, 60.0f) << point.what << " is too dark to tell a dim";
+    EXPECT_LT(brightness(open, point.at), 0.7f * before)
+        << point.what << " at (" << point.at.x << ", " << point.at.y << ") is not dimmed";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, testing::ValuesIn(kShapes), ShapeName);
 
 // A board pixel seen through a pop-up's dim backdrop: dark, yet of a colour (red, green, the
