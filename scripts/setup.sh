@@ -2,16 +2,17 @@
 # Installs the Debian packages Tavlon needs. Idempotent: packages already installed are left
 # alone, and when nothing is missing the script prints nothing and touches nothing.
 #
-#   scripts/setup.sh [base] [window] [web]     (no argument = base)
+#   scripts/setup.sh [base] [window] [web] [browser]     (no argument = base)
 #
 #   base    compiler, CMake, Ninja, ccache, GoogleTest, Google Benchmark, glm, nlohmann/json,
 #           stb, DejaVu font, clang-format
 #   window  GLFW, OpenAL, OpenGL/EGL headers, Mesa software drivers, Xvfb
 #   web     Emscripten and Node.js
+#   browser Chromium (and npm where Node.js came without it), for the browser build's test
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 [base] [window] [web] [all]" >&2
+    echo "usage: $0 [base] [window] [web] [browser] [all]" >&2
     exit 2
 }
 
@@ -20,6 +21,7 @@ base_packages=(build-essential cmake ninja-build ccache libgtest-dev libgmock-de
 window_packages=(libglfw3-dev libopenal-dev libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0
     libegl-mesa0 xvfb xauth)
 web_packages=(emscripten nodejs)
+browser_packages=(chromium)
 
 is_installed() {
     [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
@@ -36,10 +38,16 @@ for group in "${groups[@]}"; do
     base) wanted+=("${base_packages[@]}") ;;
     window) wanted+=("${window_packages[@]}") ;;
     web) wanted+=("${web_packages[@]}") ;;
-    all) wanted+=("${base_packages[@]}" "${window_packages[@]}" "${web_packages[@]}") ;;
+    browser)
+        wanted+=("${browser_packages[@]}")
+        # npm comes with some Node.js builds and is a package of its own in Debian's
+        command -v npm >/dev/null 2>&1 || wanted+=(npm)
+        ;;
+    all) wanted+=("${base_packages[@]}" "${window_packages[@]}" "${web_packages[@]}"
+        "${browser_packages[@]}") ;;
     -h | --help) usage ;;
     *)
-        echo "setup.sh: unknown package group '$group' (expected base, window, web or all)" >&2
+        echo "setup.sh: unknown package group '$group' (expected base, window, web, browser or all)" >&2
         usage
         ;;
     esac

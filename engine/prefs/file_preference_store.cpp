@@ -9,6 +9,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_file.hpp"
+#include "engine/prefs/user_data_dir.hpp"
 
 namespace engine {
 namespace {
@@ -125,6 +126,7 @@ bool FilePreferenceStore::Persist(const PreferenceEntries& entries) {
   if (lastWriteFailed_)
     log_.Info("preferences: saved " + Quoted(path_) + " again");
   lastWriteFailed_ = false;
+  UserDataChanged();
   return true;
 }
 

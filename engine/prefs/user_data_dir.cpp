@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -38,6 +40,17 @@ std::filesystem::path DefaultUserDataDir() {
     return std::filesystem::current_path(ec) / ".tavlon";
   }
   return std::filesystem::path(home) / ".local" / "share" / "tavlon";
+#endif
+}
+
+void UserDataChanged() {
+#ifdef __EMSCRIPTEN__
+  // web/saved_data.js defines the copy; a build without that shell (the tests under node)
+  // has nothing to copy to.
+  EM_ASM({
+    if (Module["tavlonSaveUserData"])
+      Module["tavlonSaveUserData"]();
+  });
 #endif
 }
 

@@ -7,4 +7,10 @@ namespace engine {
 // in the browser the fixed "/tavlon" (the web shell decides what backs that folder).
 std::filesystem::path DefaultUserDataDir();
 
+// Tells the platform that a file of the player's changed. In the browser the folder lives in
+// the page's memory and the web shell copies it to the browser's saved site data (IndexedDB)
+// after each change, so progress survives a reload; on a desktop the file is on disk already
+// and this does nothing.
+void UserDataChanged();
+
 } // namespace engine

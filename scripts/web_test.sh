@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game and plays it in headless Chromium
+# (tests/web/saved_progress_test.js): the page starts, the consent is answered with a click,
+# and a second visit on the same browser profile finds the player's progress kept.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+jobs="$(nproc)"
+# The browser driver; this version still runs on the Node.js that Debian 12 ships.
+playwright_version=1.47.2
+tools=build/web-test-tools
+
+bash scripts/setup.sh base web browser
+# Debian ships Emscripten's JavaScript tools without their modules on node's default path.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset emscripten -B build/web -DTAVLON_WINDOW=ON -DTAVLON_BUILD_TESTS=OFF
+cmake --build build/web -j"$jobs" --target tavlon
+
+installed=""
+if [ -f "$tools/node_modules/playwright-core/package.json" ]; then
+    installed="$(node -p "require('./$tools/node_modules/playwright-core/package.json').version")"
+fi
+if [ "$installed" != "$playwright_version" ]; then
+    npm install --no-save --no-audit --no-fund --loglevel=error --prefix "$tools" \
+        "playwright-core@$playwright_version"
+fi
+NODE_PATH="$tools/node_modules" node tests/web/saved_progress_test.js build/web/app
