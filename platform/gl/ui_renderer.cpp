@@ -259,7 +259,7 @@ void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
       continue;
     const engine::SceneObject& o = canvas->gameObject();
     const engine::mat4 parent = o.parent() ? o.parent()->WorldMatrix() : engine::mat4(1.0f);
-    DrawObject(o, parent);
+    DrawObject(o, parent, false);
   }
   const engine::mat4 projection =
       glm::ortho(0.0f, static_cast<float>(std::max(1, engine.screenWidth)), 0.0f,
@@ -279,7 +279,8 @@ void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
   }
 }
 
-void UiRenderer::DrawObject(const engine::SceneObject& o, const engine::mat4& parentWorld) {
+void UiRenderer::DrawObject(const engine::SceneObject& o, const engine::mat4& parentWorld,
+                            bool disabled) {
   if (!o.activeSelf())
     return;
   if (const auto* canvas = ComponentOf<engine::Canvas>(o); canvas && !canvas->enabled())
@@ -289,6 +290,8 @@ void UiRenderer::DrawObject(const engine::SceneObject& o, const engine::mat4& pa
   const Basis basis{vec3(world[3]), vec3(world[0]), vec3(world[1])};
   if (rt != nullptr) {
     const engine::Button* button = ComponentOf<engine::Button>(o);
+    if (button != nullptr && !(button->interactable && button->enabled()))
+      disabled = true;
     const engine::Slider* slider = nullptr;
     bool firstGraphic = true;
     for (const auto& c : o.components()) {
@@ -299,14 +302,14 @@ void UiRenderer::DrawObject(const engine::SceneObject& o, const engine::mat4& pa
                                                   (!button->targetGraphic && firstGraphic));
         float shade = 1.0f;
         float alpha = 1.0f;
-        if (target && !(button->interactable && button->enabled()))
+        if (disabled)
           alpha = -1.0f; // disabled look
         else if (target && button->isPressed())
           shade = look::kPressedShade;
         DrawImage(*image, basis, rt->size, rt->stretch, shade, alpha);
         firstGraphic = false;
       } else if (const auto* text = dynamic_cast<const engine::Text*>(c.get())) {
-        DrawText(*text, basis, rt->size);
+        DrawText(*text, basis, rt->size, disabled ? look::kDisabledAlpha : 1.0f);
         firstGraphic = false;
       } else if (const auto* s = dynamic_cast<const engine::Slider*>(c.get())) {
         slider = s;
@@ -316,7 +319,7 @@ void UiRenderer::DrawObject(const engine::SceneObject& o, const engine::mat4& pa
       DrawSlider(*slider, basis, rt->size);
   }
   for (const auto& child : o.children())
-    DrawObject(*child, world);
+    DrawObject(*child, world, disabled);
 }
 
 void UiRenderer::DrawImage(const engine::Image& image, const Basis& b, vec2 size, bool stretched,
@@ -409,16 +412,18 @@ const TextBlock& UiRenderer::Layout(const engine::Text& text, vec2 box, bool ric
   return entry.block;
 }
 
-void UiRenderer::DrawText(const engine::Text& text, const Basis& b, vec2 box) {
-  if (!fontsReady_ || text.text().empty() || text.color.a <= 0.002f)
+void UiRenderer::DrawText(const engine::Text& text, const Basis& b, vec2 box, float alphaScale) {
+  const float alpha = text.color.a * alphaScale;
+  if (!fontsReady_ || text.text().empty() || alpha <= 0.002f)
     return;
   const TextBlock& block = Layout(text, box, text.richText);
+  const vec4 plain(vec3(text.color), alpha);
   for (const LaidQuad& g : block.glyphs) {
-    const vec4 color = g.ownColor ? vec4(vec3(g.color), text.color.a) : text.color;
+    const vec4 color = g.ownColor ? vec4(vec3(g.color), alpha) : plain;
     Textured(b, g.min, g.max, g.uv, Premultiplied(color), kModeGlyph);
   }
   for (const LaidQuad& r : block.rules) {
-    const vec4 color = r.ownColor ? vec4(vec3(r.color), text.color.a) : text.color;
+    const vec4 color = r.ownColor ? vec4(vec3(r.color), alpha) : plain;
     Shape(b, (r.min + r.max) * 0.5f, (r.max - r.min) * 0.5f, 0.0f, r.min, r.max,
           Premultiplied(color));
   }

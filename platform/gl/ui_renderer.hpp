@@ -82,10 +82,12 @@ private:
     uint64_t lastUsed = 0;
   };
 
-  void DrawObject(const engine::SceneObject& o, const engine::mat4& parentWorld);
+  // `disabled`: the object sits on (or is) a button that cannot be pressed, so its pictures
+  // and labels take the disabled look.
+  void DrawObject(const engine::SceneObject& o, const engine::mat4& parentWorld, bool disabled);
   void DrawImage(const engine::Image& image, const Basis& basis, engine::vec2 size, bool stretched,
                  float tint, float alphaScale);
-  void DrawText(const engine::Text& text, const Basis& basis, engine::vec2 box);
+  void DrawText(const engine::Text& text, const Basis& basis, engine::vec2 box, float alphaScale);
   void DrawSlider(const engine::Slider& slider, const Basis& basis, engine::vec2 size);
   void DrawWorldElement(const WorldElement& e, engine::vec3 cameraForward);
   const TextBlock& Layout(const engine::Text& text, engine::vec2 box, bool rich);
