@@ -218,6 +218,40 @@ TEST_P(ScreenShapes, MainMenuShowsThePlayButtonWhereItIsLaidOut) {
   ExpectDrawnWhereLaidOut(p, h->Get(game::kPlayButtonName));
 }
 
+// The brightest luma inside an element's laid-out rectangle.
+float BrightestIn(const Picture& p, const engine::SceneObject& element) {
+  const auto* rt = element.GetComponent<engine::RectTransform>();
+  const vec2 min = rt->ScreenCenter() - rt->ScreenSize() * 0.5f;
+  const vec2 max = rt->ScreenCenter() + rt->ScreenSize() * 0.5f;
+  float brightest = 0.0f;
+  for (int y = static_cast<int>(min.y); y < static_cast<int>(max.y); ++y) {
+    for (int x = static_cast<int>(min.x); x < static_cast<int>(max.x); ++x)
+      brightest = std::max(brightest, glm::dot(p.At(x, y), vec3(0.30f, 0.59f, 0.11f)));
+  }
+  return brightest;
+}
+
+TEST(OffscreenRenderer, AButtonThatCannotBePressedDimsItsLabelWithItsPicture) {
+  auto h = PreparedGame({540, 960});
+  Shooter camera;
+  OPEN_OR_SKIP(camera, h->engine(), (Size{540, 960}));
+  h->LoadScene(game::kMainMenuScene);
+  h->StepSeconds(1.0);
+  engine::SceneObject& play = h->Get(game::kPlayButtonName);
+  const engine::SceneObject* label = play.FindChild("Label");
+  ASSERT_NE(label, nullptr);
+  const float pressable = BrightestIn(camera.Shoot(h->engine()), *label);
+  play.GetComponent<engine::Button>()->interactable = false;
+  const Picture off = camera.Shoot(h->engine());
+  EXPECT_GT(pressable, 200.0f) << "the caption is drawn light on the button";
+  EXPECT_LT(BrightestIn(off, *label), pressable * 0.8f) << "the caption of a disabled button";
+  EXPECT_FALSE(
+      off.Near(play.GetComponent<engine::RectTransform>()->ScreenCenter() +
+                   vec2(play.GetComponent<engine::RectTransform>()->ScreenSize().x * 0.4f, 0.0f),
+               play.GetComponent<engine::Image>()->color, 12.0f))
+      << "the button's own picture takes the disabled look too";
+}
+
 TEST_P(ScreenShapes, LevelOneShowsTheObjectivePanelWhereItIsLaidOut) {
   testing_support::GamePlayOptions options;
   options.levelIndex = 0;
