@@ -62,10 +62,12 @@ int RunWindowed(const AppOptions& options) {
   std::unique_ptr<platform::openal::OpenAlAudio> sound =
       platform::openal::OpenAlAudio::Open(engine.log);
   platform::SilentAudio silence;
-  if (sound)
+  if (sound) {
     engine.audio.SetBackend(sound.get());
-  else
+  } else {
+    std::cerr << "tavlon: no sound output device could be opened; playing without sound\n";
     engine.audio.SetBackend(&silence);
+  }
   engine.audio.SetListenerVolume(engine.audio.listenerVolume());
 
   engine.LoadSceneNow(game::kSplashScene);

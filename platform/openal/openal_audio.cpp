@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/log/log.hpp"
@@ -32,9 +37,32 @@ unsigned Upload(const std::vector<float>& samples, int rate) {
   return id;
 }
 
+#ifndef __EMSCRIPTEN__
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// The libraries under OpenAL print each failed device probe on stderr (ALSA's "cannot find
+// card" lines, OpenAL's own "(EE)" lines): a machine without sound would greet the player
+// with a screenful. The game says it in one line of its own instead, so their messages are
+// turned off, unless ALSOFT_LOGLEVEL asks for OpenAL's.
+void QuietDeviceProbing() {
+#ifndef __EMSCRIPTEN__
+  setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+  using AlsaMessageHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetAlsaMessageHandler = int (*)(AlsaMessageHandler);
+  // Kept loaded: OpenAL loads the same library and the handler must stay in place.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+    if (auto set =
+            reinterpret_cast<SetAlsaMessageHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&IgnoreAlsaMessage);
+  }
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(engine::Log& log) {
+  QuietDeviceProbing();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (device == nullptr) {
     log.Warning("audio: no sound output device; the game plays silently");
