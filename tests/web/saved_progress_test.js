@@ -1,7 +1,8 @@
 // The browser build, played in a real (headless) Chromium: the page starts the game, the
 // consent pop-up is answered with a click, and after the browser is closed and opened again
 // on the same profile the game remembers it (no first-start defaults, the services start
-// without asking) because the player's folder is kept in the browser's saved site data.
+// without asking) because the player's folder is kept in the browser's saved site data. On
+// that second visit Play starts level 1 and its board is drawn.
 //
 //   node tests/web/saved_progress_test.js APP_DIR
 //
@@ -10,6 +11,7 @@
 "use strict";
 
 const fs = require("fs");
+const zlib = require("zlib");
 const http = require("http");
 const os = require("os");
 const path = require("path");
@@ -22,12 +24,95 @@ const waitMs = 120000; // software WebGL on a small shared machine is slow to st
 // Log lines of the game (it runs with --verbose in this test, so its log reaches the console).
 const kFirstStart = "Sound Default Values Implemented";
 const kServicesStarted = "LoadRewardedAd";
+const kLevelOneStarted = "Prog:: Start:Episode1:Level1";
 // Where the consent pop-up's "I Agree" button sits on the 540x960 canvas.
 const kAgreeButton = { x: 270, y: 690 };
+// And the main menu's "Play" button.
+const kPlayButton = { x: 270, y: 480 };
 
 function fail(message) {
   console.error("FAIL: " + message);
   process.exit(1);
+}
+
+// Clicks `at` until the game logs `line` (a slow machine may still be bringing the screen in).
+async function clickUntil(page, lines, at, line, what) {
+  for (let attempt = 1; !lines.includes(line); ++attempt) {
+    if (attempt > 20) fail(`${what} was clicked 20 times and the game never said "${line}"`);
+    await page.mouse.click(at.x, at.y);
+    await page.waitForTimeout(3000);
+  }
+}
+
+// The pixels of a PNG as Chromium writes its screenshots: 8 bits, RGB or RGBA, not interlaced.
+function decodePng(png) {
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (offset < png.length) {
+    const length = png.readUInt32BE(offset);
+    const type = png.toString("ascii", offset + 4, offset + 8);
+    const body = png.subarray(offset + 8, offset + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6))
+        fail("the screenshot is a PNG of a kind this test does not read");
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const upLeft = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const pa = Math.abs(p - left);
+        const pb = Math.abs(p - up);
+        const pc = Math.abs(p - upLeft);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      pixels[y * stride + x] = (value + predicted) & 0xff;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// Many colours and real contrast: a drawn scene, not an empty or single-colour canvas.
+function expectDrawn(png, what) {
+  const { width, height, channels, pixels } = decodePng(png);
+  const colours = new Set();
+  let sum = 0;
+  let squares = 0;
+  let n = 0;
+  for (let y = 0; y < height; y += 7) {
+    for (let x = 0; x < width; x += 7) {
+      const i = (y * width + x) * channels;
+      colours.add(((pixels[i] >> 3) << 10) | ((pixels[i + 1] >> 3) << 5) | (pixels[i + 2] >> 3));
+      const luma = 0.3 * pixels[i] + 0.59 * pixels[i + 1] + 0.11 * pixels[i + 2];
+      sum += luma;
+      squares += luma * luma;
+      ++n;
+    }
+  }
+  const spread = Math.sqrt(squares / n - (sum / n) ** 2);
+  if (colours.size < 24 || spread < 12)
+    fail(`${what} looks blank: ${colours.size} colours, luma spread ${spread.toFixed(1)}`);
 }
 
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
@@ -100,12 +185,7 @@ async function main() {
       await waitForLine(kFirstStart);
       await page.waitForTimeout(1500); // the splash lays out its pop-up
       if (lines.includes(kServicesStarted)) fail("the services started before the consent");
-      // A slow machine may still be bringing the pop-up in: click again until it is taken.
-      for (let attempt = 1; !lines.includes(kServicesStarted); ++attempt) {
-        if (attempt > 20) fail('"I Agree" was clicked 20 times and the services never started');
-        await page.mouse.click(kAgreeButton.x, kAgreeButton.y);
-        await page.waitForTimeout(3000);
-      }
+      await clickUntil(page, lines, kAgreeButton, kServicesStarted, '"I Agree"');
       await page.waitForTimeout(1000); // the copy to the saved site data finishes
     });
     console.log("first visit: consent given, services started");
@@ -114,8 +194,13 @@ async function main() {
     await session(url, profile, async (page, lines, waitForLine) => {
       if ((await waitForLine(kServicesStarted, kFirstStart)) === kFirstStart)
         fail("the second visit started from the defaults again: the preferences were not kept");
+      console.log("second visit: preferences kept, consent not asked again");
+      await page.waitForTimeout(2000); // the splash gives way to the main menu
+      await clickUntil(page, lines, kPlayButton, kLevelOneStarted, '"Play"');
+      await page.waitForTimeout(4000); // the board and the objective pop-up are up
+      expectDrawn(await page.screenshot(), "level 1 in the browser");
+      console.log("second visit: level 1 started and drawn");
     });
-    console.log("second visit: preferences kept, consent not asked again");
   } finally {
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
