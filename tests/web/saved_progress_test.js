@@ -142,7 +142,9 @@ async function session(url, profile, steps) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: browserPath,
     headless: true,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+    // Root in a container: no sandbox, a small /dev/shm, WebGL through the software rasteriser.
+    args: ["--no-sandbox", "--disable-dev-shm-usage", "--use-angle=swiftshader",
+           "--enable-unsafe-swiftshader"],
     viewport: { width: 540, height: 960 },
   });
   const lines = [];
