@@ -1,5 +1,7 @@
 #include "game/board/live_scene.hpp"
 
+#include <cassert>
+
 #include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
 
@@ -23,6 +25,18 @@ Player* LivePlayer() {
 RollingDice* LiveDice() {
   GameController* gc = LiveController();
   return gc ? gc->rollingDice : nullptr;
+}
+
+GameController& SceneController() {
+  GameController* gc = LiveController();
+  assert(gc && "a landing effect ran outside a game-play scene");
+  return *gc;
+}
+
+UiManager& SceneUi() {
+  UiManager* ui = SceneController().uiManager;
+  assert(ui && "the game-play scene has no screen manager");
+  return *ui;
 }
 
 void SetActive(engine::SceneObject* object, bool value) {

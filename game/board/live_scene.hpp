@@ -16,6 +16,12 @@ UiManager* LiveUi();
 Player* LivePlayer();
 RollingDice* LiveDice();
 
+// The controller and screen manager for code that only runs inside a game-play scene (the
+// landing effects and the buttons of their pop-ups, which go with the scene); that scene
+// always has both.
+GameController& SceneController();
+UiManager& SceneUi();
+
 // Nothing happens for a null object or component.
 void SetActive(engine::SceneObject* object, bool value);
 void SetActive(engine::Component* component, bool value); // its scene object

@@ -10,6 +10,7 @@
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -19,14 +20,8 @@
 namespace game {
 
 namespace {
-GameController& Controller() {
-  return *GameController::Instance;
-}
-UiManager& Ui() {
-  return *GameController::Instance->uiManager;
-}
 int LevelNumber() {
-  return Controller().levelnumber;
+  return SceneController().levelnumber;
 }
 
 EventsManager* Events() {
@@ -47,25 +42,25 @@ void SendPenaltyEvent(PunishmentType type) {
 }
 
 void OpenOneButton(std::string_view info, Callback onButton) {
-  UiManager& ui = Ui();
+  UiManager& ui = SceneUi();
   ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT, false,
                          true, "", info, std::move(onButton));
 }
 
 void OpenTwoButton(std::string_view info, Callback accept, Callback advertisement) {
-  UiManager& ui = Ui();
+  UiManager& ui = SceneUi();
   ui.EnableDisablePopUps(ui.punishmentPopup, PopupType::TWO_BTN, GenericPopTypeEnum::PUNISHMENT,
                          false, true, "", info, std::move(accept), std::move(advertisement));
 }
 
 void CloseOneButton() {
-  Ui().oneBtnPopUp->gameObject().SetActive(false);
-  Ui().test = false;
+  SceneUi().oneBtnPopUp->gameObject().SetActive(false);
+  SceneUi().test = false;
 }
 
 void CloseTwoButton() {
-  Ui().punishmentPopup->gameObject().SetActive(false);
-  Ui().test = false;
+  SceneUi().punishmentPopup->gameObject().SetActive(false);
+  SceneUi().test = false;
 }
 
 void SetActive(engine::SceneObject* o, bool v) {
@@ -97,7 +92,7 @@ void Player::OnAdButtonOfPenalty() {
   if (engine().network.Current() != engine::NetworkReachability::NotReachable) {
     WatchAdToSkip();
   } else {
-    Controller().OnInternetConnectionFailed();
+    SceneController().OnInternetConnectionFailed();
   }
 }
 
@@ -122,7 +117,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
     OpenOneButton("Rolls down to 2 tiles", [this] {
       MovePlayer(2, MovementType::BACKWARDS);
       CloseOneButton();
-      Controller().EnablePointingCanvas(true, 1.0f);
+      SceneController().EnablePointingCanvas(true, 1.0f);
     });
     break;
   case PunishmentType::MOVE_4_BACKWARDS:
@@ -130,7 +125,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
     OpenOneButton("Rolls down to 4 tiles", [this] {
       MovePlayer(4, MovementType::BACKWARDS);
       CloseOneButton();
-      Controller().EnablePointingCanvas(true, 2.0f);
+      SceneController().EnablePointingCanvas(true, 2.0f);
     });
     break;
   case PunishmentType::MOVE_3_BACKWARDS:
@@ -138,7 +133,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
     OpenOneButton("Move back to 3 tiles", [this] {
       MovePlayer(3, MovementType::BACKWARDS);
       CloseOneButton();
-      Controller().EnablePointingCanvas(true, 1.5f);
+      SceneController().EnablePointingCanvas(true, 1.5f);
     });
     break;
   case PunishmentType::ENERGY_GET_HALF:
@@ -150,7 +145,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
     OpenTwoButton(
         "GAME IS STUCK FOR 15 SECONDS",
         [this] {
-          UiManager& ui = Ui();
+          UiManager& ui = SceneUi();
           if (ui.freezingEffect)
             ui.freezingEffect->SetActive(true);
           if (ui.IceExploder)
@@ -159,7 +154,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
           StartCoroutine(Movement());
           StartCoroutine(ShowLockCountdown(&ui, 15.0f, false));
           CloseTwoButton();
-          Controller().EnablePointingCanvas(true, 15.2f);
+          SceneController().EnablePointingCanvas(true, 15.2f);
         },
         [this] { OnAdButtonOfPenalty(); });
     break;
@@ -167,7 +162,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
     co_await engine::WaitSeconds(delay);
     OpenOneButton("The game will resume after 1 min", [this] {
       StartCoroutine(LockMovement(60.0f));
-      StartCoroutine(ShowLockCountdown(&Ui(), 60.0f, true));
+      StartCoroutine(ShowLockCountdown(&SceneUi(), 60.0f, true));
       CloseOneButton();
     });
     break;
@@ -219,7 +214,7 @@ void Player::PunishmentEffects() {
 // ---- back to the start ----
 
 int Player::IndexOfCurrentTile() const {
-  const auto& tiles = Controller().currentLevel->tiles;
+  const auto& tiles = SceneController().currentLevel->tiles;
   for (size_t i = 0; i < tiles.size(); ++i) {
     if (tiles[i] == currentTile)
       return static_cast<int>(i);
@@ -239,7 +234,7 @@ engine::Sequence Player::RestartLevel() {
       // The tile the piece stands on when the button is pressed decides the distance.
       MovePlayer(IndexOfCurrentTile(), MovementType::BACKWARDS);
       CloseOneButton();
-      Controller().EnablePointingCanvas(true, 0.1f);
+      SceneController().EnablePointingCanvas(true, 0.1f);
     });
     co_return;
   }
@@ -250,7 +245,7 @@ engine::Sequence Player::RestartLevel() {
         Proceeded();
         MovePlayer(IndexOfCurrentTile(), MovementType::BACKWARDS);
         CloseTwoButton();
-        Controller().EnablePointingCanvas(true, 0.1f);
+        SceneController().EnablePointingCanvas(true, 0.1f);
       },
       [this] { OnAdButtonOfPenalty(); });
 }
@@ -268,7 +263,7 @@ engine::Sequence Player::MakeHalfEnergy() {
       "The energy will get half",
       [] {
         Proceeded();
-        Controller().energyContainer->EnergyHalfDecrease();
+        SceneController().energyContainer->EnergyHalfDecrease();
         CloseTwoButton();
       },
       [this] { OnAdButtonOfPenalty(); });
@@ -315,7 +310,7 @@ engine::Sequence Player::GameRestart() {
       [this] {
         Proceeded();
         engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
-        Ui().test = false;
+        SceneUi().test = false;
       },
       [this] { OnAdButtonOfPenalty(); });
 }
@@ -323,11 +318,11 @@ engine::Sequence Player::GameRestart() {
 // ---- the 15-second freeze ----
 
 engine::Sequence Player::Movement() {
-  Ui().EnableFreezingEffectImage(true);
+  SceneUi().EnableFreezingEffectImage(true);
   LockTheMovement();
   co_await engine::WaitSeconds(15.0);
   StopLockMovement();
-  Ui().EnableFreezingEffectImage(false);
+  SceneUi().EnableFreezingEffectImage(false);
 }
 
 void Player::LockTheMovement() {
@@ -335,9 +330,9 @@ void Player::LockTheMovement() {
 }
 
 void Player::StopLockMovement() {
-  GameController& gc = Controller();
+  GameController& gc = SceneController();
   gc.hasLocked = false;
-  Ui().LockTime(false, 0);
+  SceneUi().LockTime(false, 0);
   if (gc.textReference)
     gc.textReference->SetActive(false);
   // Stopped before its own end step, so the freeze never releases a face for reading.
@@ -365,7 +360,7 @@ void Player::ClosePunishmentPopup() {
   CloseTwoButton();
   if (playerAnimation)
     playerAnimation->SetBool("IsIdle", true);
-  Controller().EnablePointingCanvas(true, 0.1f);
+  SceneController().EnablePointingCanvas(true, 0.1f);
 }
 
 } // namespace game

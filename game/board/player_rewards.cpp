@@ -15,29 +15,23 @@
 namespace game {
 
 namespace {
-GameController& Controller() {
-  return *GameController::Instance;
-}
-UiManager& Ui() {
-  return *GameController::Instance->uiManager;
-}
 
 void SendRewardEvent(std::string_view suffix) {
-  SendDesignEvent("Gameplay:Level_Number" + std::to_string(Controller().levelnumber) +
+  SendDesignEvent("Gameplay:Level_Number" + std::to_string(SceneController().levelnumber) +
                   std::string(suffix));
 }
 
 // The common end of the one-button pop-up's buttons.
 void CloseOneButtonPopUp(bool rearmPointingHint) {
-  UiManager& ui = Ui();
+  UiManager& ui = SceneUi();
   ui.oneBtnPopUp->gameObject().SetActive(false);
   ui.test = false;
   if (rearmPointingHint)
-    Controller().EnablePointingCanvas(true, 0.1f);
+    SceneController().EnablePointingCanvas(true, 0.1f);
 }
 
 void OpenOneButtonPopUp(GenericPopTypeEnum title, std::string_view info, Callback onButton) {
-  UiManager& ui = Ui();
+  UiManager& ui = SceneUi();
   ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, title, false, true, "", info,
                          std::move(onButton));
 }
@@ -51,7 +45,7 @@ engine::Sequence Player::RewardTile() {
   case RewardType::GEMS:
     co_await engine::WaitSeconds(0.5);
     SendRewardEvent("Reward:GEMS");
-    Ui().AnimateStar(3);
+    SceneUi().AnimateStar(3);
     break;
   case RewardType::LOCKPIN:
     SendRewardEvent("Reward:LOCKPIN");
@@ -64,7 +58,7 @@ engine::Sequence Player::RewardTile() {
     co_await engine::WaitSeconds(1.0);
     SendRewardEvent("Reward:EXTRA_ENERGY_BAR");
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "You got an extra energy bar", [] {
-      Controller().energyContainer->GiveExtraEnergyBar();
+      SceneController().energyContainer->GiveExtraEnergyBar();
       CloseOneButtonPopUp(true);
     });
     break;
@@ -72,7 +66,7 @@ engine::Sequence Player::RewardTile() {
     co_await engine::WaitSeconds(1.0);
     SendRewardEvent("Reward:ENERGY_GETS_FULL");
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "The energy gets full", [] {
-      Controller().energyContainer->EnergyBarGetsFull();
+      SceneController().energyContainer->EnergyBarGetsFull();
       CloseOneButtonPopUp(true);
     });
     break;
@@ -117,8 +111,8 @@ void Player::OnKeyTile() {
   keyFound = true;
   engine().sequences.Invoke(
       this, [this] { EnableHintButtonWithAd(); }, 3.2);
-  UiManager& ui = Ui();
-  switch (Controller().levelnumber) {
+  UiManager& ui = SceneUi();
+  switch (SceneController().levelnumber) {
   case 3:
     SetActive(ui.level3KeyHint, false);
     break;
@@ -137,7 +131,7 @@ void Player::OnKeyTile() {
 }
 
 void Player::EnableHintButtonWithAd() {
-  UiManager& ui = Ui();
+  UiManager& ui = SceneUi();
   SetActive(ui.activebulb, true);
   SetActive(ui.deActivebulb, false);
   if (ui.hintBtnWithAd)
@@ -164,7 +158,7 @@ void Player::OnExitDoorTile() {
 // ---- objective and key-found panel ----
 
 engine::Sequence Player::ChangeObjective() {
-  UiManager& ui = Ui();
+  UiManager& ui = SceneUi();
   SetActive(ui.exitKeyObjective, false);
   co_await engine::WaitSeconds(0);
   if (ui.exitDoorObjective) {
@@ -174,11 +168,11 @@ engine::Sequence Player::ChangeObjective() {
 }
 
 void Player::ExitKeyFound() {
-  UiManager& ui = Ui();
+  UiManager& ui = SceneUi();
   if (ui.keyFoundPopUp && currentTile)
     ui.AnimatePopUp(*ui.keyFoundPopUp, currentTile->gameObject());
   SetActive(ui.keyFoundPopUp, true);
-  SetActive(Controller().dicePlatform, false);
+  SetActive(SceneController().dicePlatform, false);
   if (ui.keyFound)
     engine().tweens.Scale(*ui.keyFound, engine::vec3(2, 2, 0), 3.0f);
   StartCoroutine(ScaleDownKeyAnimation());
@@ -186,7 +180,7 @@ void Player::ExitKeyFound() {
 
 engine::Sequence Player::ScaleDownKeyAnimation() {
   co_await engine::WaitSeconds(1.0);
-  UiManager& ui = Ui();
+  UiManager& ui = SceneUi();
   if (ui.keyFound)
     engine().tweens.Scale(*ui.keyFound, engine::vec3(1, 1, 0), 2.0f);
 }

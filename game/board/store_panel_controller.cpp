@@ -1,7 +1,7 @@
 #include "game/board/store_panel_controller.hpp"
 
 #include "engine/core/engine.hpp"
-#include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -25,9 +25,10 @@ void StorePanelController::Awake() {
 void StorePanelController::OnDestroy() {}
 
 void StorePanelController::Buy(int stars, int price) {
-  if (!GameController::Instance || !GameController::Instance->player)
+  Player* live = LivePlayer();
+  if (!live)
     return;
-  Player& player = *GameController::Instance->player;
+  Player& player = *live;
   if (engine().prefs().GetInt("Coins", 0) < price) {
     StartCoroutine(NotEnoughCoins());
     return;
@@ -53,16 +54,16 @@ void StorePanelController::Buy_15_Stars() {
 }
 
 void StorePanelController::PurchaseCoins(int coinsCount) {
-  if (GameController::Instance && GameController::Instance->player) {
-    GameController::Instance->player->SaveCoins(coinsCount, true);
-  }
+  if (Player* player = LivePlayer())
+    player->SaveCoins(coinsCount, true);
 }
 
 engine::Sequence StorePanelController::NotEnoughCoins() {
   co_await engine::WaitSeconds(0.1);
-  if (!GameController::Instance)
+  UiManager* live = LiveUi();
+  if (!live)
     co_return;
-  UiManager& ui = *GameController::Instance->uiManager;
+  UiManager& ui = *live;
   ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT, false,
                          true, "", "You don't have enough coins", [&ui] {
                            ui.oneBtnPopUp->gameObject().SetActive(false);

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/fx/mesh_exploder.hpp"
-#include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/scenery/explode_ice.hpp"
 #include "game/scenery/water_movement.hpp"
 #include "game/scenery/way_point_follower.hpp"
@@ -51,10 +51,8 @@ void ExplodeIce::OnEnable() {
 
 engine::Sequence ExplodeIce::ExplodeWithDelay() {
   co_await engine::WaitSeconds(15.0);
-  if (GameController::Instance && GameController::Instance->uiManager &&
-      GameController::Instance->uiManager->freezingEffect) {
-    GameController::Instance->uiManager->freezingEffect->SetActive(false);
-  }
+  if (UiManager* ui = LiveUi())
+    SetActive(ui->freezingEffect, false);
   if (engine::MeshExploder::instance) {
     engine::MeshExploder::instance->Explode(gameObject());
   } else {
