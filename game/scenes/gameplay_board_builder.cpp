@@ -25,14 +25,6 @@ constexpr float kMarkerLift = 0.17f;    // the used marker lies just on the slab
 constexpr float kRestingHeight = 0.01f; // where the die rests on its platform
 constexpr int kLevelsWithIslands = 6;
 
-engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,
-                              engine::vec4 color, std::string texture = {}) {
-  auto& r = o.AddComponent<engine::MeshRenderer>();
-  r.mesh = std::move(mesh);
-  r.SetSharedMaterial(engine::MakeMaterial(o.name(), color, std::move(texture)));
-  return r;
-}
-
 std::string TwoDigits(size_t i) {
   return (i < 10 ? "0" : "") + std::to_string(i);
 }

@@ -6,10 +6,13 @@
 // (gameplay_board_builder.cpp); heads-up display (gameplay_hud_builder.cpp); pop-ups, store,
 // settings, hint pop-up, key-found panel (gameplay_popups_builder.cpp); cameras and scenery
 // (gameplay_world_builder.cpp).
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/scenes/level_content.hpp"
 
@@ -47,6 +50,10 @@ struct Build {
 // Sort orders of the root canvases: pop-ups above the display.
 inline constexpr int kHudSortOrder = 0;
 inline constexpr int kPopupSortOrder = 10;
+
+// A renderer of `mesh` on `o` with a material of its own, named after the object.
+engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,
+                              engine::vec4 color, std::string texture = {});
 
 void BuildCameras(Build& b);
 void BuildBoard(Build& b); // levels, tiles, piece, dice islands, die, reading zone

@@ -12,6 +12,18 @@
 
 namespace game {
 
+namespace gameplay {
+
+engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,
+                              engine::vec4 color, std::string texture) {
+  auto& r = o.AddComponent<engine::MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.SetSharedMaterial(engine::MakeMaterial(o.name(), color, std::move(texture)));
+  return r;
+}
+
+} // namespace gameplay
+
 namespace {
 
 // The sound manager normally comes with the front end and survives into this scene. When the

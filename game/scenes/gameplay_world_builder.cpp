@@ -29,14 +29,6 @@ engine::quat LookRotation(engine::vec3 from, engine::vec3 to) {
   return glm::quatLookAt(glm::normalize(to - from), engine::vec3(0.0f, 1.0f, 0.0f));
 }
 
-engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,
-                              engine::vec4 color, std::string texture = {}) {
-  auto& r = o.AddComponent<engine::MeshRenderer>();
-  r.mesh = std::move(mesh);
-  r.SetSharedMaterial(engine::MakeMaterial(o.name(), color, std::move(texture)));
-  return r;
-}
-
 engine::VirtualCamera& PieceCamera(engine::SceneObject& rig, const char* name,
                                    engine::SceneObject& piece, engine::vec3 offset) {
   engine::SceneObject& o = rig.CreateChild(name);
