@@ -1,6 +1,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/live_scene.hpp"
 
+#include <array>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -22,6 +23,11 @@ constexpr float kDropSeconds = 0.3f;
 constexpr float kSoundDelay = 0.3f;
 constexpr int kRollsPerTurn = 2; // from level 4: the roll and one re-roll before a move
 constexpr size_t kOrientations = 6;
+
+// The resting orientations (indices into `pos`) of the teaching rolls, one per roll of the
+// level: levels 1 and 2 teach the walk, level 3 the re-roll.
+constexpr std::array<size_t, 4> kTutorialRolls{1, 5, 2, 5};
+constexpr std::array<size_t, 3> kLevel3Rolls{4, 0, 3};
 
 // A scripted resting orientation; a die without it keeps the rotation it has (Start reports it).
 engine::vec3 Scripted(const std::vector<engine::vec3>& pos, size_t k, engine::vec3 current) {
@@ -152,6 +158,15 @@ void RollingDice::SettleOn(engine::vec3 euler) {
   gameObject().SetLocalEulerAngles(euler);
 }
 
+bool RollingDice::SettleOnScripted(std::span<const size_t> rolls) {
+  if (count_ < 1 || static_cast<size_t>(count_) > rolls.size()) {
+    SettleOnRandom();
+    return false;
+  }
+  SettleOn(Scripted(pos, rolls[static_cast<size_t>(count_) - 1], gameObject().localEulerAngles()));
+  return true;
+}
+
 void RollingDice::SettleOnRandom() {
   const size_t n = pos.size() < kOrientations ? pos.size() : kOrientations;
   if (n == 0)
@@ -205,23 +220,7 @@ engine::Sequence RollingDice::DiceRotationForTutorial() {
   co_await engine::WaitSeconds(kSpinSeconds);
 
   // The first four rolls teach the game; later ones rest at random, so each can be read.
-  switch (count_) {
-  case 1:
-    SettleOn(Scripted(pos, 1, gameObject().localEulerAngles()));
-    break;
-  case 2:
-    SettleOn(Scripted(pos, 5, gameObject().localEulerAngles()));
-    break;
-  case 3:
-    SettleOn(Scripted(pos, 2, gameObject().localEulerAngles()));
-    break;
-  case 4:
-    SettleOn(Scripted(pos, 5, gameObject().localEulerAngles()));
-    break;
-  default:
-    SettleOnRandom();
-    break;
-  }
+  SettleOnScripted(kTutorialRolls);
   Drop();
   if (GameController* gc = LiveController())
     gc->SetOverlay(0.2f, false, true);
@@ -237,23 +236,8 @@ engine::Sequence RollingDice::DiceRotationForLevel3() {
   co_await engine::WaitSeconds(kSpinSeconds);
 
   // The first roll is not read: it ends in the re-roll overlay that teaches the re-roll.
-  switch (count_) {
-  case 1:
-    SettleOn(Scripted(pos, 4, gameObject().localEulerAngles()));
-    HanldeDiceOverlay(true);
-    break;
-  case 2:
-    SettleOn(Scripted(pos, 0, gameObject().localEulerAngles()));
-    HanldeDiceOverlay(false);
-    break;
-  case 3:
-    SettleOn(Scripted(pos, 3, gameObject().localEulerAngles()));
-    HanldeDiceOverlay(false);
-    break;
-  default:
-    SettleOnRandom();
-    break;
-  }
+  if (SettleOnScripted(kLevel3Rolls))
+    HanldeDiceOverlay(count_ == 1);
   Drop();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The die: a tap rises, spins and settles it on one of its resting orientations; the reading
 // zone under it then reads the face that touches it.
+#include <span>
 #include <vector>
 
 #include "engine/audio/audio_source.hpp"
@@ -56,6 +57,8 @@ private:
   [[nodiscard]] engine::Sequence DiceRotationForLevel3();
   void SettleOn(engine::vec3 euler);
   void SettleOnRandom();
+  // The `count_`-th of the scripted `rolls`, or a random rest once they are used up (false).
+  bool SettleOnScripted(std::span<const size_t> rolls);
   void Drop();
 
   std::vector<engine::SequenceHandle> rollSequences;
