@@ -40,15 +40,7 @@ public:
 
   // Covers the inside of the shape (distance < 0) with `color` (straight alpha).
   template <class Shape> void Fill(Shape shape, engine::vec4 color) {
-    const float px = 2.0f / static_cast<float>(cell_.width);
-    for (int y = 0; y < cell_.height; ++y) {
-      for (int x = 0; x < cell_.width; ++x) {
-        const engine::vec2 p = PointOf(x, y);
-        const float coverage = Coverage(shape(p) * frameScale_, px);
-        if (coverage > 0.0f)
-          Blend(x, y, color, coverage);
-      }
-    }
+    FillWith(shape, [color](engine::vec2) { return color; });
   }
   // Like Fill, with the colour chosen per point (gradients).
   template <class Shape, class Paint> void FillWith(Shape shape, Paint paint) {

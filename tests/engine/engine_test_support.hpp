@@ -6,12 +6,22 @@
 #include <utility>
 #include <vector>
 
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/box_collider.hpp"
 
 namespace engine_tests {
+
+// Each component of `a` within `eps` of `b`; both are printed when not.
+inline void ExpectNear(engine::vec3 a, engine::vec3 b, float eps = 1e-3f) {
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
+      << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
+      << ")";
+}
 
 // One line per event, "<who>:<what>".
 struct Journal {

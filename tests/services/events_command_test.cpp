@@ -10,16 +10,8 @@
 
 namespace {
 
+using services::testing::Env;
 using services::testing::TempFolder;
-
-services::EnvironmentLookup Env(std::map<std::string, std::string> vars) {
-  return [vars = std::move(vars)](const char* name) -> std::optional<std::string> {
-    auto it = vars.find(name);
-    if (it == vars.end())
-      return std::nullopt;
-    return it->second;
-  };
-}
 
 void WriteLevelStart(const std::filesystem::path& file) {
   services::EventLogSettings settings;

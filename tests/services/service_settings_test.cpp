@@ -11,18 +11,9 @@
 namespace {
 
 using services::LoadServiceSettings;
+using services::testing::Env;
 using services::testing::TempFolder;
 using services::testing::WriteAll;
-
-// An environment made of exactly these variables.
-services::EnvironmentLookup Env(std::map<std::string, std::string> vars) {
-  return [vars = std::move(vars)](const char* name) -> std::optional<std::string> {
-    auto it = vars.find(name);
-    if (it == vars.end())
-      return std::nullopt;
-    return it->second;
-  };
-}
 
 const std::string kKey = std::string(86, 'k');
 

@@ -2,23 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
-
 #include "engine/render/camera.hpp"
 #include "tests/engine/engine_test_support.hpp"
 
 namespace {
 
 using engine::vec3;
+using engine_tests::ExpectNear;
 using engine_tests::kFrame;
 using engine_tests::QuietEngine;
 using engine_tests::StepFrames;
-
-void ExpectNear(vec3 a, vec3 b, float eps = 1e-3f) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
-      << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
-      << ")";
-}
 
 // The render camera with its brain, and virtual cameras placed along x.
 struct Rig {

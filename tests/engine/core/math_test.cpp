@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
+#include "tests/engine/engine_test_support.hpp"
 
 namespace {
 
 using engine::vec3;
-
-void ExpectNear(vec3 a, vec3 b, float eps = 1e-3f) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
-      << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
-      << ")";
-}
+using engine_tests::ExpectNear;
 
 TEST(Math, EulerAnglesTurnAboutTheirAxesRightHanded) {
   struct Case {

@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
-
 #include "tests/engine/engine_test_support.hpp"
 
 namespace {
 
 using engine::vec3;
+using engine_tests::ExpectNear;
 using engine_tests::QuietEngine;
-
-void ExpectNear(vec3 a, vec3 b, float eps = 1e-4f) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
-      << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
-      << ")";
-}
 
 TEST(SceneObject, ChildrenKeepTheirOrderAndAreFoundByName) {
   QuietEngine e;
@@ -59,12 +52,12 @@ TEST(SceneObject, WorldTransformComposesParentsAndSetWorldPositionInvertsIt) {
   auto& child = parent.CreateChild("child");
   child.localPosition = {0, 0, -1}; // one unit forward of an unturned parent
   // Turned 90 degrees about y, the parent's forward (-z) points along -x; scaled by 2.
-  ExpectNear(child.WorldPosition(), {8, 0, 0});
-  ExpectNear(parent.Forward(), {-1, 0, 0});
+  ExpectNear(child.WorldPosition(), {8, 0, 0}, 1e-4f);
+  ExpectNear(parent.Forward(), {-1, 0, 0}, 1e-4f);
   child.SetWorldPosition({10, 4, 0});
-  ExpectNear(child.WorldPosition(), {10, 4, 0});
-  ExpectNear(child.localPosition, {0, 2, 0});
-  ExpectNear(child.LossyScale(), vec3(2.0f));
+  ExpectNear(child.WorldPosition(), {10, 4, 0}, 1e-4f);
+  ExpectNear(child.localPosition, {0, 2, 0}, 1e-4f);
+  ExpectNear(child.LossyScale(), vec3(2.0f), 1e-4f);
   const engine::quat q = engine::QuatFromEuler({0, 0, 45});
   child.SetWorldRotation(q);
   EXPECT_NEAR(std::abs(glm::dot(child.WorldRotation(), q)), 1.0f, 1e-5f);

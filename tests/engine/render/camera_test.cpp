@@ -2,21 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
-
 #include "tests/engine/engine_test_support.hpp"
 
 namespace {
 
 using engine::vec2;
 using engine::vec3;
+using engine_tests::ExpectNear;
 using engine_tests::QuietEngine;
-
-void ExpectNear(vec3 a, vec3 b, float eps) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
-      << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
-      << ")";
-}
 
 struct Pose {
   const char* label;

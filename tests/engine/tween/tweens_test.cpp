@@ -2,23 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
-
 #include "tests/engine/engine_test_support.hpp"
 
 namespace {
 
 using engine::quat;
 using engine::vec3;
+using engine_tests::ExpectNear;
 using engine_tests::kFrame;
 using engine_tests::QuietEngine;
 using engine_tests::StepFrames;
-
-void ExpectNear(vec3 a, vec3 b, float eps = 1e-3f) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
-      << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
-      << ")";
-}
 
 // Same orientation (either sign of the quaternion).
 void ExpectSameRotation(quat a, quat b, float eps = 1e-4f) {

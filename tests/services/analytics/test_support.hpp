@@ -1,13 +1,16 @@
 #pragma once
 
 #include "services/analytics/error_sink.hpp"
+#include "services/analytics/event_log.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +28,16 @@ inline constexpr bool kCatchesExceptions = false;
 #else
 inline constexpr bool kCatchesExceptions = true;
 #endif
+
+// An environment made of exactly these variables.
+inline EnvironmentLookup Env(std::map<std::string, std::string> vars) {
+  return [vars = std::move(vars)](const char* name) -> std::optional<std::string> {
+    auto it = vars.find(name);
+    if (it == vars.end())
+      return std::nullopt;
+    return it->second;
+  };
+}
 
 // A fresh folder per test, removed afterwards.
 class TempFolder {
