@@ -543,24 +543,44 @@ std::optional<ContentError> ValidateLevels(std::vector<LevelContent>& levels, st
   return std::nullopt;
 }
 
-ContentResult<std::vector<LevelContent>> ParseLevels(std::string_view text, std::string_view file,
-                                                     const TuningContent& tuning) {
-  Json doc;
+namespace {
+
+// The file's root: an object (`expected` says with what) holding only `fields`.
+std::optional<ContentError> ParseRootObject(std::string_view text, std::string_view file,
+                                            std::string_view expected,
+                                            std::initializer_list<std::string_view> fields,
+                                            Json& doc) {
   if (auto e = ParseJson(text, file, doc))
-    return *e;
-  Place at{std::string(file)};
+    return e;
+  const Place at{std::string(file)};
   if (!doc.is_object())
     return Fault(at, ContentErrorKind::WrongType, "",
-                 "expected an object with \"levels\", found " + TypeName(doc));
-  if (auto e = OnlyFields(doc, at, "", {"levels"}))
-    return *e;
+                 "expected " + std::string(expected) + ", found " + TypeName(doc));
+  return OnlyFields(doc, at, "", fields);
+}
+
+// The root's "levels" list, read and checked against `tuning`.
+std::optional<ContentError> ReadLevelList(const Json& doc, std::string_view file,
+                                          const TuningContent& tuning,
+                                          std::vector<LevelContent>& out) {
+  const Place at{std::string(file)};
   const Json* levels = Member(doc, "levels");
   if (!levels)
     return Fault(at, ContentErrorKind::MissingField, "levels", "the level list is missing");
-  std::vector<LevelContent> out;
   if (auto e = ReadLevels(*levels, at, out))
+    return e;
+  return ValidateLevels(out, file, tuning);
+}
+
+} // namespace
+
+ContentResult<std::vector<LevelContent>> ParseLevels(std::string_view text, std::string_view file,
+                                                     const TuningContent& tuning) {
+  Json doc;
+  if (auto e = ParseRootObject(text, file, "an object with \"levels\"", {"levels"}, doc))
     return *e;
-  if (auto e = ValidateLevels(out, file, tuning))
+  std::vector<LevelContent> out;
+  if (auto e = ReadLevelList(doc, file, tuning, out))
     return *e;
   return out;
 }
@@ -577,14 +597,10 @@ ContentResult<TuningContent> ParseTuning(std::string_view text, std::string_view
 
 ContentResult<GameContent> ParseContent(std::string_view text, std::string_view file) {
   Json doc;
-  if (auto e = ParseJson(text, file, doc))
+  if (auto e = ParseRootObject(text, file, "an object with \"levels\" and \"tuning\"",
+                               {"levels", "tuning"}, doc))
     return *e;
-  Place at{std::string(file)};
-  if (!doc.is_object())
-    return Fault(at, ContentErrorKind::WrongType, "",
-                 "expected an object with \"levels\" and \"tuning\", found " + TypeName(doc));
-  if (auto e = OnlyFields(doc, at, "", {"levels", "tuning"}))
-    return *e;
+  const Place at{std::string(file)};
   GameContent content;
   const Json* tuning = Member(doc, "tuning");
   if (!tuning)
@@ -594,12 +610,7 @@ ContentResult<GameContent> ParseContent(std::string_view text, std::string_view 
     e->field = "tuning" + std::string(e->field.empty() ? "" : ".") + e->field;
     return *e;
   }
-  const Json* levels = Member(doc, "levels");
-  if (!levels)
-    return Fault(at, ContentErrorKind::MissingField, "levels", "the level list is missing");
-  if (auto e = ReadLevels(*levels, at, content.levels))
-    return *e;
-  if (auto e = ValidateLevels(content.levels, file, content.tuning))
+  if (auto e = ReadLevelList(doc, file, content.tuning, content.levels))
     return *e;
   return content;
 }
