@@ -8,17 +8,11 @@
 #include "game/frontend/splash_manager.hpp"
 #include "game/scenes/front_end_widgets.hpp"
 #include "game/scenes/loading_scenes.hpp"
+#include "game/scenes/scene_art.hpp"
 
 namespace game {
 
 namespace {
-
-engine::AudioClipPtr Clip(const char* name, float seconds) {
-  auto clip = std::make_shared<engine::AudioClip>();
-  clip->name = name;
-  clip->length = seconds;
-  return clip;
-}
 
 engine::AudioSource& Source(engine::SceneObject& parent, const char* name,
                             engine::AudioClipPtr clip) {
@@ -65,12 +59,12 @@ ConsentPopup& BuildConsentPopup(engine::SceneObject& canvas, const FrontEndSetti
 
 SoundClips MakeSoundClips() {
   SoundClips clips;
-  clips.dice = Clip("dice", 0.8f);
-  clips.reward = Clip("reward", 1.2f);
-  clips.punishment = Clip("punishment", 1.2f);
-  clips.clue = Clip("clue", 0.9f);
-  clips.click = Clip("click", 0.12f);
-  clips.music = Clip("music", 32.0f);
+  clips.dice = scene_art::Clip("dice", 0.8f);
+  clips.reward = scene_art::Clip("reward", 1.2f);
+  clips.punishment = scene_art::Clip("punishment", 1.2f);
+  clips.clue = scene_art::Clip("clue", 0.9f);
+  clips.click = scene_art::Clip("click", 0.12f);
+  clips.music = scene_art::Clip("music", 32.0f);
   return clips;
 }
 
