@@ -4,11 +4,12 @@
 # Extra arguments go to the game:  bash scripts/play.sh --headless --autoplay --seed 7
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/environment.sh
 
 jobs="$(nproc)"
 
 bash scripts/setup.sh base window
-cmake --preset release >/dev/null
+cmake --preset release -DTAVLON_WINDOW=ON >/dev/null
 if ! cmake --build --preset release --target help | grep -q '^tavlon:'; then
     echo "play.sh: there is no tavlon app to build yet (app/*.cpp is empty)" >&2
     exit 1

@@ -11,6 +11,7 @@
 #   browser Chromium (and npm where Node.js came without it), for the browser build's test
 #   fresh   debootstrap, for scripts/fresh_machine_test.sh
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
 
 usage() {
     echo "usage: $0 [base] [window] [web] [browser] [fresh] [all]" >&2
