@@ -21,8 +21,8 @@ struct AppOptions {
   bool json = false;    // the transcript as JSON lines
   bool verbose = false; // the engine's log on stderr as it is written
   std::uint64_t seed = 1;
-  std::optional<std::filesystem::path> prefs; // none: a fresh temporary preference store
-  std::filesystem::path assets = "assets";
+  std::optional<std::filesystem::path> prefs;  // none: a fresh temporary preference store
+  std::optional<std::filesystem::path> assets; // none: found by FindAssetFolder
 };
 
 struct OptionsError {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/asset_folder.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/file_preference_store.hpp"
 #include "game/autoplay/autoplay_session.hpp"
@@ -78,10 +79,12 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
     prefsPath = scratch->path() / engine::kPreferenceFileName;
   }
 
-  auto content = game::LoadContent(options.assets.string());
+  const std::optional<fs::path> assets = FindAssetFolder(options.assets, err);
+  if (!assets)
+    return 1;
+  auto content = game::LoadContent(assets->string());
   if (!content) {
-    err << "tavlon: the game content cannot be used: " << content.error().Message() << '\n'
-        << "tavlon: run from the repository's root or pass --assets DIR\n";
+    err << "tavlon: the game content cannot be used: " << content.error().Message() << '\n';
     return 1;
   }
 
@@ -135,7 +138,7 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
     PrintLogTail(engine.log, err);
     return 3;
   }
-  out << game::WalletLine(result) << std::endl;
+  out << (json ? game::WalletJson(result) : game::WalletLine(result)) << std::endl;
   return 0;
 }
 

@@ -26,7 +26,7 @@ struct ScreenshotOptions {
   int width = 540;
   int height = 960;
   std::uint64_t seed = 1;
-  std::filesystem::path assets = "assets";
+  std::optional<std::filesystem::path> assets; // none: found by FindAssetFolder
   std::optional<std::filesystem::path> prefs;
 };
 

@@ -1,5 +1,7 @@
 #include "app/windowed_game.hpp"
 
+#include "app/asset_folder.hpp"
+
 #include <ostream>
 
 #include "engine/core/engine.hpp"
@@ -11,12 +13,14 @@
 
 namespace app {
 
-bool PrepareWindowedGame(engine::Engine& engine, const std::filesystem::path& assets,
+bool PrepareWindowedGame(engine::Engine& engine, const std::optional<std::filesystem::path>& assets,
                          bool unattended, std::ostream& err, PreparedGame& out) {
-  auto content = game::LoadContent(assets.string());
+  const std::optional<std::filesystem::path> folder = FindAssetFolder(assets, err);
+  if (!folder)
+    return false;
+  auto content = game::LoadContent(folder->string());
   if (!content) {
-    err << "tavlon: the game content cannot be used: " << content.error().Message() << '\n'
-        << "tavlon: run from the repository's root or pass --assets DIR\n";
+    err << "tavlon: the game content cannot be used: " << content.error().Message() << '\n';
     return false;
   }
   services::LoadedServiceSettings loaded = services::LoadServiceSettings();

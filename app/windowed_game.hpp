@@ -4,6 +4,7 @@
 // false when the game cannot start with them.
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 
 namespace engine {
 class Engine;
@@ -21,7 +22,7 @@ struct PreparedGame {
 
 // `unattended` runs (screenshots) keep their analytics events in memory, count the network as
 // up and note web pages in the log instead of opening them.
-bool PrepareWindowedGame(engine::Engine& engine, const std::filesystem::path& assets,
+bool PrepareWindowedGame(engine::Engine& engine, const std::optional<std::filesystem::path>& assets,
                          bool unattended, std::ostream& err, PreparedGame& out);
 
 } // namespace app

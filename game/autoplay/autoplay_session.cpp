@@ -1,5 +1,7 @@
 #include "game/autoplay/autoplay_session.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "game/scenes/scene_registry.hpp"
@@ -100,6 +102,15 @@ AutoplayResult RunAutoplay(engine::Engine& engine, const AutoplayOptions& option
 std::string WalletLine(const AutoplayResult& result) {
   return "coins=" + std::to_string(result.coins) + " stars=" + std::to_string(result.stars) +
          " level=" + std::to_string(result.level);
+}
+
+std::string WalletJson(const AutoplayResult& result) {
+  nlohmann::ordered_json j;
+  j["kind"] = "wallet";
+  j["coins"] = result.coins;
+  j["stars"] = result.stars;
+  j["level"] = result.level;
+  return j.dump();
 }
 
 } // namespace game

@@ -61,5 +61,7 @@ AutoplayResult RunAutoplay(engine::Engine& engine, const AutoplayOptions& option
 
 // "coins=N stars=N level=N": the wallet and the stored level index.
 std::string WalletLine(const AutoplayResult& result);
+// The same as one JSON object: {"kind":"wallet","coins":N,"stars":N,"level":N}.
+std::string WalletJson(const AutoplayResult& result);
 
 } // namespace game

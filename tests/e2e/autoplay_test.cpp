@@ -13,6 +13,7 @@
 #include "services/service_settings.hpp"
 #include "tests/engine/prefs/temp_folder.hpp"
 #include "tests/support/game_harness.hpp"
+#include "tests/support/test_assets.hpp"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct Launch {
 
 const game::GameContent& Content() {
   static const game::GameContent content = [] {
-    auto loaded = game::LoadContent("assets");
+    auto loaded = game::LoadContent(testing_support::kAssetsDir);
     if (!loaded)
       throw std::runtime_error(loaded.error().Message());
     return std::move(loaded).value();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cassert>
+#include <stdexcept>
 
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
@@ -20,10 +21,10 @@ namespace {
 
 // The content, or (with the test failed) none: the scene then has nothing to play.
 game::GameContent Checked(game::ContentResult<game::GameContent> result) {
-  if (!result) {
-    ADD_FAILURE() << "content rejected: " << result.error().Message();
-    return {};
-  }
+  // A test cannot go on without its content: thrown, it fails the test with the message
+  // instead of playing an empty board.
+  if (!result)
+    throw std::runtime_error("content rejected: " + result.error().Message());
   return std::move(result).value();
 }
 
@@ -60,7 +61,7 @@ int OrientationForSteps(int steps) {
 // ---- content ----
 
 const game::GameContent& GamePlayFixture::AssetContent() {
-  static const game::GameContent content = LoadContent("assets");
+  static const game::GameContent content = LoadContent(kAssetsDir);
   return content;
 }
 
@@ -77,10 +78,8 @@ game::GameContent GamePlayFixture::ParseContent(std::string_view json) {
   game::GameContent content;
   content.tuning = AssetContent().tuning;
   auto levels = game::ParseLevels(json, "inline content", content.tuning);
-  if (!levels) {
-    ADD_FAILURE() << "content rejected: " << levels.error().Message();
-    return content;
-  }
+  if (!levels)
+    throw std::runtime_error("content rejected: " + levels.error().Message());
   content.levels = std::move(levels).value();
   return content;
 }

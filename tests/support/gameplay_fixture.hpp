@@ -15,6 +15,7 @@
 
 #include "game/scenes/level_content.hpp"
 #include "tests/support/game_harness.hpp"
+#include "tests/support/test_assets.hpp"
 
 namespace game {
 class DiceCheckZoneScript;
@@ -52,7 +53,7 @@ public:
   // ---- content ----
   // The real content (read once per test program); a bad file fails the test.
   static const game::GameContent& AssetContent();
-  static game::GameContent LoadContent(const std::string& assetsDir = "assets");
+  static game::GameContent LoadContent(const std::string& assetsDir = kAssetsDir);
   // {"levels": [...]} with an optional "tuning" object; the assets' tuning when it has none.
   static game::GameContent ParseContent(std::string_view json);
   // A level of these tiles in order, laid on a circle. Its first tile should be START_TILE

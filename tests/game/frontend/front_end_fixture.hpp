@@ -17,6 +17,7 @@
 #include "services/analytics/in_memory_event_sink.hpp"
 #include "services/service_host.hpp"
 #include "tests/support/game_harness.hpp"
+#include "tests/support/test_assets.hpp"
 
 namespace front_end_testing {
 
@@ -59,7 +60,7 @@ struct FrontEnd {
   // The game's own levels, read once per test program.
   static std::shared_ptr<const game::GameContent> AssetContent() {
     static const auto content = [] {
-      auto loaded = game::LoadContent("assets");
+      auto loaded = game::LoadContent(testing_support::kAssetsDir);
       if (!loaded)
         throw std::runtime_error(loaded.error().Message());
       return std::make_shared<const game::GameContent>(std::move(loaded).value());

@@ -1,4 +1,5 @@
 #include "game/scenes/level_content.hpp"
+#include "tests/support/test_assets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadTuningCase>& info) { return info.param.name; });
 
 TEST(LevelContent, AssetsLoadWithSixLevelsAndSixOrientations) {
-  auto result = game::LoadContent("assets");
+  auto result = game::LoadContent(testing_support::kAssetsDir);
   ASSERT_TRUE(result.ok()) << result.error().Message();
   const game::GameContent& c = result.value();
   EXPECT_EQ(c.levels.size(), 6u);
