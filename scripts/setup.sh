@@ -7,7 +7,7 @@
 #   base    compiler, CMake, Ninja, ccache, GoogleTest, Google Benchmark, glm, nlohmann/json,
 #           stb, DejaVu font, clang-format
 #   window  GLFW, OpenAL, OpenGL/GLES 3/EGL headers and libraries, Mesa software drivers, Xvfb
-#   web     Emscripten and Node.js
+#   web     Emscripten and Node.js; fontTools (the fonts cut down) and brotli (sizes measured)
 #   browser Chromium (and npm where Node.js came without it), for the browser build's test
 #   fresh   debootstrap, for scripts/fresh_machine_test.sh
 set -euo pipefail
@@ -23,7 +23,7 @@ base_packages=(build-essential cmake ninja-build ccache libgtest-dev libgmock-de
 # libopengl-dev: CMake's OpenGL module defines its EGL target only beside GLVND's libOpenGL.
 window_packages=(libglfw3-dev libopenal-dev libgl-dev libopengl-dev libgles-dev libegl-dev
     libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth)
-web_packages=(emscripten nodejs)
+web_packages=(emscripten nodejs python3-fonttools brotli)
 browser_packages=(chromium)
 fresh_packages=(debootstrap)
 

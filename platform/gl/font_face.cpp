@@ -127,14 +127,11 @@ float FontFace::Kerning(uint32_t left, uint32_t right) const {
 
 std::vector<uint32_t> InterfaceCodepoints() {
   std::vector<uint32_t> cps;
-  for (uint32_t c = 32; c < 127; ++c)
+#define TAVLON_CODEPOINTS(first, last)                                                           \
+  for (uint32_t c = first; c <= last; ++c)                                                       \
     cps.push_back(c);
-  for (uint32_t c = 160; c < 256; ++c)
-    cps.push_back(c);
-  for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u,
-                     0x2026u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u,
-                     0x2606u, 0x2713u, 0x2717u, 0x2764u, 0x26A1u, 0x23F1u, 0xFFFDu})
-    cps.push_back(c);
+#include "platform/gl/interface_codepoints.def"
+#undef TAVLON_CODEPOINTS
   return cps;
 }
 
