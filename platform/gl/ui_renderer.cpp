@@ -203,10 +203,13 @@ const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
   engine::PixelImage pixels;
   if (texture->paint)
     texture->paint(pixels);
-  const auto cell = pixels.width > 0 && pixels.height > 0
-                        ? atlas_->Allocate(pixels.width, pixels.height, kPicturePadding)
-                        : std::nullopt;
-  if (cell) {
+  const bool painted = pixels.width > 0 && pixels.height > 0 &&
+                       pixels.rgba.size() == static_cast<size_t>(pixels.width * pixels.height) * 4;
+  const auto cell =
+      painted ? atlas_->Allocate(pixels.width, pixels.height, kPicturePadding) : std::nullopt;
+  if (!painted) {
+    WarnOnce("picture", sprite.name);
+  } else if (cell) {
     atlas_->Copy(*cell, pixels);
     // Half a texel in, so filtering never reaches the neighbour.
     const float inset = 0.5f / static_cast<float>(kAtlasSize);
