@@ -1,17 +1,20 @@
 #pragma once
-// Animator parameters (bools and triggers) that drive an object's animation state; the
-// renderer reads `state()` to pose the model.
+// Animator parameters (bools and triggers) that drive an object's animation state, and the
+// poses (animator_pose.hpp) a renderer shows from them.
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/anim/animator_pose.hpp"
 #include "engine/core/component.hpp"
 
 namespace engine {
 
 class Animator : public Component {
 public:
+  std::vector<Pose> poses; // the first that applies is shown
+
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;
   void SetTrigger(std::string_view name);

@@ -5,12 +5,18 @@
 
 namespace engine {
 
-// A sound: a name, a length and, where it was generated, its samples (mono, float).
+// Makes `seconds` of a sound at `sampleRate`: mono samples in -1..1.
+using SoundSynthesizer = std::vector<float> (*)(float seconds, int sampleRate);
+
+// A sound: a name, a length and its samples (mono, float), given or made by `synthesize` when a
+// backend first plays it (a run without sound output never makes them). Clips with the same
+// synthesizer, length and rate sound the same, so a backend may share what it made for them.
 struct AudioClip {
   std::string name;
   float length = 0.5f; // seconds
   int sampleRate = 44100;
   std::vector<float> samples;
+  SoundSynthesizer synthesize = nullptr;
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/texture.hpp"
 
 namespace engine {
 
-// What a surface looks like. `texture` names a texture the renderer makes in code
-// ("water", "grass", "checker", ...); offsets are kept per texture property such as
-// "_MainTex".
+// What a surface looks like: a colour times an optional texture the game made; offsets are
+// kept per texture property such as "_MainTex".
 struct Material {
   std::string name;
   vec4 color{1.0f};
-  std::string texture;
+  TexturePtr texture;
   vec2 textureScale{1.0f};
   float emission = 0.0f;
   bool transparent = false;
@@ -28,7 +28,7 @@ private:
 };
 
 using MaterialPtr = std::shared_ptr<Material>;
-inline MaterialPtr MakeMaterial(std::string name, vec4 color, std::string texture = {}) {
+inline MaterialPtr MakeMaterial(std::string name, vec4 color, TexturePtr texture = {}) {
   auto m = std::make_shared<Material>();
   m->name = std::move(name);
   m->color = color;

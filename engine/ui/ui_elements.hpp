@@ -5,16 +5,31 @@
 // world position of an interface object is its position in screen pixels.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
+#include "engine/render/texture.hpp"
 
 namespace engine {
 
+// How an Image shows its sprite: its picture, or a plain rounded panel in the image's colour.
+enum class SpriteShape : uint8_t { Picture, Panel };
+// A picture keeps its square inside a rectangle of another shape, or covers all of it.
+enum class SpriteFit : uint8_t { KeepSquare, Stretch };
+
 struct Sprite {
+  Sprite() = default;
+  Sprite(std::string name, TexturePtr picture = {}, SpriteShape shape = SpriteShape::Picture,
+         SpriteFit fit = SpriteFit::KeepSquare)
+      : name(std::move(name)), picture(std::move(picture)), shape(shape), fit(fit) {}
+
   std::string name;
+  TexturePtr picture; // premultiplied colour; drawn tinted by the image's colour
+  SpriteShape shape = SpriteShape::Picture;
+  SpriteFit fit = SpriteFit::KeepSquare;
 };
 
 // Size and anchoring of an interface element. `anchor` is relative to the parent rectangle's

@@ -1,6 +1,7 @@
 // The board: every level's ring of tiles, the piece, the dice islands, the die on its platform
 // and the reading zone under it.
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.hpp"
 #include "engine/fx/particle_effect.hpp"
@@ -29,24 +30,31 @@ std::string TwoDigits(size_t i) {
   return (i < 10 ? "0" : "") + std::to_string(i);
 }
 
-std::string_view TileCaption(const TileContent& t) {
-  switch (t.kind) {
+// What a tile's label shows: a picture of its kind, with a caption under it where a word says
+// more than the picture.
+struct TileLabel {
+  std::string_view caption;
+  std::string_view picture;
+};
+
+TileLabel TileLabelOf(TileType kind) {
+  switch (kind) {
   case TileType::START_TILE:
-    return "START";
+    return {"START", "tile_start"};
   case TileType::KEY:
-    return "KEY";
+    return {"KEY", "tile_key"};
   case TileType::EXITDOOR:
-    return "EXIT";
+    return {"EXIT", "tile_exit"};
   case TileType::CLUE:
-    return "?";
+    return {"", "tile_clue"};
   case TileType::REWARD:
-    return "+";
+    return {"", "tile_reward"};
   case TileType::PUNISHMENT:
-    return "!";
+    return {"", "tile_punishment"};
   case TileType::None:
     break;
   }
-  return "";
+  return {"", ""};
 }
 
 Tile& BuildTile(engine::SceneObject& levelRoot, const TileContent& content, size_t index) {
@@ -54,7 +62,7 @@ Tile& BuildTile(engine::SceneObject& levelRoot, const TileContent& content, size
   const engine::vec2 p = content.position.value_or(engine::vec2(0.0f));
   o.localPosition = engine::vec3(p.x, 0.0f, p.y);
   AddMesh(o, engine::meshes::Box(kTileSize), scene_art::TileColor(content.kind),
-          std::string(scene_art::GroundTexture(content.texture)));
+          scene_art::GroundTexture(content.texture));
 
   // First child: the used-marker overlay; its own first child carries the renderer that
   // takes the lock material of the tile's kind.
@@ -66,8 +74,14 @@ Tile& BuildTile(engine::SceneObject& levelRoot, const TileContent& content, size
 
   engine::SceneObject& label = o.CreateChild("Label");
   label.localPosition = engine::vec3(0.0f, 0.2f, 0.0f);
+  const TileLabel look = TileLabelOf(content.kind);
+  if (!look.picture.empty()) {
+    auto& picture = label.AddComponent<engine::Image>();
+    picture.sprite = scene_art::SpriteNamed(look.picture);
+    picture.raycastTarget = false;
+  }
   auto& text = label.AddComponent<engine::Text>();
-  text.SetText(TileCaption(content));
+  text.SetText(look.caption);
 
   auto& tile = o.AddComponent<Tile>();
   tile.tileType = content.kind;
@@ -101,6 +115,32 @@ void BuildLevels(Build& b) {
   }
 }
 
+// The piece's poses: a fall (tip over, lie, stand up) each time it falls, a hop with a sway
+// while it walks, a slow breath otherwise.
+std::vector<engine::Pose> PiecePoses() {
+  engine::Pose fall;
+  fall.cue = engine::PoseCue::OnTrigger;
+  fall.parameter = "IsFall";
+  fall.motion = engine::PoseMotion::Tilt;
+  fall.amount = -85.0f;
+  fall.axis = engine::vec3(1.0f, 0.0f, 0.0f);
+  fall.tipped = 0.35;
+  fall.rising = 1.4;
+  fall.upright = 1.8;
+  engine::Pose walk;
+  walk.cue = engine::PoseCue::WhileBool;
+  walk.parameter = "IsMove";
+  walk.motion = engine::PoseMotion::Bob;
+  walk.amount = 0.14f;
+  walk.sway = 6.0f;
+  walk.rate = 11.0f;
+  engine::Pose idle;
+  idle.motion = engine::PoseMotion::Breathe;
+  idle.amount = 0.025f;
+  idle.rate = 2.4f;
+  return {fall, walk, idle};
+}
+
 engine::ParticleEffect& Effect(engine::SceneObject& piece, const char* name, engine::vec4 color) {
   engine::SceneObject& o = piece.CreateChild(name);
   auto& fx = o.AddComponent<engine::ParticleEffect>();
@@ -116,6 +156,7 @@ void BuildPlayer(Build& b) {
   agent.stoppingDistance = 0.0f;
   auto& animator = o.AddComponent<engine::Animator>();
   animator.SetBool("IsIdle", true);
+  animator.poses = PiecePoses();
 
   engine::SceneObject& body = o.CreateChild("Body");
   body.localPosition = engine::vec3(0.0f, 0.8f, 0.0f);
@@ -139,6 +180,26 @@ void BuildPlayer(Build& b) {
   b.controller->player = &player;
 }
 
+// The die's faces: the collider "Side(k)" on the face whose outward normal is `normal` (die
+// space), and the number of tiles the piece walks when the reading zone touches it, which the
+// face opposite shows on top. Side1 faces down at rest with no rotation; each pos[k] turns
+// "Side(k+1)" down. Opposite faces add up to seven.
+struct DieFace {
+  const char* name;
+  engine::vec3 normal;
+  int stepsShownOpposite;
+};
+constexpr DieFace kDieFaces[6] = {{"Side1", {0, -1, 0}, 1}, {"Side2", {0, 0, 1}, 5},
+                                  {"Side3", {1, 0, 0}, 4},  {"Side4", {-1, 0, 0}, 3},
+                                  {"Side5", {0, 0, -1}, 2}, {"Side6", {0, 1, 0}, 6}};
+
+scene_art::DieFaceCounts DieFaceCounts() {
+  scene_art::DieFaceCounts counts{};
+  for (const DieFace& f : kDieFaces)
+    counts[static_cast<size_t>(scene_art::FaceIndex(-f.normal))] = f.stepsShownOpposite;
+  return counts;
+}
+
 // A face collider: a thin trigger on the face whose outward normal is `normal` (die space).
 void BuildFace(engine::SceneObject& die, const char* name, engine::vec3 normal, float size) {
   engine::SceneObject& face = die.CreateChild(name);
@@ -154,26 +215,21 @@ void BuildDie(Build& b, engine::SceneObject& platform) {
   const float s = b.content.tuning.diceSize;
   engine::SceneObject& o = platform.CreateChild("Dice");
   o.localPosition = engine::vec3(0.0f, kRestingHeight, 0.0f);
-  AddMesh(o, engine::meshes::Box(engine::vec3(s)), {0.97f, 0.97f, 0.95f, 1.0f}, "dice");
+  AddMesh(o, scene_art::DieMesh(s, DieFaceCounts()), {0.97f, 0.97f, 0.95f, 1.0f},
+          scene_art::DieFacesTexture());
   o.AddComponent<engine::RigidBody>();
   auto& solid = o.AddComponent<engine::BoxCollider>(); // what a tap hits
   solid.size = engine::vec3(s);
   auto& audio = o.AddComponent<engine::AudioSource>();
 
-  // Side1 faces down at rest with no rotation; each pos[k] turns "Side(k+1)" down. Opposite
-  // faces add up to seven.
-  BuildFace(o, "Side1", {0, -1, 0}, s);
-  BuildFace(o, "Side2", {0, 0, 1}, s);
-  BuildFace(o, "Side3", {1, 0, 0}, s);
-  BuildFace(o, "Side4", {-1, 0, 0}, s);
-  BuildFace(o, "Side5", {0, 0, -1}, s);
-  BuildFace(o, "Side6", {0, 1, 0}, s);
+  for (const DieFace& f : kDieFaces)
+    BuildFace(o, f.name, f.normal, s);
 
   auto& dice = o.AddComponent<RollingDice>();
   dice.dicePlatform = &platform;
   dice.pos = b.content.tuning.dicePos;
   dice.audioSource = &audio;
-  dice.diceSound = scene_art::Clip("dice_roll", 1.0f);
+  dice.diceSound = scene_art::Clip(scene_art::SoundKind::Dice, "dice_roll", 1.0f);
   b.dice = &dice;
   b.controller->rollingDice = &dice;
 }
@@ -199,7 +255,8 @@ void BuildDiceIslands(Build& b) {
   for (int i = 0; i < kLevelsWithIslands; ++i) {
     engine::SceneObject& island = root.CreateChild("DiceLand" + std::to_string(i + 1));
     island.localPosition = engine::vec3(0.0f, -0.5f * s - 0.5f, 0.0f);
-    AddMesh(island, engine::meshes::Cylinder(2.6f, 0.6f), kIslandColors[i], "island");
+    AddMesh(island, engine::meshes::Cylinder(2.6f, 0.6f), kIslandColors[i],
+            scene_art::SurfaceTexture(scene_art::Surface::Island));
     island.SetActive(false);
     b.controller->diceLands.push_back(&island);
   }
@@ -211,7 +268,8 @@ void BuildDiceIslands(Build& b) {
   collider.size = engine::vec3(2.4f, 0.2f, 2.4f);
   engine::SceneObject& plate = platform.CreateChild("Plate");
   plate.localPosition = collider.center;
-  AddMesh(plate, engine::meshes::Box(collider.size), {0.55f, 0.40f, 0.28f, 1.0f}, "wood");
+  AddMesh(plate, engine::meshes::Box(collider.size), {0.55f, 0.40f, 0.28f, 1.0f},
+          scene_art::SurfaceTexture(scene_art::Surface::Wood));
   BuildDie(b, platform);
   BuildReadingZone(b, platform);
   b.controller->dicePlatform = &platform;

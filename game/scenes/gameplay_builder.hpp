@@ -53,7 +53,7 @@ inline constexpr int kPopupSortOrder = 10;
 
 // A renderer of `mesh` on `o` with a material of its own, named after the object.
 engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,
-                              engine::vec4 color, std::string texture = {});
+                              engine::vec4 color, engine::TexturePtr texture = {});
 
 void BuildCameras(Build& b);
 void BuildBoard(Build& b); // levels, tiles, piece, dice islands, die, reading zone

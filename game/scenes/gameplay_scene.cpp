@@ -15,7 +15,7 @@ namespace game {
 namespace gameplay {
 
 engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,
-                              engine::vec4 color, std::string texture) {
+                              engine::vec4 color, engine::TexturePtr texture) {
   auto& r = o.AddComponent<engine::MeshRenderer>();
   r.mesh = std::move(mesh);
   r.SetSharedMaterial(engine::MakeMaterial(o.name(), color, std::move(texture)));
@@ -37,11 +37,11 @@ void BringSoundManager(gameplay::Build& b) {
     return root.CreateChild(name).AddComponent<engine::AudioSource>();
   };
   engine::AudioSource& music = source("MusicAudio");
-  music.clip = scene_art::Clip("music", 60.0f);
+  music.clip = scene_art::Clip(scene_art::SoundKind::Music, "music", 60.0f);
   music.loop = true;
   music.playOnAwake = true;
   engine::AudioSource& click = source("BtnAudio");
-  click.clip = scene_art::Clip("button_click", 0.1f);
+  click.clip = scene_art::Clip(scene_art::SoundKind::Click, "button_click", 0.1f);
   engine::AudioSource& voice = source("EquationAudio");
   engine::AudioSource& effects = source("EffectsAudio");
   engine::SceneObject& sliders = root.CreateChild("VolumeControls");
@@ -55,9 +55,9 @@ void BringSoundManager(gameplay::Build& b) {
   manager.audioSource = &effects;
   manager.volumeSlider = &volume;
   manager.musicSlider = &musicVolume;
-  manager.rewardSound = scene_art::Clip("reward", 1.2f);
-  manager.punishmentSound = scene_art::Clip("punishment", 1.2f);
-  manager.clueSound = scene_art::Clip("clue", 0.8f);
+  manager.rewardSound = scene_art::Clip(scene_art::SoundKind::Reward, "reward", 1.2f);
+  manager.punishmentSound = scene_art::Clip(scene_art::SoundKind::Punishment, "punishment", 1.2f);
+  manager.clueSound = scene_art::Clip(scene_art::SoundKind::Clue, "clue", 0.8f);
   volume.onValueChanged.AddPersistentListener([&manager](float) { manager.VolumeController(); });
   musicVolume.onValueChanged.AddPersistentListener(
       [&manager](float) { manager.MusicVolumeController(); });

@@ -10,6 +10,7 @@
 #include "game/scenery/water_movement.hpp"
 #include "game/scenery/way_point_follower.hpp"
 #include "game/scenes/gameplay_builder.hpp"
+#include "game/scenes/scene_art.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game::gameplay {
@@ -102,12 +103,12 @@ void BuildScenery(Build& b) {
   engine::SceneObject& sea = root.CreateChild("Sea");
   sea.localPosition = engine::vec3(0.0f, -1.4f, 0.0f);
   AddMesh(sea, engine::meshes::Plane({120.0f, 120.0f}, {12.0f, 12.0f}), {0.25f, 0.55f, 0.85f, 1.0f},
-          "water");
+          scene_art::SurfaceTexture(scene_art::Surface::Water));
   sea.AddComponent<WaterMovement>();
   engine::SceneObject& lagoon = root.CreateChild("Lagoon");
   lagoon.localPosition = engine::vec3(0.0f, -0.9f, 0.0f);
   AddMesh(lagoon, engine::meshes::Plane({30.0f, 34.0f}, {4.0f, 4.0f}), {0.30f, 0.70f, 0.85f, 0.8f},
-          "water");
+          scene_art::SurfaceTexture(scene_art::Surface::Water));
   lagoon.AddComponent<WaterMovement>();
 
   Follower(root, "Boat",
@@ -123,7 +124,7 @@ void BuildScenery(Build& b) {
   engine::SceneObject& background = b.engine.CreateObject("LevelOneBg");
   background.localPosition = engine::vec3(0.0f, -1.0f, -22.0f);
   AddMesh(background, engine::meshes::Box({60.0f, 10.0f, 2.0f}), {0.35f, 0.60f, 0.35f, 1.0f},
-          "hills");
+          scene_art::SurfaceTexture(scene_art::Surface::Hills));
   background.SetActive(false);
   b.controller->levelOneBg = &background;
 
@@ -131,7 +132,7 @@ void BuildScenery(Build& b) {
   engine::SceneObject& ice = b.engine.CreateObject("IceExploder");
   ice.localPosition = engine::vec3(0.0f, 0.0f, 0.0f);
   AddMesh(ice, engine::meshes::Box(engine::vec3(b.content.tuning.diceSize * 1.5f)),
-          {0.75f, 0.92f, 1.0f, 0.6f}, "ice")
+          {0.75f, 0.92f, 1.0f, 0.6f}, scene_art::SurfaceTexture(scene_art::Surface::Ice))
       .material()
       .transparent = true;
   ice.AddComponent<ExplodeIce>();

@@ -1,45 +1,9 @@
 #include "game/scenes/scene_art.hpp"
 
-#include <array>
-#include <cassert>
 #include <memory>
 #include <string>
 
 namespace game::scene_art {
-
-namespace {
-constexpr std::array<std::string_view, 24> kSpriteNames{"title_reward", "title_punishment",
-                                                        "title_clue",   "title_objective",
-                                                        "title_hint",   "star",
-                                                        "coin",         "key",
-                                                        "key_outline",  "energy_cell",
-                                                        "sun_rays",     "dice_arrow",
-                                                        "hand",         "bulb_on",
-                                                        "bulb_off",     "settings",
-                                                        "home",         "store",
-                                                        "frost",        "panel",
-                                                        "button",       "timer",
-                                                        "dice_face",    "slider"};
-
-const std::array<engine::Sprite, kSpriteNames.size()>& Catalogue() {
-  static const std::array<engine::Sprite, kSpriteNames.size()> sprites = [] {
-    std::array<engine::Sprite, kSpriteNames.size()> out;
-    for (size_t i = 0; i < kSpriteNames.size(); ++i)
-      out[i].name = std::string(kSpriteNames[i]);
-    return out;
-  }();
-  return sprites;
-}
-} // namespace
-
-const engine::Sprite* SpriteNamed(std::string_view name) {
-  for (size_t i = 0; i < kSpriteNames.size(); ++i) {
-    if (kSpriteNames[i] == name)
-      return &Catalogue()[i];
-  }
-  assert(false && "SpriteNamed: add the picture's name to kSpriteNames first");
-  return nullptr;
-}
 
 engine::vec4 TileColor(TileType kind) {
   switch (kind) {
@@ -72,28 +36,17 @@ engine::vec4 UsedMarkerColor(int lockMaterialIndex) {
   }
 }
 
-std::string_view GroundTexture(TextureType ground) {
-  switch (ground) {
-  case TextureType::LAVA:
-    return "lava";
-  case TextureType::ROCK:
-    return "rock";
-  case TextureType::WATER:
-    return "water";
-  case TextureType::MUD:
-    return "mud";
-  case TextureType::GRASS:
-    return "grass";
-  case TextureType::NONE:
-    break;
-  }
-  return "";
-}
+namespace {
+constexpr int kMusicRate = 22050; // a long, soft track needs no more
+} // namespace
 
-engine::AudioClipPtr Clip(std::string_view name, float lengthSeconds) {
+engine::AudioClipPtr Clip(SoundKind kind, std::string_view name, float lengthSeconds) {
   auto clip = std::make_shared<engine::AudioClip>();
   clip->name = std::string(name);
   clip->length = lengthSeconds;
+  if (kind == SoundKind::Music)
+    clip->sampleRate = kMusicRate;
+  clip->synthesize = SynthesizerOf(kind);
   return clip;
 }
 

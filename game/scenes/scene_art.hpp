@@ -1,26 +1,54 @@
 #pragma once
-// The pictures, materials and sounds the game-play scene hands its components. Pictures are a
-// fixed catalogue that lives as long as the program, so components may keep plain pointers.
+// What the game's scenes look and sound like, as engine data their builders hand to components:
+// sprites with their pictures, surface textures, the die's mesh of pips, tile colours and
+// sound clips with their synthesizers. Pictures, textures and sounds are recipes: a renderer or
+// a sound backend makes them when it first needs them, so a run without a window makes none.
+// Sprites and textures are a fixed catalogue that lives as long as the program, so components
+// may keep plain pointers to sprites.
+#include <array>
+#include <memory>
 #include <string_view>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/tile_types.hpp"
+#include "game/scenes/art/sound_art.hpp"
 
 namespace game::scene_art {
 
-// A picture of the catalogue by name ("title_reward", "star", ...); asserts on a name that is
-// not in it.
+// ---- sprites (art/sprite_art.cpp) ----
+// A sprite of the catalogue by name ("title_reward", "star", "tile_key", ...); asserts on a name
+// that is not in it.
 const engine::Sprite* SpriteNamed(std::string_view name);
 
+// ---- surfaces and the die (art/surface_art.cpp) ----
+enum class Surface { Water, Grass, Lava, Rock, Mud, Wood, Island, Ice, Hills };
+inline constexpr size_t kSurfaceCount = 9;
+engine::TexturePtr SurfaceTexture(Surface surface);
+// The texture of a tile's ground; none for TextureType::NONE.
+engine::TexturePtr GroundTexture(TextureType ground);
+
+// Pip counts shown on the die's six faces, in the order +x, -x, +y, -y, +z, -z (die space).
+using DieFaceCounts = std::array<int, 6>;
+// Index 0..5 of the face a normal points at, in that order.
+int FaceIndex(engine::vec3 normal);
+// The die's faces: cells of one to six pips in a 3 x 2 grid (the cell of n pips at column
+// (n-1) % 3, row (n-1) / 3).
+engine::TexturePtr DieFacesTexture();
+// A cube of this size whose faces show `counts` from DieFacesTexture().
+std::shared_ptr<const engine::Mesh> DieMesh(float size, const DieFaceCounts& counts);
+
+// ---- colours ----
 // The slab colour of a tile of this kind, and the used-marker colours of the piece's three
 // lock materials (0 punishment, 1 clue, 2 reward).
 engine::vec4 TileColor(TileType kind);
 engine::vec4 UsedMarkerColor(int lockMaterialIndex);
-// The ground's texture name for the renderer ("lava", "rock", ...).
-std::string_view GroundTexture(TextureType ground);
 
-engine::AudioClipPtr Clip(std::string_view name, float lengthSeconds);
+// ---- sounds (art/sound_art.cpp) ----
+// A clip named `name` (what the play log shows) that sounds like `kind`.
+engine::AudioClipPtr Clip(SoundKind kind, std::string_view name, float lengthSeconds);
 
 } // namespace game::scene_art

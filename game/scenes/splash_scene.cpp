@@ -59,12 +59,12 @@ ConsentPopup& BuildConsentPopup(engine::SceneObject& canvas, const FrontEndSetti
 
 SoundClips MakeSoundClips() {
   SoundClips clips;
-  clips.dice = scene_art::Clip("dice", 0.8f);
-  clips.reward = scene_art::Clip("reward", 1.2f);
-  clips.punishment = scene_art::Clip("punishment", 1.2f);
-  clips.clue = scene_art::Clip("clue", 0.9f);
-  clips.click = scene_art::Clip("click", 0.12f);
-  clips.music = scene_art::Clip("music", 32.0f);
+  clips.dice = scene_art::Clip(scene_art::SoundKind::Dice, "dice", 0.8f);
+  clips.reward = scene_art::Clip(scene_art::SoundKind::Reward, "reward", 1.2f);
+  clips.punishment = scene_art::Clip(scene_art::SoundKind::Punishment, "punishment", 1.2f);
+  clips.clue = scene_art::Clip(scene_art::SoundKind::Clue, "clue", 0.9f);
+  clips.click = scene_art::Clip(scene_art::SoundKind::Click, "click", 0.12f);
+  clips.music = scene_art::Clip(scene_art::SoundKind::Music, "music", 32.0f);
   return clips;
 }
 

@@ -43,7 +43,7 @@ void main() {
 
 } // namespace
 
-GlRenderer::GlRenderer(engine::Log& log) : scene_(log), ui_(log) {
+GlRenderer::GlRenderer(engine::Log& log) : ui_(log) {
   labels_.reserve(256);
 }
 

@@ -1,24 +1,25 @@
 #include "platform/gl/pixel_atlas.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 
 namespace platform::gl {
 
-PixelAtlas::PixelAtlas(int width, int height)
-    : width_(width), height_(height), rgba_(static_cast<size_t>(width * height) * 4, 0) {}
+PixelAtlas::PixelAtlas(int width, int height) {
+  pixels_.Clear(width, height);
+}
 
 std::optional<AtlasRect> PixelAtlas::Allocate(int w, int h, int padding) {
   const int pw = w + 2 * padding;
   const int ph = h + 2 * padding;
-  if (pw > width_ || ph > height_)
+  if (pw > width() || ph > height())
     return std::nullopt;
-  if (shelfX_ + pw > width_) {
+  if (shelfX_ + pw > width()) {
     shelfY_ += shelfHeight_;
     shelfX_ = 0;
     shelfHeight_ = 0;
   }
-  if (shelfY_ + ph > height_)
+  if (shelfY_ + ph > height())
     return std::nullopt;
   AtlasRect r{shelfX_ + padding, shelfY_ + padding, w, h};
   shelfX_ += pw;
@@ -26,24 +27,19 @@ std::optional<AtlasRect> PixelAtlas::Allocate(int w, int h, int padding) {
   return r;
 }
 
-void PixelAtlas::Set(int x, int y, engine::vec4 c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_)
-    return;
-  uint8_t* p = &rgba_[static_cast<size_t>(y * width_ + x) * 4];
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
-}
-
-engine::vec4 PixelAtlas::Get(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_)
-    return engine::vec4(0.0f);
-  const uint8_t* p = &rgba_[static_cast<size_t>(y * width_ + x) * 4];
-  return engine::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+void PixelAtlas::Copy(const AtlasRect& r, const engine::PixelImage& picture) {
+  const int w = std::min(r.width, picture.width);
+  const int h = std::min(r.height, picture.height);
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(&pixels_.rgba[(static_cast<size_t>(r.y + y) * width() + r.x) * 4],
+                &picture.rgba[static_cast<size_t>(y) * picture.width * 4],
+                static_cast<size_t>(w) * 4);
+  }
 }
 
 engine::vec4 PixelAtlas::Uv(const AtlasRect& r) const {
-  const float w = static_cast<float>(width_);
-  const float h = static_cast<float>(height_);
+  const float w = static_cast<float>(width());
+  const float h = static_cast<float>(height());
   return engine::vec4(static_cast<float>(r.x) / w, static_cast<float>(r.y) / h,
                       static_cast<float>(r.x + r.width) / w,
                       static_cast<float>(r.y + r.height) / h);

@@ -1,11 +1,13 @@
 #pragma once
 // An RGBA picture built on the CPU and packed with rectangles on shelves: the interface's one
-// texture holds the font's glyphs and every icon, so the whole interface draws in one call.
+// texture holds the font's glyphs and every sprite's picture, so the whole interface draws in
+// one call.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/texture.hpp"
 
 namespace platform::gl {
 
@@ -20,23 +22,23 @@ class PixelAtlas {
 public:
   PixelAtlas(int width, int height);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  const std::vector<uint8_t>& rgba() const { return rgba_; }
+  int width() const { return pixels_.width; }
+  int height() const { return pixels_.height; }
+  const std::vector<uint8_t>& rgba() const { return pixels_.rgba; }
 
   // A free rectangle of this size with `padding` transparent pixels around it, or nullopt
   // when the atlas is full.
   std::optional<AtlasRect> Allocate(int width, int height, int padding = 2);
 
-  void Set(int x, int y, engine::vec4 color);
-  engine::vec4 Get(int x, int y) const;
+  void Set(int x, int y, engine::vec4 color) { pixels_.Set(x, y, color); }
+  engine::vec4 Get(int x, int y) const { return pixels_.Get(x, y); }
+  // Copies a picture of the rectangle's size into it.
+  void Copy(const AtlasRect& r, const engine::PixelImage& picture);
   // Texture coordinates of a rectangle (v grows with y, rows stored bottom first).
   engine::vec4 Uv(const AtlasRect& r) const;
 
 private:
-  int width_;
-  int height_;
-  std::vector<uint8_t> rgba_;
+  engine::PixelImage pixels_;
   int shelfX_ = 0;
   int shelfY_ = 0;
   int shelfHeight_ = 0;

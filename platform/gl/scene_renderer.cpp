@@ -147,7 +147,7 @@ vec3 SkyBottom(vec4 c) {
 
 } // namespace
 
-SceneRenderer::SceneRenderer(engine::Log& log) : textures_(log) {
+SceneRenderer::SceneRenderer() {
   opaque_.reserve(1024);
   groups_.reserve(256);
   transparent_.reserve(1024);
@@ -257,34 +257,9 @@ SceneRenderer::MeshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
   MeshEntry& e = meshes_[mesh.get()];
   if (e.gpu != nullptr && !e.ref.expired() && e.ref.lock() == mesh)
     return e.gpu;
-  // Meshes made separately with the same shape share one upload (every tile's box, say).
+  // Meshes made separately with the same shape share one upload (a row of equal boxes, say).
   e.ref = mesh;
   e.gpu = Upload(*mesh, ContentKey(*mesh));
-  return e.gpu;
-}
-
-const SceneRenderer::GpuMesh*
-SceneRenderer::DieMeshFor(const engine::MeshRenderer& r,
-                          const std::shared_ptr<const engine::Mesh>& mesh,
-                          const engine::SceneObject& die) {
-  const look::DieFaces faces = look::ReadDieFaces(die);
-  DieEntry& e = dies_[&r];
-  if (e.gpu != nullptr && e.ref.lock() == mesh &&
-      std::memcmp(e.faces.count, faces.count, sizeof(faces.count)) == 0)
-    return e.gpu;
-  // A copy of the mesh whose faces sample the cell of their pip count.
-  engine::Mesh copy = *mesh;
-  for (engine::Vertex& v : copy.vertices) {
-    const int count = faces.count[look::FaceIndex(v.normal)];
-    const int col = (count - 1) % 3;
-    const int row = (count - 1) / 3;
-    const vec2 uv = glm::clamp(v.uv, vec2(0.0f), vec2(1.0f));
-    v.uv = vec2((static_cast<float>(col) + uv.x) / 3.0f, (static_cast<float>(row) + uv.y) / 2.0f);
-  }
-  uint64_t key = ContentKey(copy) ^ 0x9E3779B97F4A7C15ull;
-  e.ref = mesh;
-  e.faces = faces;
-  e.gpu = Upload(copy, key);
   return e.gpu;
 }
 
@@ -305,16 +280,10 @@ void SceneRenderer::AddRenderer(const engine::MeshRenderer& r, const mat4& world
     m = &kDefault;
   if (m->color.a <= 0.002f)
     return;
-  const GpuMesh* gpu = nullptr;
+  const GpuMesh* gpu = MeshFor(r.mesh);
   GLuint texture = white_;
-  if (m->texture == look::kDiceTexture) {
-    gpu = DieMeshFor(r, r.mesh, r.gameObject());
-    texture = textures_.dice();
-  } else {
-    gpu = MeshFor(r.mesh);
-    if (const GLuint t = textures_.Get(m->texture); t != 0)
-      texture = t;
-  }
+  if (const GLuint t = textures_.Get(m->texture); t != 0)
+    texture = t;
   const vec2 offset = m->GetTextureOffset("_MainTex");
   Instance inst{world, m->color, vec4(m->textureScale, offset), vec4(m->emission, 0, 0, 0)};
   const float scale = std::max(
@@ -336,7 +305,7 @@ void SceneRenderer::AddParticles(const engine::ParticleEffect& fx, const mat4& w
   const float alpha = fx.color.a * (1.0f - life * life);
   for (int i = 0; i < fx.burstCount; ++i) {
     const uint32_t s = burst + static_cast<uint32_t>(i) * 97u;
-    // A fountain from the piece's feet: thrown up and out, falling back as they shrink.
+    // A fountain from the effect's origin: thrown up and out, falling back as they shrink.
     const vec3 velocity = vec3(1.5f * (Random01(s) * 2.0f - 1.0f), 1.6f + 0.8f * Random01(s + 1),
                                1.5f * (Random01(s + 2) * 2.0f - 1.0f)) *
                           (fx.speed * (0.6f + 0.4f * Random01(s + 3)));
@@ -386,9 +355,10 @@ void SceneRenderer::Collect(const engine::SceneObject& o, const mat4& parentWorl
       return;
     if (type == typeid(engine::Animator) && c->enabled()) {
       const auto& animator = static_cast<const engine::Animator&>(*c);
-      world = world * look::PiecePose(poses_[&animator], animator, time_);
+      world = world * engine::PoseAt(poses_[&animator], animator, time_);
     }
   }
+  WorldElement label{nullptr, nullptr, world};
   for (const auto& c : o.components()) {
     if (c->isDestroyed() || !c->enabled())
       continue;
@@ -398,9 +368,13 @@ void SceneRenderer::Collect(const engine::SceneObject& o, const mat4& parentWorl
       AddRenderer(static_cast<const engine::MeshRenderer&>(*c), world);
     else if (type == typeid(engine::ParticleEffect))
       AddParticles(static_cast<const engine::ParticleEffect&>(*c), world);
-    else if (type == typeid(engine::Text) || type == typeid(engine::Image))
-      labels.push_back(WorldElement{c.get(), world});
+    else if (type == typeid(engine::Image) && label.picture == nullptr)
+      label.picture = static_cast<const engine::Image*>(c.get());
+    else if (type == typeid(engine::Text) && label.caption == nullptr)
+      label.caption = static_cast<const engine::Text*>(c.get());
   }
+  if (label.picture != nullptr || label.caption != nullptr)
+    labels.push_back(label);
   for (const auto& child : o.children())
     Collect(*child, world, labels);
 }
@@ -459,7 +433,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  // Far to near by each thing's farthest point, so a big see-through surface (the lagoon)
+  // Far to near by each thing's farthest point, so a big see-through surface (a pool of water)
   // goes under the particles above it; neighbours of one kind still share a draw.
   std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
     return a.depth + a.radius > b.depth + b.radius;
@@ -470,7 +444,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
   // Sweep what died with an unloaded scene now and then.
   if (engine.time.frameCount % 300 == 0) {
     std::erase_if(meshes_, [](const auto& kv) { return kv.second.ref.expired(); });
-    std::erase_if(dies_, [](const auto& kv) { return kv.second.ref.expired(); });
+    textures_.Sweep();
   }
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 // Draws the 3D scene through the main camera: a sky gradient in the camera's clear colour, every
-// active MeshRenderer lit by a sun and a sky, the die with pips, the piece posed by its
-// animator, particle bursts and exploded fragments. Objects that share a mesh shape and a
-// texture are drawn together with instancing, so a board of many tiles costs a few calls.
+// active MeshRenderer lit by a sun and a sky, animated objects in the poses their animators
+// give, particle bursts and exploded fragments. Objects that share a mesh shape and a
+// texture are drawn together with instancing, so a scene of many equal boxes costs a few calls.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/animator_pose.hpp"
 #include "engine/core/math.hpp"
 #include "platform/gl/gl_api.hpp"
 #include "platform/gl/render_stats.hpp"
-#include "platform/gl/scene_look.hpp"
 #include "platform/gl/shader_program.hpp"
 #include "platform/gl/texture_library.hpp"
 #include "platform/gl/ui_renderer.hpp"
@@ -32,7 +32,7 @@ namespace platform::gl {
 
 class SceneRenderer {
 public:
-  explicit SceneRenderer(engine::Log& log);
+  SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
   ~SceneRenderer();
@@ -75,11 +75,6 @@ private:
     std::weak_ptr<const engine::Mesh> ref;
     const GpuMesh* gpu = nullptr;
   };
-  struct DieEntry {
-    std::weak_ptr<const engine::Mesh> ref;
-    look::DieFaces faces;
-    const GpuMesh* gpu = nullptr;
-  };
 
   void Collect(const engine::SceneObject& o, const engine::mat4& parentWorld,
                std::vector<WorldElement>& labels);
@@ -89,12 +84,10 @@ private:
   void Add(const GpuMesh* mesh, GLuint texture, bool transparent, float radius,
            const Instance& instance);
   const GpuMesh* MeshFor(const std::shared_ptr<const engine::Mesh>& mesh);
-  const GpuMesh* DieMeshFor(const engine::MeshRenderer& r,
-                            const std::shared_ptr<const engine::Mesh>& mesh,
-                            const engine::SceneObject& die);
   const GpuMesh* Upload(const engine::Mesh& mesh, uint64_t contentKey);
   // Draws runs of equal mesh and texture; `smallFirst` orders the runs by size, so that the
-  // board hides the sea behind it before the sea is shaded (early depth rejection).
+  // small things near the camera hide a large ground behind them before it is shaded (early depth
+  // rejection).
   void DrawItems(std::vector<Item>& items, bool smallFirst, RenderStats& stats);
   void DrawGroup(const std::vector<Item>& items, const Group& g, RenderStats& stats);
 
@@ -132,8 +125,7 @@ private:
 
   std::unordered_map<const engine::Mesh*, MeshEntry> meshes_;
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> uploads_;
-  std::unordered_map<const engine::MeshRenderer*, DieEntry> dies_;
-  std::unordered_map<const engine::Animator*, look::PoseState> poses_;
+  std::unordered_map<const engine::Animator*, engine::PosePlayback> poses_;
   const GpuMesh* cube_ = nullptr;
   std::shared_ptr<const engine::Mesh> cubeMesh_;
 

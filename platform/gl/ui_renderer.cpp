@@ -9,8 +9,6 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "platform/gl/scene_look.hpp"
-#include "platform/gl/ui_icons.hpp"
 
 namespace platform::gl {
 
@@ -21,8 +19,19 @@ using engine::vec3;
 using engine::vec4;
 
 constexpr int kAtlasSize = 2048;
-constexpr int kIconCell = 128;
+constexpr int kPicturePadding = 3;
 constexpr float kFontBakePixels = 48.0f;
+
+// Reference units of interface layout per world unit, for elements drawn in the 3D scene.
+constexpr float kWorldUnitsPerReference = 0.01f;
+// A label's picture in the 3D scene: alone, or over its caption.
+constexpr float kWorldPictureHalf = 70.0f;
+const vec2 kCaptionedPictureMin{-52.0f, -30.0f};
+const vec2 kCaptionedPictureMax{52.0f, 74.0f};
+
+// Buttons: pressed ones darken, ones that cannot be pressed fade.
+constexpr float kPressedShade = 0.78f;
+constexpr float kDisabledAlpha = 0.55f;
 
 constexpr float kModeTexture = 0.0f;
 constexpr float kModeGlyph = 1.0f;
@@ -88,7 +97,7 @@ uint8_t ToByte(float v) {
 
 vec4 Desaturated(vec4 c) {
   const float grey = glm::dot(vec3(c), vec3(0.30f, 0.59f, 0.11f));
-  return vec4(glm::mix(vec3(c), vec3(grey), 0.6f), c.a * look::kDisabledAlpha);
+  return vec4(glm::mix(vec3(c), vec3(grey), 0.6f), c.a * kDisabledAlpha);
 }
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
@@ -139,20 +148,7 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init(const FontPaths& fonts, std::string& error) {
   atlas_ = std::make_unique<PixelAtlas>(kAtlasSize, kAtlasSize);
-  for (std::string_view name : IconNames()) {
-    const auto cell = atlas_->Allocate(kIconCell, kIconCell, 3);
-    if (!cell) {
-      error = "the interface atlas has no room for the picture '" + std::string(name) + "'";
-      return false;
-    }
-    IconPainter painter(*atlas_, *cell);
-    PaintIcon(name, painter);
-    // Half a texel in, so filtering never reaches the neighbour.
-    vec4 uv = atlas_->Uv(*cell);
-    const float inset = 0.5f / static_cast<float>(kAtlasSize);
-    uv += vec4(inset, inset, -inset, -inset);
-    icons_.emplace_back(name, uv);
-  }
+  pictures_.reserve(64);
 
   std::string fontError;
   const auto codepoints = InterfaceCodepoints();
@@ -191,12 +187,55 @@ bool UiRenderer::Init(const FontPaths& fonts, std::string& error) {
   return true;
 }
 
-const vec4* UiRenderer::IconUv(std::string_view name) const {
-  for (const auto& [n, uv] : icons_) {
-    if (n == name)
-      return &uv;
+const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
+  const engine::TexturePtr& texture = sprite.picture;
+  if (!texture) {
+    WarnOnce("picture", sprite.name);
+    return nullptr;
   }
-  return nullptr;
+  for (const Picture& p : pictures_) {
+    // A picture made after another died may reuse its address: the weak reference tells them
+    // apart.
+    if (p.key == texture.get() && !p.ref.expired())
+      return p.packed ? &p.uv : nullptr;
+  }
+  Picture entry{texture.get(), texture, vec4(0.0f), false};
+  engine::PixelImage pixels;
+  if (texture->paint)
+    texture->paint(pixels);
+  const bool painted = pixels.width > 0 && pixels.height > 0 &&
+                       pixels.rgba.size() == static_cast<size_t>(pixels.width * pixels.height) * 4;
+  const auto cell =
+      painted ? atlas_->Allocate(pixels.width, pixels.height, kPicturePadding) : std::nullopt;
+  if (!painted) {
+    WarnOnce("picture", sprite.name);
+  } else if (cell) {
+    atlas_->Copy(*cell, pixels);
+    // Half a texel in, so filtering never reaches the neighbour.
+    const float inset = 0.5f / static_cast<float>(kAtlasSize);
+    entry.uv = atlas_->Uv(*cell) + vec4(inset, inset, -inset, -inset);
+    entry.packed = true;
+    const int from = cell->y - kPicturePadding;
+    const int to = cell->y + cell->height + kPicturePadding;
+    dirtyFrom_ = dirtyTo_ > dirtyFrom_ ? std::min(dirtyFrom_, from) : from;
+    dirtyTo_ = std::max(dirtyTo_, to);
+  } else {
+    log_->Warning("renderer: the interface atlas has no room for the picture '" + texture->name +
+                  "'; drawn as a plain shape");
+  }
+  pictures_.push_back(entry);
+  return pictures_.back().packed ? &pictures_.back().uv : nullptr;
+}
+
+void UiRenderer::UploadNewPictures() {
+  if (dirtyTo_ <= dirtyFrom_)
+    return;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  const size_t rowBytes = static_cast<size_t>(atlas_->width()) * 4;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyFrom_, atlas_->width(), dirtyTo_ - dirtyFrom_, GL_RGBA,
+                  GL_UNSIGNED_BYTE, atlas_->rgba().data() + rowBytes * dirtyFrom_);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  dirtyFrom_ = dirtyTo_ = 0;
 }
 
 void UiRenderer::WarnOnce(std::string_view what, std::string_view name) {
@@ -266,6 +305,7 @@ void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
                  static_cast<float>(std::max(1, engine.screenHeight)), -1.0f, 1.0f);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
+  UploadNewPictures();
   Flush(screenVao_, screenVbo_, screenCapacity_, projection, stats);
 
   // Labels that left the screen for a while give their layouts back.
@@ -305,11 +345,11 @@ void UiRenderer::DrawObject(const engine::SceneObject& o, const engine::mat4& pa
         if (disabled)
           alpha = -1.0f; // disabled look
         else if (target && button->isPressed())
-          shade = look::kPressedShade;
+          shade = kPressedShade;
         DrawImage(*image, basis, rt->size, rt->stretch, shade, alpha);
         firstGraphic = false;
       } else if (const auto* text = dynamic_cast<const engine::Text*>(c.get())) {
-        DrawText(*text, basis, rt->size, disabled ? look::kDisabledAlpha : 1.0f);
+        DrawText(*text, basis, rt->size, disabled ? kDisabledAlpha : 1.0f);
         firstGraphic = false;
       } else if (const auto* s = dynamic_cast<const engine::Slider*>(c.get())) {
         slider = s;
@@ -345,14 +385,14 @@ void UiRenderer::DrawImage(const engine::Image& image, const Basis& b, vec2 size
       max.x = -half.x + size.x * fill;
   }
 
-  bool panelSprite = false;
-  if (image.sprite != nullptr && !image.sprite->name.empty()) {
-    panelSprite = IsPanelSprite(image.sprite->name);
-    if (!panelSprite) {
-      if (const vec4* uv = IconUv(image.sprite->name)) {
+  const engine::Sprite* sprite = image.sprite;
+  const bool panelSprite = sprite != nullptr && sprite->shape == engine::SpriteShape::Panel;
+  if (sprite != nullptr && !panelSprite) {
+    {
+      if (const vec4* uv = PictureUv(*sprite)) {
         // A square picture in the middle of a rectangle of another shape.
         vec2 box = size;
-        if (!FillsItsRectangle(image.sprite->name))
+        if (sprite->fit == engine::SpriteFit::KeepSquare)
           box = vec2(std::min(size.x, size.y));
         const vec2 boxMin = -box * 0.5f;
         const vec2 from = glm::max(min, boxMin);
@@ -366,7 +406,6 @@ void UiRenderer::DrawImage(const engine::Image& image, const Basis& b, vec2 size
         Textured(b, from, to, crop, c, kModeTexture);
         return;
       }
-      WarnOnce("picture", image.sprite->name);
     }
   }
 
@@ -434,7 +473,7 @@ void UiRenderer::DrawSlider(const engine::Slider& slider, const Basis& b, vec2 s
     return;
   const vec2 half = size * 0.5f;
   const float f = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
-  const float dim = slider.interactable ? 1.0f : look::kDisabledAlpha;
+  const float dim = slider.interactable ? 1.0f : kDisabledAlpha;
   const float x = -half.x + size.x * f;
   if (f > 0.0f) {
     Shape(b, vec2(0.0f), half, half.y, -half, vec2(x, half.y),
@@ -457,6 +496,7 @@ void UiRenderer::DrawWorld(std::span<const WorldElement> elements,
     DrawWorldElement(e, cameraForward);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
+  UploadNewPictures();
   Flush(worldVao_, worldVbo_, worldCapacity_, viewProjection, stats);
   glDepthMask(GL_TRUE);
 }
@@ -470,28 +510,24 @@ void UiRenderer::DrawWorldElement(const WorldElement& e, vec3 cameraForward) {
     away = -vec3(e.world[2]);
   away = glm::normalize(away);
   const vec3 right = glm::cross(away, up);
-  const float scale = glm::length(vec3(e.world[0])) * look::kWorldUnitsPerReference;
+  const float scale = glm::length(vec3(e.world[0])) * kWorldUnitsPerReference;
   const Basis b{vec3(e.world[3]) + up * 0.01f, right * scale, away * scale};
-  const engine::SceneObject& o = e.graphic->gameObject();
-  const auto* rt = ComponentOf<engine::RectTransform>(o);
-
-  if (const auto* image = dynamic_cast<const engine::Image*>(e.graphic)) {
-    DrawImage(*image, b, rt ? rt->size : vec2(100.0f), false, 1.0f, 1.0f);
+  const engine::Text* text = e.caption;
+  const bool captioned = text != nullptr && fontsReady_ && !text->text().empty();
+  if (!captioned) {
+    if (e.picture != nullptr) {
+      const auto* rt = ComponentOf<engine::RectTransform>(e.picture->gameObject());
+      DrawImage(*e.picture, b, rt ? rt->size : vec2(2.0f * kWorldPictureHalf), false, 1.0f, 1.0f);
+    }
     return;
   }
-  const auto* text = dynamic_cast<const engine::Text*>(e.graphic);
-  if (text == nullptr || !fontsReady_ || text->text().empty())
-    return;
-  const look::LabelLook* tile = look::TileLabelLook(text->text());
-  const vec4* icon = tile ? IconUv(tile->icon) : nullptr;
-  if (icon != nullptr && !tile->caption) {
-    Textured(b, vec2(-70.0f), vec2(70.0f), *icon, vec4(1.0f), kModeTexture);
-    return;
-  }
+  const auto* rt = ComponentOf<engine::RectTransform>(text->gameObject());
   vec2 box = rt ? rt->size : vec2(170.0f, 170.0f);
   Basis textBasis = b;
+  const vec4* icon = e.picture && e.picture->sprite ? PictureUv(*e.picture->sprite) : nullptr;
   if (icon != nullptr) {
-    Textured(b, vec2(-52.0f, -30.0f), vec2(52.0f, 74.0f), *icon, vec4(1.0f), kModeTexture);
+    Textured(b, kCaptionedPictureMin, kCaptionedPictureMax, *icon, Premultiplied(e.picture->color),
+             kModeTexture);
     box = vec2(170.0f, 40.0f);
     textBasis.origin = b.At(vec2(0.0f, -60.0f));
   }

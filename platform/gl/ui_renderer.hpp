@@ -26,6 +26,7 @@ class Log;
 class SceneObject;
 class Slider;
 class Text;
+struct Sprite;
 } // namespace engine
 
 namespace platform::gl {
@@ -35,9 +36,11 @@ struct FontPaths {
   std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
 
-// An interface element found in the 3D scene, with the world matrix it is drawn at.
+// A label found in the 3D scene (an object outside any canvas): its picture, its caption, or
+// the picture over its caption; with the world matrix it is drawn at.
 struct WorldElement {
-  const engine::Component* graphic = nullptr;
+  const engine::Image* picture = nullptr;
+  const engine::Text* caption = nullptr;
   engine::mat4 world{1.0f};
 };
 
@@ -63,8 +66,9 @@ public:
   void DrawWorld(std::span<const WorldElement> elements, const engine::mat4& viewProjection,
                  engine::vec3 cameraForward, RenderStats& stats);
 
-  // Where the atlas keeps a picture, or null for a name it has none of.
-  const engine::vec4* IconUv(std::string_view name) const;
+  // Where the atlas keeps the sprite's picture, painted and packed on first use; null for a
+  // sprite without one (logged once) or when the atlas is full.
+  const engine::vec4* PictureUv(const engine::Sprite& sprite);
   const PixelAtlas& atlas() const { return *atlas_; }
 
 private:
@@ -103,6 +107,8 @@ private:
             engine::vec3 params);
   void Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::mat4& projection,
              RenderStats& stats);
+  // Sends the rows of the atlas that new pictures changed.
+  void UploadNewPictures();
   void WarnOnce(std::string_view what, std::string_view name);
 
   engine::Log* log_;
@@ -111,7 +117,15 @@ private:
   FontFace bold_;
   bool fontsReady_ = false;
   std::unique_ptr<TextLayouter> layouter_;
-  std::vector<std::pair<std::string_view, engine::vec4>> icons_;
+  struct Picture {
+    const engine::Texture* key = nullptr;
+    std::weak_ptr<const engine::Texture> ref;
+    engine::vec4 uv{0.0f};
+    bool packed = false;
+  };
+  std::vector<Picture> pictures_;
+  int dirtyFrom_ = 0; // rows of the atlas not yet sent, [dirtyFrom_, dirtyTo_)
+  int dirtyTo_ = 0;
   std::unordered_map<const engine::Text*, CachedText> texts_;
   std::vector<std::string> warned_;
   std::vector<UiVertex> vertices_;

@@ -14,13 +14,10 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/log/log.hpp"
-#include "platform/openal/sound_bank.hpp"
 
 namespace platform::openal {
 
 namespace {
-
-constexpr int kMusicRate = 22050; // a long, soft track needs no more
 
 std::vector<int16_t> ToPcm(const std::vector<float>& samples) {
   std::vector<int16_t> pcm(samples.size());
@@ -115,25 +112,28 @@ OpenAlAudio::SourceEntry& OpenAlAudio::SourceFor(const engine::AudioSource& sour
   return sources_.back();
 }
 
+bool OpenAlAudio::Matches(const BufferEntry& b, const engine::AudioClipPtr& clip) const {
+  if (!clip->samples.empty() || clip->synthesize == nullptr)
+    return b.synthesize == nullptr && !b.clip.expired() && b.clip.lock() == clip;
+  return b.synthesize == clip->synthesize && b.length == clip->length &&
+         b.sampleRate == clip->sampleRate;
+}
+
 unsigned OpenAlAudio::BufferFor(const engine::AudioClipPtr& clip) {
-  const bool own = !clip->samples.empty();
   for (const BufferEntry& b : buffers_) {
-    if (own ? (!b.made && b.clip.lock() == clip)
-            : (b.made && b.name == clip->name && b.length == clip->length))
+    if (Matches(b, clip))
       return b.id;
   }
-  BufferEntry entry{own ? std::string() : clip->name, clip->length, {}, !own, 0};
+  const bool own = !clip->samples.empty() || clip->synthesize == nullptr;
+  BufferEntry entry{own ? nullptr : clip->synthesize, clip->length, clip->sampleRate, {}, 0};
   if (own) {
     entry.clip = clip;
-    entry.id = Upload(clip->samples, clip->sampleRate);
+    if (clip->samples.empty())
+      log_->Warning("audio: the clip '" + clip->name + "' has no samples; it plays silently");
+    else
+      entry.id = Upload(clip->samples, clip->sampleRate);
   } else {
-    const SoundKind kind = KindOfClip(clip->name);
-    if (kind == SoundKind::Other)
-      log_->Warning("audio: no sound is made for the clip '" + clip->name +
-                    "'; a short tone plays");
-    const int rate =
-        kind == SoundKind::Music ? std::min(kMusicRate, clip->sampleRate) : clip->sampleRate;
-    entry.id = Upload(Synthesize(kind, rate, clip->length), rate);
+    entry.id = Upload(clip->synthesize(clip->length, clip->sampleRate), clip->sampleRate);
   }
   buffers_.push_back(std::move(entry));
   return buffers_.back().id;
@@ -149,9 +149,12 @@ void OpenAlAudio::Prepare(const std::vector<engine::AudioClipPtr>& clips) {
 void OpenAlAudio::Play(engine::AudioSource& source) {
   if (!source.clip)
     return;
+  const unsigned buffer = BufferFor(source.clip);
   SourceEntry& s = SourceFor(source);
   alSourceStop(s.id);
-  alSourcei(s.id, AL_BUFFER, static_cast<ALint>(BufferFor(source.clip)));
+  if (buffer == 0)
+    return;
+  alSourcei(s.id, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(s.id, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
   alSourcef(s.id, AL_GAIN, source.volume());
   if (paused_) {

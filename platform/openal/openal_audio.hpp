@@ -1,7 +1,7 @@
 #pragma once
 // The engine's sound output on OpenAL: one OpenAL source per AudioSource, one buffer per clip.
-// A clip that carries no samples gets the sound its name asks for from the sound bank, made
-// once and shared by every clip of that name and length. The listener volume is OpenAL's
+// A clip's samples are its own or made by its synthesizer, once, and shared by every clip of the
+// same synthesizer, length and rate. The listener volume is OpenAL's
 // listener gain; pausing (the window out of focus) holds every playing source where it is.
 #include <memory>
 #include <string>
@@ -29,7 +29,7 @@ public:
   void SetPaused(bool paused) override;
   void Forget(engine::AudioSource& source) override;
 
-  // Makes the buffers of these clip names now, so the first play does not wait for them.
+  // Makes the buffers of these clips now, so the first play does not wait for them.
   void Prepare(const std::vector<engine::AudioClipPtr>& clips);
   size_t bufferCount() const { return buffers_.size(); }
 
@@ -41,12 +41,13 @@ private:
     bool heldByPause;
   };
   struct BufferEntry {
-    std::string name; // made from the name (no samples of its own)
+    engine::SoundSynthesizer synthesize; // made by it, at this length and rate
     float length;
+    int sampleRate;
     std::weak_ptr<const engine::AudioClip> clip; // a clip with samples of its own
-    bool made;                                   // from the sound bank
-    unsigned id;
+    unsigned id;                                 // 0: the clip has nothing to play
   };
+  bool Matches(const BufferEntry& b, const engine::AudioClipPtr& clip) const;
   SourceEntry* Find(const engine::AudioSource& source);
   SourceEntry& SourceFor(const engine::AudioSource& source);
   unsigned BufferFor(const engine::AudioClipPtr& clip);

@@ -11,7 +11,9 @@ using engine::vec4;
 
 TEST(MeshRenderer, OwnMaterialIsACopySoTheSharedOneStaysAsItWas) {
   engine_tests::QuietEngine e;
-  const engine::MaterialPtr grass = engine::MakeMaterial("grass", vec4(0, 1, 0, 1), "grass");
+  const engine::TexturePtr blades =
+      engine::MakeTexture("blades", engine::TextureWrap::Repeat, [](engine::PixelImage&) {});
+  const engine::MaterialPtr grass = engine::MakeMaterial("grass", vec4(0, 1, 0, 1), blades);
   auto& a = e.CreateObject("a").AddComponent<engine::MeshRenderer>();
   auto& b = e.CreateObject("b").AddComponent<engine::MeshRenderer>();
   a.SetSharedMaterial(grass);
@@ -20,7 +22,7 @@ TEST(MeshRenderer, OwnMaterialIsACopySoTheSharedOneStaysAsItWas) {
   a.material().color = vec4(1, 0, 0, 1);
   EXPECT_EQ(grass->color, vec4(0, 1, 0, 1));
   EXPECT_EQ(a.currentMaterial()->color, vec4(1, 0, 0, 1));
-  EXPECT_EQ(a.currentMaterial()->texture, "grass");
+  EXPECT_EQ(a.currentMaterial()->texture, blades);
   EXPECT_EQ(b.currentMaterial(), grass.get());
   b.SetMaterial(grass);
   EXPECT_NE(b.currentMaterial(), grass.get());

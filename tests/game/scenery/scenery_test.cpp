@@ -17,7 +17,7 @@ TEST(WaterMovement, OffsetGrowsOneRepeatPerSecond) {
   GameHarness h;
   auto& water = h.engine().CreateObject("water");
   auto& r = water.AddComponent<engine::MeshRenderer>();
-  r.SetSharedMaterial(engine::MakeMaterial("water", engine::vec4(1.0f), "water"));
+  r.SetSharedMaterial(engine::MakeMaterial("water", engine::vec4(1.0f)));
   water.AddComponent<game::WaterMovement>();
   h.StepSeconds(2.0);
   const vec2 offset = r.material().GetTextureOffset("_MainTex");

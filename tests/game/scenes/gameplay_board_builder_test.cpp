@@ -2,8 +2,10 @@
 // tiles with their used-marker overlays, the piece and the dice islands.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "engine/anim/animator.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/geometry.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -12,6 +14,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/scenes/scene_art.hpp"
 #include "tests/support/gameplay_fixture.hpp"
 
 namespace {
@@ -120,6 +123,123 @@ TEST(GamePlayBoard, PieceCarriesAgentAnimatorMaterialsAndEffects) {
   EXPECT_EQ(p.lockTilesMaterials.size(), 3u);
   for (auto* fx : {p.MudEffect, p.WaterEffect, p.RockEffect, p.LavaEffect, p.GrassEffect})
     EXPECT_NE(fx, nullptr);
+}
+
+// The pip count the die's mesh shows on its face that points up in the world.
+int CountOnTop(const engine::SceneObject& die) {
+  const auto* r = die.GetComponent<engine::MeshRenderer>();
+  const engine::quat rotation = die.WorldRotation();
+  engine::vec2 uv(0.0f);
+  int n = 0;
+  for (const engine::Vertex& v : r->mesh->vertices) {
+    if ((rotation * v.normal).y > 0.99f) {
+      uv += v.uv;
+      ++n;
+    }
+  }
+  if (n == 0)
+    return 0;
+  uv /= static_cast<float>(n); // the middle of the face's cell of the 3 x 2 grid
+  return static_cast<int>(uv.y * 2.0f) * 3 + static_cast<int>(uv.x * 3.0f) + 1;
+}
+
+// Wherever the die comes to rest, the face on top shows the number of tiles the piece then
+// walks.
+TEST(GamePlayBoard, TheDiesTopFaceShowsTheStepsThePieceWalks) {
+  for (int steps = 1; steps <= 6; ++steps) {
+    GamePlayOptions options;
+    options.levelIndex = 3; // rolls land on the resting orientations, not a script
+    GamePlayFixture f(std::move(options));
+    ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+    ASSERT_TRUE(f.StepUntilIdle());
+    f.ForceRoll(steps);
+    ASSERT_TRUE(f.TapDice()) << f.lastError();
+    game::Player* piece = f.player();
+    ASSERT_TRUE(f.harness().StepUntil([piece] { return piece->isWalking(); }, 20.0));
+    const engine::SceneObject& die = *f.diceObject();
+    EXPECT_EQ(CountOnTop(die), steps) << "a roll of " << steps << " (0: no face lies flat on top)";
+    EXPECT_EQ(die.GetComponent<engine::MeshRenderer>()->sharedMaterial()->texture,
+              game::scene_art::DieFacesTexture());
+  }
+}
+
+TEST(GamePlayBoard, OppositeFacesOfTheDieAddUpToSeven) {
+  GamePlayFixture f;
+  const auto* r = f.diceObject()->GetComponent<engine::MeshRenderer>();
+  for (const engine::vec3 axis :
+       {engine::vec3(1, 0, 0), engine::vec3(0, 1, 0), engine::vec3(0, 0, 1)}) {
+    int counts[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+      const engine::vec3 n = side == 0 ? axis : -axis;
+      engine::vec2 uv(0.0f);
+      int k = 0;
+      for (const engine::Vertex& v : r->mesh->vertices) {
+        if (glm::dot(v.normal, n) > 0.99f) {
+          uv += v.uv;
+          ++k;
+        }
+      }
+      ASSERT_EQ(k, 4);
+      uv /= 4.0f;
+      counts[side] = static_cast<int>(uv.y * 2.0f) * 3 + static_cast<int>(uv.x * 3.0f) + 1;
+    }
+    EXPECT_EQ(counts[0] + counts[1], 7) << axis.x << axis.y << axis.z;
+  }
+}
+
+// A tile's label is a picture of its kind; only the start, key and exit tiles add a word.
+TEST(GamePlayBoard, TileLabelsShowThePictureOfTheirKindAndAWordWhereOneHelps) {
+  const struct {
+    game::TileType kind;
+    const char* picture;
+    const char* caption;
+  } cases[] = {{game::TileType::START_TILE, "tile_start", "START"},
+               {game::TileType::KEY, "tile_key", "KEY"},
+               {game::TileType::EXITDOOR, "tile_exit", "EXIT"},
+               {game::TileType::CLUE, "tile_clue", ""},
+               {game::TileType::REWARD, "tile_reward", ""},
+               {game::TileType::PUNISHMENT, "tile_punishment", ""}};
+  GamePlayFixture f;
+  int seen[std::size(cases)] = {};
+  for (game::Level* level : f.controller()->levels) {
+    for (game::Tile* tile : level->tiles) {
+      const engine::SceneObject* label = tile->gameObject().FindChild("Label");
+      ASSERT_NE(label, nullptr);
+      for (size_t c = 0; c < std::size(cases); ++c) {
+        if (cases[c].kind != tile->tileType)
+          continue;
+        ++seen[c];
+        const auto* image = label->GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr) << cases[c].picture;
+        EXPECT_EQ(image->sprite, game::scene_art::SpriteNamed(cases[c].picture));
+        EXPECT_NE(image->sprite->picture, nullptr) << cases[c].picture;
+        EXPECT_FALSE(image->raycastTarget);
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text(), cases[c].caption);
+      }
+    }
+  }
+  for (size_t c = 0; c < std::size(cases); ++c)
+    EXPECT_GT(seen[c], 0) << "the levels have a tile of kind " << cases[c].picture;
+}
+
+// The piece's poses follow the parameters the piece itself sets: it hops while it walks.
+TEST(GamePlayBoard, ThePieceHopsWhileItWalksAndBreathesWhileItWaits) {
+  GamePlayFixture f;
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  ASSERT_TRUE(f.StepUntilIdle());
+  const engine::Animator& animator = *f.player()->playerAnimation;
+  engine::PosePlayback playback;
+  float highest = 0.0f;
+  for (double t = 0.0; t < 1.0; t += 0.05)
+    highest = std::max(highest, engine::PoseAt(playback, animator, t)[3][1]);
+  EXPECT_EQ(highest, 0.0f) << "waiting: no hop";
+  f.ForceRoll(3);
+  ASSERT_TRUE(f.TapDice()) << f.lastError();
+  game::Player* piece = f.player();
+  ASSERT_TRUE(f.harness().StepUntil([piece] { return piece->isWalking(); }, 20.0));
+  for (double t = 0.0; t < 1.0; t += 0.05)
+    highest = std::max(highest, engine::PoseAt(playback, animator, t)[3][1]);
+  EXPECT_GT(highest, 0.1f) << "walking: a hop";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -11,10 +12,26 @@
 
 namespace {
 
-engine::AudioClipPtr Clip(const char* name, float seconds) {
+std::vector<float> Hum(float seconds, int rate) {
+  std::vector<float> s(static_cast<size_t>(seconds * static_cast<float>(rate)));
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = 0.5f * std::sin(static_cast<float>(i) * 0.05f);
+  return s;
+}
+
+std::vector<float> Buzz(float seconds, int rate) {
+  std::vector<float> s = Hum(seconds, rate);
+  for (float& v : s)
+    v = v > 0.0f ? 0.3f : -0.3f;
+  return s;
+}
+
+engine::AudioClipPtr Clip(const char* name, float seconds,
+                          engine::SoundSynthesizer synthesize = Hum) {
   auto clip = std::make_shared<engine::AudioClip>();
   clip->name = name;
   clip->length = seconds;
+  clip->synthesize = synthesize;
   return clip;
 }
 
@@ -54,7 +71,7 @@ protected:
 };
 
 TEST_F(OpenAlAudioTest, APlayedSourcePlaysItsClipAndStops) {
-  engine::AudioSource& s = Source("EffectAudio", Clip("reward", 1.2f));
+  engine::AudioSource& s = Source("EffectAudio", Clip("hum", 1.2f));
   s.Play();
   const ALuint id = PlayingSource();
   ASSERT_NE(id, 0u);
@@ -67,19 +84,34 @@ TEST_F(OpenAlAudioTest, APlayedSourcePlaysItsClipAndStops) {
   EXPECT_EQ(State(id), AL_STOPPED);
 }
 
-TEST_F(OpenAlAudioTest, ClipsOfOneNameAndLengthShareTheirSoundAndOwnSamplesAreKept) {
-  audio->Prepare({Clip("dice", 0.8f), Clip("dice", 0.8f), Clip("dice", 1.0f)});
-  EXPECT_EQ(audio->bufferCount(), 2u);
+TEST_F(OpenAlAudioTest, ClipsOfOneSynthesizerLengthAndRateShareTheirSoundAndOwnSamplesAreKept) {
+  audio->Prepare(
+      {Clip("hum", 0.8f), Clip("another hum", 0.8f), Clip("hum", 1.0f), Clip("hum", 0.8f, Buzz)});
+  EXPECT_EQ(audio->bufferCount(), 3u) << "the second hum of 0.8 s shares the first one's sound";
   auto own = std::make_shared<engine::AudioClip>();
-  own->name = "dice";
+  own->name = "hum";
   own->length = 0.8f;
   own->samples.assign(100, 0.5f);
+  own->synthesize = Hum;
   audio->Prepare({own, own});
-  EXPECT_EQ(audio->bufferCount(), 3u) << "a clip with samples of its own gets its own buffer";
+  EXPECT_EQ(audio->bufferCount(), 4u) << "a clip with samples of its own gets its own buffer";
+}
+
+TEST_F(OpenAlAudioTest, AClipWithNothingToPlayIsSilentAndSaysSoOnce) {
+  auto empty = std::make_shared<engine::AudioClip>();
+  empty->name = "nothing";
+  engine::AudioSource& s = Source("EffectAudio", empty);
+  s.Play();
+  s.Play();
+  EXPECT_EQ(PlayingSource(), 0u);
+  int lines = 0;
+  for (const auto& line : h.engine().log.Lines())
+    lines += line.find("'nothing' has no samples") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(OpenAlAudioTest, VolumesReachTheSourceAndTheListener) {
-  engine::AudioSource& s = Source("MusicAudio", Clip("music", 4.0f), true);
+  engine::AudioSource& s = Source("MusicAudio", Clip("loop", 4.0f), true);
   s.SetVolume(0.25f);
   s.Play();
   const ALuint id = PlayingSource();
@@ -96,21 +128,21 @@ TEST_F(OpenAlAudioTest, VolumesReachTheSourceAndTheListener) {
 }
 
 TEST_F(OpenAlAudioTest, PausingHoldsPlayingSoundsAndResumingGoesOn) {
-  engine::AudioSource& music = Source("MusicAudio", Clip("music", 4.0f), true);
+  engine::AudioSource& music = Source("MusicAudio", Clip("loop", 4.0f), true);
   music.Play();
   const ALuint id = PlayingSource();
   ASSERT_NE(id, 0u);
   h.engine().audio.SetPaused(true);
   EXPECT_EQ(State(id), AL_PAUSED);
   // A one-off sound while out of focus is missed; the loop waits for focus.
-  Source("EffectAudio", Clip("click", 0.12f)).Play();
+  Source("EffectAudio", Clip("tick", 0.12f)).Play();
   EXPECT_EQ(PlayingSource(), 0u);
   h.engine().audio.SetPaused(false);
   EXPECT_EQ(State(id), AL_PLAYING);
 }
 
 TEST_F(OpenAlAudioTest, ADestroyedSourceGivesItsOpenAlSourceBack) {
-  engine::AudioSource& s = Source("EffectAudio", Clip("clue", 0.9f));
+  engine::AudioSource& s = Source("EffectAudio", Clip("hum", 0.9f));
   s.Play();
   const ALuint id = PlayingSource();
   ASSERT_NE(id, 0u);

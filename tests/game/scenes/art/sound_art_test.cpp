@@ -1,28 +1,16 @@
-#include "platform/openal/sound_bank.hpp"
+#include "game/scenes/art/sound_art.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "game/scenes/scene_art.hpp"
+
 namespace {
 
-using platform::openal::KindOfClip;
-using platform::openal::SoundKind;
-using platform::openal::Synthesize;
-
-TEST(SoundBank, ClipNamesPickTheirSound) {
-  const struct {
-    const char* name;
-    SoundKind kind;
-  } cases[] = {{"dice", SoundKind::Dice},          {"dice_roll", SoundKind::Dice},
-               {"reward", SoundKind::Reward},      {"punishment", SoundKind::Punishment},
-               {"clue", SoundKind::Clue},          {"click", SoundKind::Click},
-               {"button_click", SoundKind::Click}, {"music", SoundKind::Music},
-               {"wind", SoundKind::Other},         {"", SoundKind::Other}};
-  for (const auto& c : cases)
-    EXPECT_EQ(KindOfClip(c.name), c.kind) << c.name;
-}
+using game::scene_art::SoundKind;
+using game::scene_art::Synthesize;
 
 float Rms(const std::vector<float>& s) {
   double sum = 0.0;
@@ -31,13 +19,12 @@ float Rms(const std::vector<float>& s) {
   return static_cast<float>(std::sqrt(sum / std::max<size_t>(1, s.size())));
 }
 
-TEST(SoundBank, EverySoundIsAudibleWithinRangeAndAsLongAsItsClip) {
+TEST(SoundArt, EverySoundIsAudibleWithinRangeAndAsLongAsItsClip) {
   const struct {
     SoundKind kind;
     float seconds;
   } cases[] = {{SoundKind::Dice, 0.8f}, {SoundKind::Reward, 1.2f}, {SoundKind::Punishment, 1.2f},
-               {SoundKind::Clue, 0.9f}, {SoundKind::Click, 0.12f}, {SoundKind::Music, 9.6f},
-               {SoundKind::Other, 0.3f}};
+               {SoundKind::Clue, 0.9f}, {SoundKind::Click, 0.12f}, {SoundKind::Music, 9.6f}};
   for (const auto& c : cases) {
     const std::vector<float> s = Synthesize(c.kind, 22050, c.seconds);
     EXPECT_EQ(s.size(), static_cast<size_t>(c.seconds * 22050)) << static_cast<int>(c.kind);
@@ -46,7 +33,7 @@ TEST(SoundBank, EverySoundIsAudibleWithinRangeAndAsLongAsItsClip) {
   }
 }
 
-TEST(SoundBank, SoundsAreTheSameEveryRunAndDifferByKind) {
+TEST(SoundArt, SoundsAreTheSameEveryRunAndDifferByKind) {
   EXPECT_EQ(Synthesize(SoundKind::Dice, 22050, 0.8f), Synthesize(SoundKind::Dice, 22050, 0.8f));
   EXPECT_NE(Synthesize(SoundKind::Reward, 22050, 0.8f), Synthesize(SoundKind::Clue, 22050, 0.8f));
 }
@@ -54,14 +41,29 @@ TEST(SoundBank, SoundsAreTheSameEveryRunAndDifferByKind) {
 // A loop that cut off the notes still ringing at its end would click at the seam: those tails
 // come back in at the start instead. Every note of the track itself starts from silence, so
 // the very first samples are the tails alone.
-TEST(SoundBank, MusicNotesRingOnAcrossTheLoopPoint) {
+TEST(SoundArt, MusicNotesRingOnAcrossTheLoopPoint) {
   const std::vector<float> s = Synthesize(SoundKind::Music, 22050, 9.6f);
   EXPECT_GT(std::abs(s[0]) + std::abs(s[1]) + std::abs(s[2]), 0.01f);
 }
 
-TEST(SoundBank, OutlandishLengthsAndRatesAreKeptSane) {
+TEST(SoundArt, OutlandishLengthsAndRatesAreKeptSane) {
   EXPECT_EQ(Synthesize(SoundKind::Click, 1, 0.1f).size(), static_cast<size_t>(0.1f * 8000));
   EXPECT_EQ(Synthesize(SoundKind::Click, 22050, -5.0f).size(), static_cast<size_t>(0.02f * 22050));
+}
+
+// A clip carries its sound as a synthesizer, keeps the name the play log shows, and the music
+// is made at a lower rate.
+TEST(SoundArt, AClipSoundsLikeItsKindWhateverItsName) {
+  const auto roll = game::scene_art::Clip(SoundKind::Dice, "dice_roll", 1.0f);
+  EXPECT_EQ(roll->name, "dice_roll");
+  ASSERT_NE(roll->synthesize, nullptr);
+  EXPECT_TRUE(roll->samples.empty()) << "nothing is made until a backend plays it";
+  EXPECT_EQ(roll->synthesize(1.0f, 22050), Synthesize(SoundKind::Dice, 22050, 1.0f));
+  EXPECT_NE(game::scene_art::Clip(SoundKind::Click, "dice_roll", 1.0f)->synthesize,
+            roll->synthesize);
+  const auto music = game::scene_art::Clip(SoundKind::Music, "music", 32.0f);
+  EXPECT_EQ(music->sampleRate, 22050);
+  EXPECT_EQ(music->synthesize, game::scene_art::SynthesizerOf(SoundKind::Music));
 }
 
 } // namespace

@@ -1,10 +1,14 @@
-#include "platform/gl/ui_icons.hpp"
-
+// The game's sprites: every picture of the interface and of the board, painted in code, and the
+// plain panels the renderer draws as rounded rectangles.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
-namespace platform::gl {
+#include "game/scenes/art/icon_painter.hpp"
+#include "game/scenes/scene_art.hpp"
+
+namespace game::scene_art {
 
 namespace {
 
@@ -326,12 +330,15 @@ template <class Symbol> void Badge(IconPainter& g, Symbol symbol) {
   g.SetFrame(vec2(0.0f), 1.0f);
 }
 
+constexpr int kPictureSize = 128;
+
 struct Entry {
   std::string_view name;
-  void (*paint)(IconPainter&);
+  void (*paint)(IconPainter&); // null: a plain panel
+  engine::SpriteFit fit = engine::SpriteFit::KeepSquare;
 };
 
-constexpr std::array<Entry, 30> kIcons{{
+constexpr std::array<Entry, 30> kSprites{{
     {"star", Star},
     {"coin", Coin},
     {"key", Key},
@@ -345,7 +352,7 @@ constexpr std::array<Entry, 30> kIcons{{
     {"settings", Settings},
     {"home", Home},
     {"store", Store},
-    {"frost", Frost},
+    {"frost", Frost, engine::SpriteFit::Stretch},
     {"timer", Timer},
     {"dice_face", DiceFace},
     {"title_reward", Gift},
@@ -353,55 +360,54 @@ constexpr std::array<Entry, 30> kIcons{{
     {"title_clue", Magnifier},
     {"title_objective", Target},
     {"title_hint", [](IconPainter& g) { Bulb(g, true); }},
-    {"flag", Flag},
-    {"door", Door},
     {"tile_start", [](IconPainter& g) { Badge(g, Flag); }},
     {"tile_key", [](IconPainter& g) { Badge(g, Key); }},
     {"tile_exit", [](IconPainter& g) { Badge(g, Door); }},
     {"tile_clue", [](IconPainter& g) { Badge(g, Magnifier); }},
     {"tile_reward", [](IconPainter& g) { Badge(g, Gift); }},
     {"tile_punishment", [](IconPainter& g) { Badge(g, Warning); }},
-    {"lock",
-     [](IconPainter& g) {
-       auto body = [](vec2 p) { return Box(p, vec2(0.0f, -0.30f), vec2(0.62f, 0.50f), 0.10f); };
-       g.Fill([](vec2 p) { return Intersect(Ring(p, vec2(0.0f, 0.25f), 0.38f, 0.10f), -p.y); },
-              kGrey);
-       g.Fill(body, kGold);
-       g.Stroke(body, 0.06f, kInk);
-       g.Fill([](vec2 p) { return Circle(p, vec2(0.0f, -0.25f), 0.12f); }, kInk);
-     }},
+    {"panel", nullptr},
+    {"button", nullptr},
+    {"slider", nullptr},
 }};
 
-std::array<std::string_view, kIcons.size()> MakeNames() {
-  std::array<std::string_view, kIcons.size()> names{};
-  for (size_t i = 0; i < kIcons.size(); ++i)
-    names[i] = kIcons[i].name;
-  return names;
+engine::Sprite MakeSprite(const Entry& e) {
+  engine::Sprite sprite;
+  sprite.name = std::string(e.name);
+  sprite.fit = e.fit;
+  if (e.paint == nullptr) {
+    sprite.shape = engine::SpriteShape::Panel;
+    return sprite;
+  }
+  sprite.picture = engine::MakeTexture(sprite.name, engine::TextureWrap::Clamp,
+                                       [paint = e.paint](engine::PixelImage& out) {
+                                         out.Clear(kPictureSize, kPictureSize);
+                                         IconPainter painter(out);
+                                         paint(painter);
+                                       });
+  return sprite;
+}
+
+// A fixed catalogue that lives as long as the program, so components may keep plain pointers.
+const std::array<engine::Sprite, kSprites.size()>& Catalogue() {
+  static const std::array<engine::Sprite, kSprites.size()> sprites = [] {
+    std::array<engine::Sprite, kSprites.size()> out;
+    for (size_t i = 0; i < kSprites.size(); ++i)
+      out[i] = MakeSprite(kSprites[i]);
+    return out;
+  }();
+  return sprites;
 }
 
 } // namespace
 
-std::span<const std::string_view> IconNames() {
-  static const auto names = MakeNames();
-  return names;
-}
-
-bool PaintIcon(std::string_view name, IconPainter& painter) {
-  for (const Entry& e : kIcons) {
-    if (e.name == name) {
-      e.paint(painter);
-      return true;
-    }
+const engine::Sprite* SpriteNamed(std::string_view name) {
+  for (const engine::Sprite& sprite : Catalogue()) {
+    if (sprite.name == name)
+      return &sprite;
   }
-  return false;
+  assert(false && "SpriteNamed: add the picture to kSprites in sprite_art.cpp first");
+  return nullptr;
 }
 
-bool FillsItsRectangle(std::string_view name) {
-  return name == "frost";
-}
-
-bool IsPanelSprite(std::string_view name) {
-  return name == "panel" || name == "button" || name == "slider";
-}
-
-} // namespace platform::gl
+} // namespace game::scene_art

@@ -1,9 +1,9 @@
-#include "platform/gl/icon_painter.hpp"
+#include "game/scenes/art/icon_painter.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform::gl {
+namespace game::scene_art {
 
 namespace sdf {
 
@@ -63,12 +63,10 @@ std::vector<vec2> StarPoints(vec2 c, float outer, float inner, int tips, float t
 } // namespace sdf
 
 void IconPainter::Blend(int x, int y, engine::vec4 color, float coverage) {
-  const int ax = cell_.x + x;
-  const int ay = cell_.y + y;
-  const engine::vec4 dst = atlas_.Get(ax, ay);
+  const engine::vec4 dst = picture_.Get(x, y);
   const float a = color.a * coverage;
   const engine::vec4 src(engine::vec3(color) * a, a); // premultiplied
-  atlas_.Set(ax, ay, src + dst * (1.0f - a));
+  picture_.Set(x, y, src + dst * (1.0f - a));
 }
 
-} // namespace platform::gl
+} // namespace game::scene_art

@@ -1,13 +1,13 @@
 #pragma once
-// Paints icons into a cell of the interface atlas from signed-distance shapes, anti-aliased,
-// premultiplied alpha. Coordinates run from -1 to 1 across the cell, y up.
+// Paints icons into a picture from signed-distance shapes, anti-aliased, premultiplied alpha.
+// Coordinates run from -1 to 1 across the picture, y up.
 #include <cmath>
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "platform/gl/pixel_atlas.hpp"
+#include "engine/render/texture.hpp"
 
-namespace platform::gl {
+namespace game::scene_art {
 
 namespace sdf {
 using engine::vec2;
@@ -30,7 +30,7 @@ inline float Intersect(float a, float b) {
 
 class IconPainter {
 public:
-  IconPainter(PixelAtlas& atlas, AtlasRect cell) : atlas_(atlas), cell_(cell) {}
+  explicit IconPainter(engine::PixelImage& picture) : picture_(picture) {}
 
   // Later shapes are drawn shrunk by `scale` around `centre` (a symbol inside a badge).
   void SetFrame(engine::vec2 centre, float scale) {
@@ -44,9 +44,9 @@ public:
   }
   // Like Fill, with the colour chosen per point (gradients).
   template <class Shape, class Paint> void FillWith(Shape shape, Paint paint) {
-    const float px = 2.0f / static_cast<float>(cell_.width);
-    for (int y = 0; y < cell_.height; ++y) {
-      for (int x = 0; x < cell_.width; ++x) {
+    const float px = 2.0f / static_cast<float>(picture_.width);
+    for (int y = 0; y < picture_.height; ++y) {
+      for (int x = 0; x < picture_.width; ++x) {
         const engine::vec2 p = PointOf(x, y);
         const float coverage = Coverage(shape(p) * frameScale_, px);
         if (coverage > 0.0f)
@@ -64,8 +64,8 @@ private:
     return (CellPoint(x, y) - frameCentre_) / frameScale_;
   }
   engine::vec2 CellPoint(int x, int y) const {
-    return engine::vec2((static_cast<float>(x) + 0.5f) / static_cast<float>(cell_.width),
-                        (static_cast<float>(y) + 0.5f) / static_cast<float>(cell_.height)) *
+    return engine::vec2((static_cast<float>(x) + 0.5f) / static_cast<float>(picture_.width),
+                        (static_cast<float>(y) + 0.5f) / static_cast<float>(picture_.height)) *
                2.0f -
            1.0f;
   }
@@ -75,10 +75,9 @@ private:
   }
   void Blend(int x, int y, engine::vec4 color, float coverage);
 
-  PixelAtlas& atlas_;
-  AtlasRect cell_;
+  engine::PixelImage& picture_;
   engine::vec2 frameCentre_{0.0f};
   float frameScale_ = 1.0f;
 };
 
-} // namespace platform::gl
+} // namespace game::scene_art

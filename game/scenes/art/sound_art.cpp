@@ -1,11 +1,11 @@
-#include "platform/openal/sound_bank.hpp"
+#include "game/scenes/art/sound_art.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-namespace platform::openal {
+namespace game::scene_art {
 
 namespace {
 
@@ -167,23 +167,6 @@ void Music(Buffer& b, float length) {
 
 } // namespace
 
-SoundKind KindOfClip(std::string_view name) {
-  auto has = [name](std::string_view word) { return name.find(word) != std::string_view::npos; };
-  if (has("dice"))
-    return SoundKind::Dice;
-  if (has("reward"))
-    return SoundKind::Reward;
-  if (has("punish"))
-    return SoundKind::Punishment;
-  if (has("clue"))
-    return SoundKind::Clue;
-  if (has("click") || has("button") || has("btn"))
-    return SoundKind::Click;
-  if (has("music"))
-    return SoundKind::Music;
-  return SoundKind::Other;
-}
-
 std::vector<float> Synthesize(SoundKind kind, int sampleRate, float seconds) {
   Buffer b;
   b.rate = std::clamp(sampleRate, 8000, 96000);
@@ -209,13 +192,34 @@ std::vector<float> Synthesize(SoundKind kind, int sampleRate, float seconds) {
   case SoundKind::Music:
     Music(b, length);
     break;
-  case SoundKind::Other:
-    Tone(b, 0.0f, std::min(length, 0.25f), 880.0f, 0.2f, 0.06f);
-    break;
   }
   for (float& s : b.samples)
     s = std::clamp(s, -1.0f, 1.0f);
   return std::move(b.samples);
 }
 
-} // namespace platform::openal
+namespace {
+template <SoundKind K> std::vector<float> Make(float seconds, int sampleRate) {
+  return Synthesize(K, sampleRate, seconds);
+}
+} // namespace
+
+engine::SoundSynthesizer SynthesizerOf(SoundKind kind) {
+  switch (kind) {
+  case SoundKind::Dice:
+    return Make<SoundKind::Dice>;
+  case SoundKind::Reward:
+    return Make<SoundKind::Reward>;
+  case SoundKind::Punishment:
+    return Make<SoundKind::Punishment>;
+  case SoundKind::Clue:
+    return Make<SoundKind::Clue>;
+  case SoundKind::Click:
+    return Make<SoundKind::Click>;
+  case SoundKind::Music:
+    break;
+  }
+  return Make<SoundKind::Music>;
+}
+
+} // namespace game::scene_art
