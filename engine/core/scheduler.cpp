@@ -35,14 +35,14 @@ SequenceHandle Scheduler::Start(Component* owner, Sequence sequence) {
   assert(h && "StartCoroutine needs a sequence: call the coroutine function, e.g. Run()");
   h.promise().scheduler = this;
   const uint64_t id = nextId_++;
-  entries_.push_back(Entry{id, owner, h, {}, nullptr, {}, false});
+  entries_.push_back(Entry{id, owner, h, {}, 0, {}, false});
   // The first step runs synchronously, before Start returns.
   Resume(entries_.size() - 1);
   return SequenceHandle{id};
 }
 
 SequenceHandle Scheduler::Invoke(Component* owner, std::function<void()> call, double delay,
-                                 const void* tag) {
+                                 uint64_t tag) {
   const uint64_t id = nextId_++;
   Wait w{Wait::Kind::GameSeconds, time_->time + delay, time_->frameCount, {}};
   entries_.push_back(Entry{id, owner, {}, std::move(call), tag, std::move(w), false});
@@ -87,9 +87,9 @@ void Scheduler::StopAllOf(const Component* owner) {
   Compact();
 }
 
-void Scheduler::CancelInvokes(const Component* owner, const void* tag) {
+void Scheduler::CancelInvokes(const Component* owner, uint64_t tag) {
   for (auto& e : entries_) {
-    if (e.owner == owner && !e.coroutine && !e.dead && (tag == nullptr || e.tag == tag)) {
+    if (e.owner == owner && !e.coroutine && !e.dead && (tag == 0 || e.tag == tag)) {
       e.dead = true;
       needsCompact_ = true;
     }
