@@ -1,6 +1,5 @@
 #include "engine/core/component.hpp"
 
-#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -9,17 +8,7 @@
 
 namespace engine {
 
-Component::~Component() {
-  ForgetSlots();
-}
-
-void Component::ForgetSlots() {
-  for (InstanceSlotBase* s : slots_) {
-    if (s->ptr == this)
-      s->ptr = nullptr;
-  }
-  slots_.clear();
-}
+Component::~Component() = default;
 
 Engine& Component::engine() const {
   assert(owner_ && "this component is not attached: add it with SceneObject::AddComponent");
@@ -94,24 +83,6 @@ void Component::CancelInvoke(std::string_view name) {
     if (invokables_[i].first == name)
       engine().sequences.CancelInvokes(this, InvokeTag(i));
   }
-}
-
-void InstanceSlotBase::Assign(Component* c) {
-  if (ptr == c)
-    return;
-  Clear();
-  if (c == nullptr || c->isDestroyed())
-    return; // a destroyed component reads as empty, as it would a frame later
-  ptr = c;
-  c->slots_.push_back(this);
-}
-
-void InstanceSlotBase::Clear() {
-  if (ptr) {
-    auto& list = ptr->slots_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
-  ptr = nullptr;
 }
 
 } // namespace engine
