@@ -35,6 +35,8 @@ public:
   const Time& time() const { return *time_; }
 
 private:
+  friend bool detail::StartChild(Scheduler&, Sequence::Handle, Sequence);
+  bool StartChild(Sequence::Handle parent, Sequence child);
   struct Entry {
     uint64_t id = 0;
     Component* owner = nullptr;
@@ -43,10 +45,13 @@ private:
     uint64_t tag = 0;
     Wait invokeWait;
     bool dead = false;
+    uint64_t parent = 0; // the sequence awaiting this one, if any
   };
   bool IsReady(const Wait& w) const;
   void Resume(size_t index);
   void Compact();
+  void StopTree(Entry& e);
+  void FinishChild(uint64_t parentId);
   Entry* Find(uint64_t id);
   const Entry* Find(uint64_t id) const;
 
