@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/camera/camera_registry.hpp"
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -62,6 +63,7 @@ public:
   Input input{*this};
   UiSystem ui{*this};
   AudioSystem audio;
+  CameraRegistry cameras;
   SceneManager scenes;
   MainThreadQueue mainThread;
   NetworkStatus network{log};
@@ -97,7 +99,7 @@ public:
   bool isBuildingScene() const { return building_; }
 
   // The camera taps and the fly-in of pop-ups look through: the first enabled main camera.
-  Camera* mainCamera() const;
+  Camera* mainCamera() const { return cameras.mainCamera(); }
 
   // A counter that only grows, for ordering events within a run.
   uint64_t NextStamp() { return ++stamp_; }
