@@ -19,6 +19,7 @@
 #include "engine/camera/camera_registry.hpp"
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/scheduler.hpp"
@@ -35,6 +36,7 @@
 namespace engine {
 
 class Camera;
+class MeshExploder;
 class Renderer;
 
 struct EngineConfig {
@@ -72,6 +74,8 @@ public:
   void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
 
   Renderer* renderer = nullptr;
+  // The scene's mesh-exploding effect: the first MeshExploder to wake, while it lives.
+  Ref<MeshExploder> meshExploder;
   int targetFrameRate = -1; // Application.targetFrameRate: paces the platform loop
   int screenWidth = 1080;
   int screenHeight = 1920;
