@@ -11,6 +11,15 @@ namespace engine {
 // The order of activation decides between equal priorities.
 void VirtualCamera::OnEnable() {
   stamp_ = engine().NextStamp();
+  engine().cameras.Add(*this);
+}
+
+void VirtualCamera::OnDisable() {
+  engine().cameras.Remove(*this);
+}
+
+void VirtualCamera::OnDetach() {
+  engine().cameras.Remove(*this);
 }
 
 vec3 VirtualCamera::ViewPosition() const {
@@ -30,42 +39,17 @@ quat VirtualCamera::ViewRotation() const {
   return gameObject().WorldRotation();
 }
 
-VirtualCamera* CameraBrain::Choose() const {
-  VirtualCamera* best = nullptr;
-  Engine& e = engine();
-  struct Walk {
-    VirtualCamera*& best;
-    void operator()(SceneObject& o) {
-      if (!o.activeSelf())
-        return;
-      if (auto* v = o.GetComponent<VirtualCamera>(); v && v->enabled()) {
-        if (!best || v->priority > best->priority ||
-            (v->priority == best->priority && v->activationStamp() > best->activationStamp())) {
-          best = v;
-        }
-      }
-      for (auto& c : o.children())
-        (*this)(*c);
-    }
-  };
-  // Cameras are few; a linear scan of the scene is cheap enough per frame. Objects kept
-  // across scene loads count as much as the scene's own.
-  for (auto& root : e.sceneRoots())
-    Walk{best}(*root);
-  for (auto& root : e.persistentRoots())
-    Walk{best}(*root);
-  return best;
-}
-
 void CameraBrain::LateUpdate() {
-  Camera* cam = gameObject().GetComponent<Camera>();
+  if (!camera_)
+    camera_ = gameObject().GetComponent<Camera>();
+  Camera* cam = camera_.get();
   if (!cam)
     return;
-  VirtualCamera* next = Choose();
+  VirtualCamera* next = engine().cameras.LiveVirtualCamera();
   if (!next)
     return;
-  if (next != live_) {
-    if (live_) {
+  if (live_ != next) {
+    if (hasShownACamera_) {
       fromPos = gameObject().WorldPosition();
       fromRot = gameObject().WorldRotation();
       fromFov = cam->fieldOfView;
@@ -75,6 +59,7 @@ void CameraBrain::LateUpdate() {
       blendElapsed_ = blendDuration_ = 0.0f;
     }
     live_ = next;
+    hasShownACamera_ = true;
   }
   const vec3 toPos = live_->ViewPosition();
   const quat toRot = live_->ViewRotation();

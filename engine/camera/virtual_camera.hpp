@@ -12,6 +12,7 @@ struct Lens {
   float fieldOfView = 60.0f; // vertical, degrees
 };
 
+// While enabled it is in the engine's camera registry.
 class VirtualCamera : public Component {
 public:
   int priority = 10;
@@ -26,7 +27,9 @@ public:
   quat ViewRotation() const;
 
 protected:
-  void OnEnable() override;
+  void OnEnable() final;
+  void OnDisable() final;
+  void OnDetach() override;
 
 private:
   uint64_t stamp_ = 0;
@@ -35,15 +38,16 @@ private:
 class CameraBrain : public Component {
 public:
   float blendTime = 2.0f;
-  VirtualCamera* live() const { return live_; }
+  VirtualCamera* live() const { return live_.get(); }
   bool isBlending() const { return blendElapsed_ < blendDuration_; }
 
   // Picks the live camera and moves the render camera (after everything else has moved).
   void LateUpdate() override;
 
 private:
-  VirtualCamera* Choose() const;
-  VirtualCamera* live_ = nullptr;
+  Ref<Camera> camera_;
+  Ref<VirtualCamera> live_;
+  bool hasShownACamera_ = false; // a change blends even when the live camera was destroyed
   vec3 fromPos{0.0f};
   quat fromRot{1, 0, 0, 0};
   float fromFov = 60.0f;

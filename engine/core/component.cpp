@@ -1,24 +1,14 @@
 #include "engine/core/component.hpp"
 
-#include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace engine {
 
-Component::~Component() {
-  ForgetSlots();
-}
-
-void Component::ForgetSlots() {
-  for (InstanceSlotBase* s : slots_) {
-    if (s->ptr == this)
-      s->ptr = nullptr;
-  }
-  slots_.clear();
-}
+Component::~Component() = default;
 
 Engine& Component::engine() const {
   assert(owner_ && "this component is not attached: add it with SceneObject::AddComponent");
@@ -60,6 +50,14 @@ void Component::StopAllCoroutines() {
   engine().sequences.StopAllOf(this);
 }
 
+namespace {
+// A pending call is tagged with its method's place in the list, which later registrations
+// never change (they only append), unlike the address of the stored name.
+uint64_t InvokeTag(size_t index) {
+  return static_cast<uint64_t>(index) + 1;
+}
+} // namespace
+
 void Component::RegisterInvokable(std::string name, std::function<void()> method) {
   invokables_.emplace_back(std::move(name), std::move(method));
 }
@@ -70,9 +68,9 @@ void Component::Invoke(std::string_view name, float delaySeconds) {
                          std::string(name) + "' does not run");
     return;
   }
-  for (auto& [n, method] : invokables_) {
-    if (n == name) {
-      engine().sequences.Invoke(this, method, delaySeconds, &n);
+  for (size_t i = 0; i < invokables_.size(); ++i) {
+    if (invokables_[i].first == name) {
+      engine().sequences.Invoke(this, invokables_[i].second, delaySeconds, InvokeTag(i));
       return;
     }
   }
@@ -81,28 +79,10 @@ void Component::Invoke(std::string_view name, float delaySeconds) {
 }
 
 void Component::CancelInvoke(std::string_view name) {
-  for (auto& [n, method] : invokables_) {
-    if (n == name)
-      engine().sequences.CancelInvokes(this, &n);
+  for (size_t i = 0; i < invokables_.size(); ++i) {
+    if (invokables_[i].first == name)
+      engine().sequences.CancelInvokes(this, InvokeTag(i));
   }
-}
-
-void InstanceSlotBase::Assign(Component* c) {
-  if (ptr == c)
-    return;
-  Clear();
-  if (c == nullptr || c->isDestroyed())
-    return; // a destroyed component reads as empty, as it would a frame later
-  ptr = c;
-  c->slots_.push_back(this);
-}
-
-void InstanceSlotBase::Clear() {
-  if (ptr) {
-    auto& list = ptr->slots_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
-  ptr = nullptr;
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ref.hpp"
 #include "engine/core/sequence.hpp"
 
 namespace engine {
@@ -13,9 +14,9 @@ namespace engine {
 class BoxCollider;
 class Engine;
 class SceneObject;
-struct InstanceSlotBase;
 
-class Component {
+// A `Ref` to a component reads null from the moment its OnDestroy has run.
+class Component : public RefTarget {
 public:
   Component() = default;
   Component(const Component&) = delete;
@@ -64,8 +65,7 @@ protected:
 private:
   friend class SceneObject;
   friend class Engine;
-  friend struct InstanceSlotBase;
-  void ForgetSlots(); // empties every slot that points here
+  void ForgetSlots() { ExpireRefs(); } // every Ref and slot pointing here reads null
 
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
@@ -77,34 +77,28 @@ private:
   bool noLateUpdate_ = false;
   bool noFixedUpdate_ = false;
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
-  std::vector<InstanceSlotBase*> slots_;
 };
 
 // A static slot such as `GameController::Instance`: it forgets its component when that
 // component is destroyed (from the moment its OnDestroy has run), so a slot never points at an
-// object of an unloaded scene. A component knows the slots that point at it; a slot that goes
-// first (a test's local one) leaves that list.
-struct InstanceSlotBase {
-  Component* ptr = nullptr;
-  void Assign(Component* c);
-  void Clear();
-};
-
-template <class T> class InstanceSlot : private InstanceSlotBase {
+// object of an unloaded scene.
+template <class T> class InstanceSlot {
 public:
   InstanceSlot() = default;
-  ~InstanceSlot() { Clear(); }
   InstanceSlot(const InstanceSlot&) = delete;
   InstanceSlot& operator=(T* c) {
-    Assign(c);
+    ref_ = c;
     return *this;
   }
-  T* get() const { return static_cast<T*>(ptr); }
+  T* get() const { return ref_.get(); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
-  explicit operator bool() const { return ptr != nullptr; }
-  bool operator==(const T* other) const { return ptr == other; }
-  void reset() { Clear(); }
+  explicit operator bool() const { return static_cast<bool>(ref_); }
+  bool operator==(const T* other) const { return get() == other; }
+  void reset() { ref_.reset(); }
+
+private:
+  Ref<T> ref_;
 };
 
 } // namespace engine

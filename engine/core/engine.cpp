@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace engine {
@@ -215,17 +214,6 @@ SceneObject* Engine::Find(std::string_view name) const {
   if (SceneObject* o = FindIn(sceneRoots_, name))
     return o;
   return FindIn(persistentRoots_, name);
-}
-
-Camera* Engine::mainCamera() const {
-  for (Component* c : components_) {
-    if (!c || c->destroyed_)
-      continue;
-    if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isMain && cam->isActiveAndEnabled()) {
-      return cam;
-    }
-  }
-  return nullptr;
 }
 
 // ---- lifecycle ----

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/camera/camera_registry.hpp"
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/scheduler.hpp"
@@ -34,6 +36,7 @@
 namespace engine {
 
 class Camera;
+class MeshExploder;
 class Renderer;
 
 struct EngineConfig {
@@ -62,6 +65,7 @@ public:
   Input input{*this};
   UiSystem ui{*this};
   AudioSystem audio;
+  CameraRegistry cameras;
   SceneManager scenes;
   MainThreadQueue mainThread;
   NetworkStatus network{log};
@@ -70,6 +74,8 @@ public:
   void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
 
   Renderer* renderer = nullptr;
+  // The scene's mesh-exploding effect: the first MeshExploder to wake, while it lives.
+  Ref<MeshExploder> meshExploder;
   int targetFrameRate = -1; // Application.targetFrameRate: paces the platform loop
   int screenWidth = 1080;
   int screenHeight = 1920;
@@ -97,7 +103,7 @@ public:
   bool isBuildingScene() const { return building_; }
 
   // The camera taps and the fly-in of pop-ups look through: the first enabled main camera.
-  Camera* mainCamera() const;
+  Camera* mainCamera() const { return cameras.mainCamera(); }
 
   // A counter that only grows, for ordering events within a run.
   uint64_t NextStamp() { return ++stamp_; }

@@ -15,6 +15,9 @@ double RealClock(const Scheduler& s) {
 uint64_t FrameCount(const Scheduler& s) {
   return s.time().frameCount;
 }
+bool StartChild(Scheduler& s, Sequence::Handle parent, Sequence child) {
+  return s.StartChild(parent, std::move(child));
+}
 } // namespace detail
 
 namespace {
@@ -24,9 +27,10 @@ constexpr double kClockEpsilon = 1e-6;
 } // namespace
 
 Scheduler::~Scheduler() {
-  for (auto& e : entries_) {
-    if (e.coroutine)
-      e.coroutine.destroy();
+  // Newest first: a child's frame goes before the parent's it may refer to.
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    if (it->coroutine)
+      it->coroutine.destroy();
   }
 }
 
@@ -35,17 +39,42 @@ SequenceHandle Scheduler::Start(Component* owner, Sequence sequence) {
   assert(h && "StartCoroutine needs a sequence: call the coroutine function, e.g. Run()");
   h.promise().scheduler = this;
   const uint64_t id = nextId_++;
-  entries_.push_back(Entry{id, owner, h, {}, nullptr, {}, false});
+  h.promise().id = id;
+  entries_.push_back(Entry{id, owner, h, {}, 0, {}, false, 0});
   // The first step runs synchronously, before Start returns.
   Resume(entries_.size() - 1);
   return SequenceHandle{id};
 }
 
+bool Scheduler::StartChild(Sequence::Handle parent, Sequence sequence) {
+  Sequence::Handle h = sequence.Release();
+  assert(h && "Child needs a sequence: call the coroutine function, e.g. Child(Walk())");
+  const uint64_t parentId = parent.promise().id;
+  const Entry* p = Find(parentId);
+  assert(p && "Child: only a sequence started with StartCoroutine can await a child");
+  Component* owner = p ? p->owner : nullptr;
+  parent.promise().wait = Wait{Wait::Kind::Child, 0.0, time_->frameCount, {}};
+  h.promise().scheduler = this;
+  const uint64_t id = nextId_++;
+  h.promise().id = id;
+  entries_.push_back(Entry{id, owner, h, {}, 0, {}, false, parentId});
+  const size_t index = entries_.size() - 1;
+  ++resuming_;
+  h.resume(); // may push new entries: refer to the child by index from here on
+  --resuming_;
+  if (!h.done())
+    return true;
+  entries_[index].dead = true;
+  needsCompact_ = true;
+  // Over in its first step: the parent goes on now, unless that step stopped it.
+  return Find(parentId) == nullptr;
+}
+
 SequenceHandle Scheduler::Invoke(Component* owner, std::function<void()> call, double delay,
-                                 const void* tag) {
+                                 uint64_t tag) {
   const uint64_t id = nextId_++;
   Wait w{Wait::Kind::GameSeconds, time_->time + delay, time_->frameCount, {}};
-  entries_.push_back(Entry{id, owner, {}, std::move(call), tag, std::move(w), false});
+  entries_.push_back(Entry{id, owner, {}, std::move(call), tag, std::move(w), false, 0});
   return SequenceHandle{id};
 }
 
@@ -70,11 +99,19 @@ bool Scheduler::IsRunning(SequenceHandle handle) const {
 }
 
 void Scheduler::Stop(SequenceHandle handle) {
-  if (Entry* e = Find(handle.id)) {
-    e->dead = true;
-    needsCompact_ = true;
-  }
+  if (Entry* e = Find(handle.id))
+    StopTree(*e);
   Compact();
+}
+
+void Scheduler::StopTree(Entry& e) {
+  e.dead = true;
+  needsCompact_ = true;
+  const uint64_t id = e.id;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].parent == id && !entries_[i].dead)
+      StopTree(entries_[i]);
+  }
 }
 
 void Scheduler::StopAllOf(const Component* owner) {
@@ -87,9 +124,9 @@ void Scheduler::StopAllOf(const Component* owner) {
   Compact();
 }
 
-void Scheduler::CancelInvokes(const Component* owner, const void* tag) {
+void Scheduler::CancelInvokes(const Component* owner, uint64_t tag) {
   for (auto& e : entries_) {
-    if (e.owner == owner && !e.coroutine && !e.dead && (tag == nullptr || e.tag == tag)) {
+    if (e.owner == owner && !e.coroutine && !e.dead && (tag == 0 || e.tag == tag)) {
       e.dead = true;
       needsCompact_ = true;
     }
@@ -114,6 +151,8 @@ bool Scheduler::IsReady(const Wait& w) const {
     return time_->unscaledTime + kClockEpsilon >= w.until;
   case Wait::Kind::Until:
     return !w.predicate || w.predicate();
+  case Wait::Kind::Child:
+    return false; // resumed by the child's end
   }
   return false;
 }
@@ -124,9 +163,11 @@ void Scheduler::Resume(size_t index) {
   if (e.coroutine) {
     Sequence::Handle h = e.coroutine;
     h.resume(); // may push new entries: `e` must not be used after this line
-    if (h.done()) {
+    if (h.done() && !entries_[index].dead) {
       entries_[index].dead = true;
       needsCompact_ = true;
+      if (const uint64_t parent = entries_[index].parent)
+        FinishChild(parent);
     }
   } else {
     e.dead = true;
@@ -135,6 +176,17 @@ void Scheduler::Resume(size_t index) {
     call();
   }
   --resuming_;
+}
+
+// The parent goes on in the same frame, right after its child's last step.
+void Scheduler::FinishChild(uint64_t parentId) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].id == parentId) {
+      if (!entries_[i].dead)
+        Resume(i);
+      return;
+    }
+  }
 }
 
 void Scheduler::ResumeReady() {
@@ -156,10 +208,11 @@ void Scheduler::Compact() {
   if (resuming_ > 0 || !needsCompact_)
     return;
   needsCompact_ = false;
-  for (auto& e : entries_) {
-    if (e.dead && e.coroutine) {
-      e.coroutine.destroy();
-      e.coroutine = {};
+  // Newest first: a child's frame goes before the parent's it may refer to.
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    if (it->dead && it->coroutine) {
+      it->coroutine.destroy();
+      it->coroutine = {};
     }
   }
   entries_.erase(

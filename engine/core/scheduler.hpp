@@ -20,11 +20,12 @@ public:
 
   // Runs the first step at once; the sequence then waits for the engine to resume it.
   SequenceHandle Start(Component* owner, Sequence sequence);
+  // `tag` (0: none) names a group of invocations of one owner that CancelInvokes drops together.
   SequenceHandle Invoke(Component* owner, std::function<void()> call, double delaySeconds,
-                        const void* tag = nullptr);
+                        uint64_t tag = 0);
   void Stop(SequenceHandle handle);
   void StopAllOf(const Component* owner);
-  void CancelInvokes(const Component* owner, const void* tag);
+  void CancelInvokes(const Component* owner, uint64_t tag); // tag 0: every invocation
   bool IsRunning(SequenceHandle handle) const;
 
   // Resumes every sequence and invocation whose wait is over (frame step 6).
@@ -34,18 +35,23 @@ public:
   const Time& time() const { return *time_; }
 
 private:
+  friend bool detail::StartChild(Scheduler&, Sequence::Handle, Sequence);
+  bool StartChild(Sequence::Handle parent, Sequence child);
   struct Entry {
     uint64_t id = 0;
     Component* owner = nullptr;
     Sequence::Handle coroutine{};
     std::function<void()> call; // delayed invocation when no coroutine
-    const void* tag = nullptr;
+    uint64_t tag = 0;
     Wait invokeWait;
     bool dead = false;
+    uint64_t parent = 0; // the sequence awaiting this one, if any
   };
   bool IsReady(const Wait& w) const;
   void Resume(size_t index);
   void Compact();
+  void StopTree(Entry& e);
+  void FinishChild(uint64_t parentId);
   Entry* Find(uint64_t id);
   const Entry* Find(uint64_t id) const;
 

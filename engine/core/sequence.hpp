@@ -9,6 +9,16 @@
 //
 // Starting one runs its first step at once, up to its first wait. Every wait lasts at least
 // until the next frame. A sequence belongs to the component that started it and dies with it.
+//
+// A sequence can run another one as a step of its own and wait for its end:
+//
+//   co_await Child(RaiseAndSpin(dice));
+//
+// The child belongs to the same component and its first step runs at once, inside the
+// co_await. When the child ends, the parent goes on at once, in the same frame: the steps
+// follow each other exactly as if the child's body were written in the parent (a child that
+// ends without waiting does not hold the parent up at all). Stopping the parent stops the
+// child (and its own children); destroying the owner ends them all.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -22,7 +32,7 @@ class Scheduler;
 
 // What a suspended sequence is waiting for.
 struct Wait {
-  enum class Kind : uint8_t { NextFrame, GameSeconds, RealSeconds, Until };
+  enum class Kind : uint8_t { NextFrame, GameSeconds, RealSeconds, Until, Child };
   Kind kind = Kind::NextFrame;
   double until = 0.0;           // clock value at which the wait is over
   uint64_t registeredFrame = 0; // a wait never ends in the frame it began
@@ -33,6 +43,7 @@ class Sequence {
 public:
   struct promise_type {
     Scheduler* scheduler = nullptr;
+    uint64_t id = 0; // the scheduler's entry, once started
     Wait wait;
     Sequence get_return_object() {
       return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
@@ -79,6 +90,9 @@ namespace detail {
 double GameClock(const Scheduler&);
 double RealClock(const Scheduler&);
 uint64_t FrameCount(const Scheduler&);
+// Starts `child` under the suspended `parent` and runs its first step; false when the child
+// ended in it (the parent goes on at once).
+bool StartChild(Scheduler&, Sequence::Handle parent, Sequence child);
 } // namespace detail
 
 struct WaitAwaitable {
@@ -110,6 +124,20 @@ inline WaitAwaitable NextFrame() {
 // Tested once a frame, from the next frame on.
 inline WaitAwaitable WaitUntil(std::function<bool()> predicate) {
   return {Wait{Wait::Kind::Until, 0.0, 0, std::move(predicate)}};
+}
+
+struct [[nodiscard]] ChildAwaitable {
+  Sequence child;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Sequence::Handle parent) {
+    return detail::StartChild(*parent.promise().scheduler, parent, std::move(child));
+  }
+  void await_resume() const noexcept {}
+};
+
+// Runs `child` as a step of the calling sequence: `co_await Child(Walk(steps));`.
+[[nodiscard]] inline ChildAwaitable Child(Sequence child) {
+  return {std::move(child)};
 }
 
 } // namespace engine

@@ -21,11 +21,9 @@ float ParticleEffect::age() const {
   return static_cast<float>(engine().time.time - startedAt_);
 }
 
-InstanceSlot<MeshExploder> MeshExploder::instance;
-
 void MeshExploder::Awake() {
-  if (!instance)
-    instance = this;
+  if (!engine().meshExploder)
+    engine().meshExploder = this;
 }
 
 void MeshExploder::Explode(SceneObject& target) {

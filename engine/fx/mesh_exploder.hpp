@@ -1,5 +1,6 @@
 #pragma once
-// Shatters an object into flying fragments. One per scene, reached through `instance`.
+// Shatters an object into flying fragments. One per scene, reached through the engine's
+// `meshExploder`.
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -25,7 +26,6 @@ struct Explosion {
 
 class MeshExploder : public Component {
 public:
-  static InstanceSlot<MeshExploder> instance;
   int fragmentCount = 24;
   float lifetime = 1.5f;
   float force = 4.0f;

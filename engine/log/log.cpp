@@ -77,8 +77,14 @@ bool Log::EchoToStderr() const {
   return echo_;
 }
 
-const std::vector<std::string>& Log::Lines() const {
-  return lines_;
+std::vector<std::string> Log::Lines() const {
+  std::lock_guard lock(mutex_);
+  const auto oldest = lines_.begin() + static_cast<std::ptrdiff_t>(oldest_);
+  std::vector<std::string> copy;
+  copy.reserve(lines_.size());
+  copy.insert(copy.end(), oldest, lines_.end());
+  copy.insert(copy.end(), lines_.begin(), oldest);
+  return copy;
 }
 
 bool Log::Contains(std::string_view fragment) const {
@@ -96,6 +102,7 @@ std::size_t Log::Count(std::string_view exact) const {
 void Log::Clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();
+  oldest_ = 0;
 }
 
 void Log::Write(std::string_view prefix, std::string_view message) {
@@ -104,9 +111,12 @@ void Log::Write(std::string_view prefix, std::string_view message) {
     const std::string line = OneConsoleLine(prefix, message);
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
-  if (lines_.size() == maxLines_)
-    lines_.erase(lines_.begin());
-  lines_.emplace_back(message);
+  if (lines_.size() < maxLines_) {
+    lines_.emplace_back(message);
+    return;
+  }
+  lines_[oldest_].assign(message); // reuses the oldest line's storage
+  oldest_ = (oldest_ + 1) % maxLines_;
 }
 
 } // namespace engine

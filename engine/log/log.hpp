@@ -25,9 +25,9 @@ public:
   void SetEchoToStderr(bool echo);
   bool EchoToStderr() const;
 
-  // The buffered lines, oldest first, exactly as given (no level prefix). Only the newest
-  // `maxLines` are kept. Read it on the thread that logs.
-  const std::vector<std::string>& Lines() const;
+  // A copy of the buffered lines, oldest first, exactly as given (no level prefix). Only the
+  // newest `maxLines` are kept. Safe while other threads log: the copy is taken under the lock.
+  std::vector<std::string> Lines() const;
   // Whether any line contains `fragment`.
   bool Contains(std::string_view fragment) const;
   // How many lines equal `exact`.
@@ -38,7 +38,10 @@ private:
   void Write(std::string_view prefix, std::string_view message);
 
   mutable std::mutex mutex_;
+  // A ring: once it holds `maxLines_` lines, the newest overwrites the oldest (at `oldest_`),
+  // so a full buffer costs no more per line than an empty one.
   std::vector<std::string> lines_;
+  std::size_t oldest_ = 0;
   std::size_t maxLines_;
   bool echo_ = true;
 };

@@ -7,6 +7,22 @@
 
 namespace engine {
 
+void Camera::OnAttach() {
+  creationOrder_ = engine().cameras.NextCreationOrder();
+}
+
+void Camera::OnEnable() {
+  engine().cameras.Add(*this);
+}
+
+void Camera::OnDisable() {
+  engine().cameras.Remove(*this);
+}
+
+void Camera::OnDetach() {
+  engine().cameras.Remove(*this);
+}
+
 float Camera::aspect() const {
   const Engine& e = engine();
   return static_cast<float>(std::max(1, e.screenWidth)) /

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics/geometry.hpp"
@@ -6,6 +8,7 @@
 namespace engine {
 
 // The render camera. It looks along its object's local -z; the field of view is vertical.
+// While enabled it is in the engine's camera registry.
 class Camera : public Component {
 public:
   float fieldOfView = 60.0f;
@@ -20,6 +23,16 @@ public:
   // Screen pixels with the origin bottom-left; z is the distance in front of the camera.
   vec3 WorldToScreenPoint(vec3 world) const;
   Ray ScreenPointToRay(vec2 screen) const;
+
+protected:
+  void OnAttach() override;
+  void OnEnable() final;
+  void OnDisable() final;
+  void OnDetach() override;
+
+private:
+  friend class CameraRegistry;
+  uint64_t creationOrder_ = 0;
 };
 
 } // namespace engine

@@ -14,8 +14,8 @@ public:
   engine::AudioSource* btnAudio = nullptr;
   engine::AudioSource* musicAudio = nullptr;
   engine::AudioSource* equationAudio = nullptr;
-  engine::Slider* volumeSlider = nullptr;
-  engine::Slider* musicSlider = nullptr;
+  engine::Ref<engine::Slider> volumeSlider; // the live scene's, if it has one
+  engine::Ref<engine::Slider> musicSlider;
   engine::AudioSource* audioSource = nullptr;
   engine::AudioClipPtr rewardSound;
   engine::AudioClipPtr punishmentSound;

@@ -1,20 +1,10 @@
 #include "game/audio/volume_slider_binding.hpp"
 
-#include "engine/core/scene_object.hpp"
 #include "game/audio/sound_manager.hpp"
 
 namespace game {
 
-VolumeSliderBinding& VolumeSliderBinding::Attach(engine::Slider& slider, Kind kind) {
-  // The binding sits on the slider's root object, not on the slider: a settings screen that
-  // was never opened never wakes its components, and a component that never woke hears
-  // nothing when its scene goes. The root is awake while its scene lives.
-  engine::SceneObject* root = &slider.gameObject();
-  while (root->parent())
-    root = root->parent();
-  auto& b = root->AddComponent<VolumeSliderBinding>();
-  b.slider = &slider;
-  b.kind = kind;
+void VolumeSliderBinding::Attach(engine::Slider& slider, Kind kind) {
   slider.onValueChanged.AddPersistentListener([kind](float) {
     SoundManager* m = SoundManager::soundManager.get();
     if (!m)
@@ -25,17 +15,6 @@ VolumeSliderBinding& VolumeSliderBinding::Attach(engine::Slider& slider, Kind ki
       m->MusicVolumeController();
     }
   });
-  return b;
-}
-
-void VolumeSliderBinding::OnDestroy() {
-  SoundManager* m = SoundManager::soundManager.get();
-  if (!m)
-    return;
-  if (m->volumeSlider == slider)
-    m->volumeSlider = nullptr;
-  if (m->musicSlider == slider)
-    m->musicSlider = nullptr;
 }
 
 } // namespace game

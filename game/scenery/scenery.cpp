@@ -53,8 +53,8 @@ engine::Sequence ExplodeIce::ExplodeWithDelay() {
   co_await engine::WaitSeconds(15.0);
   if (UiManager* ui = LiveUi())
     SetActive(ui->freezingEffect, false);
-  if (engine::MeshExploder::instance) {
-    engine::MeshExploder::instance->Explode(gameObject());
+  if (engine::MeshExploder* exploder = engine().meshExploder.get()) {
+    exploder->Explode(gameObject());
   } else {
     gameObject().SetActive(false); // no effect in this scene: the ice just goes
   }

@@ -321,8 +321,8 @@ void SceneRenderer::AddParticles(const engine::ParticleEffect& fx, const mat4& w
   }
 }
 
-void SceneRenderer::AddFragments(engine::Engine&) {
-  engine::MeshExploder* exploder = engine::MeshExploder::instance.get();
+void SceneRenderer::AddFragments(engine::Engine& engine) {
+  engine::MeshExploder* exploder = engine.meshExploder.get();
   if (exploder == nullptr || !exploder->isActiveAndEnabled())
     return;
   const float lifetime = std::max(exploder->lifetime, 1e-3f);

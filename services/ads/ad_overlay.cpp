@@ -106,19 +106,6 @@ void AdOverlay::Hide() {
   gameObject().SetActive(false);
 }
 
-AdOverlay::~AdOverlay() {
-  TellListenerGone();
-}
-
-void AdOverlay::OnDestroy() {
-  TellListenerGone();
-}
-
-void AdOverlay::TellListenerGone() {
-  if (AdOverlayListener* l = std::exchange(listener, nullptr))
-    l->OnAdOverlayDestroyed();
-}
-
 engine::Sequence AdOverlay::Countdown(AdFormat format, double seconds) {
   // Counted against the real clock's end point, so late frames do not stretch the ad.
   const double end = engine().time.unscaledTime + seconds;

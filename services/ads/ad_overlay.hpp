@@ -11,13 +11,13 @@
 
 namespace services {
 
-// Told what the player does with the overlay; the ad network implements it.
-class AdOverlayListener {
+// Told what the player does with the overlay; the ad network implements it. The overlay holds
+// its listener by a self-clearing reference, and the listener its overlay the same way.
+class AdOverlayListener : public engine::RefTarget {
 public:
   virtual void OnAdCountdownEnded() = 0;
   virtual void OnAdCloseClicked() = 0;
   virtual void OnAdContentClicked() = 0;
-  virtual void OnAdOverlayDestroyed() = 0;
 
 protected:
   ~AdOverlayListener() = default;
@@ -36,7 +36,7 @@ public:
   engine::Button* learnMoreButton = nullptr;
   engine::Button* closeButton = nullptr;
 
-  AdOverlayListener* listener = nullptr;
+  engine::Ref<AdOverlayListener> listener;
 
   // Puts the overlay up and starts the count-down; the close button waits for its end.
   void Show(AdFormat format, double countdownSeconds);
@@ -44,13 +44,7 @@ public:
   bool isShowing() const { return showing_; }
   bool countdownEnded() const { return countdownEnded_; }
 
-  // The listener hears of the end either way: an overlay that never showed never awoke, and
-  // gets no OnDestroy.
-  ~AdOverlay() override;
-  void OnDestroy() override;
-
 private:
-  void TellListenerGone();
   [[nodiscard]] engine::Sequence Countdown(AdFormat format, double seconds);
   void SetCountdownText(AdFormat format, int secondsLeft);
 

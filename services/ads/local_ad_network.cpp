@@ -19,20 +19,6 @@ void AdNetworkAgent::StartInitializeTimer(double seconds) {
   StartCoroutine(FinishInitializeAfter(seconds));
 }
 
-AdNetworkAgent::~AdNetworkAgent() {
-  LeaveNetwork();
-}
-
-void AdNetworkAgent::OnDestroy() {
-  LeaveNetwork();
-}
-
-void AdNetworkAgent::LeaveNetwork() {
-  if (network)
-    network->agent_ = nullptr;
-  network = nullptr;
-}
-
 engine::Sequence AdNetworkAgent::FinishLoadAfter(uint64_t loadId, double seconds) {
   co_await engine::WaitRealSeconds(seconds);
   if (network)
@@ -56,13 +42,11 @@ LocalAdNetwork::LocalAdNetwork(engine::SceneObject& home, AdNetworkSettings sett
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
-  // The agent and the overlay may outlive us on their object: leave them inert.
-  if (agent_) {
-    agent_->network = nullptr;
+  // From here on the agent, the overlay and the events on their way find the network gone.
+  ExpireRefs();
+  if (agent_)
     engine_.Destroy(*agent_);
-  }
   if (overlay_) {
-    overlay_->listener = nullptr;
     overlay_->Hide();
     engine_.Destroy(overlay_->gameObject());
   }
@@ -292,10 +276,6 @@ void LocalAdNetwork::OnAdContentClicked() {
   });
 }
 
-void LocalAdNetwork::OnAdOverlayDestroyed() {
-  overlay_ = nullptr;
-}
-
 // ---- helpers ----
 
 FullScreenAdEvents& LocalAdNetwork::EventsOf(AdFormat format) {
@@ -322,11 +302,11 @@ void LocalAdNetwork::PostAfterFrame(uint64_t frame, std::function<void()> delive
   // Work posted while the engine handles input is drained in that same frame: hold it back,
   // so an event never arrives in the frame of what caused it.
   engine_.mainThread.Post(
-      [this, alive = std::weak_ptr<int>(alive_), frame, deliver = std::move(deliver)]() mutable {
-        if (alive.expired())
+      [self = engine::Ref<LocalAdNetwork>(this), frame, deliver = std::move(deliver)]() mutable {
+        if (!self)
           return;
-        if (engine_.time.frameCount <= frame) {
-          PostAfterFrame(frame, std::move(deliver));
+        if (self->engine_.time.frameCount <= frame) {
+          self->PostAfterFrame(frame, std::move(deliver));
           return;
         }
         deliver();

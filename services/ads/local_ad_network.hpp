@@ -34,23 +34,22 @@ namespace services {
 
 class LocalAdNetwork;
 
-// Runs the network's clocks on the main thread: each load waits out its latency here.
+// Runs the network's clocks on the main thread: each load waits out its latency here. The
+// agent and the network each hold the other by a self-clearing reference: whichever goes
+// first, the other finds it gone.
 class AdNetworkAgent : public engine::Component {
 public:
-  LocalAdNetwork* network = nullptr;
+  engine::Ref<LocalAdNetwork> network;
 
   void StartLoadTimer(uint64_t loadId, double seconds);
   void StartInitializeTimer(double seconds);
-  ~AdNetworkAgent() override;
-  void OnDestroy() override;
 
 private:
-  void LeaveNetwork();
   [[nodiscard]] engine::Sequence FinishLoadAfter(uint64_t loadId, double seconds);
   [[nodiscard]] engine::Sequence FinishInitializeAfter(double seconds);
 };
 
-class LocalAdNetwork final : public AdMediation, private AdOverlayListener {
+class LocalAdNetwork final : public AdMediation, public AdOverlayListener {
 public:
   static constexpr std::string_view kNetworkName = "LocalAdNetwork";
 
@@ -82,7 +81,7 @@ public:
   void InjectDisplayFailures(int count) { injectedDisplayFailures_ += count; }
   bool isInitialized() const { return initialized_; }
   bool isShowing() const { return showing_.has_value(); }
-  AdOverlay* overlay() const { return overlay_; }
+  AdOverlay* overlay() const { return overlay_.get(); }
   // Closes the ad on screen as the player's close button would, count-down or not.
   void CloseShownAd();
 
@@ -111,7 +110,8 @@ private:
   AdInfo DescribeAd(AdFormat format, const std::string& adUnitId) const;
   bool DrawFill();
 
-  // Hands `deliver` to the main thread for the next frame; dropped if the network is gone.
+  // Hands `deliver` to the main thread for the next frame; dropped if the network is gone by
+  // then.
   void Post(std::function<void()> deliver);
   void PostAfterFrame(uint64_t frame, std::function<void()> deliver);
   void PostLoadFailed(AdFormat format, std::string adUnitId, AdErrorCode code, std::string message);
@@ -122,13 +122,11 @@ private:
   void OnAdCountdownEnded() override;
   void OnAdCloseClicked() override;
   void OnAdContentClicked() override;
-  void OnAdOverlayDestroyed() override;
 
   engine::Engine& engine_;
   AdNetworkSettings settings_;
-  AdNetworkAgent* agent_ = nullptr;
-  AdOverlay* overlay_ = nullptr;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  engine::Ref<AdNetworkAgent> agent_;
+  engine::Ref<AdOverlay> overlay_;
 
   bool hasConsent_ = false;
   std::set<std::string, std::less<>> refusedOperations_;

@@ -414,12 +414,12 @@ TEST(OffscreenRenderer, ParticleBurstsAndShardsAreDrawnWhileTheyLast) {
   ice.SetActive(true);
   f.harness().Step();
   EXPECT_EQ(instances(), before + 1) << "the ice block";
-  ASSERT_TRUE(engine::MeshExploder::instance);
-  engine::MeshExploder::instance->Explode(ice);
+  engine::MeshExploder* exploder = f.engine().meshExploder.get();
+  ASSERT_TRUE(exploder);
+  exploder->Explode(ice);
   f.harness().Step();
-  EXPECT_EQ(instances(), before + engine::MeshExploder::instance->fragmentCount)
-      << "the block is gone, its shards fly";
-  f.harness().StepSeconds(engine::MeshExploder::instance->lifetime + 0.1);
+  EXPECT_EQ(instances(), before + exploder->fragmentCount) << "the block is gone, its shards fly";
+  f.harness().StepSeconds(exploder->lifetime + 0.1);
   EXPECT_EQ(instances(), before);
 }
 

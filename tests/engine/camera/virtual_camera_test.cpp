@@ -126,6 +126,85 @@ TEST(CameraBrain, LiveCameraDestroyedHandsOverToTheNextOne) {
   EXPECT_EQ(r.brain.live(), &low);
 }
 
+TEST(CameraBrain, APriorityChangedAtRunTimeDecidesFromTheNextFrame) {
+  Rig r;
+  auto& player = r.Add("player", 1, 0);
+  auto& environment = r.Add("environment", 0, 10);
+  r.e.Step(kFrame);
+  ASSERT_EQ(r.brain.live(), &player);
+  player.priority = 0; // what a level's camera switch does
+  environment.priority = 1;
+  EXPECT_EQ(r.brain.live(), &player) << "the brain chooses in LateUpdate";
+  r.e.Step(kFrame);
+  EXPECT_EQ(r.brain.live(), &environment);
+  EXPECT_TRUE(r.brain.isBlending());
+}
+
+TEST(CameraBrain, TheLiveCameraDestroyedMidBlendBlendsOnToTheNextFromWhereTheViewIs) {
+  Rig r;
+  r.brain.blendTime = 2.0f;
+  auto& start = r.Add("start", 10, 0, 60);
+  r.e.Step(kFrame);
+  auto& next = r.Add("next", 20, 10, 30);
+  StepFrames(r.e, 45); // halfway to `next`
+  ASSERT_EQ(r.brain.live(), &next);
+  const vec3 midway = r.render.WorldPosition();
+  ExpectNear(midway, {5, 5, 0}, 0.01f);
+
+  r.e.Destroy(next.gameObject());
+  r.e.Step(kFrame); // destroyed at the end of this frame, after the brain has moved
+  EXPECT_EQ(r.brain.live(), nullptr) << "the brain never holds a destroyed camera";
+  r.e.Step(kFrame);
+  EXPECT_EQ(r.brain.live(), &start);
+  EXPECT_TRUE(r.brain.isBlending()) << "no cut back to the start";
+  StepFrames(r.e, 45);
+  ExpectNear(r.render.WorldPosition(), {2.5f, 5, 0}, 0.2f);
+  StepFrames(r.e, 46);
+  EXPECT_FALSE(r.brain.isBlending());
+  ExpectNear(r.render.WorldPosition(), {0, 5, 0});
+  EXPECT_FLOAT_EQ(r.cam.fieldOfView, 60.0f);
+}
+
+TEST(CameraRegistry, HoldsExactlyTheEnabledCameras) {
+  Rig r;
+  auto& a = r.Add("a", 10, 0);
+  auto& b = r.Add("b", 10, 10);
+  auto& parent = r.e.CreateObject("rig");
+  auto& child = parent.CreateChild("c").AddComponent<engine::VirtualCamera>();
+  using List = std::vector<engine::VirtualCamera*>;
+  EXPECT_EQ(r.e.cameras.virtualCameras(), (List{&a, &b, &child}));
+  a.SetEnabled(false);
+  parent.SetActive(false);
+  EXPECT_EQ(r.e.cameras.virtualCameras(), (List{&b}));
+  a.SetEnabled(true);
+  parent.SetActive(true);
+  EXPECT_EQ(r.e.cameras.virtualCameras(), (List{&b, &a, &child}));
+  r.e.Destroy(b);
+  r.e.Destroy(parent);
+  r.e.Step(kFrame);
+  EXPECT_EQ(r.e.cameras.virtualCameras(), (List{&a}));
+  EXPECT_EQ(r.e.cameras.cameras(), (std::vector<engine::Camera*>{&r.cam}));
+  r.e.Destroy(r.render);
+  r.e.Step(kFrame);
+  EXPECT_TRUE(r.e.cameras.cameras().empty());
+  EXPECT_EQ(r.e.mainCamera(), nullptr);
+}
+
+TEST(CameraRegistry, ACameraOfASceneJoinsWhenTheSceneWakesAndLeavesWithIt) {
+  QuietEngine e;
+  engine::Camera* built = nullptr;
+  e.scenes.Register("GamePlay", 3, [&built](engine::Engine& en) {
+    built = &en.CreateObject("Main Camera").AddComponent<engine::Camera>();
+    EXPECT_TRUE(en.cameras.cameras().empty()) << "no hook runs while the scene is built";
+  });
+  e.LoadSceneNow("GamePlay");
+  EXPECT_EQ(e.mainCamera(), built);
+  e.scenes.Register("menu", 1, [](engine::Engine&) {});
+  e.LoadSceneNow("menu");
+  EXPECT_EQ(e.mainCamera(), nullptr);
+  EXPECT_TRUE(e.cameras.cameras().empty());
+}
+
 TEST(VirtualCamera, FollowKeepsItsOffsetAndLookAtFacesTheTarget) {
   QuietEngine e;
   auto& piece = e.CreateObject("piece");

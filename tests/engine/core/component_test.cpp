@@ -182,6 +182,19 @@ TEST(Component, CancelInvokeDropsOnlyThatNamesPendingCalls) {
   EXPECT_EQ(caller.others, 1);
 }
 
+TEST(Component, CancelInvokeFindsCallsMadeBeforeLaterRegistrations) {
+  QuietEngine e;
+  auto& caller = e.CreateObject("c").AddComponent<Caller>();
+  caller.Invoke("PlayDiceSound", 0.2f);
+  // More methods registered after the call was made: the list of names grows and moves.
+  for (int i = 0; i < 16; ++i)
+    caller.RegisterInvokable("Later" + std::to_string(i), [] {});
+  caller.CancelInvoke("PlayDiceSound");
+  engine_tests::StepFrames(e, 30);
+  EXPECT_TRUE(caller.calls.empty());
+  EXPECT_EQ(e.sequences.runningCount(), 0u);
+}
+
 TEST(Component, PendingInvokeDiesWithItsComponent) {
   QuietEngine e;
   auto& caller = e.CreateObject("c").AddComponent<Caller>();

@@ -481,7 +481,15 @@ TEST(Engine, MainCameraIsTheFirstEnabledCameraMarkedMain) {
   EXPECT_EQ(e.mainCamera(), &first);
   first.SetEnabled(false);
   EXPECT_EQ(e.mainCamera(), &second);
+  first.SetEnabled(true);
+  EXPECT_EQ(e.mainCamera(), &first) << "the first created, not the last enabled";
+  first.gameObject().SetActive(false);
   second.gameObject().SetActive(false);
+  EXPECT_EQ(e.mainCamera(), nullptr);
+  second.gameObject().SetActive(true);
+  e.Destroy(second);
+  EXPECT_EQ(e.mainCamera(), &second) << "until the end of the frame";
+  e.Step(kFrame);
   EXPECT_EQ(e.mainCamera(), nullptr);
 }
 

@@ -11,22 +11,26 @@ using engine_tests::kFrame;
 using engine_tests::QuietEngine;
 using engine_tests::StepFrames;
 
-class MeshExploderTest : public testing::Test {
-protected:
-  void TearDown() override { engine::MeshExploder::instance.reset(); }
-};
-
-TEST_F(MeshExploderTest, FirstExploderOfTheSceneIsTheInstanceUntilItIsDestroyed) {
+TEST(MeshExploder, FirstExploderOfTheSceneIsTheEnginesUntilItIsDestroyed) {
   QuietEngine e;
   auto& first = e.CreateObject("fx").AddComponent<engine::MeshExploder>();
   e.CreateObject("fx2").AddComponent<engine::MeshExploder>();
-  EXPECT_EQ(engine::MeshExploder::instance.get(), &first);
+  EXPECT_EQ(e.meshExploder.get(), &first);
   e.Destroy(first.gameObject());
   e.Step(kFrame);
-  EXPECT_FALSE(engine::MeshExploder::instance);
+  EXPECT_FALSE(e.meshExploder);
 }
 
-TEST_F(MeshExploderTest, ExplodeHidesTheObjectAndItsFragmentsFallAndFade) {
+TEST(MeshExploder, EachEngineHasItsOwn) {
+  QuietEngine a;
+  QuietEngine b;
+  auto& inA = a.CreateObject("fx").AddComponent<engine::MeshExploder>();
+  auto& inB = b.CreateObject("fx").AddComponent<engine::MeshExploder>();
+  EXPECT_EQ(a.meshExploder.get(), &inA);
+  EXPECT_EQ(b.meshExploder.get(), &inB);
+}
+
+TEST(MeshExploder, ExplodeHidesTheObjectAndItsFragmentsFallAndFade) {
   QuietEngine e;
   auto& fx = e.CreateObject("fx").AddComponent<engine::MeshExploder>();
   fx.fragmentCount = 12;
@@ -37,7 +41,7 @@ TEST_F(MeshExploderTest, ExplodeHidesTheObjectAndItsFragmentsFallAndFade) {
   r.SetSharedMaterial(engine::MakeMaterial("ice", engine::vec4(0.8f, 0.9f, 1, 1)));
   e.Step(kFrame);
 
-  engine::MeshExploder::instance->Explode(ice);
+  e.meshExploder->Explode(ice);
   EXPECT_FALSE(ice.activeSelf());
   ASSERT_EQ(fx.explosions().size(), 1u);
   const engine::Explosion& ex = fx.explosions()[0];
@@ -61,7 +65,7 @@ TEST_F(MeshExploderTest, ExplodeHidesTheObjectAndItsFragmentsFallAndFade) {
   EXPECT_TRUE(ice.activeInHierarchy());
 }
 
-TEST_F(MeshExploderTest, ExplosionsAreTheSameForTheSameSeed) {
+TEST(MeshExploder, ExplosionsAreTheSameForTheSameSeed) {
   auto run = [] {
     QuietEngine e;
     auto& fx = e.CreateObject("fx").AddComponent<engine::MeshExploder>();
@@ -70,7 +74,6 @@ TEST_F(MeshExploderTest, ExplosionsAreTheSameForTheSameSeed) {
     std::vector<engine::vec3> v;
     for (const auto& f : fx.explosions()[0].fragments)
       v.push_back(f.velocity);
-    engine::MeshExploder::instance.reset();
     return v;
   };
   EXPECT_EQ(run(), run());

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -84,6 +88,55 @@ TEST(Log, DefaultBoundIsTenThousandLines) {
   ASSERT_EQ(log.Lines().size(), 10'000u);
   EXPECT_EQ(log.Lines().front(), "5");
   EXPECT_EQ(log.Lines().back(), "10004");
+}
+
+TEST(Log, KeepsTheNewestLinesInOrderOverManyTurnsOfTheBuffer) {
+  for (const std::size_t bound : {1u, 2u, 7u}) {
+    SCOPED_TRACE(testing::Message() << "bound " << bound);
+    Log log(bound);
+    log.SetEchoToStderr(false);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 23; ++i) {
+      log.Info(std::to_string(i));
+      expected.push_back(std::to_string(i));
+      if (expected.size() > bound)
+        expected.erase(expected.begin());
+      ASSERT_EQ(log.Lines(), expected) << "after line " << i;
+    }
+    EXPECT_EQ(log.Count("22"), 1u);
+    EXPECT_FALSE(log.Contains("15"));
+  }
+}
+
+// The dependency check logs from its worker while the game reads the log on the main thread:
+// every copy the reader takes is whole, a run of consecutive lines ending at the newest.
+TEST(Log, LinesAreAWholeCopyWhileAnotherThreadLogs) {
+  Log log(64);
+  log.SetEchoToStderr(false);
+  constexpr int kLines = 100'000;
+  const std::string tail = " of the worker, long enough to live on the heap";
+  std::atomic<bool> writing{true};
+  std::thread writer([&] {
+    for (int i = 0; i < kLines; ++i)
+      log.Info("line " + std::to_string(i) + tail);
+    writing = false;
+  });
+  int torn = 0;
+  int reads = 0;
+  while (writing || reads == 0) {
+    const std::vector<std::string> lines = log.Lines();
+    ++reads;
+    int previous = -1;
+    for (const std::string& line : lines) {
+      const int n = std::atoi(line.c_str() + 5);
+      torn += line.rfind("line ", 0) != 0 || (previous >= 0 && n != previous + 1);
+      previous = n;
+    }
+    torn += lines.size() > 64u;
+  }
+  writer.join();
+  EXPECT_EQ(torn, 0) << "in " << reads << " reads";
+  EXPECT_EQ(log.Lines().back(), "line " + std::to_string(kLines - 1) + tail);
 }
 
 TEST(Log, ClearEmptiesTheBuffer) {

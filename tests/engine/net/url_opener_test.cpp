@@ -97,7 +97,7 @@ TEST(UrlOpener, RefusesAnythingButPlainWebAddresses) {
     EXPECT_FALSE(r.Opener().Open(c.url)) << c.url;
     EXPECT_TRUE(r.opened.empty()) << c.url;
     ASSERT_EQ(r.log.Lines().size(), 1u) << c.url;
-    const std::string& line = r.log.Lines()[0];
+    const std::string line = r.log.Lines()[0];
     EXPECT_TRUE(line.starts_with("open-url: refused " + QuotedForLog(c.url) + ": ")) << line;
     EXPECT_NE(line.find(c.reason), std::string::npos) << line;
     EXPECT_EQ(line.find('\n'), std::string::npos) << "the refused address must be escaped";

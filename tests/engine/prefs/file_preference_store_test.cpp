@@ -182,7 +182,7 @@ TEST_F(FilePreferenceStoreTest, ABadFileIsMovedAsideAndDefaultsAreUsed) {
               1);
     EXPECT_EQ(ReadText(aside[0]), c.bytes);
     ASSERT_EQ(log.Lines().size(), 1u);
-    const std::string& line = log.Lines()[0];
+    const std::string line = log.Lines()[0];
     EXPECT_NE(line.find("\"" + path.string() + "\""), std::string::npos) << line;
     EXPECT_NE(line.find(c.reason), std::string::npos) << line;
     EXPECT_NE(line.find("moved it aside to \"" + aside[0].string() + "\""), std::string::npos);

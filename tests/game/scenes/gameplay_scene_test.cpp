@@ -67,7 +67,7 @@ TEST(GamePlayScene, LevelThreeTeachesTheHintAndTheReRollThenFindsTheKey) {
 TEST(GamePlayScene, EveryRootIsWokenAndTheManagersSurviveAReload) {
   GamePlayFixture f({.levelIndex = 3});
   f.harness().Step();
-  ASSERT_NE(engine::MeshExploder::instance.get(), nullptr);
+  ASSERT_NE(f.engine().meshExploder.get(), nullptr);
   game::StorePanelController* store = game::StorePanelController::instance.get();
   game::SoundManager* sound = game::SoundManager::soundManager.get();
   ASSERT_NE(store, nullptr);
@@ -79,7 +79,7 @@ TEST(GamePlayScene, EveryRootIsWokenAndTheManagersSurviveAReload) {
   EXPECT_EQ(game::StorePanelController::instance.get(), store);
   EXPECT_EQ(game::SoundManager::soundManager.get(), sound);
   EXPECT_EQ(f.controller()->storePanelController, store);
-  EXPECT_NE(engine::MeshExploder::instance.get(), nullptr);
+  EXPECT_NE(f.engine().meshExploder.get(), nullptr);
   // The scene's store buttons reach the surviving store.
   f.harness().prefs().SetInt("Coins", 60);
   ASSERT_TRUE(f.StepToObjectiveAndClose());

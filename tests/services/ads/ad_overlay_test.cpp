@@ -14,11 +14,9 @@ struct Listener : services::AdOverlayListener {
   int countdownEnded = 0;
   int closeClicked = 0;
   int contentClicked = 0;
-  int destroyed = 0;
   void OnAdCountdownEnded() override { ++countdownEnded; }
   void OnAdCloseClicked() override { ++closeClicked; }
   void OnAdContentClicked() override { ++contentClicked; }
-  void OnAdOverlayDestroyed() override { ++destroyed; }
 };
 
 // An overlay beside a game screen: a canvas with a high sort order and a full-screen button.

@@ -396,3 +396,32 @@ TEST(LocalAdNetwork, EventsStillOnTheirWayAreDroppedWhenTheNetworkGoes) {
 }
 
 } // namespace
+
+// ---- lifetimes ----
+
+TEST(LocalAdNetwork, WhenItsObjectGoesLoadsAndShowsFailWithAReason) {
+  NetworkHarness n;
+  n.Load(AdFormat::Rewarded);
+  n.engine().Destroy(*n.home); // its agent and overlay go with it
+  n.h.Step();
+  EXPECT_EQ(n.network->overlay(), nullptr);
+
+  n.network->ShowRewardedAd(kRewardedUnit);
+  ASSERT_TRUE(n.StepUntilHeard("rewarded.displayFailed", 1.0));
+  EXPECT_EQ(n.events->Last("rewarded.displayFailed")->error.message, "the ad overlay is gone");
+  n.network->LoadInterstitial(kInterstitialUnit);
+  ASSERT_TRUE(n.StepUntilHeard("interstitial.loadFailed", 1.0));
+  EXPECT_EQ(n.events->Last("interstitial.loadFailed")->error.message,
+            "the ad network's object is gone");
+}
+
+TEST(LocalAdNetwork, ItsAgentAndOverlayGoWithItAndALoadUnderWayIsDropped) {
+  NetworkHarness n;
+  n.network->LoadRewardedAd(kRewardedUnit); // its timer runs on the agent
+  n.events.reset();
+  n.network.reset();
+  n.h.StepSeconds(3.0);
+  EXPECT_EQ(n.home->GetComponent<services::AdNetworkAgent>(), nullptr);
+  EXPECT_EQ(n.home->FindChild("AdOverlay"), nullptr);
+  EXPECT_TRUE(n.engine().mainThread.empty());
+}
