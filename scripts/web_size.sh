@@ -15,13 +15,13 @@ for path in "$folder"/*; do
     [ -f "$path" ] && files+=("$(basename "$path")")
 done
 total_raw=0 total_gz=0 total_br=0
-printf '%-14s %10s %10s %10s\n' file raw gzip brotli
+printf '%-22s %10s %10s %10s\n' file raw gzip brotli
 for name in "${files[@]}"; do
     path="$folder/$name"
     raw=$(stat -c %s "$path")
     gz=$(gzip -9 -c "$path" | wc -c)
     if command -v brotli >/dev/null; then br=$(brotli -q 11 -c "$path" | wc -c); else br=0; fi
-    printf '%-14s %10d %10d %10d\n' "$name" "$raw" "$gz" "$br"
+    printf '%-22s %10d %10d %10d\n' "$name" "$raw" "$gz" "$br"
     total_raw=$((total_raw + raw)) total_gz=$((total_gz + gz)) total_br=$((total_br + br))
 done
-printf '%-14s %10d %10d %10d\n' total "$total_raw" "$total_gz" "$total_br"
+printf '%-22s %10d %10d %10d\n' total "$total_raw" "$total_gz" "$total_br"

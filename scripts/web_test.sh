@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the browser version of the game and plays it in headless Chromium
-# (tests/web/saved_progress_test.js): the page starts, the consent is answered with a click,
-# and a second visit on the same browser profile finds the player's progress kept.
+# Builds the browser version of the game and plays it in headless Chromium:
+# tests/web/saved_progress_test.js: the page starts, the consent is answered with a click,
+#   and a second visit on the same browser profile finds the player's progress kept;
+# tests/web/offline_test.js: the game installs, plays with the network off, and a new build
+#   replaces the one kept for offline play.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -14,7 +16,7 @@ bash scripts/setup.sh base web browser
 # Debian ships Emscripten's JavaScript tools without their modules on node's default path.
 export NODE_PATH=/usr/share/nodejs
 cmake --preset emscripten -B build/web -DTAVLON_WINDOW=ON -DTAVLON_BUILD_TESTS=OFF
-cmake --build build/web -j"$jobs" --target tavlon
+cmake --build build/web -j"$jobs" --target tavlon_web
 
 installed=""
 if [ -f "$tools/node_modules/playwright-core/package.json" ]; then
@@ -25,3 +27,4 @@ if [ "$installed" != "$playwright_version" ]; then
         "playwright-core@$playwright_version"
 fi
 NODE_PATH="$tools/node_modules" node tests/web/saved_progress_test.js build/web/app
+NODE_PATH="$tools/node_modules" node tests/web/offline_test.js build/web/app

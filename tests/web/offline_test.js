@@ -1,0 +1,195 @@
+// The browser game as an installed, offline app, in a real (headless) Chromium:
+// - the first visit (online) answers the consent, and the page is then controlled by the
+//   game's service worker with this build kept in a cache named after its version; the page
+//   links a manifest Chromium accepts for installing (name, start page, a full-screen portrait
+//   display, a theme colour, PNG icons of 192 and 512 pixels that really are that size), and
+//   nothing the page asked for was missing (the favicon included);
+// - with the network off, a reload starts the game without asking again and Play starts
+//   level 1, drawn, while the server is asked for nothing;
+// - a new build served (a changed page, stamped by the build's own step) replaces the kept
+//   one: after one visit online only the new build's cache is left, and with the network off
+//   again the new page is the one that plays.
+//
+//   node tests/web/offline_test.js APP_DIR
+//
+// APP_DIR holds the files of a web build with the window (the tavlon_web target). Needs
+// playwright-core on NODE_PATH, Chromium at $CHROMIUM (default /usr/bin/chromium) and cmake.
+"use strict";
+
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const {
+  kFirstStart, kServicesStarted, kLevelOneStarted, kAgreeButton, kPlayButton, waitMs,
+  fail, clickUntil, decodePng, expectDrawn, serve, openBrowser,
+} = require("./browser_support");
+
+const appDir = process.argv[2];
+const stampScript = path.join(__dirname, "..", "..", "web", "stamp_build.cmake");
+const kNextBuildMark = "<!-- the next build -->";
+
+function buildVersionOf(dir) {
+  const worker = fs.readFileSync(path.join(dir, "service_worker.js"), "utf8");
+  const found = /const kBuildVersion = "([0-9a-f]+)"/.exec(worker);
+  if (!found) fail(`${dir}/service_worker.js names no build version`);
+  return found[1];
+}
+
+// A copy of the build with a changed page, stamped as the build stamps its own files.
+function makeNextBuild(dir) {
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), "tavlon-next-build-"));
+  for (const file of fs.readdirSync(dir)) {
+    if (fs.statSync(path.join(dir, file)).isFile())
+      fs.copyFileSync(path.join(dir, file), path.join(next, file));
+  }
+  const page = path.join(next, "index.html");
+  fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace("<body>", "<body>\n" + kNextBuildMark));
+  execFileSync("cmake", [`-DAPP_DIR=${next}`, "-P", stampScript], { stdio: "inherit" });
+  return next;
+}
+
+// Until the page is controlled by a worker and the only cache kept is `version`'s.
+async function waitForKeptBuild(page, version) {
+  const wanted = "tavlon-" + version;
+  const start = Date.now();
+  for (;;) {
+    const state = await page.evaluate(async () => ({
+      controlled: !!navigator.serviceWorker.controller,
+      caches: (await caches.keys()).filter((name) => name.startsWith("tavlon-")),
+    }));
+    if (state.controlled && state.caches.length === 1 && state.caches[0] === wanted) return;
+    if (Date.now() - start > waitMs)
+      fail(`build ${version} was not kept for offline play: ${JSON.stringify(state)}`);
+    await page.waitForTimeout(250);
+  }
+}
+
+function pngSize(png, what) {
+  if (png.toString("ascii", 1, 4) !== "PNG") fail(`${what} is not a PNG`);
+  const { width, height } = decodePng(png);
+  return `${width}x${height}`;
+}
+
+// The manifest as Chromium's install check wants it, and each icon the size it claims.
+async function expectInstallable(page, context, url) {
+  const link = await page.evaluate(() => {
+    const tag = document.querySelector('link[rel="manifest"]');
+    const theme = document.querySelector('meta[name="theme-color"]');
+    return { manifest: tag && tag.href, theme: theme && theme.content };
+  });
+  if (!link.manifest) fail("the page links no manifest");
+  const response = await page.request.get(link.manifest);
+  if (!response.ok()) fail(`the manifest ${link.manifest} answered ${response.status()}`);
+  const type = response.headers()["content-type"] || "";
+  if (!type.startsWith("application/manifest+json")) fail(`the manifest is served as "${type}"`);
+  const manifest = await response.json();
+  const problems = [];
+  if (!manifest.name || !manifest.short_name) problems.push("it needs a name and a short_name");
+  if (new URL(manifest.start_url, link.manifest).href !== url)
+    problems.push(`its start_url ${manifest.start_url} is not the game's page ${url}`);
+  if (!["fullscreen", "standalone", "minimal-ui"].includes(manifest.display))
+    problems.push(`display "${manifest.display}" does not open as an app`);
+  if (manifest.orientation !== "portrait") problems.push("the game is portrait");
+  if (!manifest.theme_color || manifest.theme_color !== link.theme)
+    problems.push(`theme_color ${manifest.theme_color} is not the page's ${link.theme}`);
+  const sizes = new Set();
+  for (const icon of manifest.icons || []) {
+    const file = await page.request.get(new URL(icon.src, link.manifest).href);
+    if (!file.ok()) {
+      problems.push(`icon ${icon.src} answered ${file.status()}`);
+      continue;
+    }
+    const real = pngSize(await file.body(), icon.src);
+    if (icon.type !== "image/png" || icon.sizes !== real)
+      problems.push(`icon ${icon.src} says ${icon.type} ${icon.sizes} but is a PNG of ${real}`);
+    sizes.add(real);
+  }
+  for (const size of ["192x192", "512x512"])
+    if (!sizes.has(size)) problems.push(`no ${size} icon`);
+  // Chromium's own verdict, on the page as it is now (controlled by the worker).
+  const cdp = await context.newCDPSession(page);
+  const parsed = await cdp.send("Page.getAppManifest");
+  for (const error of parsed.errors || []) problems.push(`Chromium: ${error.message}`);
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  for (const error of installabilityErrors || [])
+    problems.push(`Chromium cannot install it: ${error.errorId} ${JSON.stringify(error.errorArguments)}`);
+  await cdp.detach();
+  if (problems.length) fail("the game is not installable:\n  " + problems.join("\n  "));
+}
+
+// `during` runs with the network off. Chromium's offline mode covers the page but not the
+// browser's own check for a new service worker, so the server is made unreachable as well;
+// that check is the only thing allowed to knock.
+async function offline(context, server, during) {
+  const asked = server.requests.length;
+  server.unreachable = true;
+  await context.setOffline(true);
+  await during();
+  await context.setOffline(false);
+  server.unreachable = false;
+  const leaked = server.requests.slice(asked).map((r) => r.path)
+                               .filter((name) => name !== "/service_worker.js");
+  if (leaked.length) fail("with the network off the page still asked the server for " + leaked.join(", "));
+}
+
+async function playLevelOne(page, lines, waitForLine, what) {
+  if ((await waitForLine(kServicesStarted, kFirstStart)) === kFirstStart)
+    fail(`${what}: the game started from the defaults again: the consent was not remembered`);
+  await page.waitForTimeout(2000); // the splash gives way to the main menu
+  await clickUntil(page, lines, kPlayButton, kLevelOneStarted, '"Play"');
+  await page.waitForTimeout(4000); // the board and the objective pop-up are up
+  expectDrawn(await page.screenshot(), `level 1 ${what}`);
+}
+
+async function main() {
+  if (!appDir || !fs.existsSync(path.join(appDir, "service_worker.js")))
+    fail("usage: node tests/web/offline_test.js APP_DIR (a built tavlon_web target)");
+  const server = await serve(appDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tavlon-browser-"));
+  let nextBuild = null;
+  const browser = await openBrowser(profile);
+  const { context, page, lines, waitForLine, reload } = browser;
+  try {
+    // First visit, online: consent, then this build is kept and the page can be installed.
+    await page.goto(url);
+    await waitForLine(kFirstStart);
+    await page.waitForTimeout(1500); // the splash lays out its pop-up
+    await clickUntil(page, lines, kAgreeButton, kServicesStarted, '"I Agree"');
+    await page.waitForTimeout(1000); // the copy to the saved site data finishes
+    await waitForKeptBuild(page, buildVersionOf(appDir));
+    await expectInstallable(page, context, url);
+    const missing = server.requests.filter((r) => r.status !== 200).map((r) => r.path);
+    if (missing.length) fail("the page asked for files the build does not have: " + missing.join(", "));
+    console.log("first visit: consent given, the build kept for offline play, installable");
+
+    await offline(context, server, async () => {
+      await reload();
+      await playLevelOne(page, lines, waitForLine, "offline");
+    });
+    console.log("offline: consent remembered, level 1 started and drawn");
+
+    // A new build is served. This visit still plays the kept one and fetches the new one.
+    nextBuild = makeNextBuild(appDir);
+    server.dir = nextBuild;
+    await reload();
+    await waitForKeptBuild(page, buildVersionOf(nextBuild));
+    await offline(context, server, async () => {
+      await reload();
+      if (!(await page.content()).includes(kNextBuildMark))
+        fail("offline after the update the old build's page came back:\n" + (await page.content()).replace(/<style>[^]*<\/style>/, "").slice(0, 900));
+      if ((await waitForLine(kServicesStarted, kFirstStart)) === kFirstStart)
+        fail("the update lost the player's preferences");
+    });
+    console.log("update: the new build replaced the kept one and plays offline");
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    if (nextBuild) fs.rmSync(nextBuild, { recursive: true, force: true });
+  }
+  console.log("PASS");
+}
+
+main().catch((error) => fail(error.stack || String(error)));
