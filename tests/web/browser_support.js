@@ -116,10 +116,21 @@ const kTypes = {
   ".ico": "image/x-icon",
 };
 
+// The copy of `file` a host with precompressed files sends for these Accept-Encoding values:
+// FILE.br or FILE.gz (written by the build) when the browser takes it, else the file itself.
+function encodedCopy(file, accepted) {
+  const takes = (coding) => new RegExp(`(^|[ ,])${coding}(;|,|$)`).test(accepted || "");
+  for (const [coding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+    if (takes(coding) && fs.existsSync(file + suffix)) return { path: file + suffix, coding };
+  }
+  return { path: file, coding: null };
+}
+
 // Serves the built game from `dir` (server.dir may be changed to serve another build), with
-// the game's arguments set to --verbose in the page. Every request is recorded in
-// server.requests as { path, status }; while server.unreachable is set, each connection is
-// dropped unanswered (status 0), as if the host were gone.
+// the game's arguments set to --verbose in the page, and the other files precompressed as a
+// real host sends them. Every request is recorded in server.requests as
+// { path, status, coding }; while server.unreachable is set, each connection is dropped
+// unanswered (status 0), as if the host were gone.
 function serve(dir) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
@@ -129,17 +140,25 @@ function serve(dir) {
       return;
     }
     const file = path.join(server.dir, name === "/" ? "index.html" : path.basename(name));
-    fs.readFile(file, (error, data) => {
+    const page = file.endsWith("index.html"); // rewritten below, so sent as it is
+    const copy = page ? { path: file, coding: null } :
+                        encodedCopy(file, request.headers["accept-encoding"]);
+    fs.readFile(copy.path, (error, data) => {
       if (error) {
         server.requests.push({ path: name, status: 404 });
         response.writeHead(404);
         response.end();
         return;
       }
-      server.requests.push({ path: name, status: 200 });
-      if (file.endsWith("index.html"))
+      server.requests.push({ path: name, status: 200, coding: copy.coding });
+      if (page)
         data = Buffer.from(data.toString().replace("arguments: []", 'arguments: ["--verbose"]'));
-      response.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "text/plain" });
+      const headers = { "Content-Type": kTypes[path.extname(file)] || "text/plain" };
+      if (copy.coding) {
+        headers["Content-Encoding"] = copy.coding;
+        headers["Vary"] = "Accept-Encoding";
+      }
+      response.writeHead(200, headers);
       response.end(data);
     });
   });

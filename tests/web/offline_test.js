@@ -27,6 +27,7 @@ const {
 
 const appDir = process.argv[2];
 const stampScript = path.join(__dirname, "..", "..", "web", "stamp_build.cmake");
+const compressScript = path.join(__dirname, "..", "..", "scripts", "web_compress.sh");
 const kNextBuildMark = "<!-- the next build -->";
 
 function buildVersionOf(dir) {
@@ -36,16 +37,17 @@ function buildVersionOf(dir) {
   return found[1];
 }
 
-// A copy of the build with a changed page, stamped as the build stamps its own files.
+// A copy of the build with a changed page, stamped and compressed as the build does it.
 function makeNextBuild(dir) {
   const next = fs.mkdtempSync(path.join(os.tmpdir(), "tavlon-next-build-"));
   for (const file of fs.readdirSync(dir)) {
-    if (fs.statSync(path.join(dir, file)).isFile())
+    if (fs.statSync(path.join(dir, file)).isFile() && !/\.(br|gz)$/.test(file))
       fs.copyFileSync(path.join(dir, file), path.join(next, file));
   }
   const page = path.join(next, "index.html");
   fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace("<body>", "<body>\n" + kNextBuildMark));
   execFileSync("cmake", [`-DAPP_DIR=${next}`, "-P", stampScript], { stdio: "inherit" });
+  execFileSync("bash", [compressScript, next], { stdio: "ignore" });
   return next;
 }
 
@@ -162,6 +164,9 @@ async function main() {
     await expectInstallable(page, context, url);
     const missing = server.requests.filter((r) => r.status !== 200).map((r) => r.path);
     if (missing.length) fail("the page asked for files the build does not have: " + missing.join(", "));
+    // The game's module comes compressed, as a real host sends it.
+    if (!server.requests.some((r) => r.path === "/tavlon.wasm" && r.coding === "br"))
+      fail("tavlon.wasm was not sent brotli-compressed (is build/web/app/tavlon.wasm.br there?)");
     console.log("first visit: consent given, the build kept for offline play, installable");
 
     await offline(context, server, async () => {
