@@ -130,7 +130,8 @@ bool FilePreferenceStore::IsRegularOrAbsent() {
   if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular ||
       status.type() == fs::file_type::none) // unknown: TakeTheFile and LoadFile say why
     return true;
-  const char* what = status.type() == fs::file_type::directory ? "is a folder" : "is not a file";
+  const char* what =
+      status.type() == fs::file_type::directory ? "is a folder" : "is a FIFO, device or socket";
   Refuse(PreferenceFileProblem::Kind::NotAFile,
          std::string(what) +
              ", not a preference file; it is left as it is and nothing will be saved there");

@@ -239,7 +239,7 @@ TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileIsLeftAsItIs) {
        },
        fs::file_type::directory, "is a folder, not a preference file"},
       {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-       fs::file_type::fifo, "is not a file, not a preference file"},
+       fs::file_type::fifo, "is a FIFO, device or socket, not a preference file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
