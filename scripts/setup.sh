@@ -2,17 +2,18 @@
 # Installs the Debian packages Tavlon needs. Idempotent: packages already installed are left
 # alone, and when nothing is missing the script prints nothing and touches nothing.
 #
-#   scripts/setup.sh [base] [window] [web] [browser]     (no argument = base)
+#   scripts/setup.sh [base] [window] [web] [browser] [fuzz]     (no argument = base)
 #
 #   base    compiler, CMake, Ninja, ccache, GoogleTest, Google Benchmark, glm, nlohmann/json,
 #           stb, DejaVu font, clang-format
 #   window  GLFW, OpenAL, OpenGL/EGL headers, Mesa software drivers, Xvfb
 #   web     Emscripten and Node.js
 #   browser Chromium (and npm where Node.js came without it), for the browser build's test
+#   fuzz    clang with its libFuzzer and sanitizer runtimes, for scripts/fuzz_test.sh
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 [base] [window] [web] [browser] [all]" >&2
+    echo "usage: $0 [base] [window] [web] [browser] [fuzz] [all]" >&2
     exit 2
 }
 
@@ -22,6 +23,7 @@ window_packages=(libglfw3-dev libopenal-dev libgl-dev libegl-dev libgl1-mesa-dri
     libegl-mesa0 xvfb xauth)
 web_packages=(emscripten nodejs)
 browser_packages=(chromium)
+fuzz_packages=(clang libclang-rt-dev)
 
 is_installed() {
     [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
@@ -38,6 +40,7 @@ for group in "${groups[@]}"; do
     base) wanted+=("${base_packages[@]}") ;;
     window) wanted+=("${window_packages[@]}") ;;
     web) wanted+=("${web_packages[@]}") ;;
+    fuzz) wanted+=("${fuzz_packages[@]}") ;;
     browser)
         wanted+=("${browser_packages[@]}")
         # npm comes with some Node.js builds and is a package of its own in Debian's
@@ -47,7 +50,7 @@ for group in "${groups[@]}"; do
         "${browser_packages[@]}") ;;
     -h | --help) usage ;;
     *)
-        echo "setup.sh: unknown package group '$group' (expected base, window, web, browser or all)" >&2
+        echo "setup.sh: unknown package group '$group' (expected base, window, web, browser, fuzz or all)" >&2
         usage
         ;;
     esac

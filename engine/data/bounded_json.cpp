@@ -54,15 +54,23 @@ private:
   }
 
   // The library words it "[json.exception.parse_error.101] parse error at line 1, column 5:
-  // syntax error while parsing value - invalid literal; last read: 'tru'; expected ...": keep
-  // the cause and what was expected, drop the tag, the position (ours is given apart) and the
-  // text that was read.
+  // syntax error while parsing value - invalid literal; last read: 'tru'; expected ...", or
+  // "[json.exception.out_of_range.406] number overflow parsing '1e999'": keep the cause and what
+  // was expected, drop the tag, the position (ours is given apart) and the text that was read.
   static std::string WithoutExcerpt(std::string what, const std::string& lastToken) {
-    const std::string excerpt = "; last read: '" + lastToken + "'";
-    if (const auto at = what.find(excerpt); at != std::string::npos)
-      what.erase(at, excerpt.size());
-    if (const auto colon = what.find(": "); colon != std::string::npos)
-      what.erase(0, colon + 2);
+    if (what.starts_with("[json.exception."))
+      if (const auto tagEnd = what.find("] "); tagEnd != std::string::npos)
+        what.erase(0, tagEnd + 2);
+    if (what.starts_with("parse error"))
+      if (const auto colon = what.find(": "); colon != std::string::npos)
+        what.erase(0, colon + 2);
+    for (const std::string& excerpt : {"; last read: '" + lastToken + "'", " '" + lastToken + "'"})
+      if (const auto at = what.find(excerpt); at != std::string::npos)
+        what.erase(at, excerpt.size());
+    // Whatever other wording a future library uses, the text itself goes.
+    for (auto at = what.find(lastToken); !lastToken.empty() && at != std::string::npos;
+         at = what.find(lastToken))
+      what.replace(at, lastToken.size(), "...");
     return what;
   }
 

@@ -193,7 +193,9 @@ bool ReadBoundedLine(std::istream& in, std::string& line, bool& tooLong) {
   return !line.empty();
 }
 
-void CountFile(const std::filesystem::path& path, std::istream& in, EventSummary& summary) {
+} // namespace
+
+void CountLogLines(const std::filesystem::path& path, std::istream& in, EventSummary& summary) {
   summary.files.push_back(path);
   std::string line;
   bool tooLong = false;
@@ -210,6 +212,8 @@ void CountFile(const std::filesystem::path& path, std::istream& in, EventSummary
     ++summary.events;
   }
 }
+
+namespace {
 
 // Why `file` cannot be read as a part of the log, or nullopt when it can (or is not there).
 std::optional<std::string> UnreadableLogFile(const std::filesystem::path& file) {
@@ -259,7 +263,7 @@ EventSummary Summarize(const std::filesystem::path& path) {
       return summary;
     }
     found = true;
-    CountFile(file, in, summary);
+    CountLogLines(file, in, summary);
     if (in.bad()) {
       summary.error = Printable(file) + " cannot be read to its end: " + std::strerror(errno);
       return summary;
