@@ -13,6 +13,8 @@
 
 namespace {
 
+using nlohmann::json;
+
 bool AnyErrorHas(const std::vector<std::string>& errors, std::string_view piece) {
   for (const std::string& error : errors)
     if (error.find(piece) != std::string::npos)
@@ -32,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> errors;
   services::ApplySettingsFile(text, "services.json", settings, errors);
 
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false,
-                                                    /*ignore_comments=*/false);
+  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false,
+                                /*ignore_comments=*/false);
   if (root.is_discarded()) {
     // A syntax error gives the place and what was expected: no 12 letters of the text in a row.
     for (std::size_t at = 0; at + 12 <= text.size(); ++at) {
@@ -41,18 +43,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       bool word = true;
       for (char c : piece)
         word &= IsWordCharacter(c);
-      if (word && piece != "services_jso" && AnyErrorHas(errors, piece))
+      if (word && AnyErrorHas(errors, piece))
         std::abort();
     }
     return 0;
   }
   if (!root.is_object() || !root.contains("ads") || !root["ads"].is_object())
     return 0;
+  // Entry names are said on purpose: a secret that is part of one proves nothing.
+  std::string names = "services.json ads eventLog sdkKey rewardedAdUnitId interstitialAdUnitId "
+                      "loadLatencySeconds fillRate failLoads failDisplays testMode seed ";
+  for (const json* object : {&root, &root["ads"]})
+    for (auto it = object->begin(); it != object->end(); ++it)
+      names += it.key() + " ";
   for (const char* secret : {"sdkKey", "rewardedAdUnitId", "interstitialAdUnitId"}) {
     const auto it = root["ads"].find(secret);
-    if (it != root["ads"].end() && it->is_string() &&
-        it->get_ref<const std::string&>().size() >= 8 &&
-        AnyErrorHas(errors, it->get_ref<const std::string&>()))
+    if (it == root["ads"].end() || !it->is_string())
+      continue;
+    const std::string& value = it->get_ref<const std::string&>();
+    if (value.size() >= 8 && names.find(value) == std::string::npos && AnyErrorHas(errors, value))
       std::abort();
   }
   return 0;
