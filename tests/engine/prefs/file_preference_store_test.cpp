@@ -225,6 +225,9 @@ TEST_F(FilePreferenceStoreTest, ABadFileIsMovedAsideAndDefaultsAreUsed) {
 // Only a regular file is read, moved aside or replaced: a folder, a FIFO or a device someone
 // named as the preference file is left as it is, and nothing is written beside it.
 TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileIsLeftAsItIs) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser's file system has no FIFOs";
+#endif
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -260,8 +263,9 @@ TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileIsLeftAsItIs) {
     EXPECT_EQ(fs::symlink_status(path).type(), c.type);
     EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()),
               1); // no lock, no temporary, no copy
-    if (c.type == fs::file_type::directory)
+    if (c.type == fs::file_type::directory) {
       EXPECT_EQ(ReadText(path / "inside" / "keep.txt"), "keep me");
+    }
   }
 }
 
@@ -407,6 +411,9 @@ TEST_F(FilePreferenceStoreTest, AFileOfANewerFormatIsLeftAsItIs) {
 
 // Two copies of the game once saved over each other through one shared temporary file.
 TEST_F(FilePreferenceStoreTest, ASecondStoreOnTheSameFileReadsAndWritesNothing) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "one page plays one game: the browser build takes no lock";
+#endif
   {
     FilePreferenceStore first(path, log);
     first.SetInt("Coins", 100);
