@@ -1,6 +1,6 @@
-// The services settings file: any text gives settings or errors, and no error repeats a secret
-// of the file: neither a value of the SDK key or an ad unit id, nor (for a file that is not
-// JSON) any stretch of the text at all.
+// The services settings file: any text gives settings or errors, and no error shows a secret of
+// the file: the errors do not change when the SDK key or an ad unit id does, and a file that is
+// not JSON gets an error without any stretch of its text.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,6 +20,31 @@ bool AnyErrorHas(const std::vector<std::string>& errors, std::string_view piece)
     if (error.find(piece) != std::string::npos)
       return true;
   return false;
+}
+
+// Another text of the same length whose every character is of the same kind (decimal digit,
+// hexadecimal letter, other letter, anything else), so every check of a secret judges it alike.
+std::string SameShape(std::string text) {
+  for (char& c : text) {
+    if (c >= '0' && c <= '9')
+      c = static_cast<char>('0' + (c - '0' + 1) % 10);
+    else if (c >= 'a' && c <= 'f')
+      c = static_cast<char>('a' + (c - 'a' + 1) % 6);
+    else if (c >= 'A' && c <= 'F')
+      c = static_cast<char>('A' + (c - 'A' + 1) % 6);
+    else if (c >= 'g' && c <= 'z')
+      c = static_cast<char>('g' + (c - 'g' + 1) % 20);
+    else if (c >= 'G' && c <= 'Z')
+      c = static_cast<char>('G' + (c - 'G' + 1) % 20);
+  }
+  return text;
+}
+
+std::vector<std::string> ErrorsOf(const std::string& text) {
+  services::ServiceSettings settings;
+  std::vector<std::string> errors;
+  services::ApplySettingsFile(text, "services.json", settings, errors);
+  return errors;
 }
 
 bool IsWordCharacter(char c) {
@@ -50,19 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!root.is_object() || !root.contains("ads") || !root["ads"].is_object())
     return 0;
-  // Entry names are said on purpose: a secret that is part of one proves nothing.
-  std::string names = "services.json ads eventLog sdkKey rewardedAdUnitId interstitialAdUnitId "
-                      "loadLatencySeconds fillRate failLoads failDisplays testMode seed ";
-  for (const json* object : {&root, &root["ads"]})
-    for (auto it = object->begin(); it != object->end(); ++it)
-      names += it.key() + " ";
+  // The same file with each secret changed to another of the same shape must give the very
+  // same errors: an error that shows a secret (or any part of it) would differ.
+  json changed = root;
   for (const char* secret : {"sdkKey", "rewardedAdUnitId", "interstitialAdUnitId"}) {
-    const auto it = root["ads"].find(secret);
-    if (it == root["ads"].end() || !it->is_string())
-      continue;
-    const std::string& value = it->get_ref<const std::string&>();
-    if (value.size() >= 8 && names.find(value) == std::string::npos && AnyErrorHas(errors, value))
-      std::abort();
+    auto it = changed["ads"].find(secret);
+    if (it != changed["ads"].end() && it->is_string())
+      *it = SameShape(it->get<std::string>());
   }
+  if (ErrorsOf(root.dump()) != ErrorsOf(changed.dump()))
+    std::abort();
   return 0;
 }
