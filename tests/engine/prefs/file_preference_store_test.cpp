@@ -353,6 +353,25 @@ TEST_F(FilePreferenceStoreTest, ABadFileWithALongNameIsMovedAsideUnderAShorterNa
   EXPECT_TRUE(store.Save());
 }
 
+// A link is followed: the file it names is read and replaced, and the link stays a link.
+TEST_F(FilePreferenceStoreTest, ALinkToTheFileStaysALink) {
+  const fs::path target = folder.path() / "elsewhere" / kPreferenceFileName;
+  fs::create_directories(target.parent_path());
+  fs::create_directories(path.parent_path());
+  WriteText(target, R"({"format": "tavlon-preferences", "version": 1, "entries": {
+      "Coins": {"int": 10}}})");
+  fs::create_symlink(target, path);
+  {
+    FilePreferenceStore store(path, log);
+    EXPECT_EQ(store.GetInt("Coins"), 10);
+    store.SetInt("Coins", 20);
+    EXPECT_TRUE(store.Save());
+  }
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(FilePreferenceStore(path, log).GetInt("Coins"), 20);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(FilePreferenceStoreTest, OneBadEntryIsDroppedAndKeptAsideAndTheRestIsRead) {
   fs::create_directories(path.parent_path());
   WriteText(path, R"({"format": "tavlon-preferences", "version": 1, "entries": {
