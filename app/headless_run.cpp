@@ -52,6 +52,21 @@ void PrintLogTail(const engine::Log& log, std::ostream& err) {
 
 } // namespace
 
+const char* PreferenceAdvice(engine::PreferenceFileProblem::Kind kind) {
+  using Kind = engine::PreferenceFileProblem::Kind;
+  switch (kind) {
+  case Kind::InUse:
+    return "close the other copy of the game first, or pass --prefs PATH for another file";
+  case Kind::CannotWrite:
+    return "make the folder writable, or pass --prefs PATH for a file in a folder that is";
+  case Kind::NotAFile:
+    return "move it away, or pass --prefs PATH for a file";
+  case Kind::NewerFormat:
+    return "play it with the newer version, or pass --prefs PATH for another file";
+  }
+  return "pass --prefs PATH for another file";
+}
+
 int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
   const auto wallStart = std::chrono::steady_clock::now();
 
@@ -110,7 +125,13 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
   // What the store says while it opens the file (a file it had to set aside, say) is for
   // the person who named the file, whatever the log's echo.
   const size_t linesBefore = engine.log.Lines().size();
-  engine.SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(prefsPath, engine.log));
+  auto ownedStore = std::make_unique<engine::FilePreferenceStore>(prefsPath, engine.log);
+  if (const auto& problem = ownedStore->OpenProblem()) {
+    err << "tavlon: " << problem->message << "; " << PreferenceAdvice(problem->kind) << '\n';
+    return kPreferenceFileExitCode;
+  }
+  engine::FilePreferenceStore& store = *ownedStore;
+  engine.SetPreferenceStore(std::move(ownedStore));
   for (size_t i = linesBefore; i < engine.log.Lines().size() && !options.verbose; ++i)
     err << "tavlon: " << engine.log.Lines()[i] << '\n';
   platform::HeadlessPlatform platform(engine);
@@ -139,6 +160,12 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
     return 3;
   }
   out << (json ? game::WalletJson(result) : game::WalletLine(result)) << std::endl;
+  // The wallet above is only the player's if it reached the disk.
+  if (!store.Save()) {
+    err << "tavlon: the progress above was not saved: " << store.SaveProblem().value_or("")
+        << "; free some space or make the folder writable, then play again\n";
+    return kPreferenceFileExitCode;
+  }
   return 0;
 }
 

@@ -53,8 +53,12 @@ int RunWindowed(const AppOptions& options) {
     return RunHeadlessAutoplay(headless, std::cout, std::cerr);
   }
 
-  engine.SetPreferenceStore(
-      std::make_unique<engine::FilePreferenceStore>(PreferencePath(options), engine.log));
+  auto store = std::make_unique<engine::FilePreferenceStore>(PreferencePath(options), engine.log);
+  if (const auto& problem = store->OpenProblem()) {
+    std::cerr << "tavlon: " << problem->message << "; " << PreferenceAdvice(problem->kind) << '\n';
+    return kPreferenceFileExitCode;
+  }
+  engine.SetPreferenceStore(std::move(store));
   PreparedGame game;
   if (!PrepareWindowedGame(engine, options.assets, false, std::cerr, game))
     return 1;

@@ -1,6 +1,7 @@
 #include "services/service_host.hpp"
 
 #include <cassert>
+#include <iostream>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -48,7 +49,13 @@ std::vector<std::shared_ptr<EventSink>> MakeSinks(ServiceHost& host,
   if (path) {
     EventLogSettings logSettings;
     logSettings.path = *path;
-    logSettings.errors = errors;
+    // A log that cannot be written loses the player's events: say so on the terminal too, once
+    // per run of failures (the log reports no more often), whatever the engine log's echo.
+    logSettings.errors = [errors, &log](std::string_view line) {
+      errors(line);
+      if (!log.EchoToStderr())
+        std::cerr << "tavlon: " << line << '\n';
+    };
     host.eventLog = std::make_shared<EventLog>(std::move(logSettings));
     return {std::make_shared<RedactingEventSink>(host.eventLog, SecretsOf(settings))};
   }

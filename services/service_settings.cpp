@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/data/json_syntax.hpp"
+#include "engine/data/bounded_json.hpp"
 #include "engine/log/log.hpp"
 #include "services/ads/ad_mediation.hpp"
 
@@ -23,6 +23,8 @@ namespace {
 using json = nlohmann::json;
 
 constexpr double kMaxLatencySeconds = 600.0;
+// A settings file holds a dozen short entries, two levels deep.
+constexpr engine::JsonLimits kSettingsFileLimits{1u << 20, 16};
 
 // ---- value checks shared by the file and the environment ----
 
@@ -112,7 +114,7 @@ void ApplyAdsObject(const json& ads, const std::string& source, ServiceSettings&
     // Named, not bound: lambdas below use them, which older compilers refuse for bindings.
     const std::string& key = item.key();
     const json& value = item.value();
-    const std::string where = source + ": ads." + key;
+    const std::string where = source + ": ads." + engine::PrintableText(key);
     const auto wrongType = [&](std::string_view expected) {
       errors.push_back(where + ": " + JsonTypeProblem(value, expected));
     };
@@ -243,10 +245,11 @@ bool ReadFile(const std::filesystem::path& path, std::string& text) {
 
 void ApplySettingsFile(std::string_view text, std::string_view source, ServiceSettings& settings,
                        std::vector<std::string>& errors) {
-  const std::string where(source);
-  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    errors.push_back(where + ": not valid JSON: " + engine::JsonSyntaxError(text));
+  const std::string where = engine::PrintableText(source);
+  json root;
+  // Only the position and what was expected: the text itself may hold the SDK key.
+  if (const auto error = engine::ParseBoundedJson(text, kSettingsFileLimits, root)) {
+    errors.push_back(where + ": not valid JSON: " + error->Message());
     return;
   }
   if (!root.is_object()) {
@@ -267,7 +270,8 @@ void ApplySettingsFile(std::string_view text, std::string_view source, ServiceSe
         errors.push_back(where + ": eventLog: " + JsonTypeProblem(value, "a string"));
       }
     } else {
-      errors.push_back(where + ": " + key + ": unknown entry (known: ads, eventLog)");
+      errors.push_back(where + ": " + engine::PrintableText(key) +
+                       ": unknown entry (known: ads, eventLog)");
     }
   }
 }

@@ -1,8 +1,10 @@
 #include "engine/prefs/atomic_file.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +13,29 @@
 
 namespace engine {
 namespace {
+
+constexpr int kTemporaryNameAttempts = 8;
+constexpr const char* kTemporaryTag = ".tmp-";
+
+// Room for the tag and "<process id>-<random>" within the longest file name.
+constexpr std::size_t kTemporarySuffixBytes = 32;
+
+std::string TemporaryPrefixOf(const std::filesystem::path& path) {
+  return FileNameCutTo(path.filename().string(), kMaxFileNameBytes - kTemporarySuffixBytes) +
+         kTemporaryTag;
+}
+
+// "<path>.tmp-<process id>-<8 random hex digits>".
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& path) {
+  // The process id keeps two processes apart and O_EXCL catches the rest, so the clock is seed
+  // enough (and needs no entropy device, which some sandboxes lack).
+  static std::mt19937 random{static_cast<unsigned>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid())};
+  char suffix[40];
+  std::snprintf(suffix, sizeof suffix, "%ld-%08x", static_cast<long>(::getpid()),
+                static_cast<unsigned>(random()));
+  return path.parent_path() / (TemporaryPrefixOf(path) + suffix);
+}
 
 const char* StepName(WriteStep step) {
   switch (step) {
@@ -31,12 +56,12 @@ const char* StepName(WriteStep step) {
 class AtomicWrite {
 public:
   AtomicWrite(const std::filesystem::path& path, const WriteFaultInjector& faults)
-      : path_(path), temporary_(TemporaryPathFor(path)), faults_(faults) {}
+      : path_(path), faults_(faults) {}
 
   ~AtomicWrite() {
     if (fd_ >= 0)
       ::close(fd_);
-    if (removeTemporary_)
+    if (removeTemporary_ && !temporary_.empty())
       ::unlink(temporary_.c_str());
   }
 
@@ -91,8 +116,14 @@ private:
     return !ec;
   }
 
+  // A fresh name each time, taken only if nobody has it (O_EXCL); a few tries at most.
   bool OpenTemporary() {
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+      temporary_ = TemporaryNameFor(path_);
+      fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd_ >= 0 || errno != EEXIST)
+        break;
+    }
     removeTemporary_ = fd_ >= 0;
     return fd_ >= 0;
   }
@@ -127,7 +158,7 @@ private:
   }
 
   const std::filesystem::path& path_;
-  const std::filesystem::path temporary_;
+  std::filesystem::path temporary_;
   const WriteFaultInjector& faults_;
   int fd_ = -1;
   bool removeTemporary_ = false;
@@ -136,10 +167,40 @@ private:
 
 } // namespace
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  return temporary;
+std::string FileNameCutTo(const std::string& name, std::size_t limit) {
+  if (name.size() <= limit)
+    return name;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+    --end;
+  return name.substr(0, end);
+}
+
+bool IsTemporaryFileOf(const std::filesystem::path& candidate, const std::filesystem::path& path) {
+  return candidate.parent_path() == path.parent_path() &&
+         candidate.filename().string().starts_with(TemporaryPrefixOf(path));
+}
+
+std::vector<std::filesystem::path> LeftoverTemporaries(const std::filesystem::path& path) {
+  std::vector<std::filesystem::path> found;
+  const std::filesystem::path folder =
+      path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec), end;
+  for (std::size_t seen = 0; !ec && it != end && seen < kMaxFolderEntriesScanned;
+       it.increment(ec), ++seen) {
+    const std::filesystem::path& entry = it->path();
+    if (entry.filename().string().starts_with(TemporaryPrefixOf(path)) && it->is_regular_file(ec))
+      found.push_back(path.parent_path() / entry.filename());
+  }
+  return found;
+}
+
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& path) {
+  std::size_t removed = 0;
+  for (const std::filesystem::path& temporary : LeftoverTemporaries(path))
+    removed += ::unlink(temporary.c_str()) == 0;
+  return removed;
 }
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,

@@ -5,10 +5,11 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/log/log.hpp"
-#include "engine/prefs/preference_file.hpp"
 #include "engine/prefs/user_data_dir.hpp"
 
 namespace engine {
@@ -16,15 +17,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How many "<name>.corrupt-<time>-<n>" names are tried before moving aside gives up.
+constexpr int kMaxSideNames = 100;
+
 std::string Quoted(const fs::path& path) {
   return QuotedForLog(path.string(), 4096);
 }
 
-// The whole file, or nullopt with `error` set to the system's reason.
-std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string SystemError() {
+  return std::strerror(errno);
+}
+
+// The whole regular file at `path`, or nullopt with `error` set. The file is opened without
+// blocking and checked again once open, so a FIFO or device put there meanwhile is never read.
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = std::string("cannot be read: ") + std::strerror(errno);
+    error = "cannot be read: " + SystemError();
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "is not a regular file";
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxPreferenceFileBytes) {
+    error = "is " + std::to_string(info.st_size) + " bytes, more than the " +
+            std::to_string(kMaxPreferenceFileBytes) + " a preference file may hold";
+    ::close(fd);
     return std::nullopt;
   }
   std::string bytes;
@@ -34,44 +55,145 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& erro
     if (got < 0 && errno == EINTR)
       continue;
     if (got < 0) {
-      error = std::string("cannot be read: ") + std::strerror(errno);
+      error = "cannot be read: " + SystemError();
       ::close(fd);
       return std::nullopt;
     }
     if (got == 0)
       break;
     bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > kMaxPreferenceFileBytes)
+      break; // it grew while being read; the parser refuses it for its size
   }
   ::close(fd);
   return bytes;
 }
 
-// "<path>.corrupt-<UTC time>", with a counter when that name is taken, so nothing earlier is
-// ever overwritten.
-fs::path FreeAsideName(const fs::path& path) {
+// "<path>.<tag>-<UTC time>", with a counter when that name is taken, so nothing earlier is ever
+// overwritten; the file's own name is shortened when the whole would be too long for the file
+// system. nullopt, with `error` set, when no free name could be found.
+std::optional<fs::path> FreeSideName(const fs::path& path, const char* tag, std::string& error) {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  const std::string base = path.string() + ".corrupt-" + stamp;
-  fs::path candidate = base;
-  std::error_code ec;
-  for (int n = 2; fs::symlink_status(candidate, ec).type() != fs::file_type::not_found; ++n)
-    candidate = base + "-" + std::to_string(n);
-  return candidate;
+  const std::string suffix = std::string(".") + tag + "-" + stamp;
+  const std::size_t room = kMaxFileNameBytes - suffix.size() - 4; // 4 for "-<n>"
+  const fs::path base =
+      path.parent_path() / (FileNameCutTo(path.filename().string(), room) + suffix);
+  for (int n = 1; n <= kMaxSideNames; ++n) {
+    fs::path candidate = base;
+    if (n > 1)
+      candidate += "-" + std::to_string(n);
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(candidate, ec).type();
+    if (type == fs::file_type::not_found)
+      return candidate;
+    if (type == fs::file_type::none) {
+      error = "cannot look for a free name beside it (" + ec.message() + ")";
+      return std::nullopt;
+    }
+  }
+  error = "all " + std::to_string(kMaxSideNames) + " names of the form " + Quoted(base) +
+          "-<n> are taken";
+  return std::nullopt;
+}
+
+fs::path LockPathFor(const fs::path& path) {
+  constexpr const char* kTag = ".lock";
+  return path.parent_path() /
+         (FileNameCutTo(path.filename().string(), kMaxFileNameBytes - 5) + kTag);
 }
 
 } // namespace
 
 FilePreferenceStore::FilePreferenceStore(fs::path path, Log& log, WriteFaultInjector faults)
     : PreferenceStore(log), path_(std::move(path)), log_(log), faults_(std::move(faults)) {
+  // A link is followed to the file it names, which is the one read and replaced.
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path_, ec))) {
+    const fs::path target = fs::weakly_canonical(path_, ec);
+    if (!ec)
+      path_ = target;
+  }
+  if (!IsRegularOrAbsent() || !TakeTheFile())
+    return;
   LoadFile();
+}
+
+// Only a regular file is read or replaced. Anything else at the path (a folder, a FIFO, a
+// device) is left as it is, and nothing is made beside it.
+bool FilePreferenceStore::IsRegularOrAbsent() {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path_, ec);
+  if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular ||
+      status.type() == fs::file_type::none) // unknown: TakeTheFile and LoadFile say why
+    return true;
+  const char* what =
+      status.type() == fs::file_type::directory ? "is a folder" : "is a FIFO, device or socket";
+  Refuse(PreferenceFileProblem::Kind::NotAFile,
+         std::string(what) +
+             ", not a preference file; it is left as it is and nothing will be saved there");
+  return false;
 }
 
 FilePreferenceStore::~FilePreferenceStore() {
   if (IsDirty())
     Save();
+  if (lockFd_ >= 0)
+    ::close(lockFd_); // lets go of the lock; the lock file stays for the next start
+}
+
+void FilePreferenceStore::Refuse(PreferenceFileProblem::Kind kind, const std::string& message) {
+  const std::string line = "preferences: " + Quoted(path_) + " " + message;
+  openProblem_ = PreferenceFileProblem{kind, line};
+  mustNotWrite_ = message;
+  log_.Error(line);
+}
+
+// Makes the folder if needed and takes the advisory lock; false, with the problem set, when the
+// file cannot be this process's alone.
+bool FilePreferenceStore::TakeTheFile() {
+  using Kind = PreferenceFileProblem::Kind;
+  const fs::path folder = path_.parent_path().empty() ? fs::path(".") : path_.parent_path();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    Refuse(Kind::CannotWrite, "cannot be kept: its folder " + Quoted(folder) + " cannot be made (" +
+                                  ec.message() + ")");
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    Refuse(Kind::CannotWrite, "cannot be saved: its folder " + Quoted(folder) +
+                                  " cannot be written (" + SystemError() + ")");
+    return false;
+  }
+#ifndef __EMSCRIPTEN__ // one page, one game: the browser build has nobody to share the file with
+  const fs::path lock = LockPathFor(path_);
+  lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+  if (lockFd_ < 0) {
+    Refuse(Kind::CannotWrite,
+           "cannot be locked: " + Quoted(lock) + " cannot be opened (" + SystemError() + ")");
+    return false;
+  }
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    const std::string reason = SystemError();
+    ::close(lockFd_);
+    lockFd_ = -1;
+    if (held) {
+      Refuse(Kind::InUse, "is in use by another copy of the game (it holds " + Quoted(lock) +
+                              "); nothing was read or changed");
+    } else {
+      Refuse(Kind::CannotWrite, "cannot be locked (" + reason + ")");
+    }
+    return false;
+  }
+#endif
+  // Only we write the file now, so any temporary file beside it is a crashed write's.
+  RemoveLeftoverTemporaries(path_);
+  return true;
 }
 
 void FilePreferenceStore::LoadFile() {
@@ -81,39 +203,80 @@ void FilePreferenceStore::LoadFile() {
     return; // first start
   if (status.type() == fs::file_type::none)
     return MoveAside("cannot be checked: " + ec.message());
-  if (status.type() == fs::file_type::directory)
-    return MoveAside("is a folder, not a file");
-  if (status.type() != fs::file_type::regular)
-    return MoveAside("is not a regular file");
-
+  if (status.type() != fs::file_type::regular) {
+    IsRegularOrAbsent(); // it changed since the store was made: refuse it
+    return;
+  }
   std::string error;
-  const std::optional<std::string> bytes = ReadWholeFile(path_, error);
+  const std::optional<std::string> bytes = ReadRegularFile(path_, error);
   if (!bytes)
     return MoveAside(error);
-  std::optional<PreferenceEntries> entries = ParsePreferences(*bytes, error);
-  if (!entries)
-    return MoveAside(error);
-  Load(std::move(*entries));
+  LoadBytes(*bytes);
+}
+
+void FilePreferenceStore::LoadBytes(const std::string& bytes) {
+  ParsedPreferences parsed = ParsePreferences(bytes);
+  switch (parsed.outcome) {
+  case ParsedPreferences::Outcome::Invalid:
+    return MoveAside(parsed.error);
+  case ParsedPreferences::Outcome::Newer:
+    return Refuse(PreferenceFileProblem::Kind::NewerFormat,
+                  "was saved by a newer version of the game: " + parsed.error +
+                      "; it is left as it is");
+  case ParsedPreferences::Outcome::Read:
+    break;
+  }
+  if (!parsed.dropped.empty())
+    KeepDroppedEntries(parsed);
+  Load(std::move(parsed.entries));
+}
+
+// Each entry this build cannot read is named in the log and kept in a side file, so the next
+// save (which leaves them out) loses nothing.
+void FilePreferenceStore::KeepDroppedEntries(const ParsedPreferences& parsed) {
+  std::string error;
+  std::optional<fs::path> side = FreeSideName(path_, "dropped", error);
+  if (side) {
+    if (auto failed = WriteFileAtomically(*side, SerializeDroppedPreferences(parsed.dropped))) {
+      error = *failed;
+      side.reset();
+    }
+  }
+  for (const DroppedPreference& entry : parsed.dropped) {
+    log_.Error("preferences: " + Quoted(path_) + ": entry " + QuotedForLog(entry.key, 200) + ": " +
+               entry.reason + "; dropped it" +
+               (side ? ", kept in " + Quoted(*side) : std::string()));
+  }
+  if (!side) {
+    mustNotWrite_ = "the entries it could not read could not be kept aside (" + error + ")";
+    log_.Error("preferences: " + Quoted(path_) + ": " + *mustNotWrite_ +
+               ", so the file is left as it is and nothing will be saved this session");
+  }
 }
 
 void FilePreferenceStore::MoveAside(const std::string& reason) {
   const std::string problem = "preferences: " + Quoted(path_) + " " + reason;
-  const fs::path aside = FreeAsideName(path_);
+  std::string error;
+  const std::optional<fs::path> aside = FreeSideName(path_, "corrupt", error);
   std::error_code ec;
-  fs::rename(path_, aside, ec);
-  if (ec) {
-    mustNotWrite_ = true;
-    log_.Error(problem + "; it could not be moved aside (" + ec.message() +
+  if (aside)
+    fs::rename(path_, *aside, ec);
+  if (!aside || ec) {
+    if (ec)
+      error = ec.message();
+    mustNotWrite_ = "the unreadable file there was not moved aside";
+    log_.Error(problem + "; it could not be moved aside (" + error +
                "), so it is left untouched and preferences will not be saved this session; "
                "starting with default values");
     return;
   }
-  log_.Error(problem + "; moved it aside to " + Quoted(aside) + " and started with default values");
+  log_.Error(problem + "; moved it aside to " + Quoted(*aside) +
+             " and started with default values");
 }
 
 bool FilePreferenceStore::Persist(const PreferenceEntries& entries) {
   if (mustNotWrite_) {
-    ReportWriteFailure("the unreadable file there was not moved aside");
+    ReportWriteFailure(*mustNotWrite_);
     return false;
   }
   // Every key and text is valid UTF-8 (checked when set or loaded), so encoding cannot fail.
@@ -123,20 +286,20 @@ bool FilePreferenceStore::Persist(const PreferenceEntries& entries) {
     ReportWriteFailure(*error);
     return false;
   }
-  if (lastWriteFailed_)
+  if (saveProblem_)
     log_.Info("preferences: saved " + Quoted(path_) + " again");
-  lastWriteFailed_ = false;
+  saveProblem_.reset();
   UserDataChanged();
   return true;
 }
 
 // One line per run of failures, so a disk that stays broken does not flood the log.
 void FilePreferenceStore::ReportWriteFailure(const std::string& error) {
-  if (lastWriteFailed_)
-    return;
-  lastWriteFailed_ = true;
-  log_.Error("preferences: could not save " + Quoted(path_) + " (" + error +
-             "); the values are kept in memory and the old file is unchanged");
+  const bool first = !saveProblem_;
+  saveProblem_ = "could not save " + Quoted(path_) + " (" + error + ")";
+  if (first)
+    log_.Error("preferences: " + *saveProblem_ +
+               "; the values are kept in memory and the old file is unchanged");
 }
 
 } // namespace engine

@@ -1,44 +1,77 @@
 #pragma once
 // The preference store kept in one file (format: preference_file.hpp).
 //
-// Loading never stops the game: a file that cannot be read or understood is moved aside to
-// "<name>.corrupt-<UTC time>" (never deleted or overwritten), one log line names it and the
-// reason, and the store starts empty so every reader gets its default. Saving replaces the
-// file atomically (atomic_file.hpp); a failed save logs one line, keeps the values in memory
-// and leaves the old file as it was.
+// One process at a time keeps the file: the store holds an advisory lock on "<name>.lock" for
+// its lifetime. A store that cannot have the file to itself (another copy of the game holds it,
+// the folder cannot be written, the path is not a regular file, the file is of a newer format)
+// reads nothing, writes nothing and says why in OpenProblem(); the caller decides whether to go
+// on without saving.
+//
+// Loading never stops the game otherwise: a regular file that cannot be read or understood is
+// moved aside to "<name>.corrupt-<UTC time>" (never deleted or overwritten), one log line names
+// it and the reason, and the store starts empty so every reader gets its default. Entries this
+// build cannot read are dropped one by one, each named in the log, and kept together in
+// "<name>.dropped-<UTC time>"; every other entry is read. Saving replaces the file atomically
+// (atomic_file.hpp); a failed save logs one line, keeps the values in memory, leaves the old
+// file as it was and shows in SaveProblem() until a later save succeeds.
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/prefs/atomic_file.hpp"
+#include "engine/prefs/preference_file.hpp"
 #include "engine/prefs/preference_store.hpp"
 
 namespace engine {
 
 inline constexpr const char* kPreferenceFileName = "preferences.json";
 
+// Why a store does not keep its file.
+struct PreferenceFileProblem {
+  enum class Kind {
+    InUse,       // another process holds the lock
+    CannotWrite, // the folder cannot be made, written or locked
+    NotAFile,    // something other than a regular file is at the path
+    NewerFormat, // the file is of a later format version than this build reads
+  };
+  Kind kind = Kind::CannotWrite;
+  std::string message; // one line: "preferences: "<path>" ...", without advice for a command line
+};
+
 class FilePreferenceStore final : public PreferenceStore {
 public:
-  // Loads `path` now. `faults` lets tests stop a write at a chosen step.
+  // Locks and loads `path` now. `faults` lets tests stop a write at a chosen step.
   FilePreferenceStore(std::filesystem::path path, Log& log, WriteFaultInjector faults = {});
-  // Saves pending changes.
+  // Saves pending changes, then lets go of the file.
   ~FilePreferenceStore() override;
 
   const std::filesystem::path& path() const { return path_; }
+  const std::optional<PreferenceFileProblem>& OpenProblem() const { return openProblem_; }
+  // What the latest save could not do, while no save has succeeded since.
+  const std::optional<std::string>& SaveProblem() const { return saveProblem_; }
 
 protected:
   bool Persist(const PreferenceEntries& entries) override;
 
 private:
+  bool IsRegularOrAbsent();
+  bool TakeTheFile();
   void LoadFile();
+  void LoadBytes(const std::string& bytes);
+  void KeepDroppedEntries(const ParsedPreferences& parsed);
   void MoveAside(const std::string& reason);
+  void Refuse(PreferenceFileProblem::Kind kind, const std::string& message);
   void ReportWriteFailure(const std::string& error);
 
   std::filesystem::path path_;
   Log& log_;
   WriteFaultInjector faults_;
-  // Set when a file that could not be read also could not be moved aside: writing would
-  // destroy it, so the store keeps its values in memory only.
-  bool mustNotWrite_ = false;
-  bool lastWriteFailed_ = false;
+  int lockFd_ = -1;
+  std::optional<PreferenceFileProblem> openProblem_;
+  std::optional<std::string> saveProblem_;
+  // Set when writing would destroy something this build could not read: a file that could not
+  // be moved aside, entries that could not be kept in a side file, or an open problem.
+  std::optional<std::string> mustNotWrite_;
 };
 
 } // namespace engine

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/json_syntax.hpp"
+#include "engine/data/bounded_json.hpp"
 
 namespace engine {
 namespace {
@@ -91,38 +91,56 @@ std::optional<PreferenceValue> EntryFromJson(const json& entry, std::string& exp
   return v.get<std::string>();
 }
 
-// What is wrong with the file's header, or an empty text.
-std::string HeaderProblem(const json& root) {
-  if (!root.is_object())
-    return "expected a JSON object at the top level";
-  if (root.value("format", json()) != kFormatName)
-    return "\"format\" is not \"" + std::string(kFormatName) + "\"";
-  const json version = root.value("version", json());
-  if (!version.is_number_integer() || version.get<std::int64_t>() < 1)
-    return "\"version\" is not a positive integer";
-  if (version.get<std::int64_t>() > kPreferenceFileVersion)
-    return "format version " + version.dump() + " is newer than this build reads (" +
-           std::to_string(kPreferenceFileVersion) + ")";
-  if (!root.value("entries", json()).is_object())
-    return "\"entries\" is not an object";
-  return {};
+// The member `name` of an object, or nullptr. Never copies: a member may be a large tree.
+const json* Member(const json& object, const char* name) {
+  const auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
 }
 
-std::optional<PreferenceEntries> EntriesFromJson(const json& root, std::string& error) {
-  error = HeaderProblem(root);
-  if (!error.empty())
-    return std::nullopt;
-  PreferenceEntries entries;
-  for (const auto& [key, entry] : root.at("entries").items()) {
+ParsedPreferences Refused(ParsedPreferences::Outcome outcome, std::string error) {
+  ParsedPreferences parsed;
+  parsed.outcome = outcome;
+  parsed.error = std::move(error);
+  return parsed;
+}
+
+// The file's header checked, then each entry read on its own: a bad one is dropped and kept
+// aside with its reason, the others are read.
+ParsedPreferences EntriesFromJson(const json& root) {
+  using Outcome = ParsedPreferences::Outcome;
+  if (!root.is_object())
+    return Refused(Outcome::Invalid, "expected a JSON object at the top level");
+  const json* format = Member(root, "format");
+  if (!format || *format != kFormatName)
+    return Refused(Outcome::Invalid, "\"format\" is not \"" + std::string(kFormatName) + "\"");
+  const json* version = Member(root, "version");
+  const bool positive = version && version->is_number_integer() &&
+                        (version->is_number_unsigned() ? version->get<std::uint64_t>() >= 1
+                                                       : version->get<std::int64_t>() >= 1);
+  if (!positive)
+    return Refused(Outcome::Invalid, "\"version\" is not a positive integer");
+  const bool newer = version->is_number_unsigned()
+                         ? version->get<std::uint64_t>() > kPreferenceFileVersion
+                         : version->get<std::int64_t>() > kPreferenceFileVersion;
+  if (newer)
+    return Refused(Outcome::Newer, "format version " + version->dump() +
+                                       " is newer than this build reads (" +
+                                       std::to_string(kPreferenceFileVersion) + ")");
+  const json* entries = Member(root, "entries");
+  if (!entries || !entries->is_object())
+    return Refused(Outcome::Invalid, "\"entries\" is not an object");
+
+  ParsedPreferences parsed;
+  parsed.outcome = Outcome::Read;
+  for (auto it = entries->begin(); it != entries->end(); ++it) {
     std::string expected;
-    auto value = EntryFromJson(entry, expected);
-    if (!value) {
-      error = "entry " + json(key).dump() + ": expected " + expected;
-      return std::nullopt;
+    if (auto value = EntryFromJson(it.value(), expected)) {
+      parsed.entries.emplace(it.key(), std::move(*value));
+    } else {
+      parsed.dropped.push_back({it.key(), "expected " + expected, it.value().dump()});
     }
-    entries.emplace(key, std::move(*value));
   }
-  return entries;
+  return parsed;
 }
 
 } // namespace
@@ -136,17 +154,24 @@ std::string SerializePreferences(const PreferenceEntries& entries) {
   return root.dump(2) + '\n';
 }
 
-std::optional<PreferenceEntries> ParsePreferences(std::string_view bytes, std::string& error) {
-  if (bytes.empty()) {
-    error = "the file is empty";
-    return std::nullopt;
-  }
-  const json root = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    error = "not valid JSON: " + JsonSyntaxError(bytes);
-    return std::nullopt;
-  }
-  return EntriesFromJson(root, error);
+std::string SerializeDroppedPreferences(const std::vector<DroppedPreference>& dropped) {
+  json entriesJson = json::object();
+  for (const DroppedPreference& entry : dropped)
+    entriesJson[entry.key] = json::parse(entry.json, nullptr, /*allow_exceptions=*/false);
+  const json root = {
+      {"format", kFormatName}, {"version", kPreferenceFileVersion}, {"entries", entriesJson}};
+  return root.dump(2) + '\n';
+}
+
+ParsedPreferences ParsePreferences(std::string_view bytes) {
+  using Outcome = ParsedPreferences::Outcome;
+  if (bytes.empty())
+    return Refused(Outcome::Invalid, "the file is empty");
+  json root;
+  const JsonLimits limits{kMaxPreferenceFileBytes, kMaxPreferenceFileDepth};
+  if (const auto error = ParseBoundedJson(bytes, limits, root))
+    return Refused(Outcome::Invalid, "not valid JSON: " + error->Message());
+  return EntriesFromJson(root);
 }
 
 } // namespace engine

@@ -7,19 +7,51 @@
 //
 // A finite float is written as the shortest decimal that reads back to the same float; NaN
 // and the infinities, which JSON cannot spell, are written as their bit pattern.
-#include <optional>
+//
+// Reading is bounded: a file larger than kMaxPreferenceFileBytes or nested deeper than
+// kMaxPreferenceFileDepth is refused as a whole. Entries are read one by one, so one bad entry
+// costs only itself.
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/prefs/preference_store.hpp"
 
 namespace engine {
 
 inline constexpr int kPreferenceFileVersion = 1;
+// The game keeps a handful of short entries (well under 1 KB); 4 MiB leaves room for any text a
+// player could store and keeps a hostile file from costing more than a moment to read.
+inline constexpr std::size_t kMaxPreferenceFileBytes = 4u << 20;
+// The format needs three levels (root, entries, one entry); a little more is allowed so that a
+// future version's richer entry can be dropped entry by entry instead of failing the file.
+inline constexpr std::size_t kMaxPreferenceFileDepth = 16;
+
+// An entry this build cannot read: its key, why, and its JSON exactly as the file held it.
+struct DroppedPreference {
+  std::string key;
+  std::string reason;
+  std::string json;
+};
+
+struct ParsedPreferences {
+  enum class Outcome {
+    Read,    // `entries` (and `dropped`) hold the file
+    Invalid, // the file as a whole cannot be read: not JSON, too large, not this format
+    Newer,   // a later format version, which this build must neither read nor replace
+  };
+  Outcome outcome = Outcome::Invalid;
+  std::string error; // for Invalid and Newer: what is wrong and where
+  PreferenceEntries entries;
+  std::vector<DroppedPreference> dropped;
+};
 
 std::string SerializePreferences(const PreferenceEntries& entries);
+// A file of the format above holding `dropped` as they were read, for the side file that keeps
+// entries a build could not read.
+std::string SerializeDroppedPreferences(const std::vector<DroppedPreference>& dropped);
 
-// The entries of a preference file, or nullopt with `error` saying what is wrong and where.
-std::optional<PreferenceEntries> ParsePreferences(std::string_view bytes, std::string& error);
+ParsedPreferences ParsePreferences(std::string_view bytes);
 
 } // namespace engine

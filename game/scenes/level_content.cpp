@@ -1,10 +1,17 @@
 #include "game/scenes/level_content.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
+
+#include "engine/data/bounded_json.hpp"
 
 namespace game {
 
@@ -44,6 +51,10 @@ std::string_view ToString(ContentErrorKind kind) {
     return "tiles too close";
   case ContentErrorKind::TooFewOrientations:
     return "too few orientations";
+  case ContentErrorKind::SameFaceDown:
+    return "same face down";
+  case ContentErrorKind::TooLarge:
+    return "too large";
   }
   return "content error";
 }
@@ -68,55 +79,18 @@ std::string ContentError::Message() const {
 
 namespace {
 
-// ---- reading JSON without exceptions, keeping where a parse failed ----
-
-class PositionedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
-public:
-  explicit PositionedDomParser(Json& root) : json_sax_dom_parser(root, false) {}
-  // Hides the base's handler: sax_parse calls it on this type.
-  template <class Exception>
-  bool parse_error(std::size_t position, const std::string& /*token*/, const Exception& ex) {
-    failed = true;
-    byte = position;
-    reason = ex.what();
-    return false;
-  }
-  bool failed = false;
-  std::size_t byte = 0;
-  std::string reason;
-};
-
-// nlohmann's message reads "[json.exception.parse_error.101] parse error at line 1, column 5:
-// syntax error while parsing value - ..."; keep what comes after the position.
-std::string ShortReason(const std::string& what) {
-  const auto colon = what.find(": ");
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-void LineAndColumn(std::string_view text, std::size_t byte, int& line, int& column) {
-  line = 1;
-  column = 1;
-  const std::size_t end = byte == 0 ? 0 : std::min(byte - 1, text.size());
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-}
+// ---- reading JSON within bounds, keeping where a parse failed ----
 
 std::optional<ContentError> ParseJson(std::string_view text, std::string_view file, Json& out) {
-  PositionedDomParser parser(out);
-  const bool ok = Json::sax_parse(text.begin(), text.end(), &parser);
-  if (ok && !parser.failed)
+  const auto error = engine::ParseBoundedJson(text, {kMaxContentFileBytes, kMaxContentDepth}, out);
+  if (!error)
     return std::nullopt;
   ContentError e;
   e.kind = ContentErrorKind::Malformed;
   e.file = std::string(file);
-  LineAndColumn(text, parser.byte, e.line, e.column);
-  e.detail = "not valid JSON: " + ShortReason(parser.reason);
+  e.line = error->line;
+  e.column = error->column;
+  e.detail = "not valid JSON: " + error->reason;
   return e;
 }
 
@@ -153,8 +127,9 @@ std::optional<ContentError> OnlyFields(const Json& obj, const Place& at, const s
       std::string list;
       for (std::string_view a : allowed)
         list += (list.empty() ? "" : ", ") + std::string(a);
-      return Fault(at, ContentErrorKind::UnknownField, prefix + it.key(),
-                   "unknown field \"" + it.key() + "\" (this object has: " + list + ")");
+      const std::string key = engine::PrintableText(it.key());
+      return Fault(at, ContentErrorKind::UnknownField, prefix + key,
+                   "unknown field \"" + key + "\" (this object has: " + list + ")");
     }
   }
   return std::nullopt;
@@ -184,19 +159,30 @@ std::optional<ContentError> ReadNumber(const Json& obj, const Place& at, const s
   return std::nullopt;
 }
 
+constexpr double kLargestFloat = std::numeric_limits<float>::max();
+
+// `n` numbers, each within +-`limit` once converted to float.
 std::optional<ContentError> ReadVector(const Json& v, const Place& at, const std::string& field,
-                                       size_t n, float* out) {
+                                       size_t n, float limit, float* out) {
   if (!v.is_array() || v.size() != n) {
     return Fault(at, ContentErrorKind::WrongType, field,
                  "expected an array of " + std::to_string(n) + " numbers, found " +
                      (v.is_array() ? "an array of " + std::to_string(v.size()) : TypeName(v)));
   }
   for (size_t i = 0; i < n; ++i) {
-    if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) {
-      return Fault(at, ContentErrorKind::WrongType, field + "[" + std::to_string(i) + "]",
+    const std::string element = field + "[" + std::to_string(i) + "]";
+    if (!v[i].is_number())
+      return Fault(at, ContentErrorKind::WrongType, element,
                    "expected a number, found " + TypeName(v[i]));
+    // Checked as the float the game keeps: 1e39 is a finite double but no float.
+    const float f =
+        static_cast<float>(std::clamp(v[i].get<double>(), -kLargestFloat, kLargestFloat));
+    if (!(std::abs(f) <= limit)) {
+      std::ostringstream s;
+      s << "must lie between " << -limit << " and " << limit << ", found " << v[i].get<double>();
+      return Fault(at, ContentErrorKind::OutOfRange, element, s.str());
     }
-    out[i] = v[i].get<float>();
+    out[i] = f;
   }
   return std::nullopt;
 }
@@ -244,7 +230,8 @@ std::optional<ContentError> ReadEnum(const Json& obj, const Place& at, std::stri
   std::optional<E> e = parse(s);
   if (!e)
     return Fault(at, ContentErrorKind::UnknownValue, field,
-                 std::string("unknown ") + what + " \"" + s + "\" (expected one of " + all + ")");
+                 std::string("unknown ") + what + " \"" + engine::PrintableText(s) +
+                     "\" (expected one of " + all + ")");
   out = *e;
   return std::nullopt;
 }
@@ -278,7 +265,7 @@ std::optional<ContentError> ReadTile(const Json& j, const Place& at, TileContent
   }
   if (const Json* p = Member(j, "position")) {
     float xz[2];
-    if (auto e = ReadVector(*p, at, "position", 2, xz))
+    if (auto e = ReadVector(*p, at, "position", 2, kMaxTileCoordinate, xz))
       return e;
     t.position = engine::vec2(xz[0], xz[1]);
   }
@@ -374,7 +361,8 @@ std::optional<ContentError> ReadTuning(const Json& j, const Place& at, TuningCon
   t.dicePos.resize(pos->size());
   for (size_t i = 0; i < pos->size(); ++i) {
     float v[3];
-    if (auto e = ReadVector((*pos)[i], at, "dice.pos[" + std::to_string(i) + "]", 3, v))
+    if (auto e = ReadVector((*pos)[i], at, "dice.pos[" + std::to_string(i) + "]", 3,
+                            kMaxEulerDegrees, v))
       return e;
     t.dicePos[i] = engine::vec3(v[0], v[1], v[2]);
   }
@@ -410,16 +398,70 @@ std::optional<ContentError> ReadTuning(const Json& j, const Place& at, TuningCon
   return ValidateTuning(t, at.file);
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
+// The file's text, or the error that stopped reading it.
+ContentResult<std::string> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(path, ec))
+    return Fault(Place{path}, ContentErrorKind::Unreadable, "", "cannot open the file");
+  std::string text;
+  char chunk[16384];
+  while (text.size() <= kMaxContentFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  if (in.bad())
+    return Fault(Place{path}, ContentErrorKind::Unreadable, "", "cannot read the file");
+  if (text.size() > kMaxContentFileBytes)
+    return Fault(Place{path}, ContentErrorKind::TooLarge, "",
+                 "the file is larger than the " + std::to_string(kMaxContentFileBytes) +
+                     " bytes content may take");
+  return text;
 }
 
 // ---- the level rules ----
+
+// The piece counts a step as done within reach of the next tile: two tiles closer than that
+// would end steps early. The tiles go into a grid of cells kMinTileDistance wide, so a tile is
+// compared only with those in its own cell and the eight around it; the first tile found too
+// close to an earlier one is named, with the earliest such tile.
+std::optional<ContentError> CheckSpacing(const LevelContent& level, const Place& at) {
+  std::unordered_map<std::uint64_t, std::vector<size_t>> cells;
+  const auto cellOf = [](float v) {
+    return static_cast<std::int32_t>(std::floor(v / kMinTileDistance));
+  };
+  const auto key = [](std::int32_t x, std::int32_t z) {
+    return (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(z);
+  };
+  for (size_t k = 0; k < level.tiles.size(); ++k) {
+    const engine::vec2 p = *level.tiles[k].position;
+    const std::int32_t cx = cellOf(p.x), cz = cellOf(p.y);
+    std::optional<size_t> nearest;
+    float distance = 0.0f;
+    for (std::int32_t dx = -1; dx <= 1; ++dx) {
+      for (std::int32_t dz = -1; dz <= 1; ++dz) {
+        const auto cell = cells.find(key(cx + dx, cz + dz));
+        if (cell == cells.end())
+          continue;
+        for (size_t i : cell->second) {
+          const float d = glm::distance(p, *level.tiles[i].position);
+          if (d <= kMinTileDistance && (!nearest || i < *nearest)) {
+            nearest = i;
+            distance = d;
+          }
+        }
+      }
+    }
+    if (nearest) {
+      Place tileAt = at;
+      tileAt.tile = static_cast<int>(k);
+      std::ostringstream s;
+      s << "lies " << distance << " from tile " << *nearest << "; tiles must be more than "
+        << kMinTileDistance << " apart so the piece does not reach one while walking to another";
+      return Fault(tileAt, ContentErrorKind::TilesTooClose, "position", s.str());
+    }
+    cells[key(cx, cz)].push_back(k);
+  }
+  return std::nullopt;
+}
 
 std::optional<ContentError> CheckPositions(LevelContent& level, const Place& at,
                                            const TuningContent& tuning) {
@@ -443,22 +485,18 @@ std::optional<ContentError> CheckPositions(LevelContent& level, const Place& at,
     for (size_t i = 0; i < n; ++i)
       level.tiles[i].position = ring[i];
   }
-  // The piece counts a step as done within reach of the next tile: two tiles closer than that
-  // would end steps early.
   for (size_t i = 0; i < n; ++i) {
-    for (size_t k = i + 1; k < n; ++k) {
-      const float d = glm::distance(*level.tiles[i].position, *level.tiles[k].position);
-      if (d <= kMinTileDistance) {
-        Place tileAt = at;
-        tileAt.tile = static_cast<int>(k);
-        std::ostringstream s;
-        s << "lies " << d << " from tile " << i << "; tiles must be more than " << kMinTileDistance
-          << " apart so the piece does not reach one while walking to another";
-        return Fault(tileAt, ContentErrorKind::TilesTooClose, "position", s.str());
-      }
+    const engine::vec2 p = *level.tiles[i].position;
+    if (!(std::abs(p.x) <= kMaxTileCoordinate && std::abs(p.y) <= kMaxTileCoordinate)) {
+      Place tileAt = at;
+      tileAt.tile = static_cast<int>(i);
+      std::ostringstream s;
+      s << "lies at (" << p.x << ", " << p.y << "); tiles must lie within " << kMaxTileCoordinate
+        << " of the centre on each axis";
+      return Fault(tileAt, ContentErrorKind::OutOfRange, "position", s.str());
     }
   }
-  return std::nullopt;
+  return CheckSpacing(level, at);
 }
 
 std::optional<ContentError> CheckLevel(LevelContent& level, const Place& at,
@@ -497,6 +535,42 @@ std::optional<ContentError> CheckLevel(LevelContent& level, const Place& at,
   return CheckPositions(level, at, tuning);
 }
 
+// The face of the die that an orientation (Euler degrees) turns down: the face whose outward
+// direction ends up pointing most nearly down. Faces are numbered as on the die's model: Side1
+// faces down unturned, then +z, +x, -x, -z and +y.
+int FaceDown(engine::vec3 euler) {
+  static const engine::vec3 kFaces[kDiceOrientations] = {{0, -1, 0}, {0, 0, 1},  {1, 0, 0},
+                                                         {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+  const engine::quat turn = engine::QuatFromEuler(euler);
+  int down = 0;
+  float lowest = 2.0f;
+  for (int face = 0; face < static_cast<int>(kDiceOrientations); ++face) {
+    const float y = (turn * kFaces[face]).y;
+    if (y < lowest) {
+      lowest = y;
+      down = face;
+    }
+  }
+  return down;
+}
+
+// Each of the six resting orientations must rest a different face down: a die that can land
+// on one face twice can never show some count, and a level that needs it is never finished.
+std::optional<ContentError> CheckFacesDown(const std::vector<engine::vec3>& pos, const Place& at) {
+  int firstWith[kDiceOrientations] = {-1, -1, -1, -1, -1, -1};
+  for (size_t k = 0; k < kDiceOrientations; ++k) {
+    const int face = FaceDown(pos[k]);
+    if (firstWith[face] >= 0) {
+      return Fault(at, ContentErrorKind::SameFaceDown, "dice.pos[" + std::to_string(k) + "]",
+                   "rests face Side" + std::to_string(face + 1) + " down, as dice.pos[" +
+                       std::to_string(firstWith[face]) +
+                       "] does; the six orientations must each rest a different face down");
+    }
+    firstWith[face] = static_cast<int>(k);
+  }
+  return std::nullopt;
+}
+
 } // namespace
 
 std::vector<engine::vec2> CirclePositions(size_t count, float spacing) {
@@ -520,6 +594,8 @@ std::optional<ContentError> ValidateTuning(const TuningContent& tuning, std::str
     return Fault(at, ContentErrorKind::TooFewOrientations, "dice.pos",
                  "the die needs six resting orientations, one per face, found " +
                      std::to_string(tuning.dicePos.size()));
+  if (auto e = CheckFacesDown(tuning.dicePos, at))
+    return e;
   if (tuning.tileSpacing <= kMinTileDistance) {
     std::ostringstream s;
     s << "tiles laid on a circle must be more than " << kMinTileDistance << " apart, found "
@@ -619,17 +695,17 @@ ContentResult<GameContent> LoadContent(const std::string& assetsDir) {
   GameContent content;
   const std::string tuningPath = assetsDir + "/tuning.json";
   const std::string levelsPath = assetsDir + "/levels.json";
-  const std::optional<std::string> tuningText = ReadFile(tuningPath);
+  ContentResult<std::string> tuningText = ReadFile(tuningPath);
   if (!tuningText)
-    return Fault(Place{tuningPath}, ContentErrorKind::Unreadable, "", "cannot open the file");
-  auto tuning = ParseTuning(*tuningText, tuningPath);
+    return tuningText.error();
+  auto tuning = ParseTuning(tuningText.value(), tuningPath);
   if (!tuning)
     return tuning.error();
   content.tuning = std::move(tuning).value();
-  const std::optional<std::string> levelsText = ReadFile(levelsPath);
+  ContentResult<std::string> levelsText = ReadFile(levelsPath);
   if (!levelsText)
-    return Fault(Place{levelsPath}, ContentErrorKind::Unreadable, "", "cannot open the file");
-  auto levels = ParseLevels(*levelsText, levelsPath, content.tuning);
+    return levelsText.error();
+  auto levels = ParseLevels(levelsText.value(), levelsPath, content.tuning);
   if (!levels)
     return levels.error();
   content.levels = std::move(levels).value();

@@ -67,6 +67,8 @@ enum class ContentErrorKind {
   PositionsIncomplete, // some tiles have a position and some do not
   TilesTooClose,       // two tiles within the piece's reach of each other
   TooFewOrientations,  // fewer than six resting orientations of the die
+  SameFaceDown,        // two resting orientations rest the same face down
+  TooLarge,            // a file larger than kMaxContentFileBytes
 };
 
 std::string_view ToString(ContentErrorKind kind);
@@ -113,6 +115,16 @@ private:
 
 inline constexpr float kMinTileDistance = 1.8f; // the piece's reach on a backward walk
 inline constexpr size_t kDiceOrientations = 6;
+// Tiles lie within this distance of the board's centre on each axis. Far out a float cannot
+// tell the piece's small per-frame steps apart (at 1e30 a step is lost below the number's
+// precision and the walk never arrives); within 1000 a float still resolves 0.0001, well below
+// the smallest step the slowest piece takes in a frame.
+inline constexpr float kMaxTileCoordinate = 1000.0f;
+inline constexpr float kMaxEulerDegrees = 3600.0f; // ten turns either way
+// The content files are a few kilobytes and nest six deep; these bounds refuse a runaway or
+// hostile file at once instead of letting it exhaust memory or the stack.
+inline constexpr size_t kMaxContentFileBytes = 16u << 20;
+inline constexpr size_t kMaxContentDepth = 32;
 
 // {"levels": [...]}; `file` names the source in errors.
 ContentResult<std::vector<LevelContent>> ParseLevels(std::string_view text, std::string_view file,

@@ -1,12 +1,16 @@
 #include "services/analytics/event_summary.hpp"
 
+#include "engine/data/bounded_json.hpp"
 #include "services/analytics/event_log.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <ostream>
 #include <string_view>
 
@@ -15,6 +19,15 @@ namespace services {
 namespace {
 
 using nlohmann::json;
+
+// The log writes lines of a few hundred bytes, three levels deep (the measurement parameters).
+constexpr std::size_t kMaxEventLineBytes = 1u << 20;
+constexpr engine::JsonLimits kEventLineLimits{kMaxEventLineBytes, 8};
+
+// A path or a name from the log, fit for the terminal.
+std::string Printable(const std::filesystem::path& file) {
+  return engine::PrintableText(file.string());
+}
 
 // Why a line is not an event, or empty when it is one. Every Count* function checks the whole
 // line before it counts anything, so a bad line leaves no trace in the summary.
@@ -131,8 +144,8 @@ Problem CountMeasurement(const json& event, EventSummary& summary) {
 }
 
 Problem CountLine(const std::string& line, EventSummary& summary) {
-  const json event = json::parse(line, nullptr, /*allow_exceptions=*/false);
-  if (event.is_discarded()) {
+  json event;
+  if (engine::ParseBoundedJson(line, kEventLineLimits, event)) {
     return "not JSON";
   }
   if (!event.is_object()) {
@@ -160,11 +173,36 @@ Problem CountLine(const std::string& line, EventSummary& summary) {
   return "unknown kind \"" + kind + "\"";
 }
 
-void CountFile(const std::filesystem::path& path, std::ifstream& in, EventSummary& summary) {
+// The next line of `in` without its line end; a line longer than kMaxEventLineBytes is cut
+// there and the rest of it skipped, so a file that is no log costs no more than its size.
+bool ReadBoundedLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::istream::int_type c;
+  while ((c = in.get()) != std::istream::traits_type::eof()) {
+    if (c == '\n')
+      return true;
+    if (line.size() < kMaxEventLineBytes) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      tooLong = true;
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+      return true;
+    }
+  }
+  return !line.empty();
+}
+
+} // namespace
+
+void CountLogLines(const std::filesystem::path& path, std::istream& in, EventSummary& summary) {
   summary.files.push_back(path);
   std::string line;
-  for (std::uint64_t number = 1; std::getline(in, line); ++number) {
-    if (Problem problem = CountLine(line, summary); !problem.empty()) {
+  bool tooLong = false;
+  for (std::uint64_t number = 1; ReadBoundedLine(in, line, tooLong); ++number) {
+    Problem problem = tooLong ? "longer than " + std::to_string(kMaxEventLineBytes) + " bytes"
+                              : CountLine(line, summary);
+    if (!problem.empty()) {
       ++summary.badLines;
       if (!summary.firstBadLine) {
         summary.firstBadLine = BadLine{path, number, std::move(problem)};
@@ -172,6 +210,25 @@ void CountFile(const std::filesystem::path& path, std::ifstream& in, EventSummar
       continue;
     }
     ++summary.events;
+  }
+}
+
+namespace {
+
+// Why `file` cannot be read as a part of the log, or nullopt when it can (or is not there).
+std::optional<std::string> UnreadableLogFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  switch (status.type()) {
+  case std::filesystem::file_type::not_found:
+  case std::filesystem::file_type::regular:
+    return std::nullopt;
+  case std::filesystem::file_type::directory:
+    return Printable(file) + " is a folder, not an event log";
+  case std::filesystem::file_type::none:
+    return Printable(file) + " cannot be checked: " + ec.message();
+  default:
+    return Printable(file) + " is not a regular file, so not an event log";
   }
 }
 
@@ -183,7 +240,7 @@ template <typename Map> void PrintCounts(std::ostream& out, const char* title, c
   }
   out << '\n';
   for (const auto& [name, count] : counts) {
-    out << "  " << name << ": " << count << '\n';
+    out << "  " << engine::PrintableText(name) << ": " << count << '\n';
   }
 }
 
@@ -193,15 +250,34 @@ EventSummary Summarize(const std::filesystem::path& path) {
   EventSummary summary;
   bool found = false;
   for (const std::filesystem::path& file : {RotatedEventLogPath(path), path}) {
+    if (auto problem = UnreadableLogFile(file)) {
+      summary.error = *problem;
+      return summary;
+    }
+    if (!std::filesystem::exists(file)) {
+      continue;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (in) {
-      found = true;
-      CountFile(file, in, summary);
+    if (!in) {
+      summary.error = Printable(file) + " cannot be read: " + std::strerror(errno);
+      return summary;
+    }
+    found = true;
+    CountLogLines(file, in, summary);
+    if (in.bad()) {
+      summary.error = Printable(file) + " cannot be read to its end: " + std::strerror(errno);
+      return summary;
     }
   }
   if (!found) {
-    summary.error =
-        "no event log at " + path.string() + " (nor " + RotatedEventLogPath(path).string() + ")";
+    summary.error = "no event log at " + Printable(path) + " (nor " +
+                    Printable(RotatedEventLogPath(path)) + ")";
+  } else if (summary.events == 0 && summary.badLines > 0) {
+    const BadLine& bad = *summary.firstBadLine;
+    summary.error = Printable(path) + " is not an event log: none of its " +
+                    std::to_string(summary.badLines) + " line(s) is an event (line " +
+                    std::to_string(bad.line) + " of " + Printable(bad.file) + ": " +
+                    engine::PrintableText(bad.reason) + ")";
   }
   return summary;
 }
@@ -209,13 +285,13 @@ EventSummary Summarize(const std::filesystem::path& path) {
 void Print(const EventSummary& summary, std::ostream& out) {
   out << "Event log:";
   for (const auto& file : summary.files) {
-    out << ' ' << file.string();
+    out << ' ' << Printable(file);
   }
   out << "\nEvents: " << summary.events << '\n';
   if (summary.firstBadLine) {
     const BadLine& bad = *summary.firstBadLine;
-    out << "Bad lines skipped: " << summary.badLines << " (first: " << bad.file.string() << " line "
-        << bad.line << ", " << bad.reason << ")\n";
+    out << "Bad lines skipped: " << summary.badLines << " (first: " << Printable(bad.file)
+        << " line " << bad.line << ", " << engine::PrintableText(bad.reason) << ")\n";
   }
   out << "Levels:";
   out << (summary.levels.empty() ? " none\n" : "\n");

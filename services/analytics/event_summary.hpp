@@ -45,6 +45,9 @@ struct EventSummary {
   std::optional<BadLine> firstBadLine;
 };
 
+// Counts the lines of `in` into `summary` as the log file `file`.
+void CountLogLines(const std::filesystem::path& file, std::istream& in, EventSummary& summary);
+
 // Reads the log at `path`, after its older file "<path>.1" when there is one. Lines that are not
 // events are counted and skipped; a log that cannot be read at all sets `error`.
 EventSummary Summarize(const std::filesystem::path& path);

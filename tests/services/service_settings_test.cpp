@@ -173,6 +173,50 @@ TEST(ServiceSettings, BadSettingsFilesNameTheFileAndTheEntry) {
   }
 }
 
+// The JSON reader's own message quoted the text it had just read: a syntax error next to the
+// SDK key put the key in the error.
+TEST(ServiceSettings, ASyntaxErrorGivesThePlaceNeverTheText) {
+  const std::string key(86, 'K');
+  const std::string texts[] = {
+      R"({"ads": {"sdkKey": ")" + key + R"(" "fillRate": 1}})", // a comma missing
+      R"({"ads": {"sdkKey": ")" + key + "\n\"}}",               // a line end in the text
+      R"({"ads": {"sdkKey": )" + key + "}}",                    // the quotes missing
+      R"({"ads": {"sdkKey": ")" + key,                          // the file cut short
+  };
+  for (const std::string& text : texts) {
+    services::ServiceSettings s;
+    std::vector<std::string> errors;
+    services::ApplySettingsFile(text, "/etc/x.json", s, errors);
+    ASSERT_EQ(errors.size(), 1u) << text;
+    EXPECT_EQ(errors[0].find("KKKK"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("not valid JSON: parse error at line "), std::string::npos)
+        << errors[0];
+  }
+}
+
+TEST(ServiceSettings, AnUnknownEntryIsNamedWithoutItsControlCharacters) {
+  services::ServiceSettings s;
+  std::vector<std::string> errors;
+  services::ApplySettingsFile(R"({"a\u001b]0;owned\u0007": 1, "ads": {"b\u001b[2J": 1}})",
+                              "/etc/x.json", s, errors);
+  ASSERT_EQ(errors.size(), 2u);
+  for (const std::string& e : errors)
+    EXPECT_EQ(e.find('\x1b'), std::string::npos) << e;
+  EXPECT_NE(errors[0].find(R"(a\u001b]0;owned\u0007: unknown entry)"), std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[1].find(R"(ads.b\u001b[2J: unknown entry)"), std::string::npos) << errors[1];
+}
+
+TEST(ServiceSettings, DeepNestingIsRefusedAtOnce) {
+  services::ServiceSettings s;
+  std::vector<std::string> errors;
+  services::ApplySettingsFile("{\"ads\": " + std::string(100'000, '[') + std::string(100'000, ']') +
+                                  "}",
+                              "/etc/x.json", s, errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("nested more than 16 deep"), std::string::npos) << errors[0];
+}
+
 TEST(ServiceSettings, ANamedSettingsFileThatIsMissingIsAnError) {
   TempFolder folder;
   const auto loaded =

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/engine/prefs/temp_folder.hpp"
 
@@ -22,7 +24,7 @@ TEST(AtomicFile, CreatesMissingFoldersAndReplacesTheFile) {
   EXPECT_EQ(WriteFileAtomically(path, "second, longer"), std::nullopt);
   EXPECT_EQ(WriteFileAtomically(path, "3rd"), std::nullopt);
   EXPECT_EQ(ReadText(path), "3rd");
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+  EXPECT_TRUE(LeftoverTemporaries(path).empty());
 }
 
 TEST(AtomicFile, AFailedStepLeavesTheOldFileAndNoTemporary) {
@@ -47,7 +49,7 @@ TEST(AtomicFile, AFailedStepLeavesTheOldFileAndNoTemporary) {
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, std::string(c.error) + " \"" + path.string() + "\": " + std::strerror(EIO));
     EXPECT_EQ(ReadText(path), "old");
-    EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+    EXPECT_TRUE(LeftoverTemporaries(path).empty());
   }
 }
 
@@ -60,11 +62,37 @@ TEST(AtomicFile, ACrashBeforeTheRenameLeavesTheOldFileAndTheWrittenTemporary) {
   });
   ASSERT_TRUE(error);
   EXPECT_EQ(ReadText(path), "old");
-  EXPECT_EQ(ReadText(TemporaryPathFor(path)), "new");
+  const auto left = LeftoverTemporaries(path);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(ReadText(left[0]), "new");
 
-  // The next write starts over from a stale temporary file.
+  // The next write takes a name of its own; the owner clears the crashed one away.
   EXPECT_EQ(WriteFileAtomically(path, "newer"), std::nullopt);
   EXPECT_EQ(ReadText(path), "newer");
+  EXPECT_EQ(LeftoverTemporaries(path), left);
+  EXPECT_EQ(RemoveLeftoverTemporaries(path), 1u);
+  EXPECT_TRUE(LeftoverTemporaries(path).empty());
+}
+
+// Two writers once shared "<name>.tmp": one's rename took the other's file away (ENOENT), and
+// a half-written temporary could be renamed over the target.
+TEST(AtomicFile, EachWriteHasATemporaryFileOfItsOwn) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "file.json";
+  const auto crashBeforeRename = [](WriteStep step) {
+    return step == WriteStep::Rename ? WriteFault::Crash : WriteFault::None;
+  };
+  ASSERT_TRUE(WriteFileAtomically(path, "first", crashBeforeRename));
+  ASSERT_TRUE(WriteFileAtomically(path, "second", crashBeforeRename));
+  const auto left = LeftoverTemporaries(path);
+  ASSERT_EQ(left.size(), 2u);
+  std::vector<std::string> contents{ReadText(left[0]), ReadText(left[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+  for (const fs::path& temporary : left)
+    EXPECT_TRUE(IsTemporaryFileOf(temporary, path)) << temporary;
+  EXPECT_FALSE(IsTemporaryFileOf(folder.path() / "file.json.lock", path));
+  EXPECT_FALSE(IsTemporaryFileOf(folder.path() / "other.json.tmp-1-2", path));
 }
 
 TEST(AtomicFile, ReportsTheSystemsReason) {

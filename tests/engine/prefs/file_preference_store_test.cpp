@@ -4,7 +4,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "engine/log/log.hpp"
 #include "tests/engine/prefs/temp_folder.hpp"
@@ -25,6 +30,24 @@ protected:
       if (entry.path().filename().string().starts_with(path.filename().string() + ".corrupt-"))
         found.push_back(entry.path());
     return found;
+  }
+
+  // The files beside the preference file, without its lock file.
+  std::vector<fs::path> FilesBeside() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+      if (entry.path().extension() != ".lock")
+        found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  // The entries in the file now, read from its bytes: a second store on a file that a store
+  // holds is refused.
+  std::int32_t IntOnDisk(const char* key) const {
+    const PreferenceEntries entries = ParsePreferences(ReadText(path)).entries;
+    const auto it = entries.find(key);
+    return it == entries.end() ? -1 : std::get<std::int32_t>(it->second);
   }
 
   TempFolder folder;
@@ -70,12 +93,14 @@ TEST_F(FilePreferenceStoreTest, DestructorSavesPendingChanges) {
 }
 
 TEST_F(FilePreferenceStoreTest, FlushWritesOnlyWhenDirty) {
-  FilePreferenceStore store(path, log);
-  EXPECT_TRUE(store.Flush());
-  EXPECT_FALSE(fs::exists(path));
-  store.SetInt("Stars", 3);
-  EXPECT_TRUE(store.Flush());
-  EXPECT_EQ(FilePreferenceStore(path, log).GetInt("Stars"), 3);
+  {
+    FilePreferenceStore store(path, log);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(fs::exists(path));
+    store.SetInt("Stars", 3);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(IntOnDisk("Stars"), 3); // saved already, before the store closes
+  }
 }
 
 TEST_F(FilePreferenceStoreTest, DeletedKeysStayDeletedAfterARestart) {
@@ -107,13 +132,16 @@ TEST_F(FilePreferenceStoreTest, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
     EXPECT_FALSE(store.Save());
   }
   EXPECT_EQ(ReadText(path), oldBytes);
-  EXPECT_NE(ReadText(TemporaryPathFor(path)).find("999"), std::string::npos);
+  const auto left = LeftoverTemporaries(path);
+  ASSERT_FALSE(left.empty());
+  EXPECT_NE(ReadText(left[0]).find("999"), std::string::npos);
 
   log.Clear();
   FilePreferenceStore restarted(path, log);
   EXPECT_EQ(restarted.GetInt("Coins"), 100);
   EXPECT_TRUE(MovedAside().empty());
   EXPECT_TRUE(log.Lines().empty());
+  EXPECT_TRUE(LeftoverTemporaries(path).empty()); // the crashed writes' files are cleared
 }
 
 TEST_F(FilePreferenceStoreTest, AFailedWriteLogsOnceKeepsValuesAndTheOldFile) {
@@ -139,13 +167,16 @@ TEST_F(FilePreferenceStoreTest, AFailedWriteLogsOnceKeepsValuesAndTheOldFile) {
                                 "old file is unchanged");
   EXPECT_EQ(store.GetInt("Coins"), 175);
   EXPECT_EQ(ReadText(path), oldBytes);
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+  EXPECT_TRUE(LeftoverTemporaries(path).empty());
+  ASSERT_TRUE(store.SaveProblem());
+  EXPECT_NE(store.SaveProblem()->find("could not write the temporary file"), std::string::npos);
 
   diskBroken = false;
   store.SetInt("Coins", 200);
   EXPECT_TRUE(store.Flush());
   EXPECT_EQ(log.Lines().back(), "preferences: saved \"" + path.string() + "\" again");
-  EXPECT_EQ(FilePreferenceStore(path, log).GetInt("Coins"), 200);
+  EXPECT_FALSE(store.SaveProblem());
+  EXPECT_EQ(IntOnDisk("Coins"), 200);
 }
 
 TEST_F(FilePreferenceStoreTest, ABadFileIsMovedAsideAndDefaultsAreUsed) {
@@ -159,10 +190,12 @@ TEST_F(FilePreferenceStoreTest, ABadFileIsMovedAsideAndDefaultsAreUsed) {
       {"truncated", R"({"format": "tavlon-preferences", "version": 1, "entries": {"Coins": {"in)",
        "not valid JSON"},
       {"empty", "", "the file is empty"},
-      {"wrong type", R"({"format": "tavlon-preferences", "version": 1,
-                         "entries": {"Coins": {"int": "lots"}}})",
-       "entry \"Coins\": expected \"int\" to be an integer"},
       {"other format", R"({"Coins": 5})", "\"format\" is not \"tavlon-preferences\""},
+      // Once a crash at every start: the nesting was copied recursively.
+      {"nested 150,000 deep",
+       R"({"format":"tavlon-preferences","version":1,"entries":{"a":)" + std::string(150'000, '[') +
+           std::string(150'000, ']') + "}}",
+       "nested more than 16 deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,8 +211,7 @@ TEST_F(FilePreferenceStoreTest, ABadFileIsMovedAsideAndDefaultsAreUsed) {
     EXPECT_FALSE(fs::exists(path));
     const auto aside = MovedAside();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()),
-              1);
+    EXPECT_EQ(FilesBeside().size(), 1u);
     EXPECT_EQ(ReadText(aside[0]), c.bytes);
     ASSERT_EQ(log.Lines().size(), 1u);
     const std::string line = log.Lines()[0];
@@ -190,21 +222,51 @@ TEST_F(FilePreferenceStoreTest, ABadFileIsMovedAsideAndDefaultsAreUsed) {
   }
 }
 
-TEST_F(FilePreferenceStoreTest, AFolderWhereTheFileShouldBeIsMovedAside) {
-  fs::create_directories(path / "inside");
-  WriteText(path / "inside" / "keep.txt", "keep me");
-
-  FilePreferenceStore store(path, log);
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find("is a folder, not a file"), std::string::npos);
-  const auto aside = MovedAside();
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_TRUE(fs::is_directory(aside[0]));
-  EXPECT_EQ(ReadText(aside[0] / "inside" / "keep.txt"), "keep me");
-
-  store.SetInt("Coins", 5);
-  EXPECT_TRUE(store.Save());
-  EXPECT_EQ(FilePreferenceStore(path, log).GetInt("Coins"), 5);
+// Only a regular file is read, moved aside or replaced: a folder, a FIFO or a device someone
+// named as the preference file is left as it is, and nothing is written beside it.
+TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileIsLeftAsItIs) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser's file system has no FIFOs";
+#endif
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    fs::file_type type;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"folder",
+       [](const fs::path& p) {
+         fs::create_directories(p / "inside");
+         WriteText(p / "inside" / "keep.txt", "keep me");
+       },
+       fs::file_type::directory, "is a folder, not a preference file"},
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       fs::file_type::fifo, "is a FIFO, device or socket, not a preference file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    fs::remove_all(path.parent_path());
+    fs::create_directories(path.parent_path());
+    c.make(path);
+    {
+      FilePreferenceStore store(path, log);
+      ASSERT_TRUE(store.OpenProblem());
+      EXPECT_EQ(store.OpenProblem()->kind, PreferenceFileProblem::Kind::NotAFile);
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_NE(log.Lines()[0].find(c.reason), std::string::npos) << log.Lines()[0];
+      store.SetInt("Coins", 5);
+      EXPECT_FALSE(store.Save());
+      EXPECT_EQ(store.GetInt("Coins"), 5);
+    }
+    EXPECT_EQ(fs::symlink_status(path).type(), c.type);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()),
+              1); // no lock, no temporary, no copy
+    if (c.type == fs::file_type::directory) {
+      EXPECT_EQ(ReadText(path / "inside" / "keep.txt"), "keep me");
+    }
+  }
 }
 
 TEST_F(FilePreferenceStoreTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
@@ -214,8 +276,8 @@ TEST_F(FilePreferenceStoreTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) 
     FilePreferenceStore store(path, log);
   }
   std::vector<std::string> kept;
-  for (const auto& e : fs::directory_iterator(path.parent_path()))
-    kept.push_back(ReadText(e.path()));
+  for (const fs::path& file : FilesBeside())
+    kept.push_back(ReadText(file));
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"first bad", "second bad", "third bad"}));
   EXPECT_EQ(log.Lines().size(), 3u);
@@ -234,23 +296,162 @@ TEST_F(FilePreferenceStoreTest, AnUnreadableFileIsMovedAside) {
   EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(FilePreferenceStoreTest, AFileThatCannotBeMovedAsideIsNeverOverwritten) {
+TEST_F(FilePreferenceStoreTest, AFolderThatCannotBeWrittenIsSaidAtOnceAndNothingChanges) {
   if (::geteuid() == 0)
-    GTEST_SKIP() << "root can rename in a read-only folder";
+    GTEST_SKIP() << "root writes in a read-only folder";
   fs::create_directories(path.parent_path());
   WriteText(path, "garbage");
   fs::permissions(path.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-
   {
     FilePreferenceStore store(path, log);
+    ASSERT_TRUE(store.OpenProblem());
+    EXPECT_EQ(store.OpenProblem()->kind, PreferenceFileProblem::Kind::CannotWrite);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("could not be moved aside"), std::string::npos);
+    EXPECT_NE(log.Lines()[0].find("cannot be written (Permission denied)"), std::string::npos)
+        << log.Lines()[0];
     store.SetInt("Coins", 5);
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(store.GetInt("Coins"), 5);
   }
   fs::permissions(path.parent_path(), fs::perms::owner_all);
   EXPECT_EQ(ReadText(path), "garbage");
+}
+
+// Once a start that hung for ever: looking for a free name beside the file looped while the
+// folder could not be searched.
+TEST_F(FilePreferenceStoreTest, AFolderThatCannotBeSearchedEndsTheStartAtOnce) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root searches every folder";
+  fs::create_directories(path.parent_path());
+  WriteText(path, "garbage");
+  fs::permissions(path.parent_path(), fs::perms::owner_write | fs::perms::owner_read);
+  {
+    FilePreferenceStore store(path, log);
+    ASSERT_TRUE(store.OpenProblem());
+    EXPECT_FALSE(store.Save());
+  }
+  fs::permissions(path.parent_path(), fs::perms::owner_all);
+  EXPECT_EQ(ReadText(path), "garbage");
+}
+
+// Once a start that hung for ever: the aside name was too long for the file system, so every
+// name looked "taken".
+TEST_F(FilePreferenceStoreTest, ABadFileWithALongNameIsMovedAsideUnderAShorterName) {
+  path = folder.path() / std::string(240, 'p');
+  WriteText(path, "garbage");
+  FilePreferenceStore store(path, log);
+  EXPECT_FALSE(store.OpenProblem());
+  EXPECT_FALSE(fs::exists(path));
+  std::vector<fs::path> aside;
+  for (const fs::path& file : FilesBeside())
+    if (file.filename().string().find(".corrupt-") != std::string::npos)
+      aside.push_back(file);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadText(aside[0]), "garbage");
+  EXPECT_LE(aside[0].filename().string().size(), 255u);
+  store.SetInt("Coins", 5);
+  EXPECT_TRUE(store.Save());
+}
+
+// A link is followed: the file it names is read and replaced, and the link stays a link.
+TEST_F(FilePreferenceStoreTest, ALinkToTheFileStaysALink) {
+  const fs::path target = folder.path() / "elsewhere" / kPreferenceFileName;
+  fs::create_directories(target.parent_path());
+  fs::create_directories(path.parent_path());
+  WriteText(target, R"({"format": "tavlon-preferences", "version": 1, "entries": {
+      "Coins": {"int": 10}}})");
+  fs::create_symlink(target, path);
+  {
+    FilePreferenceStore store(path, log);
+    EXPECT_EQ(store.GetInt("Coins"), 10);
+    store.SetInt("Coins", 20);
+    EXPECT_TRUE(store.Save());
+  }
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(FilePreferenceStore(path, log).GetInt("Coins"), 20);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(FilePreferenceStoreTest, OneBadEntryIsDroppedAndKeptAsideAndTheRestIsRead) {
+  fs::create_directories(path.parent_path());
+  WriteText(path, R"({"format": "tavlon-preferences", "version": 1, "entries": {
+      "Coins": {"int": 1250}, "Stars": {"int": "many"}, "consent": {"text": "agreed"},
+      "future": {"list": [1, 2]}}})");
+  {
+    FilePreferenceStore store(path, log);
+    EXPECT_FALSE(store.OpenProblem());
+    EXPECT_EQ(store.GetInt("Coins"), 1250);
+    EXPECT_EQ(store.GetString("consent"), "agreed");
+    EXPECT_FALSE(store.HasKey("Stars"));
+    EXPECT_FALSE(store.HasKey("future"));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[0].find("entry \"Stars\": expected \"int\" to be an integer"),
+              std::string::npos)
+        << log.Lines()[0];
+    EXPECT_NE(log.Lines()[1].find("entry \"future\""), std::string::npos) << log.Lines()[1];
+    store.SetInt("Coins", 1300);
+    EXPECT_TRUE(store.Save());
+  }
+  std::vector<fs::path> side;
+  for (const fs::path& file : FilesBeside())
+    if (file.filename().string().starts_with(std::string(kPreferenceFileName) + ".dropped-"))
+      side.push_back(file);
+  ASSERT_EQ(side.size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("kept in \"" + side[0].string() + "\""), std::string::npos);
+  const ParsedPreferences kept = ParsePreferences(ReadText(side[0]));
+  ASSERT_EQ(kept.dropped.size(), 2u);
+  EXPECT_EQ(kept.dropped[0].key, "Stars");
+  EXPECT_EQ(kept.dropped[0].json, R"({"int":"many"})");
+  EXPECT_EQ(kept.dropped[1].json, R"({"list":[1,2]})");
+
+  FilePreferenceStore reopened(path, log);
+  EXPECT_EQ(reopened.GetInt("Coins"), 1300);
+  EXPECT_EQ(reopened.Entries().size(), 2u);
+}
+
+// An older build must never destroy what a newer build saved.
+TEST_F(FilePreferenceStoreTest, AFileOfANewerFormatIsLeftAsItIs) {
+  fs::create_directories(path.parent_path());
+  const std::string newer =
+      R"({"format": "tavlon-preferences", "version": 2, "entries": {"Coins": {"int64": 9}}})";
+  WriteText(path, newer);
+  {
+    FilePreferenceStore store(path, log);
+    ASSERT_TRUE(store.OpenProblem());
+    EXPECT_EQ(store.OpenProblem()->kind, PreferenceFileProblem::Kind::NewerFormat);
+    EXPECT_NE(store.OpenProblem()->message.find("newer version of the game"), std::string::npos);
+    EXPECT_TRUE(store.Entries().empty());
+    store.SetInt("Coins", 5);
+    EXPECT_FALSE(store.Save());
+  }
+  EXPECT_EQ(ReadText(path), newer);
+  EXPECT_TRUE(MovedAside().empty());
+}
+
+// Two copies of the game once saved over each other through one shared temporary file.
+TEST_F(FilePreferenceStoreTest, ASecondStoreOnTheSameFileReadsAndWritesNothing) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "one page plays one game: the browser build takes no lock";
+#endif
+  {
+    FilePreferenceStore first(path, log);
+    first.SetInt("Coins", 100);
+    ASSERT_TRUE(first.Save());
+    {
+      FilePreferenceStore second(path, log);
+      ASSERT_TRUE(second.OpenProblem());
+      EXPECT_EQ(second.OpenProblem()->kind, PreferenceFileProblem::Kind::InUse);
+      EXPECT_NE(second.OpenProblem()->message.find("in use by another copy of the game"),
+                std::string::npos);
+      EXPECT_FALSE(second.HasKey("Coins"));
+      second.SetInt("Coins", 1);
+      EXPECT_FALSE(second.Save());
+    }
+    first.SetInt("Coins", 150);
+  }
+  FilePreferenceStore after(path, log);
+  EXPECT_FALSE(after.OpenProblem());
+  EXPECT_EQ(after.GetInt("Coins"), 150);
 }
 
 } // namespace

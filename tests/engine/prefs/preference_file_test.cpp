@@ -6,14 +6,22 @@
 #include <limits>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 
+using Outcome = ParsedPreferences::Outcome;
+
 PreferenceEntries RoundTrip(const PreferenceEntries& entries) {
-  std::string error;
-  auto parsed = ParsePreferences(SerializePreferences(entries), error);
-  EXPECT_TRUE(parsed) << error;
-  return parsed.value_or(PreferenceEntries{});
+  const ParsedPreferences parsed = ParsePreferences(SerializePreferences(entries));
+  EXPECT_EQ(parsed.outcome, Outcome::Read) << parsed.error;
+  EXPECT_TRUE(parsed.dropped.empty());
+  return parsed.entries;
+}
+
+std::string FileWithEntries(const std::string& entries) {
+  return R"({"format": "tavlon-preferences", "version": 1, "entries": {)" + entries + "}}";
 }
 
 TEST(PreferenceFile, RoundTripsEveryFloatBitExactly) {
@@ -68,58 +76,116 @@ TEST(PreferenceFile, KeepsTheTypeOfEachEntry) {
 }
 
 TEST(PreferenceFile, ReadsAHandWrittenFile) {
-  std::string error;
-  const auto entries = ParsePreferences(R"({"format": "tavlon-preferences", "version": 1,
-      "entries": {"Coins": {"int": 5}, "_MUSIC": {"float": 0.2}, "consent": {"text": "agreed"},
-                  "bits": {"floatBits": "0x3f800000"}}})",
-                                        error);
-  ASSERT_TRUE(entries) << error;
-  EXPECT_EQ(std::get<std::int32_t>(entries->at("Coins")), 5);
-  EXPECT_EQ(std::get<float>(entries->at("_MUSIC")), 0.2f);
-  EXPECT_EQ(std::get<std::string>(entries->at("consent")), "agreed");
-  EXPECT_EQ(std::get<float>(entries->at("bits")), 1.0f);
+  const ParsedPreferences parsed = ParsePreferences(R"({"format": "tavlon-preferences",
+      "version": 1, "entries": {"Coins": {"int": 5}, "_MUSIC": {"float": 0.2},
+      "consent": {"text": "agreed"}, "bits": {"floatBits": "0x3f800000"}}})");
+  ASSERT_EQ(parsed.outcome, Outcome::Read) << parsed.error;
+  const PreferenceEntries& entries = parsed.entries;
+  EXPECT_EQ(std::get<std::int32_t>(entries.at("Coins")), 5);
+  EXPECT_EQ(std::get<float>(entries.at("_MUSIC")), 0.2f);
+  EXPECT_EQ(std::get<std::string>(entries.at("consent")), "agreed");
+  EXPECT_EQ(std::get<float>(entries.at("bits")), 1.0f);
 }
 
-TEST(PreferenceFile, RejectsBadFilesSayingWhatAndWhere) {
-  const auto file = [](const std::string& entries) {
-    return R"({"format": "tavlon-preferences", "version": 1, "entries": {)" + entries + "}}";
-  };
+TEST(PreferenceFile, RefusesAFileItCannotReadSayingWhatAndWhere) {
   struct Case {
     std::string bytes;
+    Outcome outcome;
     std::string error;
   };
   const Case cases[] = {
-      {"", "the file is empty"},
-      {"garbage", "not valid JSON: parse error at line 1, column 1"},
+      {"", Outcome::Invalid, "the file is empty"},
+      {"garbage", Outcome::Invalid, "not valid JSON: parse error at line 1, column 1"},
       {R"({"format": "tavlon-preferences", "version": 1, "entries": {"Coins": {"int": 5)",
-       "not valid JSON: parse error"},
-      {"[1, 2]", "expected a JSON object at the top level"},
-      {R"({"version": 1, "entries": {}})", "\"format\" is not \"tavlon-preferences\""},
-      {R"({"format": "tavlon-preferences", "entries": {}})",
+       Outcome::Invalid, "not valid JSON: parse error"},
+      {"[1, 2]", Outcome::Invalid, "expected a JSON object at the top level"},
+      {R"({"version": 1, "entries": {}})", Outcome::Invalid,
+       "\"format\" is not \"tavlon-preferences\""},
+      {R"({"format": "tavlon-preferences", "entries": {}})", Outcome::Invalid,
        "\"version\" is not a positive integer"},
-      {R"({"format": "tavlon-preferences", "version": 2, "entries": {}})",
-       "format version 2 is newer than this build reads (1)"},
-      {R"({"format": "tavlon-preferences", "version": 1, "entries": []})",
+      {R"({"format": "tavlon-preferences", "version": 0, "entries": {}})", Outcome::Invalid,
+       "\"version\" is not a positive integer"},
+      {R"({"format": "tavlon-preferences", "version": 1, "entries": []})", Outcome::Invalid,
        "\"entries\" is not an object"},
-      {file(R"("Coins": {"int": "five"})"),
-       "entry \"Coins\": expected \"int\" to be an integer from -2147483648 to 2147483647"},
-      {file(R"("Coins": {"int": 2147483648})"),
-       "entry \"Coins\": expected \"int\" to be an integer"},
-      {file(R"("Coins": {"int": 1.5})"), "entry \"Coins\": expected \"int\" to be an integer"},
-      {file(R"("v": {"float": 1e39})"), "entry \"v\": expected \"float\" to be a number within"},
-      {file(R"("v": {"float": "0.5"})"), "entry \"v\": expected \"float\" to be a number"},
-      {file(R"("v": {"floatBits": "0x3f80"})"), "entry \"v\": expected \"floatBits\" to be a text"},
-      {file(R"("v": {"floatBits": "0x3f80000g"})"), "entry \"v\": expected \"floatBits\""},
-      {file(R"("consent": {"text": 1})"), "entry \"consent\": expected \"text\" to be a string"},
-      {file(R"("x": {"bool": true})"), "entry \"x\": expected an object with one member"},
-      {file(R"("x": {"int": 1, "text": "1"})"), "entry \"x\": expected an object with one member"},
-      {file(R"("x\n\"y": 3)"), "entry \"x\\n\\\"y\": expected an object with one member"},
+      {R"({"format": "tavlon-preferences", "version": 2, "entries": {}})", Outcome::Newer,
+       "format version 2 is newer than this build reads (1)"},
+      {R"({"format": "tavlon-preferences", "version": 18446744073709551615, "entries": []})",
+       Outcome::Newer, "format version 18446744073709551615 is newer"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ParsePreferences(c.bytes, error)) << c.bytes;
-    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.bytes << "\n  gave: " << error;
+    const ParsedPreferences parsed = ParsePreferences(c.bytes);
+    EXPECT_EQ(parsed.outcome, c.outcome) << c.bytes;
+    EXPECT_EQ(parsed.error.substr(0, c.error.size()), c.error)
+        << c.bytes << "\n  gave: " << parsed.error;
   }
+}
+
+TEST(PreferenceFile, DropsOnlyTheBadEntriesKeepingEachAsWritten) {
+  struct Case {
+    std::string entry;
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"({"int": "five"})", "expected \"int\" to be an integer from -2147483648 to 2147483647"},
+      {R"({"int": 2147483648})", "expected \"int\" to be an integer"},
+      {R"({"int": 1.5})", "expected \"int\" to be an integer"},
+      {R"({"float": 1e39})", "expected \"float\" to be a number within"},
+      {R"({"float": "0.5"})", "expected \"float\" to be a number"},
+      {R"({"floatBits": "0x3f80"})", "expected \"floatBits\" to be a text"},
+      {R"({"floatBits": "0x3f80000g"})", "expected \"floatBits\""},
+      {R"({"text": 1})", "expected \"text\" to be a string"},
+      {R"({"bool": true})", "expected an object with one member"},
+      {R"({"int": 1, "text": "1"})", "expected an object with one member"},
+      {"3", "expected an object with one member"},
+  };
+  for (const Case& c : cases) {
+    const ParsedPreferences parsed =
+        ParsePreferences(FileWithEntries(R"("Coins": {"int": 150}, "bad\n\"key": )" + c.entry +
+                                         R"(, "consent": {"text": "agreed"})"));
+    ASSERT_EQ(parsed.outcome, Outcome::Read) << c.entry << ": " << parsed.error;
+    EXPECT_EQ(parsed.entries,
+              (PreferenceEntries{{"Coins", std::int32_t{150}}, {"consent", std::string("agreed")}}))
+        << c.entry;
+    ASSERT_EQ(parsed.dropped.size(), 1u) << c.entry;
+    EXPECT_EQ(parsed.dropped[0].key, "bad\n\"key");
+    EXPECT_EQ(parsed.dropped[0].reason.substr(0, c.error.size()), c.error)
+        << c.entry << "\n  gave: " << parsed.dropped[0].reason;
+    EXPECT_EQ(nlohmann::json::parse(parsed.dropped[0].json), nlohmann::json::parse(c.entry));
+  }
+}
+
+TEST(PreferenceFile, TheSideFileOfDroppedEntriesHoldsThemAsTheyWere) {
+  const ParsedPreferences parsed =
+      ParsePreferences(FileWithEntries(R"("a": {"int": "x"}, "b": {"future": [1, {"c": 2}]})"));
+  ASSERT_EQ(parsed.dropped.size(), 2u);
+  const ParsedPreferences side = ParsePreferences(SerializeDroppedPreferences(parsed.dropped));
+  ASSERT_EQ(side.outcome, Outcome::Read) << side.error;
+  EXPECT_TRUE(side.entries.empty());
+  ASSERT_EQ(side.dropped.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(side.dropped[i].key, parsed.dropped[i].key);
+    EXPECT_EQ(side.dropped[i].json, parsed.dropped[i].json);
+  }
+}
+
+// Deep nesting once crashed every start: the header was copied recursively.
+TEST(PreferenceFile, DeepNestingIsRefusedWithoutRecursion) {
+  for (const std::size_t depth : {std::size_t{17}, std::size_t{10'000}, std::size_t{150'000}}) {
+    const std::string bytes = R"({"format":"tavlon-preferences","version":1,"entries":{"a":)" +
+                              std::string(depth, '[') + std::string(depth, ']') + "}}";
+    const ParsedPreferences parsed = ParsePreferences(bytes);
+    EXPECT_EQ(parsed.outcome, Outcome::Invalid) << depth;
+    EXPECT_NE(parsed.error.find("nested more than 16 deep"), std::string::npos) << parsed.error;
+    EXPECT_NE(parsed.error.find("line 1, column 73"), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(PreferenceFile, AFileAboveTheSizeLimitIsRefused) {
+  const std::string bytes =
+      FileWithEntries(R"("t": {"text": ")" + std::string(kMaxPreferenceFileBytes, 'x') + "\"}");
+  const ParsedPreferences parsed = ParsePreferences(bytes);
+  EXPECT_EQ(parsed.outcome, Outcome::Invalid);
+  EXPECT_NE(parsed.error.find("more than the 4194304"), std::string::npos) << parsed.error;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -113,10 +115,93 @@ INSTANTIATE_TEST_SUITE_P(
                            R"({"kind": "KEY", "position": [1.5, 0]})",
                            R"({"kind": "EXITDOOR", "position": [4, 0]})"}),
                      ContentErrorKind::TilesTooClose, 1, "from tile 0"},
+        // 1e39 is a finite double but no float: once read as infinity, and two tiles at
+        // infinity passed the spacing check.
+        BadLevelCase{"PositionBeyondTheFloats",
+                     Join({R"({"kind": "START_TILE", "position": [0, 0]})",
+                           R"({"kind": "KEY", "position": [1e39, 0]})",
+                           R"({"kind": "EXITDOOR", "position": [1e39, 5]})"}),
+                     ContentErrorKind::OutOfRange, 1, "must lie between -1000 and 1000"},
+        // A walk to a tile this far never arrives: the piece's steps are lost in the rounding.
+        BadLevelCase{"PositionTooFarForAWalk",
+                     Join({R"({"kind": "START_TILE", "position": [0, 0]})",
+                           R"({"kind": "KEY", "position": [5, 0]})",
+                           R"({"kind": "EXITDOOR", "position": [0, -1e30]})"}),
+                     ContentErrorKind::OutOfRange, 2, "found -1e+30"},
+        BadLevelCase{"ControlCharactersInAName",
+                     Join({kStart, R"({"kind": "K\u001b[2JEY"})", kKey, kDoor}),
+                     ContentErrorKind::UnknownValue, 1, R"(unknown tile kind "K\u001b[2JEY")"},
+        BadLevelCase{"ControlCharactersInAField",
+                     Join({kStart, R"({"kind": "CLUE", "c\u001b]0;x\u0007": 1})", kKey, kDoor}),
+                     ContentErrorKind::UnknownField, 1, R"(unknown field "c\u001b]0;x\u0007")"},
         BadLevelCase{"PositionNotAPair",
                      Join({R"({"kind": "START_TILE", "position": [0]})", kKey, kDoor}),
                      ContentErrorKind::WrongType, 0, "array of 2 numbers"}),
     [](const testing::TestParamInfo<BadLevelCase>& info) { return info.param.name; });
+
+TEST(LevelContent, MessagesCarryNoControlCharacters) {
+  auto result = game::ParseLevels(
+      TwoLevels(Join({kStart, R"({"kind": "\u001b]0;owned\u0007\u009b2J"})", kKey, kDoor})),
+      "levels.json", Tuning());
+  ASSERT_FALSE(result.ok());
+  const std::string message = result.error().Message();
+  for (const char c : message)
+    EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << message;
+  EXPECT_EQ(message.find("\xc2\x9b"), std::string::npos) << message;
+}
+
+TEST(LevelContent, DeepNestingIsRefusedWithItsPlace) {
+  const std::string text =
+      "{\"levels\": " + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+  auto result = game::ParseLevels(text, "levels.json", Tuning());
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().kind, ContentErrorKind::Malformed);
+  EXPECT_EQ(result.error().column, 11 + 32); // the 32nd bracket, inside the root object
+  EXPECT_NE(result.error().Message().find("nested more than 32 deep"), std::string::npos)
+      << result.error().Message();
+}
+
+// The spacing check compared every pair (200,000 tiles took 39 s); a grid finds the same tiles.
+TEST(LevelContent, TilesTooCloseAreFoundAmongMany) {
+  const auto level = [](size_t side, std::optional<engine::vec2> extra) {
+    game::LevelContent l;
+    for (size_t i = 0; i < side * side; ++i) {
+      game::TileContent t;
+      t.kind = i == 0   ? game::TileType::START_TILE
+               : i == 1 ? game::TileType::KEY
+               : i == 2 ? game::TileType::EXITDOOR
+                        : game::TileType::CLUE;
+      t.position = engine::vec2(-990.0f + 2.0f * static_cast<float>(i % side),
+                                -990.0f + 2.0f * static_cast<float>(i / side));
+      l.tiles.push_back(t);
+    }
+    if (extra) {
+      game::TileContent t;
+      t.kind = game::TileType::CLUE;
+      t.position = extra;
+      l.tiles.push_back(t);
+    }
+    return std::vector<game::LevelContent>{l};
+  };
+  auto spread = level(400, std::nullopt); // 160,000 tiles 2 apart
+  EXPECT_EQ(game::ValidateLevels(spread, "code", Tuning()), std::nullopt);
+
+  // Beside tile 400 * 123 + 45 (and within reach of it alone), across a cell border.
+  auto crowded = level(400, engine::vec2(-990.0f + 2.0f * 45 + 0.9f, -990.0f + 2.0f * 123));
+  const auto e = game::ValidateLevels(crowded, "code", Tuning());
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, ContentErrorKind::TilesTooClose);
+  EXPECT_EQ(e->tile, 160'000);
+  EXPECT_NE(e->Message().find("from tile " + std::to_string(400 * 123 + 45)), std::string::npos)
+      << e->Message();
+
+  // Content made in code gets the same bound as content from a file.
+  auto far = level(2, engine::vec2(std::numeric_limits<float>::infinity(), 0.0f));
+  const auto outside = game::ValidateLevels(far, "code", Tuning());
+  ASSERT_TRUE(outside);
+  EXPECT_EQ(outside->kind, ContentErrorKind::OutOfRange);
+  EXPECT_EQ(outside->tile, 4);
+}
 
 TEST(LevelContent, MalformedJsonGivesLineAndColumn) {
   const std::string text = "{\"levels\": [\n  {\"tiles\": [\n    {\"kind\": \"KEY\",}\n]}]}";
@@ -209,6 +294,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   ContentErrorKind::TooFewOrientations, "dice.pos"},
                     BadTuningCase{"OrientationOfTwo", "[0,0,90]", "[0,90]",
                                   ContentErrorKind::WrongType, "dice.pos[3]"},
+                    // The same face down on every roll: some counts can never come.
+                    BadTuningCase{"SixTimesTheSameOrientation",
+                                  "[[0,0,0],[90,0,0],[0,0,-90],[0,0,90],[-90,0,0],[180,0,0]]",
+                                  "[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]]",
+                                  ContentErrorKind::SameFaceDown, "dice.pos[1]"},
+                    BadTuningCase{"OneFaceTwice", "[0,0,90],[-90,0,0]", "[0,0,90],[450,0,0]",
+                                  ContentErrorKind::SameFaceDown, "dice.pos[4]"},
+                    BadTuningCase{"OrientationBeyondTheFloats", "[0,0,90]", "[0,0,1e39]",
+                                  ContentErrorKind::OutOfRange, "dice.pos[3][2]"},
                     BadTuningCase{"SpeedNotANumber", "\"speed\": 5", "\"speed\": \"fast\"",
                                   ContentErrorKind::WrongType, "player.speed"},
                     BadTuningCase{"SpacingWithinReach", "\"tileSpacing\": 2.4",

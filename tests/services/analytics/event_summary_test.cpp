@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace services {
 namespace {
@@ -248,6 +249,68 @@ TEST(EventSummary, AMissingLogIsAClearErrorForTheCommand) {
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "tavlon events: no event log at " + path.string() + " (nor " +
                            RotatedEventLogPath(path).string() + ")\n");
+}
+
+// Text from the log once reached the terminal raw: a design id could retitle the window and
+// clear the screen.
+TEST(EventSummary, TheReportEscapesControlCharactersFromTheLog) {
+  TempFolder folder;
+  const auto path = folder.path / "events.jsonl";
+  WriteAll(
+      path,
+      Design(R"(x\u001b]0;owned\u0007\u001b[2J\u009b31m)") +
+          Line(R"("kind":"progression","status":"\u001b[5m","p1":"","p2":"","p3":"","score":0)"));
+  std::ostringstream out, err;
+  EXPECT_EQ(PrintEventSummary(path, out, err), 0);
+  const std::string report = out.str();
+  EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
+  EXPECT_EQ(report.find('\x07'), std::string::npos) << report;
+  EXPECT_EQ(report.find("\xc2\x9b"), std::string::npos) << report;
+  EXPECT_NE(report.find(R"(x\u001b]0;owned\u0007\u001b[2J\xc2\x9b31m: 1)"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find(R"(unknown progression status "\u001b[5m")"), std::string::npos) << report;
+}
+
+TEST(EventSummary, SomethingThatIsNoEventLogIsAnErrorForTheCommand) {
+  TempFolder folder;
+  const auto notes = folder.path / "notes.txt";
+  WriteAll(notes, "dear diary\nnothing happened\n");
+  const auto nested = folder.path / "nested.jsonl";
+  WriteAll(nested, std::string(200'000, '[') + "\n");
+  struct Case {
+    std::filesystem::path path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {folder.path, folder.path.string() + " is a folder, not an event log"},
+      {notes, notes.string() +
+                  " is not an event log: none of its 2 line(s) is an event (line 1 of " +
+                  notes.string() + ": not JSON)"},
+      {nested, nested.string() + " is not an event log: none of its 1 line(s) is an event"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintEventSummary(c.path, out, err), 1) << c.path;
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str().rfind("tavlon events: " + c.error, 0), 0u) << err.str();
+  }
+  // An empty log is a log: the game has not written to it yet.
+  const auto empty = folder.path / "empty.jsonl";
+  WriteAll(empty, "");
+  std::ostringstream out, err;
+  EXPECT_EQ(PrintEventSummary(empty, out, err), 0) << err.str();
+}
+
+TEST(EventSummary, AnUnreadableLogIsAnErrorForTheCommand) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root reads every file";
+  TempFolder folder;
+  const auto path = folder.path / "events.jsonl";
+  WriteAll(path, Design("secret"));
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  std::ostringstream out, err;
+  EXPECT_EQ(PrintEventSummary(path, out, err), 1);
+  EXPECT_EQ(err.str(), "tavlon events: " + path.string() + " cannot be read: Permission denied\n");
 }
 
 TEST(EventSummary, AnOlderFileAloneIsStillRead) {

@@ -1,0 +1,210 @@
+#include "engine/data/bounded_json.hpp"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+// The library's own tree builder, with a depth count and a short, excerpt-free account of the
+// first syntax error.
+class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+  BoundedDomParser(json& root, std::size_t maxDepth)
+      : json_sax_dom_parser(root, /*allow_exceptions=*/false), maxDepth_(maxDepth) {}
+
+  bool start_object(std::size_t elements) {
+    return Enter() && json_sax_dom_parser::start_object(elements);
+  }
+  bool end_object() {
+    --depth_;
+    return json_sax_dom_parser::end_object();
+  }
+  bool start_array(std::size_t elements) {
+    return Enter() && json_sax_dom_parser::start_array(elements);
+  }
+  bool end_array() {
+    --depth_;
+    return json_sax_dom_parser::end_array();
+  }
+  // Hides the base's handler: sax_parse calls it on this type.
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& lastToken, const Exception& ex) {
+    failed = true;
+    byte = position;
+    reason = WithoutExcerpt(ex.what(), lastToken);
+    return false;
+  }
+
+  bool failed = false;
+  bool tooDeep = false;
+  std::size_t byte = 0;
+  std::string reason;
+  std::size_t Depth() const { return depth_; }
+
+private:
+  bool Enter() {
+    if (maxDepth_ != 0 && depth_ >= maxDepth_) {
+      tooDeep = true;
+      return false;
+    }
+    ++depth_;
+    return true;
+  }
+
+  // The library words it "[json.exception.parse_error.101] parse error at line 1, column 5:
+  // syntax error while parsing value - invalid literal; last read: 'tru'; expected ...", or
+  // "[json.exception.out_of_range.406] number overflow parsing '1e999'": keep the cause and what
+  // was expected, drop the tag, the position (ours is given apart) and the text that was read.
+  static std::string WithoutExcerpt(std::string what, const std::string& lastToken) {
+    if (what.starts_with("[json.exception."))
+      if (const auto tagEnd = what.find("] "); tagEnd != std::string::npos)
+        what.erase(0, tagEnd + 2);
+    if (what.starts_with("parse error"))
+      if (const auto colon = what.find(": "); colon != std::string::npos)
+        what.erase(0, colon + 2);
+    for (const std::string& excerpt : {"; last read: '" + lastToken + "'", " '" + lastToken + "'"})
+      if (const auto at = what.find(excerpt); at != std::string::npos)
+        what.erase(at, excerpt.size());
+    // Whatever other wording a future library uses, the text itself goes.
+    for (auto at = what.find(lastToken); !lastToken.empty() && at != std::string::npos;
+         at = what.find(lastToken))
+      what.replace(at, lastToken.size(), "...");
+    return what;
+  }
+
+  std::size_t maxDepth_;
+  std::size_t depth_ = 0;
+};
+
+void LineAndColumn(std::string_view text, std::size_t byte, int& line, int& column) {
+  line = 1;
+  column = 1;
+  const std::size_t end = byte == 0 ? 0 : std::min(byte - 1, text.size());
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+}
+
+// The length of the valid UTF-8 sequence at text[i], or 0 when there is none.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  std::uint32_t codePoint = 0;
+  if (lead < 0x80)
+    return 1;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, codePoint = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, codePoint = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, codePoint = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size())
+    return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80)
+      return 0;
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
+      (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    return 0;
+  // C1 controls (U+0080 to U+009F) steer some terminals like ESC does.
+  if (codePoint >= 0x80 && codePoint <= 0x9F)
+    return 0;
+  return length;
+}
+
+} // namespace
+
+std::string JsonParseError::Message() const {
+  if (line == 0)
+    return reason;
+  return "parse error at line " + std::to_string(line) + ", column " + std::to_string(column) +
+         ": " + reason;
+}
+
+std::optional<JsonParseError> ParseBoundedJson(std::string_view text, const JsonLimits& limits,
+                                               json& out) {
+  out = nullptr;
+  if (limits.maxBytes != 0 && text.size() > limits.maxBytes) {
+    JsonParseError error;
+    error.reason = "the text is " + std::to_string(text.size()) + " bytes, more than the " +
+                   std::to_string(limits.maxBytes) + " this reader accepts";
+    return error;
+  }
+  json root;
+  BoundedDomParser parser(root, limits.maxDepth);
+  const bool ok = json::sax_parse(text.begin(), text.end(), &parser);
+  if (ok && !parser.failed && !parser.tooDeep) {
+    out = std::move(root);
+    return std::nullopt;
+  }
+  JsonParseError error;
+  if (parser.tooDeep) {
+    // The reader stops at the bracket that goes too deep; count the bytes up to it.
+    std::size_t depth = 0, at = 0;
+    for (; at < text.size(); ++at) {
+      const char c = text[at];
+      if ((c == '[' || c == '{') && ++depth > limits.maxDepth)
+        break;
+      if (c == ']' || c == '}')
+        --depth;
+      if (c == '"') { // skip strings, whose brackets do not nest
+        for (++at; at < text.size() && text[at] != '"'; ++at)
+          at += text[at] == '\\';
+      }
+    }
+    error.byte = at + 1;
+    error.reason =
+        "objects and arrays are nested more than " + std::to_string(limits.maxDepth) + " deep";
+  } else {
+    error.byte = parser.byte;
+    error.reason = parser.reason.empty() ? "syntax error" : parser.reason;
+  }
+  LineAndColumn(text, error.byte, error.line, error.column);
+  return error;
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t length = Utf8SequenceAt(text, i);
+    if (length > 1 || (length == 1 && c >= 0x20 && c != 0x7F)) {
+      out.append(text.substr(i, length));
+      i += length;
+      continue;
+    }
+    char escaped[8];
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (length == 1) {
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      out += escaped;
+    }
+    ++i;
+  }
+  return out;
+}
+
+} // namespace engine

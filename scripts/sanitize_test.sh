@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Everything under AddressSanitizer + UndefinedBehaviorSanitizer (the debug preset):
+#   1. every test label (engine, services, game, e2e, platform) through ctest;
+#   2. as an unprivileged user, the test executables again, so the tests that need a file or
+#      folder the user cannot read or write run instead of skipping as root;
+#   3. the headless autoplay over a set of seeds.
+# Leaks are reported, except the graphics driver's own at exit (tests/sanitizer/lsan.supp names
+# only that library).
+#
+#   scripts/sanitize_test.sh [SEEDS]       (default "1 2 3 7 11 42"; TAVLON_SANITIZE_USER=nobody)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+seeds="${1:-1 2 3 7 11 42}"
+user="${TAVLON_SANITIZE_USER:-nobody}"
+jobs="$(nproc)"
+root="$PWD"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
+
+stage() { printf '\n---- %s ----\n' "$*"; }
+
+bash scripts/setup.sh base
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j"$jobs"
+
+stage "every test label under the sanitizers"
+ctest --preset debug --output-on-failure -j"$jobs" -LE '^(e2e|platform)$'
+# The tests that draw load Mesa's driver, which leaks a little at exit and is unloaded before
+# the leak check, leaving its allocations unnamed. Loaded from the start (after the sanitizer's
+# runtime, which must come first) it stays until the check, and lsan.supp names it.
+driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+if [ -f "$driver" ]; then
+    LD_PRELOAD="$(gcc -print-file-name=libasan.so):$driver" \
+        ctest --preset debug --output-on-failure -j"$jobs" -L '^(e2e|platform)$'
+else
+    ctest --preset debug --output-on-failure -j"$jobs" -L '^(e2e|platform)$'
+fi
+
+stage "the test executables as an unprivileged user ($user)"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "not root: the tests above ran unprivileged already"
+elif ! id "$user" >/dev/null 2>&1; then
+    echo "sanitize_test.sh: there is no user '$user' to run the unprivileged tests as; set" \
+        "TAVLON_SANITIZE_USER" >&2
+    exit 1
+elif ! setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
+    test -r "$root/assets/levels.json" -a -x "$root/build/debug/tests/engine_tests"; then
+    echo "sanitize_test.sh: user '$user' cannot reach $root (a parent folder is closed to" \
+        "others); check out the repository where other users can read it" >&2
+    exit 1
+else
+    home="$(mktemp -d)"
+    chown "$user" "$home"
+    trap 'rm -rf "$home"' EXIT
+    for suite in engine_tests services_tests e2e_tests; do
+        filter='*'
+        # The whole game runs in the root pass; here only what depends on who runs it.
+        [ "$suite" = e2e_tests ] && filter='HeadlessRun.*'
+        echo "$suite ($filter)"
+        out="$home/$suite.log"
+        if ! setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
+            env HOME="$home" TMPDIR="$home" "build/debug/tests/$suite" --gtest_filter="$filter" \
+            --gtest_brief=1 >"$out" 2>&1; then
+            cat "$out"
+            exit 1
+        fi
+        grep -E '^\[  (PASSED|SKIPPED) ' "$out" | sed 's/^/  /'
+    done
+fi
+
+stage "headless autoplay, seeds: $seeds"
+for seed in $seeds; do
+    folder="$(mktemp -d)"
+    if ! build/debug/app/tavlon --headless --autoplay --seed "$seed" --prefs "$folder/p.json" \
+        >"$folder/out" 2>"$folder/err"; then
+        echo "seed $seed FAILED:"
+        tail -40 "$folder/err"
+        exit 1
+    fi
+    echo "seed $seed: $(tail -1 "$folder/out")"
+    rm -rf "$folder"
+done
+echo "sanitizers: no findings"
