@@ -97,6 +97,7 @@ void Player::OnAdButtonOfPenalty() {
 }
 
 engine::Sequence Player::PunishmentTile(float delay) {
+  const Hold pending = LandingPending();
   PlayPunishmentSound();
   const PunishmentType type = currentTile->punishmentType;
   const auto raw = static_cast<int32_t>(type);
@@ -161,7 +162,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
   case PunishmentType::LOCK_ONE_MINUTE:
     co_await engine::WaitSeconds(delay);
     OpenOneButton("The game will resume after 1 min", [this] {
-      StartCoroutine(LockMovement(60.0f));
+      StartCoroutine(LockMovement(60.0f, LockKind::Penalty));
       StartCoroutine(ShowLockCountdown(&SceneUi(), 60.0f, true));
       CloseOneButton();
     });
@@ -227,6 +228,7 @@ void Player::MoveToStart() {
 }
 
 engine::Sequence Player::RestartLevel() {
+  const Hold pending = LandingPending();
   co_await engine::WaitSeconds(1.0);
   static constexpr const char* kText = "You have to move back to the starting tile";
   if (LevelNumber() == 1 || LevelNumber() == 2) {
@@ -257,6 +259,7 @@ void Player::EnergyHalf() {
 }
 
 engine::Sequence Player::MakeHalfEnergy() {
+  const Hold pending = LandingPending();
   PopUpAppeared();
   co_await engine::WaitSeconds(1.0);
   OpenTwoButton(
@@ -276,6 +279,7 @@ void Player::OnGameOver() {
 }
 
 engine::Sequence Player::GameOver() {
+  const Hold pending = LandingPending();
   co_await engine::WaitSeconds(0.3);
   const int level = LevelNumber();
   if (auto* e = Events())
@@ -303,6 +307,7 @@ void Player::OnGameRestart() {
 }
 
 engine::Sequence Player::GameRestart() {
+  const Hold pending = LandingPending();
   PopUpAppeared();
   co_await engine::WaitSeconds(1.0);
   OpenTwoButton(
@@ -318,6 +323,7 @@ engine::Sequence Player::GameRestart() {
 // ---- the 15-second freeze ----
 
 engine::Sequence Player::Movement() {
+  const Hold frozen(penaltyLocks_);
   SceneUi().EnableFreezingEffectImage(true);
   LockTheMovement();
   co_await engine::WaitSeconds(15.0);

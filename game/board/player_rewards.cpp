@@ -40,6 +40,7 @@ void OpenOneButtonPopUp(GenericPopTypeEnum title, std::string_view info, Callbac
 // ---- reward tile ----
 
 engine::Sequence Player::RewardTile() {
+  const Hold pending = LandingPending();
   PlayRewardSound();
   switch (currentTile->rewardType) {
   case RewardType::GEMS:
@@ -93,6 +94,7 @@ void Player::OnRewardTile() {
 // ---- clue tile ----
 
 engine::Sequence Player::OpenCluePopUp(float delay) {
+  const Hold pending = LandingPending();
   PlayClueSound();
   co_await engine::WaitSeconds(delay);
   OpenOneButtonPopUp(GenericPopTypeEnum::CLUE, currentTile->clueText,
@@ -141,6 +143,7 @@ void Player::EnableHintButtonWithAd() {
 // ---- exit door without the key ----
 
 engine::Sequence Player::ExitDoorTile(float delay) {
+  const Hold pending = LandingPending();
   co_await engine::WaitSeconds(delay);
   PlayClueSound();
   Tile* door = currentTile;

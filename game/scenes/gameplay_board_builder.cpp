@@ -174,6 +174,7 @@ void BuildDie(Build& b, engine::SceneObject& platform) {
   dice.pos = b.content.tuning.dicePos;
   dice.audioSource = &audio;
   dice.diceSound = scene_art::Clip("dice_roll", 1.0f);
+  dice.refusedSound = scene_art::Clip("dice_refused", 0.2f);
   b.dice = &dice;
   b.controller->rollingDice = &dice;
 }

@@ -124,6 +124,9 @@ public:
   void EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTypeEnum popupTyp,
                            bool isFirst, bool istrue, std::string_view coins, std::string_view info,
                            Callback actionOne, Callback actionTwo = nullptr);
+  // Whether any pop-up or in-game screen shows (the six pop-ups, the hint pop-up, the key-found
+  // panel, the settings); the die waits while one does.
+  bool IsAnyScreenOpen() const;
   void AnimatePopUp(engine::SceneObject& obj, engine::SceneObject& Target);
   [[nodiscard]] engine::Sequence UiObjectTrack(engine::SceneObject* obj,
                                                engine::SceneObject* Target);

@@ -267,6 +267,9 @@ TEST(GamePlayHud, RolledNumberSlidesInAndOut) {
   ASSERT_TRUE(f.RollAndWalk(3));
   // The walk has ended: the block went out again.
   EXPECT_FLOAT_EQ(block.localPosition.x, hiddenX);
+  // Tile 3 gives an extra energy cell: its pop-up comes first.
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp));
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp)) << f.lastError();
   f.ForceRoll(4);
   ASSERT_TRUE(f.TapDice());
   ASSERT_TRUE(f.harness().StepUntil([&] { return f.player()->isWalking(); }));
