@@ -223,6 +223,23 @@ void GameController::OnInternetConnectionFailed() {
                           });
 }
 
+void GameController::OnAdNotAvailable(std::function<void()> then) {
+  engine().log.Info("No video available right now");
+  UiManager* ui = uiManager;
+  if (!ui || !ui->oneBtnPopUp) {
+    if (then)
+      then();
+    return;
+  }
+  ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,
+                          true, "", "No video available right now", [ui, then] {
+                            SetActive(ui->oneBtnPopUp, false);
+                            ui->test = false;
+                            if (then)
+                              then();
+                          });
+}
+
 // ---- the dice's reading ----
 
 void GameController::OnPlayerMove(const std::string& dicenumber) {
