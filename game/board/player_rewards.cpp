@@ -133,11 +133,7 @@ void Player::OnKeyTile() {
 }
 
 void Player::EnableHintButtonWithAd() {
-  UiManager& ui = SceneUi();
-  SetActive(ui.activebulb, true);
-  SetActive(ui.deActivebulb, false);
-  if (ui.hintBtnWithAd)
-    ui.hintBtnWithAd->interactable = true;
+  SceneUi().ArmHintButton();
 }
 
 // ---- exit door without the key ----

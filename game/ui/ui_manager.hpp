@@ -156,6 +156,8 @@ public:
   void Level5OnHintRevealed();
   void Level6OnHintRevealed();
   void OnRevealHintBtnClick();
+  // Lights the bulb and lets the hint-with-ad button take clicks again (the key re-arms it).
+  void ArmHintButton();
 
 private:
   void RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject* exitDoorHint);
