@@ -8,6 +8,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween_animation.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
@@ -246,6 +247,19 @@ TEST(GamePlayHud, DisplayButtonsOpenTheirScreens) {
   }
   EXPECT_EQ(f.harness().Get("HintText").GetComponent<engine::Text>()->text(),
             f.content().levels[3].hint);
+}
+
+TEST(GamePlayHud, EveryPressOfAButtonIsHeard) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjective());
+  engine::AudioSource& click = *game::SoundManager::soundManager->btnAudio;
+  game::UiManager& ui = *f.ui();
+  click.Stop();
+  ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp)) << f.lastError();
+  EXPECT_TRUE(click.isPlaying()) << "the objective's button";
+  click.Stop();
+  ASSERT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
+  EXPECT_TRUE(click.isPlaying()) << "the hint button";
 }
 
 TEST(GamePlayHud, HintWithAdButtonShowsLitFromLevelFour) {
