@@ -2,7 +2,9 @@
 #include "game/board/live_scene.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <variant>
 
 #include "engine/core/engine.hpp"
 #include "game/ads/ad_manager.hpp"
@@ -47,26 +49,39 @@ void GameController::OnDestroy() {
 // ---- first frame: level set-up ----
 
 void GameController::Start() {
+  // A duplicate goes at the end of its first frame; it must not set the level up meanwhile.
+  if (Instance.get() != this)
+    return;
   if (uiManager)
     SetActive(uiManager->BackgroundOverlayForDice, true);
   if (levels.empty()) {
     engine().log.Error("GameController: the scene gave no levels, so there is nothing to play");
     return;
   }
-  engine::PreferenceStore& prefs = engine().prefs();
-  startingLevel = prefs.HasKey(kStartingLevelKey) ? prefs.GetInt(kStartingLevelKey) : 0;
-  const int last = static_cast<int>(levels.size()) - 1;
-  if (startingLevel < 0 || startingLevel > last) {
-    // A stored index the menu and progression never write: play the nearest level and leave
-    // the stored value for them to correct.
-    const int nearest = std::clamp(startingLevel, 0, last);
-    engine().log.Warning("STARTING_LEVEL " + std::to_string(startingLevel) +
-                         " is not a level index (0 to " + std::to_string(last) +
-                         "): playing level index " + std::to_string(nearest));
-    startingLevel = nearest;
-  }
+  startingLevel = StoredLevelIndex();
   InitLevel();
   SetTiles();
+}
+
+int GameController::StoredLevelIndex() {
+  engine::PreferenceStore& prefs = engine().prefs();
+  const auto it = prefs.Entries().find(kStartingLevelKey);
+  if (it == prefs.Entries().end())
+    return 0;
+  const int last = static_cast<int>(levels.size()) - 1;
+  const std::int32_t* stored = std::get_if<std::int32_t>(&it->second);
+  if (stored != nullptr && *stored >= 0 && *stored <= last)
+    return *stored;
+  // A value the menu and progression never write would replay one level for good: it heals to
+  // the first level (not a whole number) or the nearest level, and is written back.
+  const int healed = stored != nullptr ? std::clamp(*stored, 0, last) : 0;
+  engine().log.Warning(
+      std::string(kStartingLevelKey) + " " +
+      (stored != nullptr ? std::to_string(*stored) : std::string("(not a number)")) +
+      " is not a level index (0 to " + std::to_string(last) +
+      "): playing and storing level index " + std::to_string(healed));
+  prefs.SetInt(kStartingLevelKey, healed);
+  return healed;
 }
 
 void GameController::InitLevel() {

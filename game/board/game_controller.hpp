@@ -130,6 +130,8 @@ public:
   void DropCoinOffers();
 
 private:
+  // The stored level index, healed when it names no level.
+  int StoredLevelIndex();
   void InitLevel();
   void SetTiles();
   [[nodiscard]] engine::Sequence StartVirtualCamera();
