@@ -93,6 +93,7 @@ void Player::MovePlayer(int steps, MovementType movementType) {
   if (playerAnimation)
     playerAnimation->SetBool("IsMove", true);
   doMove = true;
+  ++walksStarted_[movementType == MovementType::BACKWARDS ? 1 : 0];
   if (RollingDice* dice = LiveDice()) {
     dice->diceAICount = 0;
     dice->countForDiceRoll = 0;

@@ -79,6 +79,10 @@ public:
                                               LockKind kind = LockKind::ReRollWindow);
   // True while a walk runs (the pause after it included) or waits for the one before it.
   bool isWalking() const { return walks_ + queuedWalks_ > 0; }
+  int walksRunning() const { return walks_; }
+  // Walks started in this scene, by direction (for the chaos player's checks).
+  int forwardWalks() const { return walksStarted_[0]; }
+  int backwardWalks() const { return walksStarted_[1]; }
   // True from a landing until its effect has opened its pop-up or ended: the tile is about to
   // do something, so the die waits.
   bool isLandingPending() const { return pendingLandings_ > 0; }
@@ -150,6 +154,7 @@ private:
   int beforeSearchToken_ = 0;
   int walks_ = 0;
   int queuedWalks_ = 0;
+  int walksStarted_[2] = {0, 0};
   int pendingLandings_ = 0;
   int penaltyLocks_ = 0;
 };

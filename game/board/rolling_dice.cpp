@@ -245,6 +245,7 @@ void RollingDice::Drop() {
   if (UiManager* ui = LiveUi())
     SetActive(ui->BackgroundOverlayForDice, false);
   isRolling = false;
+  ++landings_;
 }
 
 engine::Sequence RollingDice::DicePositionSet() {

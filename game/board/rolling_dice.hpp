@@ -47,6 +47,7 @@ public:
   // of the tap procedure that come before it (cooldown, frost, the interface) are not in it.
   const char* TurnRefusal() const;
   int refusedTaps() const { return refusedTaps_; }
+  int landings() const { return landings_; } // rolls that came down in this scene
 
   int count() const { return count_; }
   int diceCount() const { return diceCount_; }
@@ -79,6 +80,7 @@ private:
   bool holdsRoll_ = false;
   bool shaking_ = false;
   int refusedTaps_ = 0;
+  int landings_ = 0;
 };
 
 // The trigger zone under the resting die: turns the face that touches it into a move.
