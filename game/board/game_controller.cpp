@@ -24,7 +24,8 @@ engine::InstanceSlot<GameController> GameController::Instance;
 namespace {
 constexpr int kFrameRate = 45;
 constexpr float kLevelOneFieldOfView = 38.55f; // indices 0 to 2
-constexpr float kLevelTwoFieldOfView = 47.19f; // indices 3 to 5
+constexpr float kLevelTwoFieldOfView = 47.19f; // indices 3 and on
+constexpr int kLastFirstBandIndex = 2;
 constexpr const char* kStartingLevelKey = "STARTING_LEVEL";
 
 } // namespace
@@ -95,23 +96,27 @@ void GameController::InitLevel() {
   currentLevel = levels[static_cast<size_t>(startingLevel)];
   levelnumber = startingLevel + 1;
 
+  // Every level from the fourth on, however many there are, is framed like the fourth: the
+  // piece cameras hand over to the environment camera, so the board and the die stay in view.
   const auto island = static_cast<size_t>(startingLevel);
-  if (startingLevel >= 0 && startingLevel <= 5) {
-    if (cameraSettings)
-      cameraSettings->horizontalFoV =
-          startingLevel <= 2 ? kLevelOneFieldOfView : kLevelTwoFieldOfView;
-    if (island < diceLands.size())
-      SetActive(diceLands[island], true);
-    // Levels 1 to 3 switch their cameras a second in (StartVirtualCamera).
-    if (startingLevel >= 3 && cameraManager)
-      cameraManager->LevelTwoCameras();
-  }
+  if (cameraSettings)
+    cameraSettings->horizontalFoV =
+        IsFirstLevelBand() ? kLevelOneFieldOfView : kLevelTwoFieldOfView;
+  if (island < diceLands.size())
+    SetActive(diceLands[island], true);
+  // Levels 1 to 3 switch their cameras a second in (StartVirtualCamera).
+  if (!IsFirstLevelBand() && cameraManager)
+    cameraManager->LevelTwoCameras();
 
   LogLevelStarted(levelnumber);
   if (currentLevel)
     currentLevel->gameObject().SetActive(true);
   StartCoroutine(StartVirtualCamera());
   StartCoroutine(ShowUi());
+}
+
+bool GameController::IsFirstLevelBand() const {
+  return startingLevel <= kLastFirstBandIndex;
 }
 
 void GameController::SetTiles() {
@@ -137,7 +142,7 @@ void GameController::SetTiles() {
 
 engine::Sequence GameController::StartVirtualCamera() {
   co_await engine::WaitSeconds(1.0);
-  if (startingLevel >= 0 && startingLevel <= 2 && cameraManager)
+  if (IsFirstLevelBand() && cameraManager)
     cameraManager->LevelOneCameras();
 }
 

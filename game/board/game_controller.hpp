@@ -133,6 +133,8 @@ private:
   // The stored level index, healed when it names no level.
   int StoredLevelIndex();
   void InitLevel();
+  // Levels 1 to 3 share their field of view and cameras; every later level shares the fourth's.
+  bool IsFirstLevelBand() const;
   void SetTiles();
   [[nodiscard]] engine::Sequence StartVirtualCamera();
   [[nodiscard]] engine::Sequence ShowUi();

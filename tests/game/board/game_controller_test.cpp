@@ -125,7 +125,7 @@ TEST(GameController, LevelIndexSetsFieldOfViewIslandAndCameras) {
   const IndexCase cases[] = {
       {0, 38.55f, true, false}, {1, 38.55f, true, false}, {2, 38.55f, true, false},
       {3, 47.19f, false, true}, {4, 47.19f, false, true}, {5, 47.19f, false, true},
-      {6, 50.0f, false, false}, // beyond the tuned levels: the scene's view, no island
+      {6, 47.19f, false, true}, // every later level is framed like the fourth
   };
   for (const IndexCase& c : cases) {
     SCOPED_TRACE("index " + std::to_string(c.index));
