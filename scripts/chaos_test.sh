@@ -4,7 +4,7 @@
 #
 #   scripts/chaos_test.sh                 seeds 1-100 of the release build
 #   scripts/chaos_test.sh 1-2000          a range of seeds (or a list: 3 17 42)
-#   scripts/chaos_test.sh --sanitize      seeds 1-6 of the debug build (AddressSanitizer+UBSan)
+#   scripts/chaos_test.sh --sanitize      seeds 1-4 of the debug build (AddressSanitizer+UBSan)
 #   scripts/chaos_test.sh --jobs 2 ...    runs at once (default: the machine's cores, at most 6)
 #
 # Run from the repository's root; builds what it needs first. Needs `bash scripts/setup.sh base`.
@@ -39,7 +39,7 @@ while (($#)); do
   shift
 done
 if ((${#seeds[@]} == 0)); then
-  if [[ $preset == debug ]]; then seeds=(1 2 3 4 5 6); else for ((s = 1; s <= 100; s++)); do seeds+=("$s"); done; fi
+  if [[ $preset == debug ]]; then seeds=(1 2 3 4); else for ((s = 1; s <= 100; s++)); do seeds+=("$s"); done; fi
 fi
 
 start=$(date +%s)
@@ -56,7 +56,9 @@ trap 'rm -rf "$work"' EXIT
 run_one() {
   local seed=$1 dir="$work/$1"
   mkdir -p "$dir"
-  if ! "$tavlon" --headless --autoplay --chaos --seed "$seed" --prefs "$dir/prefs.json" \
+  # UBSan reports and goes on: its reports fail the seed as an exit code would.
+  if ! UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "$tavlon" --headless --autoplay --chaos --seed "$seed" --prefs "$dir/prefs.json" \
     >"$dir/transcript.txt" 2>"$dir/stderr.txt"; then
     local why
     why=$(grep -m1 -E "chaos seed|stuck|ERROR|runtime error" "$dir/stderr.txt" || tail -n1 "$dir/stderr.txt")

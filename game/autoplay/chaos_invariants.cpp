@@ -1,6 +1,7 @@
 #include "game/autoplay/chaos_invariants.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/engine.hpp"
 #include "engine/ui/ui_elements.hpp"
@@ -115,6 +116,10 @@ std::optional<InvariantBreak> ChaosInvariants::Check() {
     backwardWalks_ = gc->player->backwardWalks();
     cells_ = gc->energyContainer->currentEnergyCells;
     freeWalk_ = gc->player->isNoEnergyConsume;
+    emptyBar_ = gc->energyContainer->eneryFinished;
+    penaltyLock_ = gc->player->isPenaltyLocked();
+    for (std::string& text : popUpTexts_)
+      text.clear();
     refusingSince_ = -1.0;
     pausedSince_ = -1.0;
   }
@@ -152,6 +157,10 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   }
   const int walks = player.forwardWalks() + player.backwardWalks();
   const int newWalks = walks - (forwardWalks_ + backwardWalks_);
+  if (newWalks > 0 && emptyBar_)
+    return Break("walk in its time", "a walk started on an empty bar" + level);
+  if (newWalks > 0 && penaltyLock_)
+    return Break("walk in its time", "a walk started while a penalty held play" + level);
   if (newWalks > 0) {
     const int paid = freeWalk_ ? newWalks - 1 : newWalks;
     const int expected = std::max(0, cells_ - paid);
@@ -172,8 +181,28 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   backwardWalks_ = player.backwardWalks();
   cells_ = cells;
   freeWalk_ = player.isNoEnergyConsume;
+  emptyBar_ = energy.eneryFinished;
+  penaltyLock_ = player.isPenaltyLocked();
 
   // ---- pop-ups ----
+  const UiPopUp* messages[] = {ui.oneBtnPopUp, ui.twoBtnPopUp, ui.punishmentPopup};
+  for (size_t i = 0; i < std::size(messages); ++i) {
+    const UiPopUp* p = messages[i];
+    const bool open = p && p->gameObject().activeSelf() && p->infoText;
+    const std::string& text = open ? p->infoText->text() : std::string();
+    // A press just before may have closed it and let the next message in, within one frame.
+    if (open && !popUpTexts_[i].empty() && text != popUpTexts_[i] && !PressedLately(0.1)) {
+      return Break("pop-up open and closed", "'" + p->gameObject().name() + "' showing \"" +
+                                                 popUpTexts_[i] + "\" was opened again with \"" +
+                                                 text + "\"" + level);
+    }
+    popUpTexts_[i] = text;
+  }
+  if (Shows(ui.activebulb) && Shows(ui.hintBtnWithAd) &&
+      !(ui.hintBtnWithAd->interactable && ui.hintBtnWithAd->enabled())) {
+    return Break("looks pressable, works",
+                 "the hint bulb is lit but its button takes no click" + level);
+  }
   const UiPopUp* popUps[] = {ui.oneBtnPopUp, ui.twoBtnPopUp,       ui.punishmentPopup,
                              ui.winScreen,   ui.tutorialWinScreen, ui.warningPopUp};
   for (const UiPopUp* p : popUps) {

@@ -5,11 +5,14 @@
 //   one walk at a time        the piece never runs two walks at once
 //   walk from a roll          every forward walk follows a roll that came down (one each)
 //   walk from a penalty       every backward walk follows a press of a move-back penalty
+//   walk in its time          no walk starts on an empty bar or while a penalty holds play
 //   one cell per walk         a walk uses one energy cell, none when it was made free
 //   energy in range           0 to 10 cells, and the bar shows as many as it counts
 //   wallet                    coins and stars never below 0, never changed without a cause
 //                             (a press, an advertisement's close, the star that flew home)
-//   pop-up open and closed    no pop-up is open while hidden by what holds it
+//   pop-up open and closed    no pop-up is open while hidden by what holds it, and none is
+//                             opened again over itself (its first message lost unanswered)
+//   looks pressable, works    the lit hint bulb's button takes the click
 //   stuck                     in a level, no pop-up, the die refusing and nothing under way
 //                             for a long while; or the game paused with no way back
 //   winnable                  a found key is held, and the exit door can act again
@@ -60,6 +63,9 @@ private:
   int backwardWalks_ = 0;
   int cells_ = -1;
   bool freeWalk_ = false;
+  bool emptyBar_ = false;
+  bool penaltyLock_ = false;
+  std::string popUpTexts_[3]; // of the one-button, two-button and penalty pop-ups while open
   double refusingSince_ = -1.0;
   double pausedSince_ = -1.0;
 

@@ -246,7 +246,9 @@ void GameController::OnInternetConnectionFailed() {
 void GameController::OnAdNotAvailable(std::function<void()> then) {
   engine().log.Info("No video available right now");
   UiManager* ui = uiManager;
-  if (!ui || !ui->oneBtnPopUp) {
+  // An open one-button pop-up (a tile's, another notice) is not replaced: the player reads
+  // that one, and the game goes on as the notice's button would have made it.
+  if (!ui || !ui->oneBtnPopUp || ui->IsOneButtonPopUpOpen()) {
     if (then)
       then();
     return;

@@ -127,6 +127,7 @@ public:
   // Whether any pop-up or in-game screen shows (the six pop-ups, the hint pop-up, the key-found
   // panel, the settings); the die waits while one does.
   bool IsAnyScreenOpen() const;
+  bool IsOneButtonPopUpOpen() const;
   void AnimatePopUp(engine::SceneObject& obj, engine::SceneObject& Target);
   [[nodiscard]] engine::Sequence UiObjectTrack(engine::SceneObject* obj,
                                                engine::SceneObject* Target);

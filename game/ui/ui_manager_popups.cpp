@@ -104,6 +104,10 @@ void UiManager::EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTy
                        "'; its buttons keep the callbacks of the previous opening");
 }
 
+bool UiManager::IsOneButtonPopUpOpen() const {
+  return IsOpen(oneBtnPopUp);
+}
+
 bool UiManager::IsAnyScreenOpen() const {
   const UiPopUp* popUps[] = {oneBtnPopUp, twoBtnPopUp,       punishmentPopup,
                              winScreen,   tutorialWinScreen, warningPopUp};
