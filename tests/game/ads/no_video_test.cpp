@@ -159,3 +159,28 @@ TEST(NoVideo, APenaltyThatFoundNoAdStaysAndCanBeAccepted) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NoVideo, TheNoticeAndATilesMessageAreBothRead) {
+  std::vector<game::TileContent> tiles{
+      F::TileOf(game::TileType::START_TILE), F::Clue("A clue under the notice"), Empty(),
+      F::TileOf(game::TileType::KEY), F::TileOf(game::TileType::EXITDOOR)};
+  AdsGame g(With(kOutages[0], F::ContentWithLevel(F::MakeLevel(std::move(tiles)), 1), 1));
+  ASSERT_TRUE(g.f.StepToObjectiveAndClose());
+  game::UiManager& ui = *g.f.ui();
+  g.f.ForceRoll(1);
+  ASSERT_TRUE(g.f.TapDice()) << g.f.lastError();
+  // While the die rolls and the piece walks, the player tries a coin offer of the store.
+  ASSERT_TRUE(g.h().Click(*ui.store)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc()._500WatchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(TellsNoVideo(g));
+  g.h().StepSeconds(6.0); // the walk has landed on the clue and its second has passed
+  EXPECT_EQ(g.f.PopupText(ui.oneBtnPopUp), kNoVideo) << "the notice is not replaced";
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.oneBtnPopUp)) << g.f.lastError();
+  g.h().Step();
+  EXPECT_TRUE(g.f.IsOpen(ui.oneBtnPopUp));
+  EXPECT_EQ(g.f.PopupText(ui.oneBtnPopUp), "A clue under the notice");
+}
+
+} // namespace
