@@ -83,20 +83,8 @@ std::optional<InvariantBreak> ChaosInvariants::Break(std::string_view rule,
   return InvariantBreak{std::string(rule), std::move(details), Now()};
 }
 
-void ChaosInvariants::NotePress(const BotPress& press) {
+void ChaosInvariants::NotePress(const BotPress&) {
   lastPressAt_ = Now();
-  GameController* gc = GameController::Instance.get();
-  if (!gc || !gc->uiManager || !gc->player || !gc->player->currentTile || !press.button)
-    return;
-  // The accept button of a move-back penalty, pressed while its pop-up shows: one walk back.
-  const UiManager& ui = *gc->uiManager;
-  const bool accept =
-      (ui.oneBtnPopUp && press.button == ui.oneBtnPopUp->btnOne && Shows(ui.oneBtnPopUp)) ||
-      (ui.punishmentPopup && press.button == ui.punishmentPopup->btnOne &&
-       Shows(ui.punishmentPopup));
-  const Tile& tile = *gc->player->currentTile;
-  if (accept && tile.tileType == TileType::PUNISHMENT && IsMoveBack(tile.punishmentType))
-    ++movePenaltyPresses_;
 }
 
 std::optional<InvariantBreak> ChaosInvariants::Check() {
@@ -112,6 +100,7 @@ std::optional<InvariantBreak> ChaosInvariants::Check() {
     // A level (re)started: its walks, cells and presses count from here.
     controller_ = gc;
     movePenaltyPresses_ = 0;
+    moveBackOpen_ = false;
     forwardWalks_ = gc->player->forwardWalks();
     backwardWalks_ = gc->player->backwardWalks();
     cells_ = gc->energyContainer->currentEnergyCells;
@@ -134,6 +123,15 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   const std::string level = " (level " + std::to_string(gc.levelnumber) + ")";
 
   // ---- walks ----
+  // A move-back penalty's pop-up that closes (by its button, whatever tap reached it) allows
+  // one walk back; one skipped by an advertisement allows one that never comes.
+  const Tile* standsOn = player.currentTile;
+  const bool moveBackShows = standsOn && standsOn->tileType == TileType::PUNISHMENT &&
+                             IsMoveBack(standsOn->punishmentType) &&
+                             (Shows(ui.oneBtnPopUp) || Shows(ui.punishmentPopup));
+  if (moveBackOpen_ && !moveBackShows)
+    ++movePenaltyPresses_;
+  moveBackOpen_ = moveBackShows;
   if (player.walksRunning() > 1)
     return Break("one walk at a time", std::to_string(player.walksRunning()) + " walks" + level);
   if (player.forwardWalks() > dice.landings()) {
@@ -144,7 +142,7 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   if (player.backwardWalks() > movePenaltyPresses_) {
     return Break("walk from a penalty",
                  std::to_string(player.backwardWalks()) + " backward walks after " +
-                     std::to_string(movePenaltyPresses_) + " move-back presses" + level);
+                     std::to_string(movePenaltyPresses_) + " move-back pop-ups closed" + level);
   }
 
   // ---- energy ----

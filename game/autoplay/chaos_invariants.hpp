@@ -4,7 +4,7 @@
 //
 //   one walk at a time        the piece never runs two walks at once
 //   walk from a roll          every forward walk follows a roll that came down (one each)
-//   walk from a penalty       every backward walk follows a press of a move-back penalty
+//   walk from a penalty       every backward walk follows a closed move-back pop-up
 //   walk in its time          no walk starts on an empty bar or while a penalty holds play
 //   one cell per walk         a walk uses one energy cell, none when it was made free
 //   energy in range           0 to 10 cells, and the bar shows as many as it counts
@@ -40,7 +40,7 @@ class ChaosInvariants {
 public:
   explicit ChaosInvariants(engine::Engine& engine);
 
-  // A press the player makes (read before the press lands, so the pop-up still shows).
+  // A press or tap the player makes.
   void NotePress(const BotPress& press);
   // Looks at the state the last frame left; the first break found, if any.
   std::optional<InvariantBreak> Check();
@@ -58,7 +58,8 @@ private:
   double lastStarFlightAt_ = -1e9;
 
   GameController* controller_ = nullptr;
-  int movePenaltyPresses_ = 0;
+  int movePenaltyPresses_ = 0; // move-back pop-ups closed in this level
+  bool moveBackOpen_ = false;
   int forwardWalks_ = 0;
   int backwardWalks_ = 0;
   int cells_ = -1;

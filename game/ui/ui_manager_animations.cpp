@@ -144,7 +144,10 @@ engine::Sequence UiManager::KeyAnimation() {
     co_return; // later levels set hasExitKey on the key tile itself
   co_await WaitUntilElapsed(engine(), start, 3.8);
 
-  // 6. The first level explains the key.
+  // 6. The first level explains the key, once a notice that shows has been read: its button
+  // is what hands the key over.
+  while (IsOneButtonPopUpOpen())
+    co_await engine::NextFrame();
   EnableDisablePopUps(oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::REWARD, false, true, "",
                       kGotTheKey, [this] {
                         if (Player* player = LivePlayer())

@@ -125,3 +125,56 @@ TEST(TurnGate, ATapDuringTheFreezeIsRefusedAndTheFreezeEndsWithoutAWalk) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- the one-button pop-up: a message waits for the one that shows ----
+
+engine::Button& StoreButton(GamePlayFixture& f, const char* name) {
+  return *f.harness().Get(name).GetComponent<engine::Button>();
+}
+
+// Steps to the frame the piece arrives: its steps leave the display.
+bool StepToTheLanding(GamePlayFixture& f) {
+  return f.harness().StepUntil([&] { return f.player()->isWalking(); }, 5.0) &&
+         f.harness().StepUntil([&] { return f.ui()->diceNumberText->text().empty(); }, 10.0);
+}
+
+TEST(OneButtonTurns, TheStoresNoticeWaitsForTheClueThatOpenedFirst) {
+  auto f = Play({Start(), F::Clue("The clue"), Empty(), Key(), Door()}, 1);
+  ASSERT_TRUE(f->StepToObjectiveAndClose());
+  game::UiManager& ui = *f->ui();
+  f->ForceRoll(1);
+  ASSERT_TRUE(f->TapDice());
+  ASSERT_TRUE(f->harness().Click(*ui.store)) << f->harness().lastError();
+  ASSERT_TRUE(StepToTheLanding(*f));
+  f->harness().StepSeconds(0.95); // the clue opens in a frame or two
+  // No coins: the store's notice comes 0.1 s after the press, when the clue already shows.
+  ASSERT_TRUE(f->harness().Click(StoreButton(*f, "Buy1Star"))) << f->harness().lastError();
+  f->harness().StepSeconds(0.5);
+  ASSERT_EQ(f->PopupText(ui.oneBtnPopUp), "The clue");
+  ASSERT_TRUE(f->ClickPopupButton(ui.oneBtnPopUp)) << f->lastError();
+  f->harness().Step(2);
+  EXPECT_EQ(f->PopupText(ui.oneBtnPopUp), "You don't have enough coins");
+}
+
+TEST(OneButtonTurns, LevelOnesKeyMessageWaitsForANoticeAndStillHandsOverTheKey) {
+  auto f = Play({Start(), Key(), Empty(), Door()}, 0);
+  ASSERT_TRUE(f->StepToObjectiveAndClose());
+  game::UiManager& ui = *f->ui();
+  f->ForceRoll(1);
+  ASSERT_TRUE(f->TapDice());
+  ASSERT_TRUE(StepToTheLanding(*f));
+  ASSERT_TRUE(f->harness().Click(*ui.store)) << f->harness().lastError();
+  f->harness().StepSeconds(3.5); // the key's message comes 3.8 s after the landing
+  ASSERT_TRUE(f->harness().Click(StoreButton(*f, "Buy1Star"))) << f->harness().lastError();
+  f->harness().StepSeconds(0.5);
+  ASSERT_EQ(f->PopupText(ui.oneBtnPopUp), "You don't have enough coins");
+  ASSERT_TRUE(f->ClickPopupButton(ui.oneBtnPopUp)) << f->lastError();
+  f->harness().Step(2);
+  ASSERT_EQ(f->PopupText(ui.oneBtnPopUp), "You got the key");
+  ASSERT_TRUE(f->ClickPopupButton(ui.oneBtnPopUp)) << f->lastError();
+  EXPECT_TRUE(f->player()->hasExitKey);
+}
+
+} // namespace
