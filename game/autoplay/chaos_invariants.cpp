@@ -100,7 +100,7 @@ std::optional<InvariantBreak> ChaosInvariants::Check() {
     // A level (re)started: its walks, cells and presses count from here.
     controller_ = gc;
     movePenaltyPresses_ = 0;
-    moveBackOpen_ = false;
+    moveBackText_.clear();
     forwardWalks_ = gc->player->forwardWalks();
     backwardWalks_ = gc->player->backwardWalks();
     cells_ = gc->energyContainer->currentEnergyCells;
@@ -125,13 +125,24 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   // ---- walks ----
   // A move-back penalty's pop-up that closes (by its button, whatever tap reached it) allows
   // one walk back; one skipped by an advertisement allows one that never comes.
+  // The pop-up is told by the message it opened with while the piece stood on the penalty.
   const Tile* standsOn = player.currentTile;
-  const bool moveBackShows = standsOn && standsOn->tileType == TileType::PUNISHMENT &&
-                             IsMoveBack(standsOn->punishmentType) &&
-                             (Shows(ui.oneBtnPopUp) || Shows(ui.punishmentPopup));
-  if (moveBackOpen_ && !moveBackShows)
+  const bool onMoveBack = standsOn && standsOn->tileType == TileType::PUNISHMENT &&
+                          IsMoveBack(standsOn->punishmentType);
+  const UiPopUp* penaltyPopUps[] = {ui.oneBtnPopUp, ui.punishmentPopup};
+  bool moveBackShows = false;
+  for (const UiPopUp* p : penaltyPopUps) {
+    if (!Shows(p) || !p->infoText)
+      continue;
+    const std::string& text = p->infoText->text();
+    if (moveBackText_.empty() && onMoveBack)
+      moveBackText_ = text;
+    moveBackShows = moveBackShows || (!moveBackText_.empty() && text == moveBackText_);
+  }
+  if (!moveBackText_.empty() && !moveBackShows) {
     ++movePenaltyPresses_;
-  moveBackOpen_ = moveBackShows;
+    moveBackText_.clear();
+  }
   if (player.walksRunning() > 1)
     return Break("one walk at a time", std::to_string(player.walksRunning()) + " walks" + level);
   if (player.forwardWalks() > dice.landings()) {

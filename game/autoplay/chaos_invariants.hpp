@@ -59,7 +59,7 @@ private:
 
   GameController* controller_ = nullptr;
   int movePenaltyPresses_ = 0; // move-back pop-ups closed in this level
-  bool moveBackOpen_ = false;
+  std::string moveBackText_;   // the message of the move-back pop-up that shows
   int forwardWalks_ = 0;
   int backwardWalks_ = 0;
   int cells_ = -1;

@@ -166,6 +166,7 @@ private:
   void ClosePopUp(UiPopUp* popUp, bool rearmPointingHint);
   // The text last written to the timer block, so an unchanged second writes nothing.
   int shownTimerSeconds_ = -1;
+  int starFlights_ = 0; // star animations under way (one flies, the others wait)
 };
 
 // "{0:00}:{1:00}" of whole minutes and seconds: 75 s reads 01:15.
