@@ -6,8 +6,8 @@
 namespace app {
 
 const char* const kUsage =
-    "usage: tavlon [--headless --autoplay [--seed N] [--prefs PATH] [--json] [--assets DIR]\n"
-    "              [--verbose]]\n"
+    "usage: tavlon [--headless --autoplay [--chaos] [--seed N] [--prefs PATH] [--json]\n"
+    "              [--assets DIR] [--verbose]]\n"
     "       tavlon events [--file F]\n"
     "       tavlon --screenshot FILE --after SECONDS [...]\n";
 
@@ -25,6 +25,8 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(int argc, const char* con
       options.headless = true;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
+    } else if (arg == "--chaos") {
+      options.chaos = true;
     } else if (arg == "--json") {
       options.json = true;
     } else if (arg == "--verbose") {
@@ -53,6 +55,8 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(int argc, const char* con
       return OptionsError{"unknown argument '" + std::string(arg) + "'"};
     }
   }
+  if (options.chaos && !options.autoplay)
+    return OptionsError{"--chaos needs --autoplay: the chaos player is a kind of autoplay"};
   if (options.headless && !options.autoplay)
     return OptionsError{"--headless needs --autoplay: without a window nobody else can play"};
   return options;

@@ -5,6 +5,8 @@
 //                                            headless with the autoplay bot instead)
 //   tavlon --headless --autoplay [--seed N] [--prefs PATH] [--json] [--assets DIR] [--verbose]
 //                                            the whole game played by the bot, as a transcript
+//   tavlon --headless --autoplay --chaos --seed N   the chaos player, its rules checked every
+//                                            frame; exit code 4 names the first broken rule
 //   tavlon events [--file F]                 a summary of the analytics event log
 //   tavlon --screenshot FILE --after SECONDS ...  one frame as a PNG (screenshot_command.hpp)
 #include <cstdint>
@@ -18,6 +20,7 @@ namespace app {
 struct AppOptions {
   bool headless = false;
   bool autoplay = false;
+  bool chaos = false;   // the chaos player instead of the polite bot
   bool json = false;    // the transcript as JSON lines
   bool verbose = false; // the engine's log on stderr as it is written
   std::uint64_t seed = 1;

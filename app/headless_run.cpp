@@ -111,6 +111,8 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
     return 1;
   }
   services::ServiceSettings settings = loaded.settings;
+  if (options.chaos)
+    settings.adNetwork.seed = options.seed; // its no-fill draws follow the run's seed
   // The run plays in simulated time, so the advertisements keep the real load latency and
   // count-downs (5 s rewarded, 3 s interstitial): the transcript shows the game as it plays.
   // A run on its own preference file keeps its events beside it; a throw-away run writes to
@@ -142,6 +144,11 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
   game::AutoplayOptions autoplay;
   autoplay.seed = options.seed;
   autoplay.frameTime = platform.frameTime();
+  autoplay.chaos = options.chaos;
+  if (options.chaos) {
+    // The chaos player loses levels on purpose now and then; it is judged by its rules.
+    autoplay.maxGameSeconds = 1800.0;
+  }
   const bool json = options.json;
   const game::AutoplayResult result =
       game::RunAutoplay(engine, autoplay, [&out, json](const game::TranscriptEvent& event) {
@@ -154,6 +161,15 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
       << static_cast<long>(result.gameSeconds) << " s of game time (" << result.frames
       << " frames) in " << wallSeconds << " s; preferences in " << prefsPath
       << (scratch ? " (removed)" : "") << '\n';
+  if (result.broken) {
+    err << "tavlon: chaos seed " << options.seed << ": " << result.failure << '\n';
+    PrintLogTail(engine.log, err);
+    return 4;
+  }
+  if (options.chaos) {
+    out << game::WalletLine(result) << std::endl;
+    return 0;
+  }
   if (!result.completed) {
     err << "tavlon: the autoplay is stuck: " << result.failure << '\n';
     PrintLogTail(engine.log, err);

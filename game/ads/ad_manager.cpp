@@ -1,7 +1,9 @@
 #include "game/ads/ad_manager.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.hpp"
 #include "game/ads/ad_services.hpp"
@@ -22,6 +24,69 @@ engine::InstanceSlot<AdManager> AdManager::instance;
 namespace {
 void SendRewardedEvent(AdAction action, std::string_view placement) {
   ads::SendAdEvent(action, AdType::RewardedVideo, placement);
+}
+
+// A routing flag of the live game-play scene and what its request gets at the close.
+struct Route {
+  bool* flag;
+  void (*complete)(GameController&);
+  void (*drop)(GameController&); // what else goes with the flag when no ad came
+};
+
+// The routing flags in their fixed order (null where the scene lacks the flag's owner).
+std::array<Route, 8> Routes(GameController& gc) {
+  Player* p = gc.player;
+  UiManager* ui = gc.uiManager;
+  const auto nothing = [](GameController&) {};
+  return {{
+      {&gc.isCoinsReceived_Ad, [](GameController& c) { c.OnCoinsReceivedCallBack(); },
+       [](GameController& c) { c.DropCoinOffers(); }},
+      {&gc.isEnergyFinished_Ad,
+       [](GameController& c) {
+         if (c.energyContainer)
+           c.energyContainer->ProceedToGame();
+       },
+       nothing},
+      {p ? &p->isWatchAdOnSkip : nullptr,
+       [](GameController& c) { c.player->ClosePunishmentPopup(); }, nothing},
+      {&gc.isHintRevealed, [](GameController& c) { c.CloseHintPopup(); }, nothing},
+      {ui ? &ui->isLevel3HintAdWatch : nullptr,
+       [](GameController& c) { c.uiManager->Level3OnHintRevealed(); }, nothing},
+      {ui ? &ui->isLevel4HintAdWatch : nullptr,
+       [](GameController& c) { c.uiManager->Level4OnHintRevealed(); }, nothing},
+      {ui ? &ui->isLevel5HintAdWatch : nullptr,
+       [](GameController& c) { c.uiManager->Level5OnHintRevealed(); }, nothing},
+      {ui ? &ui->isLevel6HintAdWatch : nullptr,
+       [](GameController& c) { c.uiManager->Level6OnHintRevealed(); }, nothing},
+  }};
+}
+
+// The routes whose flag is set, one bit each in the fixed order.
+unsigned SetRoutes() {
+  GameController* gc = GameController::Instance.get();
+  if (!gc)
+    return 0;
+  unsigned set = 0;
+  const auto routes = Routes(*gc);
+  for (size_t i = 0; i < routes.size(); ++i) {
+    if (routes[i].flag && *routes[i].flag)
+      set |= 1u << i;
+  }
+  return set;
+}
+
+// Clears every set flag outside `keep`, with what goes with it: those requests get nothing.
+void DropRoutes(unsigned keep) {
+  GameController* gc = GameController::Instance.get();
+  if (!gc)
+    return;
+  const auto routes = Routes(*gc);
+  for (size_t i = 0; i < routes.size(); ++i) {
+    if ((keep & (1u << i)) || !routes[i].flag || !*routes[i].flag)
+      continue;
+    *routes[i].flag = false;
+    routes[i].drop(*gc);
+  }
 }
 } // namespace
 
@@ -104,15 +169,26 @@ void AdManager::ShowRewardedAd() {
   engine().log.Info("ShowRewardedAd");
   SendDesignEvent("applovin:rad:radShowCall");
   services::AdMediation* mediation = ads::Mediation();
-  if (mediation && mediation->IsRewardedAdReady(adUnitId)) {
+  if (!adOnScreen_ && mediation && mediation->IsRewardedAdReady(adUnitId)) {
     isRewardedAdShowed = true;
+    routesOfShownAd_ = SetRoutes();
+    adOnScreen_ = true;
     mediation->ShowRewardedAd(adUnitId);
     SendDesignEvent("applovin:rad:radWillDisplay");
     return;
   }
-  // Nothing is shown; the requester's flag stays set for the next close.
   isRewardedAdShowed = false;
-  LoadRewardedAd();
+  if (!adOnScreen_)
+    LoadRewardedAd();
+  NoVideoAvailable();
+}
+
+void AdManager::NoVideoAvailable() {
+  DropRoutes(adOnScreen_ ? routesOfShownAd_ : 0u);
+  if (GameController* gc = GameController::Instance.get())
+    gc->OnAdNotAvailable();
+  else
+    engine().log.Info("No video available right now");
 }
 
 // ---- events ----
@@ -152,7 +228,10 @@ void AdManager::OnRewardedAdRevenuePaidEvent(const std::string&, const services:
 void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const services::AdError&) {
   engine().log.Info("OnRewardedAdFailedToDisplayEvent");
   SendRewardedEvent(AdAction::FailedShow, "rad_FailedToShow");
+  adOnScreen_ = false;
+  routesOfShownAd_ = 0;
   LoadRewardedAd();
+  NoVideoAvailable();
 }
 
 void AdManager::OnRewardedAdReceivedRewardEvent(const std::string&, const services::AdReward&) {
@@ -167,54 +246,28 @@ void AdManager::OnAdRevenuePaidEvent(const std::string&, const services::AdInfo&
 
 void AdManager::OnRewardedAdHiddenEvent(const std::string&, const services::AdInfo&) {
   engine().log.Info("OnRewardedAdHiddenEvent");
+  const unsigned routes = std::exchange(routesOfShownAd_, 0u);
+  adOnScreen_ = false;
   LoadRewardedAd();
-  RouteRewards();
+  RouteRewards(routes);
 }
 
 // ---- reward routing ----
 
-void AdManager::RouteRewards() {
-  // Every pending request completes, in this fixed order: one close may finish a coin offer
-  // that found no ad earlier together with the request that showed this one.
+void AdManager::RouteRewards(unsigned routes) {
+  // Every request of this ad completes, in this fixed order: one close may finish several
+  // requests made together (a hint and a skip asked for before the ad showed).
   GameController* gc = GameController::Instance.get();
   if (!gc)
     return;
-  if (gc->isCoinsReceived_Ad) {
-    gc->isCoinsReceived_Ad = false;
-    gc->OnCoinsReceivedCallBack();
+  const auto table = Routes(*gc);
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (!(routes & (1u << i)) || !table[i].flag || !*table[i].flag)
+      continue;
+    *table[i].flag = false;
+    table[i].complete(*gc);
   }
-  if (gc->isEnergyFinished_Ad) {
-    gc->isEnergyFinished_Ad = false;
-    if (gc->energyContainer)
-      gc->energyContainer->ProceedToGame();
-  }
-  if (gc->player && gc->player->isWatchAdOnSkip) {
-    gc->player->isWatchAdOnSkip = false;
-    gc->player->ClosePunishmentPopup();
-  }
-  if (gc->isHintRevealed) {
-    gc->isHintRevealed = false;
-    gc->CloseHintPopup();
-  }
-  UiManager* ui = gc->uiManager;
-  if (!ui)
-    return;
-  if (ui->isLevel3HintAdWatch) {
-    ui->isLevel3HintAdWatch = false;
-    ui->Level3OnHintRevealed();
-  }
-  if (ui->isLevel4HintAdWatch) {
-    ui->isLevel4HintAdWatch = false;
-    ui->Level4OnHintRevealed();
-  }
-  if (ui->isLevel5HintAdWatch) {
-    ui->isLevel5HintAdWatch = false;
-    ui->Level5OnHintRevealed();
-  }
-  if (ui->isLevel6HintAdWatch) {
-    ui->isLevel6HintAdWatch = false;
-    ui->Level6OnHintRevealed();
-  }
+  DropRoutes(0u);
 }
 
 // ---- retry ----

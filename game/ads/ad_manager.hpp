@@ -45,12 +45,20 @@ public:
 
 private:
   bool IsTheLiveManager() const { return instance.get() == this; }
-  void RouteRewards();
+  // Runs the completions of `routes` (the routing flags that asked for the ad now closed) in
+  // their fixed order; any other flag set meanwhile found no ad and is dropped.
+  void RouteRewards(unsigned routes);
+  // No ad for the request: the player is told, and the flags that asked for one are dropped
+  // (all but those of an ad still on screen), so nothing is granted later without its ad.
+  void NoVideoAvailable();
   [[nodiscard]] engine::Sequence RetryLoadAfter(double seconds);
 
   std::vector<services::Subscription> sdkSubscriptions_;
   std::vector<services::Subscription> rewardedSubscriptions_;
   engine::SequenceHandle retryRoutine_;
+  // The routing flags set when the ad on screen was shown; only they complete at its close.
+  unsigned routesOfShownAd_ = 0;
+  bool adOnScreen_ = false;
 };
 
 } // namespace game

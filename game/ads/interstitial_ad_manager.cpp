@@ -1,5 +1,7 @@
 #include "game/ads/interstitial_ad_manager.hpp"
 
+#include <utility>
+
 #include "engine/core/engine.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/ad_services.hpp"
@@ -74,6 +76,7 @@ void InterstitialAdManager::ShowInterstitialAd() {
     return;
   }
   LoadInterstitial();
+  GoOnWithoutInterstitial();
 }
 
 // ---- events ----
@@ -113,6 +116,7 @@ void InterstitialAdManager::OnInterstitialAdFailedToDisplayEvent(const std::stri
   engine().log.Info("OnInterstitialAdFailedToDisplayEvent");
   SendInterstitialEvent(AdAction::FailedShow, "iad_FailedToShow");
   LoadInterstitial();
+  GoOnWithoutInterstitial();
 }
 
 void InterstitialAdManager::OnAdRevenuePaidEvent(const std::string&,
@@ -141,6 +145,23 @@ void InterstitialAdManager::RouteInterstitialClose() {
     gc->isLevelFinished_Ad = false;
     gc->LoadNextLevel();
   }
+}
+
+void InterstitialAdManager::GoOnWithoutInterstitial() {
+  GameController* gc = GameController::Instance.get();
+  if (!gc)
+    return;
+  const bool again = std::exchange(gc->isLevelPlayAgain_Ad, false);
+  const bool next = std::exchange(gc->isLevelFinished_Ad, false);
+  if (!again && !next)
+    return;
+  // The interstitial comes between two levels; without one the player still goes on.
+  gc->OnAdNotAvailable([gc, again] {
+    if (again)
+      gc->OnLevelPlayAgainAd();
+    else
+      gc->LoadNextLevel();
+  });
 }
 
 engine::Sequence InterstitialAdManager::RetryLoadAfter(double seconds) {

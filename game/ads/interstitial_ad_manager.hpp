@@ -36,6 +36,8 @@ public:
 private:
   bool IsTheLiveManager() const { return instance.get() == this; }
   void RouteInterstitialClose();
+  // No interstitial to show: the player is told, and the level goes on without it.
+  void GoOnWithoutInterstitial();
   [[nodiscard]] engine::Sequence RetryLoadAfter(double seconds);
 
   std::vector<services::Subscription> subscriptions_;

@@ -1,5 +1,10 @@
 #include "game/audio/sound_manager.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <variant>
+
 #include "engine/core/engine.hpp"
 
 namespace game {
@@ -10,6 +15,34 @@ namespace {
 constexpr const char* kGameVolume = "_GAMEVOLUME";
 constexpr const char* kMusic = "_MUSIC";
 constexpr float kMusicScale = 0.33f;
+constexpr float kDefaultGameVolume = 0.5f;
+constexpr float kDefaultMusic = 0.2f;
+
+// A stored volume that is not a float from 0 to 1 (text, a whole number, not a number, out
+// of range) would mute or deafen the game for good: it heals to `fallback` (a wrong type)
+// or the nearest volume, is written back and logged once.
+void HealStoredVolume(engine::PreferenceStore& prefs, engine::Log& log, const char* key,
+                      float fallback) {
+  const auto it = prefs.Entries().find(key);
+  if (it == prefs.Entries().end())
+    return;
+  const float* stored = std::get_if<float>(&it->second);
+  float healed = fallback;
+  const char* what = "not a number";
+  if (stored == nullptr) {
+    what = std::holds_alternative<std::string>(it->second) ? "text" : "a whole number";
+  } else if (std::isnan(*stored)) {
+    what = "not a number";
+  } else if (*stored < 0.0f || *stored > 1.0f) {
+    healed = std::clamp(*stored, 0.0f, 1.0f);
+    what = "out of 0 to 1";
+  } else {
+    return;
+  }
+  log.Warning(std::string("The stored ") + key + " was " + what +
+              ", not a volume from 0 to 1: " + "it is " + std::to_string(healed) + " now");
+  prefs.SetFloat(key, healed);
+}
 
 void PlayOn(engine::AudioSource* source, const engine::AudioClipPtr& clip) {
   if (!source)
@@ -29,8 +62,15 @@ void SoundManager::Awake() {
     e.DontDestroyOnLoad(*root);
   } else {
     // A later scene's manager only puts the stored volumes on its own sliders; it hands
-    // those sliders to the registered manager, whose controllers read them.
+    // those sliders to the registered manager, whose controllers read them. Its own sources
+    // stay silent: the registered manager's music is already playing.
     e.Destroy(*this);
+    for (engine::AudioSource* source : {btnAudio, musicAudio, equationAudio, audioSource}) {
+      if (source) {
+        source->playOnAwake = false;
+        source->Stop();
+      }
+    }
     if (volumeSlider)
       soundManager->volumeSlider = volumeSlider;
     if (musicSlider)
@@ -40,9 +80,11 @@ void SoundManager::Awake() {
   if (!prefs.HasKey(kMusic) || !prefs.HasKey(kGameVolume)) {
     e.log.Info("Sound Default Values Implemented");
     e.log.Info("Player has no music key value has been assign");
-    prefs.SetFloat(kGameVolume, 0.5f);
-    prefs.SetFloat(kMusic, 0.2f);
+    prefs.SetFloat(kGameVolume, kDefaultGameVolume);
+    prefs.SetFloat(kMusic, kDefaultMusic);
   }
+  HealStoredVolume(prefs, e.log, kGameVolume, kDefaultGameVolume);
+  HealStoredVolume(prefs, e.log, kMusic, kDefaultMusic);
   SoundPreferenceCheck();
   UpdateMasterVolume();
   UpdateMusicVolume();

@@ -337,7 +337,7 @@ bool AutoplayBot::Press(engine::Button& button, const char* screen) {
   Click(centre);
   ++presses_;
   if (observer_)
-    observer_(BotPress{button.gameObject().name(), CaptionOf(button), screen});
+    observer_(BotPress{button.gameObject().name(), CaptionOf(button), screen, &button});
   return true;
 }
 

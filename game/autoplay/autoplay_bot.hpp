@@ -41,6 +41,7 @@ struct BotPress {
   std::string_view target;  // the button's object name, or "die"
   std::string_view caption; // the button's label
   std::string_view screen;  // where: "consent", "menu", the pop-up's name, "ad", "board"
+  const engine::Button* button = nullptr; // the button pressed, or null for the die
 };
 
 class AutoplayBot {

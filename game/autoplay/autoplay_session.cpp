@@ -50,8 +50,17 @@ std::string StuckMessage(const char* why, const Transcript& transcript, const Au
 AutoplayResult RunAutoplay(engine::Engine& engine, const AutoplayOptions& options,
                            const TranscriptSink& sink) {
   Transcript transcript(engine, sink);
-  AutoplayBot bot(engine, options.policy, options.seed);
-  bot.OnPress([&transcript](const BotPress& press) {
+  // The chaos player carries its own polite bot, which it lets act between its own moves.
+  std::optional<ChaosPlayer> chaos;
+  std::optional<AutoplayBot> polite;
+  if (options.chaos)
+    chaos.emplace(engine, options.chaosPolicy, options.seed);
+  else
+    polite.emplace(engine, options.policy, options.seed);
+  AutoplayBot& bot = chaos ? chaos->bot() : *polite;
+  ChaosInvariants invariants(engine);
+  const auto note = [&transcript, &invariants](const BotPress& press) {
+    invariants.NotePress(press);
     std::string text(press.target);
     if (!press.caption.empty() && press.caption != press.target)
       text += " \"" + std::string(press.caption) + "\"";
@@ -60,7 +69,11 @@ AutoplayResult RunAutoplay(engine::Engine& engine, const AutoplayOptions& option
                    {{"target", std::string(press.target)},
                     {"caption", std::string(press.caption)},
                     {"screen", std::string(press.screen)}});
-  });
+  };
+  if (chaos)
+    chaos->OnPress(note);
+  else
+    bot.OnPress(note);
 
   AutoplayResult result;
   const double start = engine.time.unscaledTime;
@@ -69,11 +82,21 @@ AutoplayResult RunAutoplay(engine::Engine& engine, const AutoplayOptions& option
     engine.Step(options.frameTime);
     ++result.frames;
     transcript.Observe();
+    if (options.chaos) {
+      if ((result.broken = invariants.Check())) {
+        result.failure = "invariant \"" + result.broken->rule + "\" broken at " +
+                         Fixed(result.broken->time) + " s: " + result.broken->details;
+        break;
+      }
+    }
     if (transcript.gameCompleted()) {
       result.completed = true;
       break;
     }
-    bot.Tick();
+    if (chaos)
+      chaos->Tick();
+    else
+      bot.Tick();
     const double elapsed = engine.time.unscaledTime - start;
     if (elapsed >= options.maxGameSeconds) {
       result.failure = StuckMessage(("no end after " + Fixed(elapsed) + " s of game time").c_str(),

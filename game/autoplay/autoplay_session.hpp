@@ -3,9 +3,12 @@
 // loading screen, the main menu and every level, played by the bot in fast-forward simulated
 // time, until the main menu follows the last level.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/autoplay/autoplay_bot.hpp"
+#include "game/autoplay/chaos_invariants.hpp"
+#include "game/autoplay/chaos_player.hpp"
 #include "game/autoplay/transcript.hpp"
 #include "services/ads/ad_network_settings.hpp"
 
@@ -30,6 +33,10 @@ struct AutoplayOptions {
   // for the second span, is stuck.
   double maxGameSeconds = 4.0 * 3600.0;
   double maxQuietSeconds = 20.0 * 60.0;
+  // The chaos player plays instead of the polite bot, and the invariants are checked after
+  // every frame; the run ends at the first break.
+  bool chaos = false;
+  ChaosPolicy chaosPolicy;
 };
 
 struct AutoplayResult {
@@ -42,6 +49,7 @@ struct AutoplayResult {
   std::int32_t level = 0; // the stored "STARTING_LEVEL"
   double gameSeconds = 0.0;
   std::uint64_t frames = 0;
+  std::optional<InvariantBreak> broken; // chaos runs: the first rule found broken
 };
 
 // The ad network of an unattended run: quick loads and short count-downs. Advertisements

@@ -78,6 +78,11 @@ void GameController::OnCoinsReceivedCallBack() {
   }
 }
 
+void GameController::DropCoinOffers() {
+  for (const Offer& o : kOffers)
+    this->*o.flag = false;
+}
+
 void GameController::OnCoinsReceivedAdCompleted(int adsCount) {
   if (adsCount < 1 || adsCount > static_cast<int>(kOffers.size()))
     return;

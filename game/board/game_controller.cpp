@@ -2,7 +2,9 @@
 #include "game/board/live_scene.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <variant>
 
 #include "engine/core/engine.hpp"
 #include "game/ads/ad_manager.hpp"
@@ -22,7 +24,8 @@ engine::InstanceSlot<GameController> GameController::Instance;
 namespace {
 constexpr int kFrameRate = 45;
 constexpr float kLevelOneFieldOfView = 38.55f; // indices 0 to 2
-constexpr float kLevelTwoFieldOfView = 47.19f; // indices 3 to 5
+constexpr float kLevelTwoFieldOfView = 47.19f; // indices 3 and on
+constexpr int kLastFirstBandIndex = 2;
 constexpr const char* kStartingLevelKey = "STARTING_LEVEL";
 
 } // namespace
@@ -47,26 +50,39 @@ void GameController::OnDestroy() {
 // ---- first frame: level set-up ----
 
 void GameController::Start() {
+  // A duplicate goes at the end of its first frame; it must not set the level up meanwhile.
+  if (Instance.get() != this)
+    return;
   if (uiManager)
     SetActive(uiManager->BackgroundOverlayForDice, true);
   if (levels.empty()) {
     engine().log.Error("GameController: the scene gave no levels, so there is nothing to play");
     return;
   }
-  engine::PreferenceStore& prefs = engine().prefs();
-  startingLevel = prefs.HasKey(kStartingLevelKey) ? prefs.GetInt(kStartingLevelKey) : 0;
-  const int last = static_cast<int>(levels.size()) - 1;
-  if (startingLevel < 0 || startingLevel > last) {
-    // A stored index the menu and progression never write: play the nearest level and leave
-    // the stored value for them to correct.
-    const int nearest = std::clamp(startingLevel, 0, last);
-    engine().log.Warning("STARTING_LEVEL " + std::to_string(startingLevel) +
-                         " is not a level index (0 to " + std::to_string(last) +
-                         "): playing level index " + std::to_string(nearest));
-    startingLevel = nearest;
-  }
+  startingLevel = StoredLevelIndex();
   InitLevel();
   SetTiles();
+}
+
+int GameController::StoredLevelIndex() {
+  engine::PreferenceStore& prefs = engine().prefs();
+  const auto it = prefs.Entries().find(kStartingLevelKey);
+  if (it == prefs.Entries().end())
+    return 0;
+  const int last = static_cast<int>(levels.size()) - 1;
+  const std::int32_t* stored = std::get_if<std::int32_t>(&it->second);
+  if (stored != nullptr && *stored >= 0 && *stored <= last)
+    return *stored;
+  // A value the menu and progression never write would replay one level for good: it heals to
+  // the first level (not a whole number) or the nearest level, and is written back.
+  const int healed = stored != nullptr ? std::clamp(*stored, 0, last) : 0;
+  engine().log.Warning(
+      std::string(kStartingLevelKey) + " " +
+      (stored != nullptr ? std::to_string(*stored) : std::string("(not a number)")) +
+      " is not a level index (0 to " + std::to_string(last) +
+      "): playing and storing level index " + std::to_string(healed));
+  prefs.SetInt(kStartingLevelKey, healed);
+  return healed;
 }
 
 void GameController::InitLevel() {
@@ -80,23 +96,27 @@ void GameController::InitLevel() {
   currentLevel = levels[static_cast<size_t>(startingLevel)];
   levelnumber = startingLevel + 1;
 
+  // Every level from the fourth on, however many there are, is framed like the fourth: the
+  // piece cameras hand over to the environment camera, so the board and the die stay in view.
   const auto island = static_cast<size_t>(startingLevel);
-  if (startingLevel >= 0 && startingLevel <= 5) {
-    if (cameraSettings)
-      cameraSettings->horizontalFoV =
-          startingLevel <= 2 ? kLevelOneFieldOfView : kLevelTwoFieldOfView;
-    if (island < diceLands.size())
-      SetActive(diceLands[island], true);
-    // Levels 1 to 3 switch their cameras a second in (StartVirtualCamera).
-    if (startingLevel >= 3 && cameraManager)
-      cameraManager->LevelTwoCameras();
-  }
+  if (cameraSettings)
+    cameraSettings->horizontalFoV =
+        IsFirstLevelBand() ? kLevelOneFieldOfView : kLevelTwoFieldOfView;
+  if (island < diceLands.size())
+    SetActive(diceLands[island], true);
+  // Levels 1 to 3 switch their cameras a second in (StartVirtualCamera).
+  if (!IsFirstLevelBand() && cameraManager)
+    cameraManager->LevelTwoCameras();
 
   LogLevelStarted(levelnumber);
   if (currentLevel)
     currentLevel->gameObject().SetActive(true);
   StartCoroutine(StartVirtualCamera());
   StartCoroutine(ShowUi());
+}
+
+bool GameController::IsFirstLevelBand() const {
+  return startingLevel <= kLastFirstBandIndex;
 }
 
 void GameController::SetTiles() {
@@ -122,7 +142,7 @@ void GameController::SetTiles() {
 
 engine::Sequence GameController::StartVirtualCamera() {
   co_await engine::WaitSeconds(1.0);
-  if (startingLevel >= 0 && startingLevel <= 2 && cameraManager)
+  if (IsFirstLevelBand() && cameraManager)
     cameraManager->LevelOneCameras();
 }
 
@@ -220,6 +240,25 @@ void GameController::OnInternetConnectionFailed() {
                           true, "", "OOPS! INTERNET CONNECTION IS REQUIRED", [ui] {
                             SetActive(ui->oneBtnPopUp, false);
                             SetActive(ui->objectiveBg, false);
+                          });
+}
+
+void GameController::OnAdNotAvailable(std::function<void()> then) {
+  engine().log.Info("No video available right now");
+  UiManager* ui = uiManager;
+  // An open one-button pop-up (a tile's, another notice) is not replaced: the player reads
+  // that one, and the game goes on as the notice's button would have made it.
+  if (!ui || !ui->oneBtnPopUp || ui->IsOneButtonPopUpOpen()) {
+    if (then)
+      then();
+    return;
+  }
+  ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,
+                          true, "", "No video available right now", [ui, then] {
+                            SetActive(ui->oneBtnPopUp, false);
+                            ui->test = false;
+                            if (then)
+                              then();
                           });
 }
 

@@ -6,6 +6,7 @@
 // Index: creation and level set-up (game_controller.cpp); the dice reading's OnPlayerMove
 // (game_controller.cpp); level completion and progression (level_completion.cpp); coin offers
 // (coin_offers.cpp); hint advertisement (game_controller.cpp).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,9 @@ public:
   void BlinkExitDoorTile() {}
   void ProceedAfterRevealHint() {}
   void OnInternetConnectionFailed();
+  // No advertisement could be shown: "No video available right now"; its button closes the
+  // notice and runs `then` (the level goes on without its interstitial).
+  void OnAdNotAvailable(std::function<void()> then = nullptr);
   // The dice's reading: shows the number and uses an energy cell.
   void OnPlayerMove(const std::string& dicenumber);
 
@@ -122,9 +126,15 @@ public:
   void Purchase_2500_Coins();
   void OnCoinsReceivedCallBack();
   void OnCoinsReceivedAdCompleted(int adsCount);
+  // The offers asked for together with a coin advertisement that never came: none counts it.
+  void DropCoinOffers();
 
 private:
+  // The stored level index, healed when it names no level.
+  int StoredLevelIndex();
   void InitLevel();
+  // Levels 1 to 3 share their field of view and cameras; every later level shares the fourth's.
+  bool IsFirstLevelBand() const;
   void SetTiles();
   [[nodiscard]] engine::Sequence StartVirtualCamera();
   [[nodiscard]] engine::Sequence ShowUi();
@@ -134,6 +144,7 @@ private:
 
   int currentIndex = 0;
   std::string coinsRewarded;
+  bool isLeavingLevel_ = false; // the next level is on its way: it is paid and loaded once
 };
 
 } // namespace game

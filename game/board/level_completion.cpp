@@ -58,6 +58,9 @@ void GameController::StartSunRays(engine::SceneObject& rays) {
 }
 
 void GameController::LoadNextLevel() {
+  if (isLeavingLevel_)
+    return;
+  isLeavingLevel_ = true;
   player->SaveCoins(factor * 50, true);
   const int next = startingLevel + 1;
   engine::PreferenceStore& prefs = engine().prefs();

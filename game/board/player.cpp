@@ -93,6 +93,7 @@ void Player::MovePlayer(int steps, MovementType movementType) {
   if (playerAnimation)
     playerAnimation->SetBool("IsMove", true);
   doMove = true;
+  ++walksStarted_[movementType == MovementType::BACKWARDS ? 1 : 0];
   if (RollingDice* dice = LiveDice()) {
     dice->diceAICount = 0;
     dice->countForDiceRoll = 0;
@@ -106,6 +107,11 @@ void Player::MovePlayer(int steps, MovementType movementType) {
 }
 
 engine::Sequence Player::MoveForward(int num) {
+  // One walk at a time: a penalty's walk pressed while the last walk still pauses follows it.
+  ++queuedWalks_;
+  while (walks_ > 0)
+    co_await engine::NextFrame();
+  --queuedWalks_;
   ++walks_;
   for (int i = 0; i < num && currentTile && currentTile->nextNode; ++i) {
     currentTile = currentTile->nextNode;
@@ -117,8 +123,13 @@ engine::Sequence Player::MoveForward(int num) {
   OnReachedTargetEvent();
   // Chosen only now: the dispatch above may just have set the clue or key flag.
   co_await engine::WaitSeconds(PauseAfterForwardWalk());
-  doMove = false;
+  EndWalk();
+}
+
+void Player::EndWalk() {
   --walks_;
+  if (queuedWalks_ == 0)
+    doMove = false;
 }
 
 float Player::PauseAfterForwardWalk() {
@@ -138,6 +149,10 @@ float Player::PauseAfterForwardWalk() {
 }
 
 engine::Sequence Player::MoveBackWard(int num) {
+  ++queuedWalks_;
+  while (walks_ > 0)
+    co_await engine::NextFrame();
+  --queuedWalks_;
   ++walks_;
   for (int i = 0; i < num && currentTile && currentTile->prevNode; ++i) {
     currentTile = currentTile->prevNode;
@@ -162,8 +177,7 @@ engine::Sequence Player::MoveBackWard(int num) {
   } else {
     co_await engine::WaitSeconds(kPlainPause);
   }
-  doMove = false;
-  --walks_;
+  EndWalk();
 }
 
 // ---- landing ----
@@ -314,7 +328,10 @@ void Player::StopDiceReRoll() {
     StopCoroutine(diceRollRoutine);
 }
 
-engine::Sequence Player::LockMovement(float LockTime) {
+engine::Sequence Player::LockMovement(float LockTime, LockKind kind) {
+  std::optional<Hold> penalty;
+  if (kind == LockKind::Penalty)
+    penalty.emplace(penaltyLocks_);
   engine().log.Info("Movement locked for " + SecondsText(LockTime) + " seconds");
   if (GameController* gc = LiveController()) {
     SetActive(gc->textReference, false);
@@ -333,13 +350,17 @@ engine::Sequence Player::LockMovement(float LockTime) {
   if (ui && ui->DiceReRollCheck)
     ui->DiceReRollCheck->gameObject().SetActive(false);
   isDiceRedo = true;
+  RollingDice* dice = LiveDice();
   if (gc) {
     gc->hasLocked = false;
-    gc->isDiceThrow = true;
+    // Only a roll that landed and waits is read: a lock that ends with no roll under it (a
+    // penalty's) must not read the face the die has rested on since the last walk.
+    if (dice && dice->TakeHeldRoll())
+      gc->isDiceThrow = true;
   }
   if (ui && ui->dicePointingCanvas)
     ui->dicePointingCanvas->SetEnabled(false);
-  if (RollingDice* dice = LiveDice())
+  if (dice)
     dice->diceAICount = 0;
   if (ui)
     ui->LockTime(false, 0.0f);

@@ -4,6 +4,7 @@
 //
 // Index: movement, landing and locks (player.cpp); rewards, clues, key and exit door
 // (player_rewards.cpp); penalties (player_punishments.cpp); wallet (player_wallet.cpp).
+#include <optional>
 #include <vector>
 
 #include "engine/anim/animator.hpp"
@@ -72,9 +73,21 @@ public:
   Bounds GetMaxBounds(const engine::SceneObject& g) const;
   void DiceReRoll();
   void StopDiceReRoll();
-  [[nodiscard]] engine::Sequence LockMovement(float LockTime);
-  // True while a walk runs (the pause after it included).
-  bool isWalking() const { return walks_ > 0; }
+  // A penalty's count also holds play: the die refuses taps until it ends.
+  enum class LockKind { ReRollWindow, Penalty };
+  [[nodiscard]] engine::Sequence LockMovement(float LockTime,
+                                              LockKind kind = LockKind::ReRollWindow);
+  // True while a walk runs (the pause after it included) or waits for the one before it.
+  bool isWalking() const { return walks_ + queuedWalks_ > 0; }
+  int walksRunning() const { return walks_; }
+  // Walks started in this scene, by direction (for the chaos player's checks).
+  int forwardWalks() const { return walksStarted_[0]; }
+  int backwardWalks() const { return walksStarted_[1]; }
+  // True from a landing until its effect has opened its pop-up or ended: the tile is about to
+  // do something, so the die waits.
+  bool isLandingPending() const { return pendingLandings_ > 0; }
+  // True while a penalty holds play (the freeze, the one-minute lock).
+  bool isPenaltyLocked() const { return penaltyLocks_ > 0; }
 
   // ---- rewards, clues, key, exit door ----
   [[nodiscard]] engine::Sequence RewardTile();
@@ -116,6 +129,22 @@ public:
   void DeductStars(int starNum) { SaveStars(starNum, false); }
 
 private:
+  // Counts itself in one of the player's counters for as long as it lives: a sequence that
+  // holds one is counted until it ends or is stopped.
+  class Hold {
+  public:
+    explicit Hold(int& counter) : counter_(&counter) { ++*counter_; }
+    ~Hold() { --*counter_; }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+  private:
+    int* counter_;
+  };
+  Hold LandingPending() { return Hold(pendingLandings_); }
+  // The end of every walk: the piece is idle again unless another walk waits its turn.
+  void EndWalk();
+
   void SaveStars(int starNum, bool isAdd);
   void RefreshDestination();
   float PauseAfterForwardWalk(); // chooses the pause and consumes its flag; see MoveForward
@@ -124,6 +153,10 @@ private:
 
   int beforeSearchToken_ = 0;
   int walks_ = 0;
+  int queuedWalks_ = 0;
+  int walksStarted_[2] = {0, 0};
+  int pendingLandings_ = 0;
+  int penaltyLocks_ = 0;
 };
 
 } // namespace game

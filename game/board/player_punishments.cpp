@@ -41,6 +41,8 @@ void SendPenaltyEvent(PunishmentType type) {
                   "Punishment:" + std::string(ToString(type)));
 }
 
+// Each tile's sequence first waits while the one-button pop-up shows (a notice: no video, no
+// internet), so the notice is read and the tile's message is not lost under it or over it.
 void OpenOneButton(std::string_view info, Callback onButton) {
   UiManager& ui = SceneUi();
   ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT, false,
@@ -97,6 +99,7 @@ void Player::OnAdButtonOfPenalty() {
 }
 
 engine::Sequence Player::PunishmentTile(float delay) {
+  const Hold pending = LandingPending();
   PlayPunishmentSound();
   const PunishmentType type = currentTile->punishmentType;
   const auto raw = static_cast<int32_t>(type);
@@ -114,6 +117,8 @@ engine::Sequence Player::PunishmentTile(float delay) {
   switch (type) {
   case PunishmentType::MOVE_2_BACKWARDS:
     co_await engine::WaitSeconds(delay);
+    while (SceneUi().IsOneButtonPopUpOpen())
+      co_await engine::NextFrame();
     OpenOneButton("Rolls down to 2 tiles", [this] {
       MovePlayer(2, MovementType::BACKWARDS);
       CloseOneButton();
@@ -122,6 +127,8 @@ engine::Sequence Player::PunishmentTile(float delay) {
     break;
   case PunishmentType::MOVE_4_BACKWARDS:
     co_await engine::WaitSeconds(delay);
+    while (SceneUi().IsOneButtonPopUpOpen())
+      co_await engine::NextFrame();
     OpenOneButton("Rolls down to 4 tiles", [this] {
       MovePlayer(4, MovementType::BACKWARDS);
       CloseOneButton();
@@ -130,6 +137,8 @@ engine::Sequence Player::PunishmentTile(float delay) {
     break;
   case PunishmentType::MOVE_3_BACKWARDS:
     co_await engine::WaitSeconds(delay);
+    while (SceneUi().IsOneButtonPopUpOpen())
+      co_await engine::NextFrame();
     OpenOneButton("Move back to 3 tiles", [this] {
       MovePlayer(3, MovementType::BACKWARDS);
       CloseOneButton();
@@ -160,8 +169,10 @@ engine::Sequence Player::PunishmentTile(float delay) {
     break;
   case PunishmentType::LOCK_ONE_MINUTE:
     co_await engine::WaitSeconds(delay);
+    while (SceneUi().IsOneButtonPopUpOpen())
+      co_await engine::NextFrame();
     OpenOneButton("The game will resume after 1 min", [this] {
-      StartCoroutine(LockMovement(60.0f));
+      StartCoroutine(LockMovement(60.0f, LockKind::Penalty));
       StartCoroutine(ShowLockCountdown(&SceneUi(), 60.0f, true));
       CloseOneButton();
     });
@@ -227,9 +238,12 @@ void Player::MoveToStart() {
 }
 
 engine::Sequence Player::RestartLevel() {
+  const Hold pending = LandingPending();
   co_await engine::WaitSeconds(1.0);
   static constexpr const char* kText = "You have to move back to the starting tile";
   if (LevelNumber() == 1 || LevelNumber() == 2) {
+    while (SceneUi().IsOneButtonPopUpOpen())
+      co_await engine::NextFrame();
     OpenOneButton(kText, [this] {
       // The tile the piece stands on when the button is pressed decides the distance.
       MovePlayer(IndexOfCurrentTile(), MovementType::BACKWARDS);
@@ -257,6 +271,7 @@ void Player::EnergyHalf() {
 }
 
 engine::Sequence Player::MakeHalfEnergy() {
+  const Hold pending = LandingPending();
   PopUpAppeared();
   co_await engine::WaitSeconds(1.0);
   OpenTwoButton(
@@ -276,6 +291,7 @@ void Player::OnGameOver() {
 }
 
 engine::Sequence Player::GameOver() {
+  const Hold pending = LandingPending();
   co_await engine::WaitSeconds(0.3);
   const int level = LevelNumber();
   if (auto* e = Events())
@@ -303,6 +319,7 @@ void Player::OnGameRestart() {
 }
 
 engine::Sequence Player::GameRestart() {
+  const Hold pending = LandingPending();
   PopUpAppeared();
   co_await engine::WaitSeconds(1.0);
   OpenTwoButton(
@@ -318,6 +335,7 @@ engine::Sequence Player::GameRestart() {
 // ---- the 15-second freeze ----
 
 engine::Sequence Player::Movement() {
+  const Hold frozen(penaltyLocks_);
   SceneUi().EnableFreezingEffectImage(true);
   LockTheMovement();
   co_await engine::WaitSeconds(15.0);

@@ -30,6 +30,8 @@ void CloseOneButtonPopUp(bool rearmPointingHint) {
     SceneController().EnablePointingCanvas(true, 0.1f);
 }
 
+// Each tile's sequence first waits while the one-button pop-up shows (a notice: no video, no
+// internet), so the notice is read and the tile's message is not lost under it or over it.
 void OpenOneButtonPopUp(GenericPopTypeEnum title, std::string_view info, Callback onButton) {
   UiManager& ui = SceneUi();
   ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, title, false, true, "", info,
@@ -40,6 +42,7 @@ void OpenOneButtonPopUp(GenericPopTypeEnum title, std::string_view info, Callbac
 // ---- reward tile ----
 
 engine::Sequence Player::RewardTile() {
+  const Hold pending = LandingPending();
   PlayRewardSound();
   switch (currentTile->rewardType) {
   case RewardType::GEMS:
@@ -49,6 +52,8 @@ engine::Sequence Player::RewardTile() {
     break;
   case RewardType::LOCKPIN:
     SendRewardEvent("Reward:LOCKPIN");
+    while (SceneUi().IsOneButtonPopUpOpen())
+      co_await engine::NextFrame();
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "You Get LockPin", [this] {
       hasLockPin = true;
       CloseOneButtonPopUp(false);
@@ -57,6 +62,8 @@ engine::Sequence Player::RewardTile() {
   case RewardType::EXTRA_ENERGY_BAR:
     co_await engine::WaitSeconds(1.0);
     SendRewardEvent("Reward:EXTRA_ENERGY_BAR");
+    while (SceneUi().IsOneButtonPopUpOpen())
+      co_await engine::NextFrame();
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "You got an extra energy bar", [] {
       SceneController().energyContainer->GiveExtraEnergyBar();
       CloseOneButtonPopUp(true);
@@ -65,6 +72,8 @@ engine::Sequence Player::RewardTile() {
   case RewardType::ENERGY_GETS_FULL:
     co_await engine::WaitSeconds(1.0);
     SendRewardEvent("Reward:ENERGY_GETS_FULL");
+    while (SceneUi().IsOneButtonPopUpOpen())
+      co_await engine::NextFrame();
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "The energy gets full", [] {
       SceneController().energyContainer->EnergyBarGetsFull();
       CloseOneButtonPopUp(true);
@@ -74,6 +83,8 @@ engine::Sequence Player::RewardTile() {
     // The next move is free from the landing on, whether or not the button is pressed.
     isNoEnergyConsume = true;
     co_await engine::WaitSeconds(1.0);
+    while (SceneUi().IsOneButtonPopUpOpen())
+      co_await engine::NextFrame();
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "No energy will consume for a next dice roll",
                        [] { CloseOneButtonPopUp(true); });
     break;
@@ -93,8 +104,11 @@ void Player::OnRewardTile() {
 // ---- clue tile ----
 
 engine::Sequence Player::OpenCluePopUp(float delay) {
+  const Hold pending = LandingPending();
   PlayClueSound();
   co_await engine::WaitSeconds(delay);
+  while (SceneUi().IsOneButtonPopUpOpen())
+    co_await engine::NextFrame();
   OpenOneButtonPopUp(GenericPopTypeEnum::CLUE, currentTile->clueText,
                      [] { CloseOneButtonPopUp(true); });
 }
@@ -131,19 +145,18 @@ void Player::OnKeyTile() {
 }
 
 void Player::EnableHintButtonWithAd() {
-  UiManager& ui = SceneUi();
-  SetActive(ui.activebulb, true);
-  SetActive(ui.deActivebulb, false);
-  if (ui.hintBtnWithAd)
-    ui.hintBtnWithAd->interactable = true;
+  SceneUi().ArmHintButton();
 }
 
 // ---- exit door without the key ----
 
 engine::Sequence Player::ExitDoorTile(float delay) {
+  const Hold pending = LandingPending();
   co_await engine::WaitSeconds(delay);
   PlayClueSound();
   Tile* door = currentTile;
+  while (SceneUi().IsOneButtonPopUpOpen())
+    co_await engine::NextFrame();
   OpenOneButtonPopUp(GenericPopTypeEnum::CLUE, "Find the Exit Key", [door] {
     // The door takes effect again on the next landing.
     door->isOccupied = false;

@@ -2,10 +2,13 @@
 #include "game/board/live_scene.hpp"
 
 #include <array>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.hpp"
 #include "game/ads/events_manager.hpp"
+#include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -70,21 +73,20 @@ void RollingDice::TapProcedure(TapSource source) {
     return;
   Player& player = *gc->player;
 
-  if (!ui->canRollDice)
+  if (!ui->canRollDice || !canRoll || (freezingTile && freezingTile->activeInHierarchy())) {
+    RefuseTap();
     return;
-  if (!canRoll)
-    return;
-  if (freezingTile && freezingTile->activeInHierarchy())
-    return;
+  }
   // Every tap that got this far starts the cooldown, also when a check below refuses it.
   StartCoroutine(CanDiceRoll());
   if (source == TapSource::Dice && engine().input.IsPointerOverUi())
-    return;
+    return; // the interface took the tap
   // A roll under way refuses taps until it has landed.
-  if (!gc->isGameStarted || gc->isDiceThrow || isRolling)
+  if (!gc->isGameStarted || gc->isDiceThrow || isRolling || player.doMove || !player.isDiceRedo ||
+      TurnRefusal() != nullptr) {
+    RefuseTap();
     return;
-  if (player.doMove || !player.isDiceRedo)
-    return;
+  }
 
   SetActive(ui->BackgroundOverlayForDice, true);
   ++count_;
@@ -103,6 +105,7 @@ void RollingDice::TapProcedure(TapSource source) {
     if (countForDiceRoll > kRollsPerTurn) {
       // No roll is under way to take the cover away again, so it goes now.
       SetActive(ui->BackgroundOverlayForDice, false);
+      RefuseTap();
       return;
     }
     StartRoll();
@@ -113,9 +116,72 @@ void RollingDice::TapProcedure(TapSource source) {
                   std::to_string(diceCount_));
 }
 
+const char* RollingDice::TurnRefusal() const {
+  GameController* gc = LiveController();
+  UiManager* ui = LiveUi();
+  if (!gc || !ui || !gc->player)
+    return "no level is being played";
+  const Player& player = *gc->player;
+  if (!gc->isGameStarted)
+    return "play has not started";
+  if (gc->isGameWin)
+    return "the level is won";
+  if (isRolling)
+    return "a roll is under way";
+  if (gc->isDiceThrow)
+    return "a landed roll waits to be read";
+  if (player.doMove || player.isWalking())
+    return "the piece is walking";
+  if (player.isLandingPending())
+    return "the tile the piece stopped on is about to act";
+  if (player.isPenaltyLocked())
+    return "a penalty holds play";
+  if (gc->energyContainer && gc->energyContainer->eneryFinished)
+    return "the energy bar is empty";
+  if (ui->IsAnyScreenOpen())
+    return "a pop-up or screen is open";
+  return nullptr;
+}
+
+bool RollingDice::TakeHeldRoll() {
+  return std::exchange(holdsRoll_, false);
+}
+
+void RollingDice::RefuseTap() {
+  ++refusedTaps_;
+  if (!isRolling && !shaking_)
+    StartCoroutine(Shake());
+  // The roll's own sound is not cut off by a refusal.
+  if (audioSource && refusedSound &&
+      !(audioSource->isPlaying() && audioSource->clip == diceSound)) {
+    audioSource->clip = refusedSound;
+    audioSource->Play();
+  }
+}
+
+engine::Sequence RollingDice::Shake() {
+  // A few quick swings sideways that die away, back to where the die rests.
+  constexpr double kShakeSeconds = 0.3;
+  constexpr float kShakeWidth = 0.15f;
+  constexpr float kSwingsPerSecond = 20.0f;
+  shaking_ = true;
+  const float restX = gameObject().localPosition.x;
+  const double start = engine().time.time;
+  for (double t = 0.0; t < kShakeSeconds && !isRolling; t = engine().time.time - start) {
+    const float fade = 1.0f - static_cast<float>(t / kShakeSeconds);
+    gameObject().localPosition.x =
+        restX +
+        kShakeWidth * fade * std::sin(static_cast<float>(t) * kSwingsPerSecond * 6.2831853f);
+    co_await engine::NextFrame();
+  }
+  gameObject().localPosition.x = restX;
+  shaking_ = false;
+}
+
 void RollingDice::StartRoll() {
   ++diceCount_;
   isRolling = true;
+  holdsRoll_ = false;
   Invoke("PlayDiceSound", kSoundDelay);
 }
 
@@ -179,6 +245,7 @@ void RollingDice::Drop() {
   if (UiManager* ui = LiveUi())
     SetActive(ui->BackgroundOverlayForDice, false);
   isRolling = false;
+  ++landings_;
 }
 
 engine::Sequence RollingDice::DicePositionSet() {
@@ -201,6 +268,7 @@ engine::Sequence RollingDice::DicePositionSet() {
   if (ui->isDiceReRollCheckEnable && diceAICount <= 0) {
     // The first landing of a turn opens the re-roll window; a second one is read at once.
     diceAICount += 1;
+    holdsRoll_ = true;
     SetActive(ui->DiceReRollCheck, true);
     if (gc->player)
       gc->player->DiceReRoll();
@@ -244,6 +312,7 @@ engine::Sequence RollingDice::DiceRotationForLevel3() {
 // ---- release and overlay ----
 
 void RollingDice::ContinueAfterLockMovement() {
+  holdsRoll_ = false;
   GameController* gc = LiveController();
   UiManager* ui = LiveUi();
   if (gc) {

@@ -20,6 +20,7 @@ public:
   std::vector<engine::vec3> pos; // resting orientations, Euler degrees; pos[k] rests "Side(k+1)"
   engine::AudioSource* audioSource = nullptr;
   engine::AudioClipPtr diceSound;
+  engine::AudioClipPtr refusedSound; // a refused tap: with a short shake of the die
 
   // ---- state ----
   int countForDiceRoll = 0;
@@ -39,6 +40,14 @@ public:
   void PlayDiceSound();
   void ContinueAfterLockMovement();
   void HanldeDiceOverlay(bool flag);
+
+  // Hands over a roll that landed and waits in its re-roll window, once: true when there was one.
+  bool TakeHeldRoll();
+  // Why a tap would not roll now ("a pop-up is open", ...), or null when it would. The checks
+  // of the tap procedure that come before it (cooldown, frost, the interface) are not in it.
+  const char* TurnRefusal() const;
+  int refusedTaps() const { return refusedTaps_; }
+  int landings() const { return landings_; } // rolls that came down in this scene
 
   int count() const { return count_; }
   int diceCount() const { return diceCount_; }
@@ -60,11 +69,18 @@ private:
   // The `count_`-th of the scripted `rolls`, or a random rest once they are used up (false).
   bool SettleOnScripted(std::span<const size_t> rolls);
   void Drop();
+  // A tap that does not roll: the die shakes (unless it is in the air) and a sound plays.
+  void RefuseTap();
+  [[nodiscard]] engine::Sequence Shake();
 
   std::vector<engine::SequenceHandle> rollSequences;
   engine::RigidBody* rb_ = nullptr;
   int count_ = 0;
   int diceCount_ = 0;
+  bool holdsRoll_ = false;
+  bool shaking_ = false;
+  int refusedTaps_ = 0;
+  int landings_ = 0;
 };
 
 // The trigger zone under the resting die: turns the face that touches it into a move.

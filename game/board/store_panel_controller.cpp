@@ -64,6 +64,9 @@ engine::Sequence StorePanelController::NotEnoughCoins() {
   if (!live)
     co_return;
   UiManager& ui = *live;
+  // A tile's message (or another notice) that opened meanwhile is read first.
+  while (ui.IsOneButtonPopUpOpen())
+    co_await engine::NextFrame();
   ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT, false,
                          true, "", "You don't have enough coins", [&ui] {
                            ui.oneBtnPopUp->gameObject().SetActive(false);

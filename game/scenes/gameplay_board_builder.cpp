@@ -1,5 +1,6 @@
 // The board: every level's ring of tiles, the piece, the dice islands, the die on its platform
 // and the reading zone under it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,8 @@ void BuildDie(Build& b, engine::SceneObject& platform) {
   dice.pos = b.content.tuning.dicePos;
   dice.audioSource = &audio;
   dice.diceSound = scene_art::Clip(scene_art::SoundKind::Dice, "dice_roll", 1.0f);
+  // A short rattle that says the die will not roll now.
+  dice.refusedSound = scene_art::Clip(scene_art::SoundKind::Dice, "dice_refused", 0.2f);
   b.dice = &dice;
   b.controller->rollingDice = &dice;
 }
@@ -252,10 +255,13 @@ void BuildDiceIslands(Build& b) {
   static constexpr engine::vec4 kIslandColors[kLevelsWithIslands] = {
       {0.45f, 0.75f, 0.35f, 1.0f}, {0.40f, 0.70f, 0.60f, 1.0f}, {0.55f, 0.70f, 0.35f, 1.0f},
       {0.75f, 0.60f, 0.40f, 1.0f}, {0.80f, 0.90f, 0.95f, 1.0f}, {0.35f, 0.25f, 0.22f, 1.0f}};
-  for (int i = 0; i < kLevelsWithIslands; ++i) {
+  // One island per level, however many the content has; levels after the sixth repeat the
+  // six colours.
+  const int islands = std::max(kLevelsWithIslands, static_cast<int>(b.content.levels.size()));
+  for (int i = 0; i < islands; ++i) {
     engine::SceneObject& island = root.CreateChild("DiceLand" + std::to_string(i + 1));
     island.localPosition = engine::vec3(0.0f, -0.5f * s - 0.5f, 0.0f);
-    AddMesh(island, engine::meshes::Cylinder(2.6f, 0.6f), kIslandColors[i],
+    AddMesh(island, engine::meshes::Cylinder(2.6f, 0.6f), kIslandColors[i % kLevelsWithIslands],
             scene_art::SurfaceTexture(scene_art::Surface::Island));
     island.SetActive(false);
     b.controller->diceLands.push_back(&island);

@@ -1,5 +1,7 @@
 #include "game/scenes/ui_kit.hpp"
 
+#include "game/audio/sound_manager.hpp"
+
 namespace game::ui_kit {
 
 engine::SceneObject& Node(engine::SceneObject& parent, std::string name, vec2 size, vec2 anchor,
@@ -52,6 +54,8 @@ engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::s
   image.raycastTarget = true;
   auto& button = o.AddComponent<engine::Button>();
   button.targetGraphic = &image;
+  // Every press is heard, whatever the button then does (or cannot do).
+  button.onClick.AddPersistentListener([] { PlayButtonSound(); });
   if (!caption.empty()) {
     engine::Text& text = Label(o, "Caption", caption, size, vec2(0.0f), vec2(0.0f),
                                size.y >= 120.0f ? 48.0f : 38.0f);

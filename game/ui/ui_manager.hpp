@@ -124,6 +124,10 @@ public:
   void EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTypeEnum popupTyp,
                            bool isFirst, bool istrue, std::string_view coins, std::string_view info,
                            Callback actionOne, Callback actionTwo = nullptr);
+  // Whether any pop-up or in-game screen shows (the six pop-ups, the hint pop-up, the key-found
+  // panel, the settings); the die waits while one does.
+  bool IsAnyScreenOpen() const;
+  bool IsOneButtonPopUpOpen() const;
   void AnimatePopUp(engine::SceneObject& obj, engine::SceneObject& Target);
   [[nodiscard]] engine::Sequence UiObjectTrack(engine::SceneObject* obj,
                                                engine::SceneObject* Target);
@@ -153,6 +157,8 @@ public:
   void Level5OnHintRevealed();
   void Level6OnHintRevealed();
   void OnRevealHintBtnClick();
+  // Lights the bulb and lets the hint-with-ad button take clicks again (the key re-arms it).
+  void ArmHintButton();
 
 private:
   void RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject* exitDoorHint);
@@ -160,6 +166,7 @@ private:
   void ClosePopUp(UiPopUp* popUp, bool rearmPointingHint);
   // The text last written to the timer block, so an unchanged second writes nothing.
   int shownTimerSeconds_ = -1;
+  int starFlights_ = 0; // star animations under way (one flies, the others wait)
 };
 
 // "{0:00}:{1:00}" of whole minutes and seconds: 75 s reads 01:15.

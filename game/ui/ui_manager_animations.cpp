@@ -67,6 +67,11 @@ void UiManager::ResetStar() {
 }
 
 engine::Sequence UiManager::StarAnimation() {
+  // One star flies at a time: a second gem's star follows the first instead of sharing (and
+  // hiding) the one flying star.
+  while (starFlights_ > 0)
+    co_await engine::NextFrame();
+  ++starFlights_;
   const double start = engine().time.time;
   if (flyingStar == nullptr || star == nullptr)
     engine().log.Warning("StarAnimation: flyingStar or star is not set; the star is paid unseen");
@@ -95,6 +100,7 @@ engine::Sequence UiManager::StarAnimation() {
   co_await WaitUntilElapsed(engine(), start, 3.8);
 
   // 5. Pay the star.
+  --starFlights_;
   SetActive(flyingStar, false);
   if (Player* player = LivePlayer())
     player->AddStars(1);
@@ -144,7 +150,10 @@ engine::Sequence UiManager::KeyAnimation() {
     co_return; // later levels set hasExitKey on the key tile itself
   co_await WaitUntilElapsed(engine(), start, 3.8);
 
-  // 6. The first level explains the key.
+  // 6. The first level explains the key, once a notice that shows has been read: its button
+  // is what hands the key over.
+  while (IsOneButtonPopUpOpen())
+    co_await engine::NextFrame();
   EnableDisablePopUps(oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::REWARD, false, true, "",
                       kGotTheKey, [this] {
                         if (Player* player = LivePlayer())

@@ -109,11 +109,21 @@ void UiManager::RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject
 }
 
 // Unlit bulb and a button that stays visible but takes no clicks, until the key re-arms it.
+// Both switch `interactable` only: a lit bulb always goes with a button that takes the click.
 void UiManager::SpendHintButton() {
   SetAllActive({activebulb}, false);
   SetAllActive({deActivebulb}, true);
   if (hintBtnWithAd != nullptr)
-    hintBtnWithAd->SetEnabled(false);
+    hintBtnWithAd->interactable = false;
+}
+
+void UiManager::ArmHintButton() {
+  SetAllActive({activebulb}, true);
+  SetAllActive({deActivebulb}, false);
+  if (hintBtnWithAd != nullptr) {
+    hintBtnWithAd->SetEnabled(true);
+    hintBtnWithAd->interactable = true;
+  }
 }
 
 } // namespace game

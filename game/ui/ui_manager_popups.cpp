@@ -104,6 +104,25 @@ void UiManager::EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTy
                        "'; its buttons keep the callbacks of the previous opening");
 }
 
+bool UiManager::IsOneButtonPopUpOpen() const {
+  return IsOpen(oneBtnPopUp);
+}
+
+bool UiManager::IsAnyScreenOpen() const {
+  const UiPopUp* popUps[] = {oneBtnPopUp, twoBtnPopUp,       punishmentPopup,
+                             winScreen,   tutorialWinScreen, warningPopUp};
+  for (const UiPopUp* p : popUps) {
+    if (p != nullptr && p->gameObject().activeInHierarchy())
+      return true;
+  }
+  const engine::SceneObject* screens[] = {hintPopup, keyFoundPopUp, SettingScreen};
+  for (const engine::SceneObject* o : screens) {
+    if (o != nullptr && o->activeInHierarchy())
+      return true;
+  }
+  return false;
+}
+
 void UiManager::AnimatePopUp(engine::SceneObject& obj, engine::SceneObject& Target) {
   engine::Camera* camera = mainCam;
   if (camera == nullptr || defaultPos == nullptr) {

@@ -202,7 +202,7 @@ TEST(AdManager, ShowWithNothingReadyAsksForALoadAndShowsNothing) {
 
 // ---- reward routing ----
 
-TEST(AdManager, ACoinOfferThatFoundNoAdCompletesWithTheEnergyAdThatShowed) {
+TEST(AdManager, ACoinOfferThatFoundNoAdIsDroppedAndTheNextAdPaysOnlyItsOwnRequest) {
   AdsGame g;
   ASSERT_TRUE(g.h().StepUntil([&] { return g.LogCount("LoadRewardedAd") > 0; }, 2.0));
   game::GameController& gc = g.gc();
@@ -210,18 +210,18 @@ TEST(AdManager, ACoinOfferThatFoundNoAdCompletesWithTheEnergyAdThatShowed) {
 
   gc.Purchase_500_Coins(); // the first load is still on its way
   EXPECT_FALSE(g.network->isShowing());
-  EXPECT_TRUE(gc.isCoinsReceived_Ad);
+  EXPECT_FALSE(gc.isCoinsReceived_Ad) << "no ad, no pending request";
+  EXPECT_FALSE(gc.is500Coins);
+  EXPECT_EQ(g.f.PopupText(gc.uiManager->oneBtnPopUp), "No video available right now");
 
   ASSERT_TRUE(g.StepUntilRewardedReady());
   energy.currentEnergyCells = 0;
   energy.ShowAdOnEnergyFinish();
   ASSERT_TRUE(g.network->isShowing());
-  EXPECT_EQ(gc._500Coins_watchedAdCount, 0) << "nothing before the close";
   ASSERT_TRUE(g.WatchAndClose());
 
-  EXPECT_FALSE(gc.isCoinsReceived_Ad);
   EXPECT_FALSE(gc.isEnergyFinished_Ad);
-  EXPECT_EQ(gc._500Coins_watchedAdCount, 1);
+  EXPECT_EQ(gc._500Coins_watchedAdCount, 0);
   EXPECT_EQ(energy.currentEnergyCells, game::EnergyContainer::kCells);
 }
 
@@ -231,9 +231,11 @@ TEST(AdManager, RoutingRunsTheCompletionsInTheirFixedOrder) {
   AdsGame g;
   ASSERT_TRUE(g.StepUntilRewardedReady());
   game::GameController& gc = g.gc();
+  // Both requests are pending when the ad shows (the coin offer set its flags just before).
+  gc.isCoinsReceived_Ad = true;
+  gc.is1000Coins = true;
   gc.player->WatchAdToSkip(); // shows the ad
   ASSERT_TRUE(g.network->isShowing());
-  gc.Purchase_1000_Coins(); // finds the ad on screen: no ad ready, the flag waits
   ASSERT_TRUE(g.WatchAndClose());
 
   const auto ids = g.DesignIds();
@@ -302,26 +304,26 @@ TEST(AdManager, AFlagSetAgainIsCompletedAgainAtALaterClose) {
   }
 }
 
-TEST(AdManager, NoAdReadyKeepsTheFlagForTheNextClose) {
+TEST(AdManager, NoAdReadyTellsThePlayerAndALaterAdPaysNothingForIt) {
   AdsGame g;
   ASSERT_TRUE(g.h().StepUntil([&] { return g.LogCount("LoadRewardedAd") > 0; }, 2.0));
   game::GameController& gc = g.gc();
   game::EnergyContainer& energy = *gc.energyContainer;
   energy.currentEnergyCells = 0;
   energy.ShowAdOnEnergyFinish(); // nothing loaded yet
-  g.h().StepSeconds(1.0);
-  EXPECT_TRUE(gc.isEnergyFinished_Ad);
-  EXPECT_EQ(energy.currentEnergyCells, 0);
+  EXPECT_FALSE(gc.isEnergyFinished_Ad);
+  EXPECT_TRUE(g.f.IsOpen(gc.uiManager->oneBtnPopUp));
+  EXPECT_EQ(g.f.PopupText(gc.uiManager->oneBtnPopUp), "No video available right now");
+  EXPECT_EQ(g.LogCount("No video available right now"), 1u);
 
   ASSERT_TRUE(g.StepUntilRewardedReady());
   gc.RevealHintAd(); // another request shows the ad
   ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_FALSE(gc.isEnergyFinished_Ad);
   EXPECT_FALSE(gc.isHintRevealed);
-  EXPECT_EQ(energy.currentEnergyCells, game::EnergyContainer::kCells);
+  EXPECT_EQ(energy.currentEnergyCells, 0) << "the energy request never had its ad";
 }
 
-TEST(AdManager, ADisplayFailureReloadsGrantsNothingAndTheNextCloseCompletes) {
+TEST(AdManager, ADisplayFailureGrantsNothingAndTheNextPressCompletes) {
   AdsGame g;
   ASSERT_TRUE(g.StepUntilRewardedReady());
   game::EnergyContainer& energy = *g.gc().energyContainer;
@@ -333,7 +335,8 @@ TEST(AdManager, ADisplayFailureReloadsGrantsNothingAndTheNextCloseCompletes) {
       g.h().StepUntil([&] { return g.LogCount("OnRewardedAdFailedToDisplayEvent") > 0; }, 1.0));
   EXPECT_EQ(g.LogCount("LoadRewardedAd"), loads + 1);
   EXPECT_LT(IndexOf(g.AdPlacements(), "rad_FailedToShow"), g.AdPlacements().size());
-  EXPECT_TRUE(g.gc().isEnergyFinished_Ad);
+  EXPECT_FALSE(g.gc().isEnergyFinished_Ad);
+  EXPECT_EQ(g.f.PopupText(g.gc().uiManager->oneBtnPopUp), "No video available right now");
   EXPECT_EQ(energy.currentEnergyCells, 0);
 
   ASSERT_TRUE(g.StepUntilRewardedReady());

@@ -23,6 +23,8 @@ AdsGame::AdsGame(AdsGameOptions options) : f(FixtureOptions(options)) {
   services::ServiceSettings settings;
   settings.eventsInMemoryOnly = true;
   settings.adNetwork.loadLatencySeconds = options.loadLatencySeconds;
+  settings.adNetwork.fillRate = options.fillRate;
+  settings.adNetwork.failDisplays = options.failDisplays;
   host = &services::CreateServiceHost(engine(), settings);
   network = dynamic_cast<services::LocalAdNetwork*>(host->ads.get());
   if (options.dependencyCheck) {

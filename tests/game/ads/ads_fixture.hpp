@@ -25,6 +25,8 @@ struct AdsGameOptions {
   bool activateManagers = true;
   bool loadScene = true;
   double loadLatencySeconds = 0.5;
+  double fillRate = 1.0;     // 0: no advertisement ever fills
+  bool failDisplays = false; // every advertisement fails to display
   // Replaces the app-measurement service's dependency check when set.
   services::DependencyCheck dependencyCheck{};
 };

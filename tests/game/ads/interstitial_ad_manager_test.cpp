@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "game/board/game_controller.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
 #include "tests/game/ads/ads_fixture.hpp"
 
 namespace {
@@ -49,17 +51,11 @@ TEST(InterstitialAdManager, TheNextLevelFollowsTheCloseOfAnInterstitial) {
   game::GameController* gc = &g.gc();
   ASSERT_TRUE(g.h().StepUntil([&] { return g.LogCount("LoadInterstitial") > 0; }, 2.0));
 
-  // Nothing loaded yet: the press only asks for a load; the level stays.
   gc->is2500Coins = true; // marks this scene's controller: a fresh one starts without it
-  gc->ShowAd_OnNextLevel();
-  EXPECT_TRUE(gc->isLevelFinished_Ad);
-  EXPECT_FALSE(g.network->isShowing());
-  EXPECT_EQ(g.LogCount("LoadInterstitial"), 2u);
-  g.h().Step(2);
-  EXPECT_TRUE(game::GameController::Instance->is2500Coins) << "the level goes on";
-  EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3);
-
   ASSERT_TRUE(g.StepUntilInterstitialReady());
+  g.h().Step(2);
+  EXPECT_TRUE(game::GameController::Instance->is2500Coins) << "the level stays until the press";
+  EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3);
   const size_t from = g.EventCount();
   gc->ShowAd_OnNextLevel();
   ASSERT_TRUE(g.network->isShowing());
@@ -79,25 +75,22 @@ TEST(InterstitialAdManager, TheNextLevelFollowsTheCloseOfAnInterstitial) {
   EXPECT_EQ(InterstitialTrail(g, from), expected);
 }
 
-TEST(InterstitialAdManager, ADisplayFailureLeavesTheLevelAndTheNextPressTriesAgain) {
+TEST(InterstitialAdManager, ADisplayFailureTellsThePlayerAndGoesOnWithoutTheAd) {
   AdsGame g;
   ASSERT_TRUE(g.StepUntilInterstitialReady());
   game::GameController* gc = &g.gc();
   g.network->InjectDisplayFailures(1);
-  gc->is2500Coins = true;
   gc->ShowAd_OnNextLevel();
   ASSERT_TRUE(
       g.h().StepUntil([&] { return g.LogCount("OnInterstitialAdFailedToDisplayEvent") > 0; }));
   EXPECT_EQ(g.LogCount("LoadInterstitial"), 2u);
   const auto placements = g.AdPlacements();
   EXPECT_NE(std::find(placements.begin(), placements.end(), "iad_FailedToShow"), placements.end());
-  g.h().Step(2);
-  EXPECT_TRUE(game::GameController::Instance->is2500Coins) << "the win screen stays";
-  EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3);
-
-  ASSERT_TRUE(g.StepUntilInterstitialReady());
-  gc->ShowAd_OnNextLevel();
-  ASSERT_TRUE(g.WatchAndClose());
+  EXPECT_FALSE(gc->isLevelFinished_Ad);
+  game::UiManager& ui = *gc->uiManager;
+  EXPECT_EQ(g.f.PopupText(ui.oneBtnPopUp), "No video available right now");
+  EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3) << "until the player presses";
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.oneBtnPopUp)) << g.f.lastError();
   EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 4);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "engine/audio/audio_source.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/scenes/splash_scene.hpp"
@@ -13,6 +15,13 @@ using testing_support::GameHarness;
 
 constexpr const char* kDefaultsLine = "Sound Default Values Implemented";
 constexpr const char* kNoMusicKeyLine = "Player has no music key value has been assign";
+
+size_t HealLines(const engine::Log& log) {
+  size_t n = 0;
+  for (const std::string& line : log.Lines())
+    n += line.find("not a volume from 0 to 1") != std::string::npos;
+  return n;
+}
 
 // The splash's sound manager in a scene of its own.
 struct Sound {
@@ -60,6 +69,42 @@ TEST(SoundManager, StoredVolumesAreKeptAndApplied) {
   EXPECT_FLOAT_EQ(s.sound->musicAudio->volume(), 0.9f * 0.33f);
   EXPECT_EQ(s.h.log().Count(kDefaultsLine), 0u);
   EXPECT_EQ(s.h.log().Count(kNoMusicKeyLine), 0u);
+}
+
+TEST(SoundManager, AStoredVolumeThatIsNoVolumeHealsOnceAndIsWrittenBack) {
+  struct Case {
+    const char* name;
+    void (*store)(engine::PreferenceStore&);
+    float gameVolume;
+    float music;
+  };
+  const Case cases[] = {
+      {"text", [](engine::PreferenceStore& p) { p.SetString("_GAMEVOLUME", "loud"); }, 0.5f, 0.9f},
+      {"whole number", [](engine::PreferenceStore& p) { p.SetInt("_MUSIC", 1); }, 0.7f, 0.2f},
+      {"above one", [](engine::PreferenceStore& p) { p.SetFloat("_GAMEVOLUME", 7.0f); }, 1.0f,
+       0.9f},
+      {"below zero", [](engine::PreferenceStore& p) { p.SetFloat("_MUSIC", -2.0f); }, 0.7f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sound s;
+    s.h.prefs().SetFloat("_GAMEVOLUME", 0.7f);
+    s.h.prefs().SetFloat("_MUSIC", 0.9f);
+    c.store(s.h.prefs());
+    s.Start();
+    EXPECT_FLOAT_EQ(s.h.prefs().GetFloat("_GAMEVOLUME", -1.0f), c.gameVolume);
+    EXPECT_FLOAT_EQ(s.h.prefs().GetFloat("_MUSIC", -1.0f), c.music);
+    EXPECT_FLOAT_EQ(s.h.engine().audio.listenerVolume(), c.gameVolume);
+    EXPECT_EQ(HealLines(s.h.log()), 1u);
+    // The next start finds a volume and says nothing.
+    Sound again;
+    for (const auto& [key, value] : s.h.prefs().Entries()) {
+      if (const float* v = std::get_if<float>(&value))
+        again.h.prefs().SetFloat(key, *v);
+    }
+    again.Start();
+    EXPECT_EQ(HealLines(again.h.log()), 0u);
+  }
 }
 
 TEST(SoundManager, APunishmentCutsARewardStillSounding) {
@@ -139,6 +184,17 @@ TEST(SoundManager, TheManagerOfALaterSceneOnlySetsItsSliders) {
     musicPlays += p.clip == "music";
   EXPECT_EQ(musicPlays, 1);
   EXPECT_EQ(f.h.log().Count(kDefaultsLine), 0u);
+}
+
+TEST(SoundManager, ABackToTheSplashPlaysOneMusic) {
+  FrontEnd f;
+  f.ToMainMenu();
+  f.h.LoadScene(game::kSplashScene);
+  f.h.StepSeconds(1.0);
+  int musicPlays = 0;
+  for (const auto& p : f.engine().audio.played())
+    musicPlays += p.clip == "music";
+  EXPECT_EQ(musicPlays, 1) << "the splash's own manager brought a second music";
 }
 
 TEST(SoundManager, TheMusicSliderSetsOnlyTheMusic) {

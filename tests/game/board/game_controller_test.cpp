@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/game/board/board_fixture.hpp"
+#include "tests/support/gameplay_fixture.hpp"
 
 namespace {
 
@@ -36,8 +38,11 @@ TEST(GameController, SecondControllerRemovesItsOwnObject) {
   EXPECT_EQ(game::GameController::Instance.get(), b.gc);
   EXPECT_EQ(b.h.Find("GameController2"), nullptr);
   ASSERT_NE(b.h.Find("GameController"), nullptr);
-  // The first one still sets the level up.
+  // The first one still sets the level up, and only it: the level starts once.
   EXPECT_EQ(b.player->currentTile, &b.T(0));
+  EXPECT_EQ(
+      std::count(b.analytics->progression.begin(), b.analytics->progression.end(), "Start:Level1"),
+      1);
 }
 
 // ---- the ring ----
@@ -120,7 +125,7 @@ TEST(GameController, LevelIndexSetsFieldOfViewIslandAndCameras) {
   const IndexCase cases[] = {
       {0, 38.55f, true, false}, {1, 38.55f, true, false}, {2, 38.55f, true, false},
       {3, 47.19f, false, true}, {4, 47.19f, false, true}, {5, 47.19f, false, true},
-      {6, 50.0f, false, false}, // beyond the tuned levels: the scene's view, no island
+      {6, 47.19f, false, true}, // every later level is framed like the fourth
   };
   for (const IndexCase& c : cases) {
     SCOPED_TRACE("index " + std::to_string(c.index));
@@ -147,7 +152,7 @@ TEST(GameController, LevelIndexSetsFieldOfViewIslandAndCameras) {
   }
 }
 
-TEST(GameController, StoredIndexOutsideTheLevelsPlaysTheNearestOne) {
+TEST(GameController, StoredIndexOutsideTheLevelsPlaysTheNearestOneAndHealsIt) {
   const struct {
     int stored;
     int played;
@@ -163,9 +168,19 @@ TEST(GameController, StoredIndexOutsideTheLevelsPlaysTheNearestOne) {
     for (const auto& line : b.h.log().Lines())
       lines += line.find("STARTING_LEVEL") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1u);
-    // The menu and the progression own the stored value.
-    EXPECT_EQ(b.h.prefs().GetInt("STARTING_LEVEL"), c.stored);
+    // Written back, so the next start (and the menu) plays on from a real level.
+    EXPECT_EQ(b.h.prefs().GetInt("STARTING_LEVEL"), c.played);
   }
+}
+
+TEST(GameController, StoredIndexThatIsNoWholeNumberPlaysTheFirstLevelAndHealsIt) {
+  testing_support::GamePlayFixture f({.storeLevelIndex = false, .load = false});
+  f.engine().prefs().SetString("STARTING_LEVEL", "3");
+  f.Load();
+  f.harness().Step();
+  ASSERT_NE(f.controller(), nullptr);
+  EXPECT_EQ(f.controller()->levelnumber, 1);
+  EXPECT_EQ(f.engine().prefs().GetInt("STARTING_LEVEL", -1), 0);
 }
 
 TEST(GameController, HeadsUpShowsTheSavedTotals) {

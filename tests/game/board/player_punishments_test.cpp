@@ -106,7 +106,7 @@ TEST(PunishmentTile, FreezeLocksForFifteenSecondsAndShowsTheCountdown) {
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
 }
 
-TEST(PunishmentTile, OneMinuteLockReleasesTheRestingFaceAfterSixtySeconds) {
+TEST(PunishmentTile, OneMinuteLockHoldsPlayThenEndsWithoutAWalkNobodyRolled) {
   auto f = Play({Start(), F::Punishment(PunishmentType::LOCK_ONE_MINUTE), Plain(), Key(), Door()});
   ASSERT_TRUE(LandOn(*f, 1, f->ui()->oneBtnPopUp));
   EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "The game will resume after 1 min");
@@ -118,11 +118,16 @@ TEST(PunishmentTile, OneMinuteLockReleasesTheRestingFaceAfterSixtySeconds) {
   EXPECT_FALSE(f->TapDice()) << "the die refuses taps during the lock";
   f->harness().StepSeconds(59.0 - 1.0 / 45.0);
   EXPECT_TRUE(gc.hasLocked);
-  EXPECT_FALSE(f->player()->doMove);
-  // The count's end step lets the zone read the face the die rests on: the piece moves.
-  ASSERT_TRUE(f->harness().StepUntil([&] { return f->player()->doMove; }, 2.0));
+  // The lock ends; the face the die has rested on since the last walk is not read again.
+  f->harness().StepSeconds(3.0);
   EXPECT_FALSE(gc.hasLocked);
   EXPECT_FALSE(f->ui()->freezingEffect->activeSelf());
+  EXPECT_FALSE(f->player()->doMove) << "a walk nobody rolled";
+  EXPECT_EQ(f->currentTileIndex(), 1);
+  EXPECT_EQ(f->energy()->currentEnergyCells, 9);
+  // Play goes on with the next roll.
+  ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+  EXPECT_EQ(f->currentTileIndex(), 2);
 }
 
 TEST(PunishmentTile, MoveToStartEndsOnTheFirstTileFromAnyTile) {

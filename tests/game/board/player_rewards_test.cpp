@@ -118,3 +118,34 @@ TEST(KeyTile, HoldsTheKeyHidesTheLevelsKeyHintAndReArmsTheHintButton) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RewardTile, TwoGemsInQuickSuccessionFlyTheirStarsOneAfterTheOther) {
+  using namespace effects_test;
+  // Level 2: no re-roll window, so the second gem is reached while the first star still flies.
+  auto f = Play({Start(), F::Reward(game::RewardType::GEMS), F::Reward(game::RewardType::GEMS),
+                 Key(), Door()},
+                1);
+  ASSERT_TRUE(f->StepToObjectiveAndClose());
+  ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+  f->harness().StepSeconds(0.6);
+  ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+  engine::SceneObject& star = *f->ui()->flyingStar;
+  // Every star paid from here comes home in sight: the flying star shows in the frame before.
+  int paid = Stars(*f);
+  bool shownBefore = star.activeInHierarchy();
+  ASSERT_TRUE(f->harness().StepUntil(
+      [&] {
+        const int stars = Stars(*f);
+        if (stars > paid) {
+          EXPECT_TRUE(shownBefore) << "star " << stars << " was paid unseen";
+          paid = stars;
+        }
+        shownBefore = star.activeInHierarchy();
+        return paid == 2;
+      },
+      15.0));
+}
+
+} // namespace

@@ -347,7 +347,8 @@ TEST(Player, LockCountHoldsForWholeSeconds) {
     EXPECT_FALSE(b.gc->isDiceThrow);
     b.h.Step(1);
     EXPECT_FALSE(b.gc->hasLocked);
-    EXPECT_TRUE(b.gc->isDiceThrow);
+    // No roll landed under this count, so its end has no face to release.
+    EXPECT_FALSE(b.gc->isDiceThrow);
     EXPECT_TRUE(b.player->isDiceRedo);
     EXPECT_EQ(b.dice->diceAICount, 0);
     EXPECT_FALSE(b.ui->DiceReRollCheck->gameObject().activeSelf());

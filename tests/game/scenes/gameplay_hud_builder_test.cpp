@@ -8,6 +8,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween_animation.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
@@ -248,6 +249,19 @@ TEST(GamePlayHud, DisplayButtonsOpenTheirScreens) {
             f.content().levels[3].hint);
 }
 
+TEST(GamePlayHud, EveryPressOfAButtonIsHeard) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjective());
+  engine::AudioSource& click = *game::SoundManager::soundManager->btnAudio;
+  game::UiManager& ui = *f.ui();
+  click.Stop();
+  ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp)) << f.lastError();
+  EXPECT_TRUE(click.isPlaying()) << "the objective's button";
+  click.Stop();
+  ASSERT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
+  EXPECT_TRUE(click.isPlaying()) << "the hint button";
+}
+
 TEST(GamePlayHud, HintWithAdButtonShowsLitFromLevelFour) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
@@ -267,6 +281,9 @@ TEST(GamePlayHud, RolledNumberSlidesInAndOut) {
   ASSERT_TRUE(f.RollAndWalk(3));
   // The walk has ended: the block went out again.
   EXPECT_FLOAT_EQ(block.localPosition.x, hiddenX);
+  // Tile 3 gives an extra energy cell: its pop-up comes first.
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp));
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp)) << f.lastError();
   f.ForceRoll(4);
   ASSERT_TRUE(f.TapDice());
   ASSERT_TRUE(f.harness().StepUntil([&] { return f.player()->isWalking(); }));

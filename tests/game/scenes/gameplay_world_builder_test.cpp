@@ -14,6 +14,7 @@
 #include "game/scenery/water_movement.hpp"
 #include "game/scenery/way_point_follower.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
 #include "tests/support/gameplay_fixture.hpp"
 
 namespace {
@@ -44,6 +45,36 @@ TEST(GamePlayWorld, EveryLevelsTilesAndTheDieAreInViewBetweenTheBars) {
     EXPECT_NEAR(die.x, 540.0f, 5.0f);
     EXPECT_GT(die.y, 800.0f);
     EXPECT_LT(die.y, 1300.0f);
+  }
+}
+
+TEST(GamePlayWorld, LevelsAfterTheSixthPlayWithTheBoardAndTheDieInView) {
+  game::GameContent content = GamePlayFixture::AssetContent();
+  content.levels.push_back(content.levels[5]);
+  content.levels.push_back(content.levels[3]);
+  for (int index : {6, 7}) {
+    SCOPED_TRACE("level index " + std::to_string(index));
+    GamePlayFixture f({.content = content, .levelIndex = index});
+    ASSERT_TRUE(f.StepToObjectiveAndClose());
+    EXPECT_EQ(f.engine().FindObjectOfType<engine::CameraBrain>()->live(),
+              f.controller()->cameraManager->environmentCamera);
+    EXPECT_FLOAT_EQ(f.controller()->cameraSettings->horizontalFoV, 47.19f);
+    ASSERT_LT(static_cast<size_t>(index), f.controller()->diceLands.size());
+    EXPECT_TRUE(f.controller()->diceLands[static_cast<size_t>(index)]->activeSelf());
+    const engine::Camera& cam = *f.engine().mainCamera();
+    for (int walk = 0; walk < 4; ++walk) {
+      f.ForceRoll(1);
+      ASSERT_TRUE(f.TapDice()) << "walk " << walk << ": " << f.lastError();
+      ASSERT_TRUE(f.StepUntilIdle()) << "walk " << walk;
+      const engine::vec3 die = cam.WorldToScreenPoint(f.diceObject()->WorldPosition());
+      EXPECT_NEAR(die.x, 540.0f, 5.0f) << "walk " << walk;
+      EXPECT_GT(die.y, 800.0f) << "walk " << walk;
+      EXPECT_LT(die.y, 1300.0f) << "walk " << walk;
+      // Whatever the tile opened is answered before the next roll.
+      f.harness().StepSeconds(1.5);
+      while (game::UiPopUp* p = f.OpenPopup())
+        ASSERT_TRUE(f.ClickPopupButton(p)) << f.lastError();
+    }
   }
 }
 

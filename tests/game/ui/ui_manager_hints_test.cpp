@@ -25,14 +25,7 @@ void ExpectActive(const std::vector<engine::SceneObject*>& objects, bool active)
 
 bool Spent(const game::UiManager& ui) {
   return !ui.activebulb->activeSelf() && ui.deActivebulb->activeSelf() &&
-         !ui.hintBtnWithAd->enabled();
-}
-
-// What the key tile does for the hint button, 3.2 s after the key is reached.
-void ReArm(game::UiManager& ui) {
-  ui.activebulb->SetActive(true);
-  ui.deActivebulb->SetActive(false);
-  ui.hintBtnWithAd->SetEnabled(true);
+         !ui.hintBtnWithAd->interactable;
 }
 
 // ---- level 3: the introduction and the free hint ----
@@ -73,7 +66,7 @@ TEST(UiManagerHints, LevelThreeRevealBeforeTheKeyDoesNothing) {
   EXPECT_FALSE(ui.level3KeyHint->activeSelf());
   EXPECT_EQ(s.RewardSounds(), sounds);
   EXPECT_TRUE(ui.activebulb->activeSelf());
-  EXPECT_TRUE(ui.hintBtnWithAd->enabled());
+  EXPECT_TRUE(ui.hintBtnWithAd->interactable);
 }
 
 TEST(UiManagerHints, LevelThreeRevealWithTheKeyShowsTheExitDoor) {
@@ -81,7 +74,7 @@ TEST(UiManagerHints, LevelThreeRevealWithTheKeyShowsTheExitDoor) {
   game::UiManager& ui = *s.ui;
   ui.RevealFirstHint();
   s.player->hasExitKey = true;
-  ReArm(ui);
+  s.player->EnableHintButtonWithAd(); // the key tile's step, 3.2 s after the key
   const int sounds = s.RewardSounds();
   ui.Level3OnHintRevealed();
   EXPECT_TRUE(ui.level3ExitDoorHint->activeSelf());
@@ -117,7 +110,7 @@ TEST(UiManagerHints, PaidHintShowsTheKeyFirstAndTheExitDoorOnceTheKeyIsHeld) {
     EXPECT_EQ(s.RewardSounds(), sounds + 1) << "level " << c.level;
 
     s.player->hasExitKey = true;
-    ReArm(ui);
+    s.player->EnableHintButtonWithAd(); // the key tile's step, 3.2 s after the key
     (ui.*c.reveal)();
     EXPECT_TRUE((ui.*c.exitDoorHint)->activeSelf()) << "level " << c.level;
     EXPECT_TRUE(Spent(ui)) << "level " << c.level;

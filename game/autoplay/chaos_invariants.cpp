@@ -1,0 +1,286 @@
+#include "game/autoplay/chaos_invariants.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/core/engine.hpp"
+#include "engine/ui/ui_elements.hpp"
+#include "game/autoplay/autoplay_bot.hpp"
+#include "game/board/energy_container.hpp"
+#include "game/board/game_controller.hpp"
+#include "game/board/level.hpp"
+#include "game/board/player.hpp"
+#include "game/board/rolling_dice.hpp"
+#include "game/board/tile.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
+#include "services/ads/ad_overlay.hpp"
+#include "services/service_host.hpp"
+
+namespace game {
+
+namespace {
+
+// Long enough for the one-minute lock and a walk after it: a die refusing longer than this
+// with nothing on screen to press is a level that cannot go on.
+constexpr double kStuckSeconds = 90.0;
+constexpr double kPausedSeconds = 5.0;
+// A change of the wallet or the bar this soon after a press (or an advertisement's close,
+// which is a press too) has its cause in that press.
+constexpr double kPressEffectSeconds = 1.5;
+
+bool Shows(const engine::SceneObject* o) {
+  return o && o->activeInHierarchy();
+}
+bool Shows(const engine::Component* c) {
+  return c && c->gameObject().activeInHierarchy();
+}
+
+bool AdOnScreen() {
+  services::ServiceHost* host = services::ServiceHost::instance.get();
+  if (!host)
+    return false;
+  engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
+  auto* overlay = o ? o->GetComponent<services::AdOverlay>() : nullptr;
+  return overlay && overlay->isShowing();
+}
+
+bool IsMoveBack(PunishmentType type) {
+  return type == PunishmentType::MOVE_2_BACKWARDS || type == PunishmentType::MOVE_3_BACKWARDS ||
+         type == PunishmentType::MOVE_4_BACKWARDS || type == PunishmentType::MOVE_TO_START;
+}
+
+int CellsShown(const EnergyContainer& energy) {
+  int shown = 0;
+  for (const EnergyCell* cell : energy.energyCells)
+    shown += cell && cell->cellImage && cell->cellImage->enabled() ? 1 : 0;
+  return shown;
+}
+
+const Tile* FirstTileOf(const Level& level, TileType kind) {
+  for (const Tile* t : level.tiles) {
+    if (t && t->tileType == kind)
+      return t;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+ChaosInvariants::ChaosInvariants(engine::Engine& engine)
+    : engine_(engine), start_(engine.time.unscaledTime) {}
+
+double ChaosInvariants::Now() const {
+  return engine_.time.unscaledTime - start_;
+}
+
+bool ChaosInvariants::PressedLately(double seconds) const {
+  return Now() - lastPressAt_ <= seconds;
+}
+
+std::optional<InvariantBreak> ChaosInvariants::Break(std::string_view rule,
+                                                     std::string details) const {
+  return InvariantBreak{std::string(rule), std::move(details), Now()};
+}
+
+void ChaosInvariants::NotePress(const BotPress&) {
+  lastPressAt_ = Now();
+}
+
+std::optional<InvariantBreak> ChaosInvariants::Check() {
+  if (auto broken = CheckWallet())
+    return broken;
+  GameController* gc = GameController::Instance.get();
+  if (!gc || gc->isDestroyed() || !gc->player || !gc->uiManager || !gc->energyContainer ||
+      !gc->rollingDice || !gc->currentLevel) {
+    controller_ = nullptr;
+    return std::nullopt;
+  }
+  if (gc != controller_) {
+    // A level (re)started: its walks, cells and presses count from here.
+    controller_ = gc;
+    movePenaltyPresses_ = 0;
+    moveBackText_.clear();
+    forwardWalks_ = gc->player->forwardWalks();
+    backwardWalks_ = gc->player->backwardWalks();
+    cells_ = gc->energyContainer->currentEnergyCells;
+    freeWalk_ = gc->player->isNoEnergyConsume;
+    emptyBar_ = gc->energyContainer->eneryFinished;
+    penaltyLock_ = gc->player->isPenaltyLocked();
+    for (std::string& text : popUpTexts_)
+      text.clear();
+    refusingSince_ = -1.0;
+    pausedSince_ = -1.0;
+  }
+  return CheckLevel(*gc);
+}
+
+std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
+  const Player& player = *gc.player;
+  const UiManager& ui = *gc.uiManager;
+  const EnergyContainer& energy = *gc.energyContainer;
+  const RollingDice& dice = *gc.rollingDice;
+  const std::string level = " (level " + std::to_string(gc.levelnumber) + ")";
+
+  // ---- walks ----
+  // A move-back penalty's pop-up that closes (by its button, whatever tap reached it) allows
+  // one walk back; one skipped by an advertisement allows one that never comes.
+  // The pop-up is told by the message it opened with while the piece stood on the penalty.
+  const Tile* standsOn = player.currentTile;
+  const bool onMoveBack = standsOn && standsOn->tileType == TileType::PUNISHMENT &&
+                          IsMoveBack(standsOn->punishmentType);
+  const UiPopUp* penaltyPopUps[] = {ui.oneBtnPopUp, ui.punishmentPopup};
+  bool moveBackShows = false;
+  for (const UiPopUp* p : penaltyPopUps) {
+    if (!Shows(p) || !p->infoText)
+      continue;
+    const std::string& text = p->infoText->text();
+    if (moveBackText_.empty() && onMoveBack)
+      moveBackText_ = text;
+    moveBackShows = moveBackShows || (!moveBackText_.empty() && text == moveBackText_);
+  }
+  if (!moveBackText_.empty() && !moveBackShows) {
+    ++movePenaltyPresses_;
+    moveBackText_.clear();
+  }
+  if (player.walksRunning() > 1)
+    return Break("one walk at a time", std::to_string(player.walksRunning()) + " walks" + level);
+  if (player.forwardWalks() > dice.landings()) {
+    return Break("walk from a roll", std::to_string(player.forwardWalks()) +
+                                         " forward walks after " + std::to_string(dice.landings()) +
+                                         " landings" + level);
+  }
+  if (player.backwardWalks() > movePenaltyPresses_) {
+    return Break("walk from a penalty",
+                 std::to_string(player.backwardWalks()) + " backward walks after " +
+                     std::to_string(movePenaltyPresses_) + " move-back pop-ups closed" + level);
+  }
+
+  // ---- energy ----
+  const int cells = energy.currentEnergyCells;
+  if (cells < 0 || cells > EnergyContainer::kCells)
+    return Break("energy in range", std::to_string(cells) + " cells" + level);
+  if (CellsShown(energy) != cells) {
+    return Break("energy in range", "the bar shows " + std::to_string(CellsShown(energy)) +
+                                        " cells and counts " + std::to_string(cells) + level);
+  }
+  const int walks = player.forwardWalks() + player.backwardWalks();
+  const int newWalks = walks - (forwardWalks_ + backwardWalks_);
+  if (newWalks > 0 && emptyBar_)
+    return Break("walk in its time", "a walk started on an empty bar" + level);
+  if (newWalks > 0 && penaltyLock_)
+    return Break("walk in its time", "a walk started while a penalty held play" + level);
+  if (newWalks > 0) {
+    const int paid = freeWalk_ ? newWalks - 1 : newWalks;
+    const int expected = std::max(0, cells_ - paid);
+    if (cells != expected) {
+      return Break("one cell per walk", std::to_string(newWalks) + " walk(s) took the bar from " +
+                                            std::to_string(cells_) + " to " +
+                                            std::to_string(cells) + " cells" + level);
+    }
+  } else if (cells != cells_) {
+    const bool refill = cells == EnergyContainer::kCells || cells == cells_ + 1;
+    const bool halved = cells == cells_ / 2 && cells_ > 1;
+    if (!PressedLately(kPressEffectSeconds) || !(refill || halved)) {
+      return Break("one cell per walk", "the bar went from " + std::to_string(cells_) + " to " +
+                                            std::to_string(cells) + " cells with no walk" + level);
+    }
+  }
+  forwardWalks_ = player.forwardWalks();
+  backwardWalks_ = player.backwardWalks();
+  cells_ = cells;
+  freeWalk_ = player.isNoEnergyConsume;
+  emptyBar_ = energy.eneryFinished;
+  penaltyLock_ = player.isPenaltyLocked();
+
+  // ---- pop-ups ----
+  const UiPopUp* messages[] = {ui.oneBtnPopUp, ui.twoBtnPopUp, ui.punishmentPopup};
+  for (size_t i = 0; i < std::size(messages); ++i) {
+    const UiPopUp* p = messages[i];
+    const bool open = p && p->gameObject().activeSelf() && p->infoText;
+    const std::string& text = open ? p->infoText->text() : std::string();
+    // A press just before may have closed it and let the next message in, within one frame.
+    if (open && !popUpTexts_[i].empty() && text != popUpTexts_[i] && !PressedLately(0.1)) {
+      return Break("pop-up open and closed", "'" + p->gameObject().name() + "' showing \"" +
+                                                 popUpTexts_[i] + "\" was opened again with \"" +
+                                                 text + "\"" + level);
+    }
+    popUpTexts_[i] = text;
+  }
+  if (Shows(ui.activebulb) && Shows(ui.hintBtnWithAd) &&
+      !(ui.hintBtnWithAd->interactable && ui.hintBtnWithAd->enabled())) {
+    return Break("looks pressable, works",
+                 "the hint bulb is lit but its button takes no click" + level);
+  }
+  const UiPopUp* popUps[] = {ui.oneBtnPopUp, ui.twoBtnPopUp,       ui.punishmentPopup,
+                             ui.winScreen,   ui.tutorialWinScreen, ui.warningPopUp};
+  for (const UiPopUp* p : popUps) {
+    if (p && p->gameObject().activeSelf() && !p->gameObject().activeInHierarchy()) {
+      return Break("pop-up open and closed",
+                   "'" + p->gameObject().name() + "' is open but its layer is hidden" + level);
+    }
+  }
+
+  // ---- stuck ----
+  const double now = Now();
+  const bool ad = AdOnScreen();
+  if (engine_.time.timeScale <= 0.0f && !ad && !Shows(ui.warningPopUp)) {
+    if (pausedSince_ < 0.0)
+      pausedSince_ = now;
+    if (now - pausedSince_ > kPausedSeconds)
+      return Break("stuck", "the game is paused with no way back" + level);
+  } else {
+    pausedSince_ = -1.0;
+  }
+  const char* refusal = dice.TurnRefusal();
+  const bool waiting = refusal != nullptr && !ad && !ui.IsAnyScreenOpen() &&
+                       !Shows(ui.DiceReRollCheckRedo) && !Shows(ui.HintButton) &&
+                       !Shows(ui.DiceReRollCheck) && engine_.time.timeScale > 0.0f;
+  if (!waiting) {
+    refusingSince_ = -1.0;
+  } else {
+    if (refusingSince_ < 0.0)
+      refusingSince_ = now;
+    if (now - refusingSince_ > kStuckSeconds) {
+      return Break("stuck", std::string("no pop-up for ") + std::to_string(kStuckSeconds) +
+                                " s and the die refuses: " + refusal + level);
+    }
+  }
+
+  // ---- winnable ----
+  const Tile* key = FirstTileOf(*gc.currentLevel, TileType::KEY);
+  const Tile* door = FirstTileOf(*gc.currentLevel, TileType::EXITDOOR);
+  if (key && key->isOccupied && !player.hasExitKey)
+    return Break("winnable", "the key tile was used but the key is not held" + level);
+  if (door && door->isOccupied && !player.isLandingPending() && !Shows(ui.oneBtnPopUp) &&
+      !player.isWalking()) {
+    return Break("winnable", "the exit door is marked used and nothing will clear it" + level);
+  }
+  return std::nullopt;
+}
+
+std::optional<InvariantBreak> ChaosInvariants::CheckWallet() {
+  const GameController* gc = GameController::Instance.get();
+  if (gc && gc->uiManager && Shows(gc->uiManager->flyingStar))
+    lastStarFlightAt_ = Now();
+  const std::int32_t coins = engine_.prefs().GetInt("Coins");
+  const std::int32_t stars = engine_.prefs().GetInt("Stars");
+  if (coins < 0 || stars < 0) {
+    return Break("wallet", "coins " + std::to_string(coins) + ", stars " + std::to_string(stars));
+  }
+  const bool starFlewHome = Now() - lastStarFlightAt_ <= 0.5;
+  if (coins_ >= 0 && coins != coins_ && !PressedLately(kPressEffectSeconds)) {
+    return Break("wallet", "coins went from " + std::to_string(coins_) + " to " +
+                               std::to_string(coins) + " with no press");
+  }
+  if (stars_ >= 0 && stars != stars_ && !PressedLately(kPressEffectSeconds) &&
+      !(starFlewHome && stars == stars_ + 1)) {
+    return Break("wallet", "stars went from " + std::to_string(stars_) + " to " +
+                               std::to_string(stars) + " with no press and no star flown home");
+  }
+  coins_ = coins;
+  stars_ = stars;
+  return std::nullopt;
+}
+
+} // namespace game
