@@ -6,7 +6,7 @@
 //   tavlon --headless --autoplay [--seed N] [--prefs PATH] [--json] [--assets DIR] [--verbose]
 //                                            the whole game played by the bot, as a transcript
 //   tavlon --headless --autoplay --chaos --seed N   the chaos player, its rules checked every
-//                                            frame; exit code 4 names the first broken rule
+//                                            frame; exit code 5 names the first broken rule
 //   tavlon events [--file F]                 a summary of the analytics event log
 //   tavlon --screenshot FILE --after SECONDS ...  one frame as a PNG (screenshot_command.hpp)
 #include <cstdint>

@@ -164,16 +164,13 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
   if (result.broken) {
     err << "tavlon: chaos seed " << options.seed << ": " << result.failure << '\n';
     PrintLogTail(engine.log, err);
-    return 4;
+    return kChaosRuleBrokenExitCode;
   }
-  if (options.chaos) {
-    out << game::WalletLine(result) << std::endl;
-    return 0;
-  }
-  if (!result.completed) {
+  // A chaos run ends when its time is up, wherever the player is.
+  if (!result.completed && !options.chaos) {
     err << "tavlon: the autoplay is stuck: " << result.failure << '\n';
     PrintLogTail(engine.log, err);
-    return 3;
+    return kStuckExitCode;
   }
   out << (json ? game::WalletJson(result) : game::WalletLine(result)) << std::endl;
   // The wallet above is only the player's if it reached the disk.

@@ -7,12 +7,14 @@
 namespace app {
 
 // `tavlon --headless --autoplay`: the transcript goes to `out`, problems to `err`. Returns 0
-// when the main menu followed the last level, 1 for content, settings or files that cannot be
-// used, 3 for a run that got stuck, 4 when the preference file cannot be kept (another copy of
-// the game holds it, its folder cannot be written, ...) or the progress could not be saved.
+// when the main menu followed the last level (with --chaos: when the run ended without breaking
+// a rule), 1 for content, settings or files that cannot be used, or one of these:
+inline constexpr int kStuckExitCode = 3;           // the bot found nothing to do
+inline constexpr int kPreferenceFileExitCode = 4;  // the preference file cannot be kept (another
+                                                   // copy holds it, its folder is read-only, ...)
+                                                   // or the progress could not be saved
+inline constexpr int kChaosRuleBrokenExitCode = 5; // --chaos: a rule of the game was broken
 int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err);
-
-inline constexpr int kPreferenceFileExitCode = 4;
 
 // What a player can do about a preference file the game cannot keep, for the end of its line.
 const char* PreferenceAdvice(engine::PreferenceFileProblem::Kind kind);
