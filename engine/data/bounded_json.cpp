@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/data/utf8.hpp"
+
 namespace engine {
 namespace {
 
@@ -92,38 +94,12 @@ void LineAndColumn(std::string_view text, std::size_t byte, int& line, int& colu
   }
 }
 
-// The length of the valid UTF-8 sequence at text[i], or 0 when there is none.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
+// The length of the UTF-8 sequence at text[i] that may be shown as it is, or 0: not
+// well-formed, or a C1 control (U+0080 to U+009F), which steers some terminals like ESC does.
+std::size_t PrintableSequenceAt(std::string_view text, std::size_t i) {
   std::uint32_t codePoint = 0;
-  if (lead < 0x80)
-    return 1;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, codePoint = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, codePoint = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, codePoint = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size())
-    return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80)
-      return 0;
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
-      (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    return 0;
-  // C1 controls (U+0080 to U+009F) steer some terminals like ESC does.
-  if (codePoint >= 0x80 && codePoint <= 0x9F)
-    return 0;
-  return length;
+  const std::size_t length = Utf8SequenceAt(text, i, &codePoint);
+  return length > 1 && codePoint <= 0x9F ? 0 : length;
 }
 
 } // namespace
@@ -182,7 +158,7 @@ std::string PrintableText(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t length = Utf8SequenceAt(text, i);
+    const std::size_t length = PrintableSequenceAt(text, i);
     if (length > 1 || (length == 1 && c >= 0x20 && c != 0x7F)) {
       out.append(text.substr(i, length));
       i += length;

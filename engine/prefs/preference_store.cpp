@@ -1,5 +1,6 @@
 #include "engine/prefs/preference_store.hpp"
 
+#include "engine/data/utf8.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {
@@ -128,40 +129,6 @@ bool PreferenceStore::IsValidKey(std::string_view key) const {
   if (problem && log_)
     log_->Error(std::string("preferences: a key ") + problem + "; not stored");
   return problem == nullptr;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = 0;
-    std::uint32_t codePoint = 0;
-    if (lead < 0x80) {
-      length = 1, codePoint = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2, codePoint = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, codePoint = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, codePoint = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size())
-      return false;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80)
-        return false;
-      codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-      return false;
-    i += length;
-  }
-  return true;
 }
 
 } // namespace engine

@@ -93,7 +93,4 @@ inline float FloatFromBits(std::uint32_t bits) {
   return value;
 }
 
-// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool IsValidUtf8(std::string_view text);
-
 } // namespace engine

@@ -7,46 +7,11 @@
 #include <map>
 #include <vector>
 
+#include "engine/data/utf8.hpp"
+
 namespace services {
 
 namespace {
-
-bool IsContinuation(unsigned char byte) {
-  return (byte & 0xC0u) == 0x80u;
-}
-
-// Length of the well-formed UTF-8 sequence starting at text[at], or 0 if there is none.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead < 0x80) {
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-    high = lead == 0xED ? 0x9F : 0xBF; // no UTF-16 surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (at + length > text.size() || byte(1) < low || byte(1) > high) {
-    return 0;
-  }
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!IsContinuation(byte(i))) {
-      return 0;
-    }
-  }
-  return length;
-}
 
 void AppendEscaped(std::string& out, char c) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -88,7 +53,7 @@ void AppendEscaped(std::string& out, char c) {
 void AppendString(std::string& out, std::string_view text) {
   out += '"';
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = Utf8SequenceLength(text, at);
+    const std::size_t length = engine::Utf8SequenceAt(text, at);
     if (length == 0) {
       out += "\\ufffd";
       ++at;

@@ -170,27 +170,5 @@ TEST(PreferenceStore, RefusesBadKeysAndTextsWithAnError) {
                              "preferences: a key is not valid UTF-8; not stored"}));
 }
 
-TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
-  struct Case {
-    const char* text;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"", true},
-      {"plain \"quoted\"\n", true},
-      {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2", true}, // é, €, 🎲
-      {"\xF4\x8F\xBF\xBF", true},                                // U+10FFFF
-      {"\xC3", false},                                           // cut short
-      {"\x80", false},                                           // stray continuation
-      {"\xC0\xAF", false},                                       // overlong '/'
-      {"\xE0\x80\xAF", false},                                   // overlong '/'
-      {"\xED\xA0\x80", false},                                   // surrogate
-      {"\xF4\x90\x80\x80", false},                               // past U+10FFFF
-      {"\xFE", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
-}
-
 } // namespace
 } // namespace engine
