@@ -42,21 +42,23 @@ int RunWindowed(const AppOptions& options) {
   engine::Engine engine(std::move(config));
   engine.log.SetEchoToStderr(options.verbose);
 
+  // The preference file first: a start it refuses (another copy holds it, say) opens no window.
+  auto store = std::make_unique<engine::FilePreferenceStore>(PreferencePath(options), engine.log);
+  if (const auto& problem = store->OpenProblem()) {
+    std::cerr << "tavlon: " << problem->message << "; " << PreferenceAdvice(problem->kind) << '\n';
+    return kPreferenceFileExitCode;
+  }
+
   platform::glfw::GameWindow window(engine);
   std::string error;
   if (!window.Open(platform::glfw::WindowOptions{}, error)) {
     std::cerr << "tavlon: " << error << "\n"
               << "tavlon: there is no window to play in; the autoplay bot plays headless\n";
+    store.reset(); // the headless run opens (and locks) the file itself
     AppOptions headless = options;
     headless.headless = true;
     headless.autoplay = true;
     return RunHeadlessAutoplay(headless, std::cout, std::cerr);
-  }
-
-  auto store = std::make_unique<engine::FilePreferenceStore>(PreferencePath(options), engine.log);
-  if (const auto& problem = store->OpenProblem()) {
-    std::cerr << "tavlon: " << problem->message << "; " << PreferenceAdvice(problem->kind) << '\n';
-    return kPreferenceFileExitCode;
   }
   engine.SetPreferenceStore(std::move(store));
   PreparedGame game;
