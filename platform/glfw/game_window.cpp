@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "engine/core/engine.hpp"
@@ -206,12 +207,27 @@ bool GameWindow::Frame() {
     beforeFrame_(dt);
   engine_.Step(dt); // draws at step 9 through the attached renderer
   glfwSwapBuffers(window_);
+  if (!firstFrameDrawn_)
+    ReportFirstFrame();
 #ifndef __EMSCRIPTEN__
   const double wait = pacer_.DelayAfterFrame(glfwGetTime(), engine_.targetFrameRate);
   if (wait > 0.0)
     std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 #endif
   return true;
+}
+
+void GameWindow::ReportFirstFrame() {
+  // NOTE: the frame counts as drawn once the rasteriser has finished it and the swap has handed
+  // it to the window system; the wall-clock time lets a script measure from the exec.
+  glFinish();
+  firstFrameDrawn_ = true;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+  char line[96];
+  std::snprintf(line, sizeof line, "window: first frame drawn at %lld.%06lld (unix time)",
+                static_cast<long long>(micros / 1000000), static_cast<long long>(micros % 1000000));
+  engine_.log.Info(line);
 }
 
 void GameWindow::Run(std::function<void(double)> beforeFrame) {

@@ -55,6 +55,8 @@ private:
   engine::vec2 ToScreen(double x, double y) const;
   // Engine screen size = framebuffer pixels; false while the window has none (minimised).
   bool SyncScreenSize();
+  // Logs when the first frame reached the window (scripts/measure_first_frame.sh reads it).
+  void ReportFirstFrame();
 
   engine::Engine& engine_;
   GLFWwindow* window_ = nullptr;
@@ -64,6 +66,7 @@ private:
   std::function<void(double)> beforeFrame_;
   bool pointerDown_ = false;
   double lastFrameStart_ = -1.0;
+  bool firstFrameDrawn_ = false;
 };
 
 } // namespace platform::glfw
