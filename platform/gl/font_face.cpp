@@ -105,6 +105,32 @@ bool FontFace::Bake(PixelAtlas& atlas, std::span<const uint32_t> codepoints, flo
   return true;
 }
 
+std::span<const unsigned char> FontFace::fileBytes() const {
+  return impl_->data;
+}
+
+std::vector<std::pair<uint32_t, Glyph>> FontFace::BakedGlyphs() const {
+  std::vector<std::pair<uint32_t, Glyph>> out;
+  for (uint32_t cp = 0; cp < kTableSize; ++cp) {
+    if (table_[cp].present)
+      out.emplace_back(cp, table_[cp]);
+  }
+  out.insert(out.end(), extra_.begin(), extra_.end());
+  return out;
+}
+
+void FontFace::RestoreBaked(std::span<const std::pair<uint32_t, Glyph>> glyphs) {
+  table_.assign(kTableSize, Glyph{});
+  extra_.clear();
+  for (const auto& [cp, glyph] : glyphs) {
+    if (cp < kTableSize)
+      table_[cp] = glyph;
+    else
+      extra_.emplace_back(cp, glyph);
+  }
+  missing_ = table_['?'];
+}
+
 const Glyph& FontFace::Find(uint32_t cp) const {
   if (cp < kTableSize) {
     const Glyph& g = table_[cp];
@@ -127,8 +153,8 @@ float FontFace::Kerning(uint32_t left, uint32_t right) const {
 
 std::vector<uint32_t> InterfaceCodepoints() {
   std::vector<uint32_t> cps;
-#define TAVLON_CODEPOINTS(first, last)                                                           \
-  for (uint32_t c = first; c <= last; ++c)                                                       \
+#define TAVLON_CODEPOINTS(first, last)                                                             \
+  for (uint32_t c = first; c <= last; ++c)                                                         \
     cps.push_back(c);
 #include "platform/gl/interface_codepoints.def"
 #undef TAVLON_CODEPOINTS

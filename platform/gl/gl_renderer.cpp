@@ -55,7 +55,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(const RendererOptions& options, std::string& error) {
   options_ = options;
   software_ = IsSoftwareRasteriser();
-  ready_ = scene_.Init(error) && ui_.Init(options.fonts, error) &&
+  ready_ = scene_.Init(error) && ui_.Init(options.fonts, options.cacheFolder, error) &&
            present_.Build("present", kPresentVertex, kPresentFragment, error);
   if (ready_) {
     glGenVertexArrays(1, &presentVao_);

@@ -2,6 +2,7 @@
 // The engine's renderer on OpenGL 3.3 core / OpenGL ES 3.0 (WebGL2): the 3D scene through the
 // main camera, then the labels placed in the scene, then every interface canvas. It draws into
 // whatever framebuffer is bound, over the engine's screen size in pixels.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct RendererOptions {
   // bigger framebuffer is drawn at this many pixels and scaled up, the interface still at full
   // resolution: pixels are what such a renderer pays for. 0 draws at full resolution always.
   float softwareScenePixels = 1.0e6f;
+  // Where baked glyphs are kept between starts (glyph_cache.hpp); empty: baked at every start.
+  std::filesystem::path cacheFolder;
 };
 
 class GlRenderer : public engine::Renderer {

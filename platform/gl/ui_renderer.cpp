@@ -4,11 +4,14 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "platform/gl/build_identity.hpp"
+#include "platform/gl/glyph_cache.hpp"
 
 namespace platform::gl {
 
@@ -21,6 +24,7 @@ using engine::vec4;
 constexpr int kAtlasSize = 2048;
 constexpr int kPicturePadding = 3;
 constexpr float kFontBakePixels = 48.0f;
+constexpr const char* kGlyphCacheFile = "interface_glyphs.bin";
 
 // Reference units of interface layout per world unit, for elements drawn in the 3D scene.
 constexpr float kWorldUnitsPerReference = 0.01f;
@@ -146,21 +150,12 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(2, arrays);
 }
 
-bool UiRenderer::Init(const FontPaths& fonts, std::string& error) {
+bool UiRenderer::Init(const FontPaths& fonts, const std::filesystem::path& cacheFolder,
+                      std::string& error) {
   atlas_ = std::make_unique<PixelAtlas>(kAtlasSize, kAtlasSize);
+  mips_.Resize(kAtlasSize, kAtlasSize);
   pictures_.reserve(64);
-
-  std::string fontError;
-  const auto codepoints = InterfaceCodepoints();
-  fontsReady_ = regular_.Load(fonts.regular, fontError) &&
-                regular_.Bake(*atlas_, codepoints, kFontBakePixels, fontError);
-  if (fontsReady_ && !(bold_.Load(fonts.bold, fontError) &&
-                       bold_.Bake(*atlas_, codepoints, kFontBakePixels, fontError))) {
-    log_->Warning("renderer: " + fontError + "; bold text uses the regular face");
-    fontsReady_ = true;
-  }
-  if (!fontsReady_)
-    log_->Error("renderer: " + fontError + "; labels are not drawn");
+  PrepareFonts(fonts, cacheFolder);
   layouter_ = std::make_unique<TextLayouter>(regular_, bold_.loaded() ? bold_ : regular_);
 
   if (!shader_.Build("interface", kVertexShader, kFragmentShader, error))
@@ -170,13 +165,19 @@ bool UiRenderer::Init(const FontPaths& fonts, std::string& error) {
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_->width(), atlas_->height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, atlas_->rgba().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips_.count());
+  mips_.Update(atlas_->pixels(), {0, atlas_->usedRows()});
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_->width(), atlas_->height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, atlas_->rgba().data());
+  for (int i = 1; i <= mips_.count(); ++i) {
+    const engine::PixelImage& level = mips_.level(i);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
+  }
 
   glGenVertexArrays(1, &screenVao_);
   glGenBuffers(1, &screenVbo_);
@@ -185,6 +186,42 @@ bool UiRenderer::Init(const FontPaths& fonts, std::string& error) {
   glGenBuffers(1, &worldVbo_);
   SetUpVertexArray(worldVao_, worldVbo_);
   return true;
+}
+
+void UiRenderer::PrepareFonts(const FontPaths& fonts, const std::filesystem::path& cacheFolder) {
+  std::string fontError;
+  const bool regularRead = regular_.Load(fonts.regular, fontError);
+  const bool boldRead = regularRead && bold_.Load(fonts.bold, fontError);
+  const auto codepoints = InterfaceCodepoints();
+  // Only a bake of both faces is kept: anything less is baked (and its fault logged) each start.
+  std::optional<GlyphCache> cache;
+  uint64_t key = 0;
+  if (boldRead && !cacheFolder.empty() && !ProgramBuildIdentity().empty()) {
+    cache.emplace(cacheFolder / kGlyphCacheFile);
+    key = GlyphCacheKey({regular_.fileBytes(), bold_.fileBytes(), codepoints, kFontBakePixels,
+                         FontFace::kPadding, kAtlasSize, kAtlasSize, ProgramBuildIdentity()});
+    std::string why;
+    if (cache->Load(key, *atlas_, regular_, bold_, why)) {
+      fontsReady_ = true;
+      log_->Info("renderer: glyphs read from '" + cache->file().string() + "'");
+      return;
+    }
+    log_->Info("renderer: the glyph cache '" + cache->file().string() + "' is not used (" + why +
+               "); the glyphs are baked again");
+  }
+
+  fontsReady_ = regularRead && regular_.Bake(*atlas_, codepoints, kFontBakePixels, fontError);
+  if (fontsReady_ && !(boldRead && bold_.Bake(*atlas_, codepoints, kFontBakePixels, fontError))) {
+    log_->Warning("renderer: " + fontError + "; bold text uses the regular face");
+    cache.reset();
+  }
+  if (!fontsReady_) {
+    log_->Error("renderer: " + fontError + "; labels are not drawn");
+    return;
+  }
+  std::string saveError;
+  if (cache && !cache->Save(key, *atlas_, regular_, bold_, saveError))
+    log_->Warning("renderer: the glyphs are not kept for the next start: " + saveError);
 }
 
 const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
@@ -231,11 +268,19 @@ void UiRenderer::UploadNewPictures() {
   if (dirtyTo_ <= dirtyFrom_)
     return;
   glBindTexture(GL_TEXTURE_2D, texture_);
-  const size_t rowBytes = static_cast<size_t>(atlas_->width()) * 4;
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyFrom_, atlas_->width(), dirtyTo_ - dirtyFrom_, GL_RGBA,
-                  GL_UNSIGNED_BYTE, atlas_->rgba().data() + rowBytes * dirtyFrom_);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadRows(0, atlas_->pixels(), {dirtyFrom_, dirtyTo_});
+  mips_.Update(atlas_->pixels(), {dirtyFrom_, dirtyTo_});
+  for (int i = 1; i <= mips_.count(); ++i)
+    UploadRows(i, mips_.level(i), mips_.dirty(i));
   dirtyFrom_ = dirtyTo_ = 0;
+}
+
+void UiRenderer::UploadRows(int level, const engine::PixelImage& pixels, RowRange rows) {
+  if (rows.empty())
+    return;
+  const size_t rowBytes = static_cast<size_t>(pixels.width) * 4;
+  glTexSubImage2D(GL_TEXTURE_2D, level, 0, rows.from, pixels.width, rows.to - rows.from, GL_RGBA,
+                  GL_UNSIGNED_BYTE, pixels.rgba.data() + rowBytes * static_cast<size_t>(rows.from));
 }
 
 void UiRenderer::WarnOnce(std::string_view what, std::string_view name) {

@@ -3,6 +3,7 @@
 // filled bars), labels (signed-distance font, rich text, fitted to their boxes), button states
 // and sliders. All of it goes into one vertex buffer over one atlas texture and is drawn with a
 // single call; labels and pictures placed in the 3D scene (outside any canvas) take a second.
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/math.hpp"
 #include "platform/gl/font_face.hpp"
 #include "platform/gl/gl_api.hpp"
+#include "platform/gl/mip_chain.hpp"
 #include "platform/gl/pixel_atlas.hpp"
 #include "platform/gl/render_stats.hpp"
 #include "platform/gl/shader_program.hpp"
@@ -58,9 +60,10 @@ public:
   UiRenderer& operator=(const UiRenderer&) = delete;
   ~UiRenderer();
 
-  // Paints the atlas, bakes the fonts and makes the GL objects. A font that cannot be read is
+  // Paints the atlas, bakes the fonts (or reads their bake from the glyph cache in
+  // `cacheFolder`, when one is given) and makes the GL objects. A font that cannot be read is
   // logged and its labels are left out; only a GL failure returns false.
-  bool Init(const FontPaths& fonts, std::string& error);
+  bool Init(const FontPaths& fonts, const std::filesystem::path& cacheFolder, std::string& error);
 
   void DrawScreen(engine::Engine& engine, RenderStats& stats);
   void DrawWorld(std::span<const WorldElement> elements, const engine::mat4& viewProjection,
@@ -107,12 +110,15 @@ private:
             engine::vec3 params);
   void Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::mat4& projection,
              RenderStats& stats);
-  // Sends the rows of the atlas that new pictures changed.
+  void PrepareFonts(const FontPaths& fonts, const std::filesystem::path& cacheFolder);
+  // Sends the rows of the atlas that new pictures changed, and what they change below them.
   void UploadNewPictures();
+  void UploadRows(int level, const engine::PixelImage& pixels, RowRange rows);
   void WarnOnce(std::string_view what, std::string_view name);
 
   engine::Log* log_;
   std::unique_ptr<PixelAtlas> atlas_;
+  MipChain mips_;
   FontFace regular_;
   FontFace bold_;
   bool fontsReady_ = false;
