@@ -65,6 +65,11 @@ bool GlRenderer::Init(const RendererOptions& options, std::string& error) {
   return ready_;
 }
 
+void GlRenderer::SetSceneScale(float scale) {
+  sceneScale_ = std::clamp(scale, 0.1f, 1.0f);
+  ui_.SetQuickFiltering(sceneScale_ < 1.0f);
+}
+
 void GlRenderer::DrawScene(engine::Engine& engine, engine::Camera& camera) {
   labels_.clear();
   scene_.Draw(engine, camera, labels_, stats_);
@@ -113,11 +118,7 @@ void GlRenderer::Render(engine::Engine& engine) {
 
   engine::Camera* camera = engine.mainCamera();
   const bool hasScene = camera != nullptr && camera->isActiveAndEnabled();
-  const float pixels = static_cast<float>(width) * static_cast<float>(height);
-  const float budget = options_.softwareScenePixels;
-  const float scale = (hasScene && software_ && budget > 0.0f && pixels > budget)
-                          ? std::sqrt(budget / pixels)
-                          : 1.0f;
+  const float scale = hasScene ? sceneScale_ : 1.0f;
   if (scale >= 1.0f ||
       !DrawScaledScene(engine, *camera, scale, width, height, static_cast<GLuint>(output))) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));

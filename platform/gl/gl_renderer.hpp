@@ -22,10 +22,6 @@ namespace platform::gl {
 
 struct RendererOptions {
   FontPaths fonts;
-  // On a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader) the 3D scene of a
-  // bigger framebuffer is drawn at this many pixels and scaled up, the interface still at full
-  // resolution: pixels are what such a renderer pays for. 0 draws at full resolution always.
-  float softwareScenePixels = 1.0e6f;
   // Where baked glyphs are kept between starts (glyph_cache.hpp); empty: baked at every start.
   std::filesystem::path cacheFolder;
 };
@@ -38,6 +34,13 @@ public:
   // Needs a current GL context; false with `error` when a shader or buffer cannot be made.
   bool Init(const RendererOptions& options, std::string& error);
   void Render(engine::Engine& engine) override;
+
+  // The 3D scene at `scale` of the output's resolution per side (from ResolutionScale, 1 unless
+  // told), scaled up under the interface, which stays at full resolution; below 1 the interface
+  // also reads its atlas with cheaper filtering (one mipmap level a texel, not two). Pixels are
+  // what a software rasteriser pays for.
+  void SetSceneScale(float scale);
+  float sceneScale() const { return sceneScale_; }
 
   const RenderStats& lastFrame() const { return stats_; }
   bool softwareRasteriser() const { return software_; }
@@ -58,6 +61,7 @@ private:
   GLuint presentVao_ = 0;
   std::vector<WorldElement> labels_;
   RenderStats stats_;
+  float sceneScale_ = 1.0f;
   bool ready_ = false;
   bool software_ = false;
 };

@@ -264,6 +264,15 @@ const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
   return pictures_.back().packed ? &pictures_.back().uv : nullptr;
 }
 
+void UiRenderer::SetQuickFiltering(bool quick) {
+  if (quick == quickFiltering_ || texture_ == 0)
+    return;
+  quickFiltering_ = quick;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  quick ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+}
+
 void UiRenderer::UploadNewPictures() {
   if (dirtyTo_ <= dirtyFrom_)
     return;

@@ -65,6 +65,10 @@ public:
   // logged and its labels are left out; only a GL failure returns false.
   bool Init(const FontPaths& fonts, const std::filesystem::path& cacheFolder, std::string& error);
 
+  // One mipmap level a texel instead of two: a third cheaper on a software rasteriser, for a
+  // window that cannot keep up (GlRenderer::SetSceneScale).
+  void SetQuickFiltering(bool quick);
+
   void DrawScreen(engine::Engine& engine, RenderStats& stats);
   void DrawWorld(std::span<const WorldElement> elements, const engine::mat4& viewProjection,
                  engine::vec3 cameraForward, RenderStats& stats);
@@ -142,6 +146,7 @@ private:
   GLint uProjection_ = -1;
   GLint uAtlas_ = -1;
   GLuint texture_ = 0;
+  bool quickFiltering_ = false;
   GLuint screenVao_ = 0;
   GLuint screenVbo_ = 0;
   size_t screenCapacity_ = 0;

@@ -208,7 +208,9 @@ bool GameWindow::Frame() {
   engine_.Step(dt); // draws at step 9 through the attached renderer
   glfwSwapBuffers(window_);
   if (!firstFrameDrawn_)
-    ReportFirstFrame();
+    ReportFirstFrame(); // the first frame paints and uploads what it shows: no measure of speed
+  else
+    AdaptSceneScale(glfwGetTime() - start);
 #ifndef __EMSCRIPTEN__
   const double wait = pacer_.DelayAfterFrame(glfwGetTime(), engine_.targetFrameRate);
   if (wait > 0.0)
@@ -227,6 +229,19 @@ void GameWindow::ReportFirstFrame() {
   char line[96];
   std::snprintf(line, sizeof line, "window: first frame drawn at %lld.%06lld (unix time)",
                 static_cast<long long>(micros / 1000000), static_cast<long long>(micros % 1000000));
+  engine_.log.Info(line);
+}
+
+void GameWindow::AdaptSceneScale(double frameSeconds) {
+  const double budget = FramePacer::PeriodOf(engine_.targetFrameRate);
+  if (!sceneScale_.AddFrame(frameSeconds, budget))
+    return;
+  renderer_->SetSceneScale(sceneScale_.scale());
+  char line[128];
+  std::snprintf(line, sizeof line,
+                "window: the 3D scene is drawn at %.0f%% resolution (frames took %.1f ms of "
+                "%.1f ms)",
+                100.0 * sceneScale_.scale(), 1000.0 * sceneScale_.typicalFrame(), 1000.0 * budget);
   engine_.log.Info(line);
 }
 
