@@ -207,7 +207,7 @@ void UiRenderer::PrepareFonts(const FontPaths& fonts, const std::filesystem::pat
       return;
     }
     log_->Info("renderer: the glyph cache '" + cache->file().string() + "' is not used (" + why +
-               "); the glyphs are baked again");
+               "); the glyphs are baked");
   }
 
   fontsReady_ = regularRead && regular_.Bake(*atlas_, codepoints, kFontBakePixels, fontError);
