@@ -43,7 +43,7 @@ void main() {
 
 } // namespace
 
-GlRenderer::GlRenderer(engine::Log& log) : ui_(log) {
+GlRenderer::GlRenderer(engine::Log& log) : log_(log), ui_(log) {
   labels_.reserve(256);
 }
 
@@ -53,9 +53,14 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(const RendererOptions& options, std::string& error) {
+  return Init(options, MakeInterfaceGlyphs(options.fonts, options.cacheFolder, log_), error);
+}
+
+bool GlRenderer::Init(const RendererOptions& options, std::unique_ptr<InterfaceGlyphs> glyphs,
+                      std::string& error) {
   options_ = options;
   software_ = IsSoftwareRasteriser();
-  ready_ = scene_.Init(error) && ui_.Init(options.fonts, options.cacheFolder, error) &&
+  ready_ = scene_.Init(error) && ui_.Init(std::move(glyphs), error) &&
            present_.Build("present", kPresentVertex, kPresentFragment, error);
   if (ready_) {
     glGenVertexArrays(1, &presentVao_);

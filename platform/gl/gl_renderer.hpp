@@ -3,6 +3,7 @@
 // main camera, then the labels placed in the scene, then every interface canvas. It draws into
 // whatever framebuffer is bound, over the engine's screen size in pixels.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,11 @@ public:
   ~GlRenderer() override;
 
   // Needs a current GL context; false with `error` when a shader or buffer cannot be made.
+  // The interface's glyphs are made here, or handed over already made (MakeInterfaceGlyphs
+  // with the options' fonts and cache folder).
   bool Init(const RendererOptions& options, std::string& error);
+  bool Init(const RendererOptions& options, std::unique_ptr<InterfaceGlyphs> glyphs,
+            std::string& error);
   void Render(engine::Engine& engine) override;
 
   // The 3D scene at `scale` of the output's resolution per side (from ResolutionScale, 1 unless
@@ -53,6 +58,7 @@ private:
   bool DrawScaledScene(engine::Engine& engine, engine::Camera& camera, float scale, int width,
                        int height, GLuint output);
 
+  engine::Log& log_;
   RendererOptions options_;
   SceneRenderer scene_;
   UiRenderer ui_;

@@ -4,14 +4,11 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <optional>
 
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "platform/gl/build_identity.hpp"
-#include "platform/gl/glyph_cache.hpp"
 
 namespace platform::gl {
 
@@ -21,10 +18,7 @@ using engine::vec2;
 using engine::vec3;
 using engine::vec4;
 
-constexpr int kAtlasSize = 2048;
 constexpr int kPicturePadding = 3;
-constexpr float kFontBakePixels = 48.0f;
-constexpr const char* kGlyphCacheFile = "interface_glyphs.bin";
 
 // Reference units of interface layout per world unit, for elements drawn in the 3D scene.
 constexpr float kWorldUnitsPerReference = 0.01f;
@@ -150,13 +144,14 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(2, arrays);
 }
 
-bool UiRenderer::Init(const FontPaths& fonts, const std::filesystem::path& cacheFolder,
-                      std::string& error) {
-  atlas_ = std::make_unique<PixelAtlas>(kAtlasSize, kAtlasSize);
-  mips_.Resize(kAtlasSize, kAtlasSize);
+bool UiRenderer::Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& error) {
+  glyphs_ = std::move(glyphs);
+  atlas_ = &glyphs_->atlas;
+  mips_.Resize(atlas_->width(), atlas_->height());
   pictures_.reserve(64);
-  PrepareFonts(fonts, cacheFolder);
-  layouter_ = std::make_unique<TextLayouter>(regular_, bold_.loaded() ? bold_ : regular_);
+  const FontFace& regular = glyphs_->regular;
+  layouter_ =
+      std::make_unique<TextLayouter>(regular, glyphs_->bold.loaded() ? glyphs_->bold : regular);
 
   if (!shader_.Build("interface", kVertexShader, kFragmentShader, error))
     return false;
@@ -188,42 +183,6 @@ bool UiRenderer::Init(const FontPaths& fonts, const std::filesystem::path& cache
   return true;
 }
 
-void UiRenderer::PrepareFonts(const FontPaths& fonts, const std::filesystem::path& cacheFolder) {
-  std::string fontError;
-  const bool regularRead = regular_.Load(fonts.regular, fontError);
-  const bool boldRead = regularRead && bold_.Load(fonts.bold, fontError);
-  const auto codepoints = InterfaceCodepoints();
-  // Only a bake of both faces is kept: anything less is baked (and its fault logged) each start.
-  std::optional<GlyphCache> cache;
-  uint64_t key = 0;
-  if (boldRead && !cacheFolder.empty() && !ProgramBuildIdentity().empty()) {
-    cache.emplace(cacheFolder / kGlyphCacheFile);
-    key = GlyphCacheKey({regular_.fileBytes(), bold_.fileBytes(), codepoints, kFontBakePixels,
-                         FontFace::kPadding, kAtlasSize, kAtlasSize, ProgramBuildIdentity()});
-    std::string why;
-    if (cache->Load(key, *atlas_, regular_, bold_, why)) {
-      fontsReady_ = true;
-      log_->Info("renderer: glyphs read from '" + cache->file().string() + "'");
-      return;
-    }
-    log_->Info("renderer: the glyph cache '" + cache->file().string() + "' is not used (" + why +
-               "); the glyphs are baked");
-  }
-
-  fontsReady_ = regularRead && regular_.Bake(*atlas_, codepoints, kFontBakePixels, fontError);
-  if (fontsReady_ && !(boldRead && bold_.Bake(*atlas_, codepoints, kFontBakePixels, fontError))) {
-    log_->Warning("renderer: " + fontError + "; bold text uses the regular face");
-    cache.reset();
-  }
-  if (!fontsReady_) {
-    log_->Error("renderer: " + fontError + "; labels are not drawn");
-    return;
-  }
-  std::string saveError;
-  if (cache && !cache->Save(key, *atlas_, regular_, bold_, saveError))
-    log_->Warning("renderer: the glyphs are not kept for the next start: " + saveError);
-}
-
 const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
   const engine::TexturePtr& texture = sprite.picture;
   if (!texture) {
@@ -249,7 +208,7 @@ const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
   } else if (cell) {
     atlas_->Copy(*cell, pixels);
     // Half a texel in, so filtering never reaches the neighbour.
-    const float inset = 0.5f / static_cast<float>(kAtlasSize);
+    const float inset = 0.5f / static_cast<float>(atlas_->width());
     entry.uv = atlas_->Uv(*cell) + vec4(inset, inset, -inset, -inset);
     entry.packed = true;
     const int from = cell->y - kPicturePadding;
@@ -507,7 +466,7 @@ const TextBlock& UiRenderer::Layout(const engine::Text& text, vec2 box, bool ric
 
 void UiRenderer::DrawText(const engine::Text& text, const Basis& b, vec2 box, float alphaScale) {
   const float alpha = text.color.a * alphaScale;
-  if (!fontsReady_ || text.text().empty() || alpha <= 0.002f)
+  if (!glyphs_->ready || text.text().empty() || alpha <= 0.002f)
     return;
   const TextBlock& block = Layout(text, box, text.richText);
   const vec4 plain(vec3(text.color), alpha);
@@ -567,7 +526,7 @@ void UiRenderer::DrawWorldElement(const WorldElement& e, vec3 cameraForward) {
   const float scale = glm::length(vec3(e.world[0])) * kWorldUnitsPerReference;
   const Basis b{vec3(e.world[3]) + up * 0.01f, right * scale, away * scale};
   const engine::Text* text = e.caption;
-  const bool captioned = text != nullptr && fontsReady_ && !text->text().empty();
+  const bool captioned = text != nullptr && glyphs_->ready && !text->text().empty();
   if (!captioned) {
     if (e.picture != nullptr) {
       const auto* rt = ComponentOf<engine::RectTransform>(e.picture->gameObject());

@@ -14,6 +14,7 @@
 #include "engine/core/math.hpp"
 #include "platform/gl/font_face.hpp"
 #include "platform/gl/gl_api.hpp"
+#include "platform/gl/interface_glyphs.hpp"
 #include "platform/gl/mip_chain.hpp"
 #include "platform/gl/pixel_atlas.hpp"
 #include "platform/gl/render_stats.hpp"
@@ -32,11 +33,6 @@ struct Sprite;
 } // namespace engine
 
 namespace platform::gl {
-
-struct FontPaths {
-  std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-};
 
 // A label found in the 3D scene (an object outside any canvas): its picture, its caption, or
 // the picture over its caption; with the world matrix it is drawn at.
@@ -60,10 +56,9 @@ public:
   UiRenderer& operator=(const UiRenderer&) = delete;
   ~UiRenderer();
 
-  // Paints the atlas, bakes the fonts (or reads their bake from the glyph cache in
-  // `cacheFolder`, when one is given) and makes the GL objects. A font that cannot be read is
-  // logged and its labels are left out; only a GL failure returns false.
-  bool Init(const FontPaths& fonts, const std::filesystem::path& cacheFolder, std::string& error);
+  // Takes the atlas with its glyphs (MakeInterfaceGlyphs) and makes the GL objects; only a GL
+  // failure returns false.
+  bool Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& error);
 
   // One mipmap level a texel instead of two: a third cheaper on a software rasteriser, for a
   // window that cannot keep up (GlRenderer::SetSceneScale).
@@ -114,18 +109,15 @@ private:
             engine::vec3 params);
   void Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::mat4& projection,
              RenderStats& stats);
-  void PrepareFonts(const FontPaths& fonts, const std::filesystem::path& cacheFolder);
   // Sends the rows of the atlas that new pictures changed, and what they change below them.
   void UploadNewPictures();
   void UploadRows(int level, const engine::PixelImage& pixels, RowRange rows);
   void WarnOnce(std::string_view what, std::string_view name);
 
   engine::Log* log_;
-  std::unique_ptr<PixelAtlas> atlas_;
+  std::unique_ptr<InterfaceGlyphs> glyphs_;
+  PixelAtlas* atlas_ = nullptr; // the glyphs' atlas, where pictures are packed too
   MipChain mips_;
-  FontFace regular_;
-  FontFace bold_;
-  bool fontsReady_ = false;
   std::unique_ptr<TextLayouter> layouter_;
   struct Picture {
     const engine::Texture* key = nullptr;

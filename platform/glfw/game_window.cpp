@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/core/engine.hpp"
@@ -61,6 +63,16 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   glfwStarted_ = true;
+  // The glyphs need no GL context: they are made (or read from their cache) while the window
+  // system opens the window, which takes about as long.
+#ifdef __EMSCRIPTEN__
+  constexpr auto kGlyphWork = std::launch::deferred; // no threads in this build
+#else
+  constexpr auto kGlyphWork = std::launch::async;
+#endif
+  std::future<std::unique_ptr<gl::InterfaceGlyphs>> glyphs =
+      std::async(kGlyphWork, gl::MakeInterfaceGlyphs, std::cref(options.renderer.fonts),
+                 std::cref(options.renderer.cacheFolder), std::ref(engine_.log));
   int width = options.width;
   int height = options.height;
 #ifndef __EMSCRIPTEN__
@@ -106,7 +118,7 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
   glfwSetWindowFocusCallback(window_, OnFocus);
 
   renderer_ = std::make_unique<gl::GlRenderer>(engine_.log);
-  if (!renderer_->Init(options.renderer, error))
+  if (!renderer_->Init(options.renderer, glyphs.get(), error))
     return false;
   engine_.renderer = renderer_.get();
   SyncScreenSize();
