@@ -13,7 +13,7 @@ namespace platform::gl {
 
 class ResolutionScale {
 public:
-  static constexpr std::array<float, 7> kSteps{1.0f, 0.85f, 0.72f, 0.6f, 0.5f, 0.42f, 0.35f};
+  static constexpr std::array<float, 8> kSteps{1.0f, 0.85f, 0.72f, 0.6f, 0.5f, 0.42f, 0.35f, 0.3f};
   static constexpr int kWindow = 9;           // frames in the median
   static constexpr float kRaiseBelow = 0.75f; // of the budget, to climb a step
   static constexpr int kFirstRaiseWait = 90;  // frames at one step before a climb (2 s at 45)
