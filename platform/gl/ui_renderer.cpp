@@ -85,6 +85,30 @@ void main() {
 }
 )";
 
+// Modes 2 and 3 alone, with the same arithmetic, for the big shapes (bars, panels): most of the
+// interface's pixels, which need no texel. A software rasteriser runs every branch of the full
+// shader, the atlas fetch included, for each of them.
+const char* const kShapeFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+out vec4 fragColor;
+void main() {
+  vec2 q = abs(vUv) - vParams.yz + vParams.w;
+  float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
+  float distWidth = max(fwidth(dist), 1e-4);
+  if (vParams.x < 2.5) {
+    fragColor = vColor * clamp(0.5 - dist / distWidth, 0.0, 1.0);
+  } else {
+    fragColor = vColor * (1.0 - smoothstep(-vParams.w, vParams.w, dist));
+  }
+}
+)";
+
+// Shapes of at least this many output pixels go to the shape-only shader; smaller ones stay in
+// the run around them, so the interface takes only a few more draw calls.
+constexpr float kPlainShapePixels = 16384.0f;
+
 vec4 Premultiplied(vec4 c) {
   return vec4(vec3(c) * c.a, c.a);
 }
@@ -132,6 +156,7 @@ void SetUpVertexArray(GLuint vao, GLuint vbo) {
 
 UiRenderer::UiRenderer(engine::Log& log) : log_(&log) {
   vertices_.reserve(32768);
+  runs_.reserve(256);
   texts_.reserve(512);
 }
 
@@ -157,6 +182,9 @@ bool UiRenderer::Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& erro
     return false;
   uProjection_ = shader_.Uniform("uProjection");
   uAtlas_ = shader_.Uniform("uAtlas");
+  if (!shapeShader_.Build("interface shapes", kVertexShader, kShapeFragmentShader, error))
+    return false;
+  uShapeProjection_ = shapeShader_.Uniform("uProjection");
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -269,7 +297,13 @@ void UiRenderer::Push(const Basis& b, vec2 local, vec2 uv, vec4 c, float mode, v
                                ToByte(c.a), mode, params.x, params.y, params.z});
 }
 
+void UiRenderer::StartRun(bool plainShape) {
+  if (runs_.empty() || runs_.back().plainShape != plainShape)
+    runs_.push_back({static_cast<GLint>(vertices_.size()), plainShape});
+}
+
 void UiRenderer::Textured(const Basis& b, vec2 min, vec2 max, vec4 uv, vec4 c, float mode) {
+  StartRun(false);
   const vec3 none(0.0f);
   Push(b, min, vec2(uv.x, uv.y), c, mode, none);
   Push(b, vec2(max.x, min.y), vec2(uv.z, uv.y), c, mode, none);
@@ -282,6 +316,8 @@ void UiRenderer::Textured(const Basis& b, vec2 min, vec2 max, vec4 uv, vec4 c, f
 void UiRenderer::Shape(const Basis& b, vec2 centre, vec2 half, float radius, vec2 min, vec2 max,
                        vec4 c, float mode) {
   const vec2 s(glm::length(b.ax), glm::length(b.ay));
+  const vec2 extent = (max - min) * s;
+  StartRun(extent.x * extent.y >= kPlainShapePixels);
   const vec3 params(half.x * s.x, half.y * s.y, radius * std::min(s.x, s.y));
   auto at = [&](vec2 p) { Push(b, p, (p - centre) * s, c, mode, params); };
   at(min);
@@ -294,6 +330,7 @@ void UiRenderer::Shape(const Basis& b, vec2 centre, vec2 half, float radius, vec
 
 void UiRenderer::ShapeTriangle(const Basis& b, vec2 centre, vec2 half, vec2 p0, vec2 p1, vec2 p2,
                                vec4 c) {
+  StartRun(false);
   const vec2 s(glm::length(b.ax), glm::length(b.ay));
   const vec3 params(half.x * s.x, half.y * s.y, 0.0f);
   for (vec2 p : {p0, p1, p2})
@@ -305,6 +342,7 @@ void UiRenderer::ShapeTriangle(const Basis& b, vec2 centre, vec2 half, vec2 p0, 
 void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
   ++frame_;
   vertices_.clear();
+  runs_.clear();
   pixelScale_ = engine.ui.scaleFactor();
   for (engine::Canvas* canvas : engine.ui.canvases()) {
     if (!engine::UiSystem::IsRootCanvas(*canvas) || !canvas->isActiveAndEnabled())
@@ -505,6 +543,7 @@ void UiRenderer::DrawWorld(std::span<const WorldElement> elements,
                            const engine::mat4& viewProjection, vec3 cameraForward,
                            RenderStats& stats) {
   vertices_.clear();
+  runs_.clear();
   for (const WorldElement& e : elements)
     DrawWorldElement(e, cameraForward);
   glEnable(GL_DEPTH_TEST);
@@ -572,6 +611,8 @@ void UiRenderer::Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::m
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
 
+  shapeShader_.Use();
+  glUniformMatrix4fv(uShapeProjection_, 1, GL_FALSE, glm::value_ptr(projection));
   shader_.Use();
   glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
   glUniform1i(uAtlas_, 0);
@@ -580,9 +621,16 @@ void UiRenderer::Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::m
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(vao);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  // In painter's order: each run with its own shader.
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    const GLint first = runs_[i].first;
+    const GLint end =
+        i + 1 < runs_.size() ? runs_[i + 1].first : static_cast<GLint>(vertices_.size());
+    (runs_[i].plainShape ? shapeShader_ : shader_).Use();
+    glDrawArrays(GL_TRIANGLES, first, end - first);
+  }
   glBindVertexArray(0);
-  stats.drawCalls += 1;
+  stats.drawCalls += static_cast<int>(runs_.size());
   stats.interfaceQuads += static_cast<int>(vertices_.size() / 6);
 }
 

@@ -105,6 +105,8 @@ private:
              engine::vec2 max, engine::vec4 color, float mode = 2.0f);
   void ShapeTriangle(const Basis& b, engine::vec2 centre, engine::vec2 half, engine::vec2 p0,
                      engine::vec2 p1, engine::vec2 p2, engine::vec4 color);
+  // Starts a run of the shape-only shader or of the full one, unless the current run is one.
+  void StartRun(bool plainShape);
   void Push(const Basis& b, engine::vec2 local, engine::vec2 uv, engine::vec4 color, float mode,
             engine::vec3 params);
   void Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::mat4& projection,
@@ -131,12 +133,19 @@ private:
   std::unordered_map<const engine::Text*, CachedText> texts_;
   std::vector<std::string> warned_;
   std::vector<UiVertex> vertices_;
+  struct Run {
+    GLint first = 0; // vertex
+    bool plainShape = false;
+  };
+  std::vector<Run> runs_;
   uint64_t frame_ = 0;
   float pixelScale_ = 1.0f; // output units per reference unit, for corner radii
 
   ShaderProgram shader_;
   GLint uProjection_ = -1;
   GLint uAtlas_ = -1;
+  ShaderProgram shapeShader_;
+  GLint uShapeProjection_ = -1;
   GLuint texture_ = 0;
   bool quickFiltering_ = false;
   GLuint screenVao_ = 0;
