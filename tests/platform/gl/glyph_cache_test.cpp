@@ -122,7 +122,7 @@ TEST_F(GlyphCacheTest, AnyChangedInputIsAMiss) {
   PixelAtlas fresh(kAtlas, kAtlas);
   std::string why;
   EXPECT_FALSE(cache.Load(GlyphCacheKey(cases[2].inputs), fresh, regular, bold, why));
-  EXPECT_NE(why.find("another font"), std::string::npos) << why;
+  EXPECT_NE(why.find("other inputs"), std::string::npos) << why;
 }
 
 TEST_F(GlyphCacheTest, ADamagedFileIsAMissThatChangesNothing) {
