@@ -17,6 +17,7 @@ std::unique_ptr<InterfaceGlyphs> MakeInterfaceGlyphs(const FontPaths& fonts,
                                                      const std::filesystem::path& cacheFolder,
                                                      engine::Log& log) {
   auto glyphs = std::make_unique<InterfaceGlyphs>();
+  glyphs->cacheFolder = cacheFolder;
   FontFace& regular = glyphs->regular;
   FontFace& bold = glyphs->bold;
   PixelAtlas& atlas = glyphs->atlas;

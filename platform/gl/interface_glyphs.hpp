@@ -25,7 +25,8 @@ struct InterfaceGlyphs {
   PixelAtlas atlas{kAtlasSize, kAtlasSize};
   FontFace regular;
   FontFace bold;
-  bool ready = false; // false: no face could be baked, and labels are not drawn
+  bool ready = false;                // false: no face could be baked, and labels are not drawn
+  std::filesystem::path cacheFolder; // where the interface's caches are kept; empty: none
 };
 
 // Reads both fonts and bakes their glyphs, or restores the bake kept in `cacheFolder` (none

@@ -9,6 +9,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "platform/gl/build_identity.hpp"
 
 namespace platform::gl {
 
@@ -19,6 +20,8 @@ using engine::vec3;
 using engine::vec4;
 
 constexpr int kPicturePadding = 3;
+constexpr const char* kPictureCacheFile = "interface_pictures.bin";
+constexpr uint64_t kSavePicturesAfterFrames = 90;
 
 // Reference units of interface layout per world unit, for elements drawn in the 3D scene.
 constexpr float kWorldUnitsPerReference = 0.01f;
@@ -161,6 +164,8 @@ UiRenderer::UiRenderer(engine::Log& log) : log_(&log) {
 }
 
 UiRenderer::~UiRenderer() {
+  if (pictureCache_ && pictureCache_->unsaved())
+    SavePictures();
   if (texture_ != 0)
     glDeleteTextures(1, &texture_);
   const GLuint buffers[2] = {screenVbo_, worldVbo_};
@@ -172,6 +177,8 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& error) {
   glyphs_ = std::move(glyphs);
   atlas_ = &glyphs_->atlas;
+  if (!glyphs_->cacheFolder.empty() && !ProgramBuildIdentity().empty())
+    pictureCache_.emplace(glyphs_->cacheFolder / kPictureCacheFile, ProgramBuildIdentity());
   mips_.Resize(atlas_->width(), atlas_->height());
   pictures_.reserve(64);
   const FontFace& regular = glyphs_->regular;
@@ -225,8 +232,7 @@ const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
   }
   Picture entry{texture.get(), texture, vec4(0.0f), false};
   engine::PixelImage pixels;
-  if (texture->paint)
-    texture->paint(pixels);
+  PaintPicture(*texture, pixels);
   const bool painted = pixels.width > 0 && pixels.height > 0 &&
                        pixels.rgba.size() == static_cast<size_t>(pixels.width * pixels.height) * 4;
   const auto cell =
@@ -249,6 +255,35 @@ const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
   }
   pictures_.push_back(entry);
   return pictures_.back().packed ? &pictures_.back().uv : nullptr;
+}
+
+void UiRenderer::PaintPicture(const engine::Texture& texture, engine::PixelImage& pixels) {
+  const bool keepable = pictureCache_ && texture.inputs == engine::PaintInputs::CodeOnly;
+  if (keepable) {
+    std::string why;
+    if (const engine::PixelImage* kept = pictureCache_->Find(texture.name, why)) {
+      pixels = *kept;
+      return;
+    }
+    if (!why.empty())
+      log_->Info("renderer: the picture cache '" + pictureCache_->file().string() +
+                 "' is not used (" + why + "); pictures are painted");
+  }
+  if (texture.paint)
+    texture.paint(pixels);
+  if (keepable && pixels.width > 0 && pixels.height > 0 &&
+      pixels.rgba.size() == static_cast<size_t>(pixels.width * pixels.height) * 4) {
+    pictureCache_->Keep(texture.name, pixels);
+    lastKept_ = frame_;
+  }
+}
+
+void UiRenderer::SavePictures() {
+  std::string error;
+  if (!pictureCache_->Save(error)) {
+    log_->Warning("renderer: the pictures are not kept for the next run: " + error);
+    pictureCache_.reset();
+  }
 }
 
 void UiRenderer::SetQuickFiltering(bool quick) {
@@ -358,6 +393,10 @@ void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
   glDepthMask(GL_FALSE);
   UploadNewPictures();
   Flush(screenVao_, screenVbo_, screenCapacity_, projection, stats);
+
+  // New pictures are written once a while has passed without any.
+  if (pictureCache_ && pictureCache_->unsaved() && frame_ > lastKept_ + kSavePicturesAfterFrames)
+    SavePictures();
 
   // Labels that left the screen for a while give their layouts back.
   if (frame_ % 256 == 0) {

@@ -5,6 +5,7 @@
 // single call; labels and pictures placed in the 3D scene (outside any canvas) take a second.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "platform/gl/gl_api.hpp"
 #include "platform/gl/interface_glyphs.hpp"
 #include "platform/gl/mip_chain.hpp"
+#include "platform/gl/picture_cache.hpp"
 #include "platform/gl/pixel_atlas.hpp"
 #include "platform/gl/render_stats.hpp"
 #include "platform/gl/shader_program.hpp"
@@ -115,6 +117,10 @@ private:
   void UploadNewPictures();
   void UploadRows(int level, const engine::PixelImage& pixels, RowRange rows);
   void WarnOnce(std::string_view what, std::string_view name);
+  // The recipe's picture: read from the picture cache when it keeps it, else painted (and kept
+  // when the recipe allows).
+  void PaintPicture(const engine::Texture& texture, engine::PixelImage& pixels);
+  void SavePictures();
 
   engine::Log* log_;
   std::unique_ptr<InterfaceGlyphs> glyphs_;
@@ -128,7 +134,9 @@ private:
     bool packed = false;
   };
   std::vector<Picture> pictures_;
-  int dirtyFrom_ = 0; // rows of the atlas not yet sent, [dirtyFrom_, dirtyTo_)
+  std::optional<PictureCache> pictureCache_;
+  uint64_t lastKept_ = 0; // the frame a picture was last kept
+  int dirtyFrom_ = 0;     // rows of the atlas not yet sent, [dirtyFrom_, dirtyTo_)
   int dirtyTo_ = 0;
   std::unordered_map<const engine::Text*, CachedText> texts_;
   std::vector<std::string> warned_;
