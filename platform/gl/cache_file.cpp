@@ -1,12 +1,8 @@
 #include "platform/gl/cache_file.hpp"
 
-#include <cstdio>
 #include <fstream>
-#include <system_error>
 
-#ifndef __EMSCRIPTEN__
-#include <unistd.h>
-#endif
+#include "engine/prefs/atomic_file.hpp"
 
 namespace platform::gl {
 
@@ -27,21 +23,6 @@ uint64_t HashOf(std::span<const unsigned char> bytes) {
   CacheHash h;
   h.Add(bytes);
   return h.value();
-}
-
-// The whole file, on the disk (not only in the system's buffers) before it is renamed into place.
-bool WriteDurably(const std::filesystem::path& path, const Header& header,
-                  std::span<const unsigned char> payload) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr)
-    return false;
-  bool ok = std::fwrite(&header, sizeof header, 1, f) == 1 &&
-            std::fwrite(payload.data(), 1, payload.size(), f) == payload.size() &&
-            std::fflush(f) == 0;
-#ifndef __EMSCRIPTEN__
-  ok = ok && ::fsync(::fileno(f)) == 0;
-#endif
-  return std::fclose(f) == 0 && ok;
 }
 
 } // namespace
@@ -132,25 +113,12 @@ bool WriteCacheFile(const std::filesystem::path& path, const CacheFileKind& kind
   header.payloadBytes = payload.size();
   header.payloadHash = HashOf(payload);
 
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  // A name of this process's own, so two games starting at once never write the same file.
-#ifdef __EMSCRIPTEN__
-  const long owner = 0;
-#else
-  const long owner = static_cast<long>(::getpid());
-#endif
-  std::filesystem::path temporary = path;
-  temporary += ".new-" + std::to_string(owner);
-  if (!WriteDurably(temporary, header, payload)) {
-    std::filesystem::remove(temporary, ec);
-    error = "cannot write '" + temporary.string() + "'";
-    return false;
-  }
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    error = "cannot replace '" + path.string() + "': " + ec.message();
+  std::string bytes(sizeof header + payload.size(), '\0');
+  std::memcpy(bytes.data(), &header, sizeof header);
+  if (!payload.empty())
+    std::memcpy(bytes.data() + sizeof header, payload.data(), payload.size());
+  if (const auto failure = engine::WriteFileAtomically(path, bytes)) {
+    error = *failure;
     return false;
   }
   return true;

@@ -2,9 +2,8 @@
 // The frame of the renderer's cache files: a header (what kind of file, its format, the key of
 // what it was made from, the payload's length and hash) and the payload. Reading checks all of
 // it, so a file of another kind, format or key, a truncated one, one with bytes after its end
-// and one whose bytes changed are all told apart from a good one. Writing goes to a file of
-// this process's own beside the old one, flushed to the disk, then renamed over it: a crash
-// leaves the old file or the new one, never a mix.
+// and one whose bytes changed are all told apart from a good one. Writing replaces the file
+// atomically (engine::WriteFileAtomically): a crash leaves the old file or the new one.
 #include <array>
 #include <cstdint>
 #include <cstring>

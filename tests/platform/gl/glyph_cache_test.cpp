@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/log/log.hpp"
+#include "engine/prefs/atomic_file.hpp"
 #include "platform/gl/font_face.hpp"
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/gl/pixel_atlas.hpp"
@@ -86,7 +87,7 @@ TEST_F(GlyphCacheTest, GivesBackTheBakeItKept) {
   }
   // Packing carries on below the restored glyphs, not over them.
   EXPECT_EQ(restored.Allocate(10, 10)->y, atlas.Allocate(10, 10)->y);
-  EXPECT_FALSE(std::filesystem::exists(File().string() + ".new-" + std::to_string(::getpid())));
+  EXPECT_FALSE(std::filesystem::exists(engine::TemporaryPathFor(File())));
 }
 
 TEST_F(GlyphCacheTest, AnyChangedInputIsAMiss) {
