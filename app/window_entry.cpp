@@ -51,7 +51,9 @@ int RunWindowed(const AppOptions& options) {
 
   platform::glfw::GameWindow window(engine);
   std::string error;
-  if (!window.Open(platform::glfw::WindowOptions{}, error)) {
+  platform::glfw::WindowOptions windowOptions;
+  windowOptions.renderer.cacheFolder = engine::DefaultUserCacheDir();
+  if (!window.Open(windowOptions, error)) {
     std::cerr << "tavlon: " << error << "\n"
               << "tavlon: there is no window to play in; the autoplay bot plays headless\n";
     store.reset(); // the headless run opens (and locks) the file itself

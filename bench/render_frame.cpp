@@ -3,11 +3,14 @@
 // the heads-up display up, the piece walking. Measured at 540x960 (the window) and 1080x1920
 // (the reference layout): the time from the start of the frame's GL work until it is finished
 // (glFinish), the draw calls of the frame, and the heap allocations per frame (the whole
-// process's: a software rasteriser's own allocations count too). The third argument is the
-// renderer's pixel budget for the 3D scene on a software rasteriser (0: full resolution).
-// The goals: under 50 draw calls, and a 1080x1920 frame within 22.2 ms (45 frames a second).
+// process's: a software rasteriser's own allocations count too). The third argument is 1 when
+// the 3D scene's resolution follows the frame times as in the game window (ResolutionScale,
+// fed every frame's time, after 120 frames to settle), 0 for full resolution always (as
+// screenshots draw). The goals: under 50 draw calls, and a 1080x1920 frame within 22.2 ms
+// (45 frames a second).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "bench/support/alloc_counter.hpp"
 #include "engine/core/engine.hpp"
 #include "game/scenes/gameplay_scene.hpp"
+#include "platform/gl/resolution_scale.hpp"
 #include "platform/glfw/key_shortcuts.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
 
@@ -32,11 +36,18 @@ void StepFor(engine::Engine& e, double seconds) {
     e.Step(kFrame);
 }
 
+double TimedFrame(platform::glfw::OffscreenRenderer& offscreen, engine::Engine& e) {
+  const auto start = std::chrono::steady_clock::now();
+  offscreen.Render(e);
+  offscreen.Finish();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_RenderGamePlayFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   platform::gl::RendererOptions renderer;
-  renderer.softwareScenePixels = static_cast<float>(state.range(2));
+  const bool adaptive = state.range(2) != 0;
   engine::EngineConfig config;
   config.screenWidth = width;
   config.screenHeight = height;
@@ -62,12 +73,19 @@ void BM_RenderGamePlayFrame(benchmark::State& state) {
 
   offscreen.Render(e); // the first frame makes textures and layouts
   offscreen.Finish();
+  platform::gl::ResolutionScale scale;
+  const auto adapt = [&](double seconds) {
+    if (adaptive && scale.AddFrame(seconds, kFrame))
+      offscreen.renderer().SetSceneScale(scale.scale());
+  };
+  for (int i = 0; adaptive && i < 120; ++i)
+    adapt(TimedFrame(offscreen, e));
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     const bench_support::AllocationTally tally;
-    offscreen.Render(e);
-    offscreen.Finish();
+    const double seconds = TimedFrame(offscreen, e);
     allocations += tally.count();
+    adapt(seconds);
   }
   const auto& frame = offscreen.renderer().lastFrame();
   state.counters["draw_calls"] = frame.drawCalls;
@@ -80,8 +98,8 @@ void BM_RenderGamePlayFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderGamePlayFrame)
-    ->Args({540, 960, 1'000'000})
-    ->Args({1080, 1920, 1'000'000})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 1})
     ->Args({1080, 1920, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -21,6 +21,23 @@ const char* AbsoluteFolderFromEnvironment(const char* name) {
   return value && value[0] == '/' ? value : nullptr;
 }
 
+// $XDG_<kind>_HOME/tavlon, else ~/<below home>/tavlon; with no home at all the files stay next
+// to where the game runs.
+std::filesystem::path XdgFolder(const char* variable, const char* belowHome) {
+  if (const char* base = AbsoluteFolderFromEnvironment(variable))
+    return std::filesystem::path(base) / "tavlon";
+  const char* home = AbsoluteFolderFromEnvironment("HOME");
+  if (!home) {
+    const passwd* user = ::getpwuid(::getuid());
+    home = user && user->pw_dir && user->pw_dir[0] == '/' ? user->pw_dir : nullptr;
+  }
+  if (!home) {
+    std::error_code ec;
+    return std::filesystem::current_path(ec) / ".tavlon";
+  }
+  return std::filesystem::path(home) / belowHome / "tavlon";
+}
+
 } // namespace
 #endif
 
@@ -28,18 +45,15 @@ std::filesystem::path DefaultUserDataDir() {
 #ifdef __EMSCRIPTEN__
   return "/tavlon";
 #else
-  if (const char* dataHome = AbsoluteFolderFromEnvironment("XDG_DATA_HOME"))
-    return std::filesystem::path(dataHome) / "tavlon";
-  const char* home = AbsoluteFolderFromEnvironment("HOME");
-  if (!home) {
-    const passwd* user = ::getpwuid(::getuid());
-    home = user && user->pw_dir && user->pw_dir[0] == '/' ? user->pw_dir : nullptr;
-  }
-  if (!home) { // no home at all: keep the files next to where the game runs
-    std::error_code ec;
-    return std::filesystem::current_path(ec) / ".tavlon";
-  }
-  return std::filesystem::path(home) / ".local" / "share" / "tavlon";
+  return XdgFolder("XDG_DATA_HOME", ".local/share");
+#endif
+}
+
+std::filesystem::path DefaultUserCacheDir() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  return XdgFolder("XDG_CACHE_HOME", ".cache");
 #endif
 }
 

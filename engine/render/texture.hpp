@@ -27,16 +27,23 @@ struct PixelImage {
 
 enum class TextureWrap : uint8_t { Repeat, Clamp };
 
+// What a recipe's picture depends on. `CodeOnly`: nothing but the program's own code (no
+// content, setting or argument), so a renderer may keep the picture for later runs of the same
+// build under the texture's name, which must then be unique among such textures.
+enum class PaintInputs : uint8_t { Anything, CodeOnly };
+
 struct Texture {
   std::string name; // for log lines
   TextureWrap wrap = TextureWrap::Repeat;
   std::function<void(PixelImage&)> paint;
+  PaintInputs inputs = PaintInputs::Anything;
 };
 using TexturePtr = std::shared_ptr<const Texture>;
 
 inline TexturePtr MakeTexture(std::string name, TextureWrap wrap,
-                              std::function<void(PixelImage&)> paint) {
-  return std::make_shared<const Texture>(Texture{std::move(name), wrap, std::move(paint)});
+                              std::function<void(PixelImage&)> paint,
+                              PaintInputs inputs = PaintInputs::Anything) {
+  return std::make_shared<const Texture>(Texture{std::move(name), wrap, std::move(paint), inputs});
 }
 
 } // namespace engine

@@ -1,8 +1,10 @@
 #include "platform/gl/font_face.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 // The implementation stays private to this file, so another user of the library cannot clash.
 #define STBTT_STATIC
@@ -50,6 +52,43 @@ bool FontFace::Load(const std::string& path, std::string& error) {
   return true;
 }
 
+namespace {
+
+struct GlyphBitmap {
+  int index = 0;
+  unsigned char* pixels = nullptr; // stbtt's, freed with stbtt_FreeSDF
+  int w = 0;
+  int h = 0;
+  int xoff = 0;
+  int yoff = 0;
+};
+
+// The distance fields of these glyphs, made on a few threads at once (each glyph on its own is
+// independent of the others, and the face is only read): they are most of a cold start's work.
+void MakeDistanceFields(const stbtt_fontinfo& info, float scale, std::vector<GlyphBitmap>& out) {
+  const float distScale = 128.0f / static_cast<float>(FontFace::kPadding);
+  const auto make = [&](size_t first, size_t stride) {
+    for (size_t i = first; i < out.size(); i += stride) {
+      GlyphBitmap& g = out[i];
+      g.pixels = stbtt_GetGlyphSDF(&info, scale, g.index, FontFace::kPadding, 128, distScale, &g.w,
+                                   &g.h, &g.xoff, &g.yoff);
+    }
+  };
+#ifdef __EMSCRIPTEN__
+  make(0, 1);
+#else
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t)
+    helpers.emplace_back(make, t, threads);
+  make(0, threads);
+  for (std::thread& helper : helpers)
+    helper.join();
+#endif
+}
+
+} // namespace
+
 bool FontFace::Bake(PixelAtlas& atlas, std::span<const uint32_t> codepoints, float emPixels,
                     std::string& error) {
   if (!loaded_) {
@@ -58,51 +97,93 @@ bool FontFace::Bake(PixelAtlas& atlas, std::span<const uint32_t> codepoints, flo
   }
   const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, emPixels);
   const float toEm = 1.0f / emPixels;
-  const float distScale = 128.0f / static_cast<float>(kPadding);
+  std::vector<uint32_t> baked;
+  std::vector<GlyphBitmap> bitmaps;
   for (uint32_t cp : codepoints) {
     const int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
     if (index == 0 && cp != ' ')
       continue;
+    baked.push_back(cp);
+    bitmaps.push_back({index});
+  }
+  MakeDistanceFields(impl_->info, scale, bitmaps);
+
+  // Packed in the order of the code points, so the atlas is the same however the work was shared.
+  bool full = false;
+  for (size_t i = 0; i < baked.size(); ++i) {
+    const uint32_t cp = baked[i];
+    const GlyphBitmap& bitmap = bitmaps[i];
     Glyph g;
     g.present = true;
     int advance = 0;
     int bearing = 0;
-    stbtt_GetGlyphHMetrics(&impl_->info, index, &advance, &bearing);
+    stbtt_GetGlyphHMetrics(&impl_->info, bitmap.index, &advance, &bearing);
     g.advance = static_cast<float>(advance) * scale * toEm;
-    int w = 0;
-    int h = 0;
-    int xoff = 0;
-    int yoff = 0;
-    unsigned char* bitmap = stbtt_GetGlyphSDF(&impl_->info, scale, index, kPadding, 128, distScale,
-                                              &w, &h, &xoff, &yoff);
-    if (bitmap != nullptr && w > 0 && h > 0) {
+    const int w = bitmap.w;
+    const int h = bitmap.h;
+    if (!full && bitmap.pixels != nullptr && w > 0 && h > 0) {
       const auto rect = atlas.Allocate(w, h, 1);
       if (!rect) {
-        stbtt_FreeSDF(bitmap, nullptr);
-        error = "the interface atlas is full";
-        return false;
+        full = true;
+        continue;
       }
       // Bitmap rows run top-down; the atlas keeps the bottom row first.
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-          const float d = static_cast<float>(bitmap[(h - 1 - y) * w + x]) / 255.0f;
+          const float d = static_cast<float>(bitmap.pixels[(h - 1 - y) * w + x]) / 255.0f;
           atlas.Set(rect->x + x, rect->y + y, engine::vec4(1.0f, 1.0f, 1.0f, d));
         }
       }
       g.uv = atlas.Uv(*rect);
-      g.min = engine::vec2(static_cast<float>(xoff), -static_cast<float>(yoff + h)) * toEm;
-      g.max = engine::vec2(static_cast<float>(xoff + w), -static_cast<float>(yoff)) * toEm;
+      g.min = engine::vec2(static_cast<float>(bitmap.xoff), -static_cast<float>(bitmap.yoff + h)) *
+              toEm;
+      g.max = engine::vec2(static_cast<float>(bitmap.xoff + w), -static_cast<float>(bitmap.yoff)) *
+              toEm;
       g.hasBitmap = true;
     }
-    if (bitmap != nullptr)
-      stbtt_FreeSDF(bitmap, nullptr);
+    if (full)
+      continue;
     if (cp < kTableSize)
       table_[cp] = g;
     else
       extra_.emplace_back(cp, g);
   }
+  for (const GlyphBitmap& bitmap : bitmaps) {
+    if (bitmap.pixels != nullptr)
+      stbtt_FreeSDF(bitmap.pixels, nullptr);
+  }
+  if (full) {
+    error = "the interface atlas is full";
+    return false;
+  }
   missing_ = table_['?'];
   return true;
+}
+
+std::span<const unsigned char> FontFace::fileBytes() const {
+  return impl_->data;
+}
+
+std::vector<std::pair<uint32_t, Glyph>> FontFace::BakedGlyphs() const {
+  std::vector<std::pair<uint32_t, Glyph>> out;
+  for (uint32_t cp = 0; cp < kTableSize; ++cp) {
+    if (table_[cp].present)
+      out.emplace_back(cp, table_[cp]);
+  }
+  out.insert(out.end(), extra_.begin(), extra_.end());
+  return out;
+}
+
+void FontFace::RestoreBaked(std::span<const std::pair<uint32_t, Glyph>> glyphs) {
+  table_.assign(kTableSize, Glyph{});
+  extra_.clear();
+  for (const auto& [cp, glyph] : glyphs) {
+    if (cp < kTableSize)
+      table_[cp] = glyph;
+    else
+      extra_.emplace_back(cp, glyph);
+  }
+  missing_ = table_['?'];
 }
 
 const Glyph& FontFace::Find(uint32_t cp) const {
@@ -127,8 +208,8 @@ float FontFace::Kerning(uint32_t left, uint32_t right) const {
 
 std::vector<uint32_t> InterfaceCodepoints() {
   std::vector<uint32_t> cps;
-#define TAVLON_CODEPOINTS(first, last)                                                           \
-  for (uint32_t c = first; c <= last; ++c)                                                       \
+#define TAVLON_CODEPOINTS(first, last)                                                             \
+  for (uint32_t c = first; c <= last; ++c)                                                         \
     cps.push_back(c);
 #include "platform/gl/interface_codepoints.def"
 #undef TAVLON_CODEPOINTS

@@ -30,9 +30,16 @@ public:
 
   // Reads the font file; false with `error` naming the file and what is wrong with it.
   bool Load(const std::string& path, std::string& error);
+  // The font file's bytes, as read by Load.
+  std::span<const unsigned char> fileBytes() const;
   // Bakes these code points at `emPixels` per em; false when the atlas ran out of room.
   bool Bake(PixelAtlas& atlas, std::span<const uint32_t> codepoints, float emPixels,
             std::string& error);
+
+  // Every baked glyph by code point, and the other way back: a bake kept in the glyph cache
+  // (glyph_cache.hpp) is restored into a face loaded from the same font file.
+  std::vector<std::pair<uint32_t, Glyph>> BakedGlyphs() const;
+  void RestoreBaked(std::span<const std::pair<uint32_t, Glyph>> glyphs);
 
   // The glyph of a code point, or the '?' glyph for one that was not baked.
   const Glyph& Find(uint32_t codepoint) const;

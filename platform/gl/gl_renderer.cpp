@@ -43,7 +43,7 @@ void main() {
 
 } // namespace
 
-GlRenderer::GlRenderer(engine::Log& log) : ui_(log) {
+GlRenderer::GlRenderer(engine::Log& log) : log_(log), ui_(log) {
   labels_.reserve(256);
 }
 
@@ -53,9 +53,14 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(const RendererOptions& options, std::string& error) {
+  return Init(options, MakeInterfaceGlyphs(options.fonts, options.cacheFolder, log_), error);
+}
+
+bool GlRenderer::Init(const RendererOptions& options, std::unique_ptr<InterfaceGlyphs> glyphs,
+                      std::string& error) {
   options_ = options;
   software_ = IsSoftwareRasteriser();
-  ready_ = scene_.Init(error) && ui_.Init(options.fonts, error) &&
+  ready_ = scene_.Init(error) && ui_.Init(std::move(glyphs), error) &&
            present_.Build("present", kPresentVertex, kPresentFragment, error);
   if (ready_) {
     glGenVertexArrays(1, &presentVao_);
@@ -63,6 +68,11 @@ bool GlRenderer::Init(const RendererOptions& options, std::string& error) {
     glUniform1i(present_.Uniform("uScene"), 0);
   }
   return ready_;
+}
+
+void GlRenderer::SetSceneScale(float scale) {
+  sceneScale_ = std::clamp(scale, 0.1f, 1.0f);
+  ui_.SetQuickFiltering(sceneScale_ < 1.0f);
 }
 
 void GlRenderer::DrawScene(engine::Engine& engine, engine::Camera& camera) {
@@ -113,11 +123,7 @@ void GlRenderer::Render(engine::Engine& engine) {
 
   engine::Camera* camera = engine.mainCamera();
   const bool hasScene = camera != nullptr && camera->isActiveAndEnabled();
-  const float pixels = static_cast<float>(width) * static_cast<float>(height);
-  const float budget = options_.softwareScenePixels;
-  const float scale = (hasScene && software_ && budget > 0.0f && pixels > budget)
-                          ? std::sqrt(budget / pixels)
-                          : 1.0f;
+  const float scale = hasScene ? sceneScale_ : 1.0f;
   if (scale >= 1.0f ||
       !DrawScaledScene(engine, *camera, scale, width, height, static_cast<GLuint>(output))) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));

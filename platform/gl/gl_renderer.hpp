@@ -2,6 +2,8 @@
 // The engine's renderer on OpenGL 3.3 core / OpenGL ES 3.0 (WebGL2): the 3D scene through the
 // main camera, then the labels placed in the scene, then every interface canvas. It draws into
 // whatever framebuffer is bound, over the engine's screen size in pixels.
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,8 @@ namespace platform::gl {
 
 struct RendererOptions {
   FontPaths fonts;
-  // On a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader) the 3D scene of a
-  // bigger framebuffer is drawn at this many pixels and scaled up, the interface still at full
-  // resolution: pixels are what such a renderer pays for. 0 draws at full resolution always.
-  float softwareScenePixels = 1.0e6f;
+  // Where baked glyphs are kept between starts (glyph_cache.hpp); empty: baked at every start.
+  std::filesystem::path cacheFolder;
 };
 
 class GlRenderer : public engine::Renderer {
@@ -33,8 +33,19 @@ public:
   ~GlRenderer() override;
 
   // Needs a current GL context; false with `error` when a shader or buffer cannot be made.
+  // The interface's glyphs are made here, or handed over already made (MakeInterfaceGlyphs
+  // with the options' fonts and cache folder).
   bool Init(const RendererOptions& options, std::string& error);
+  bool Init(const RendererOptions& options, std::unique_ptr<InterfaceGlyphs> glyphs,
+            std::string& error);
   void Render(engine::Engine& engine) override;
+
+  // The 3D scene at `scale` of the output's resolution per side (from ResolutionScale, 1 unless
+  // told), scaled up under the interface, which stays at full resolution; below 1 the interface
+  // also reads its atlas with cheaper filtering (one mipmap level a texel, not two). Pixels are
+  // what a software rasteriser pays for.
+  void SetSceneScale(float scale);
+  float sceneScale() const { return sceneScale_; }
 
   const RenderStats& lastFrame() const { return stats_; }
   bool softwareRasteriser() const { return software_; }
@@ -47,6 +58,7 @@ private:
   bool DrawScaledScene(engine::Engine& engine, engine::Camera& camera, float scale, int width,
                        int height, GLuint output);
 
+  engine::Log& log_;
   RendererOptions options_;
   SceneRenderer scene_;
   UiRenderer ui_;
@@ -55,6 +67,7 @@ private:
   GLuint presentVao_ = 0;
   std::vector<WorldElement> labels_;
   RenderStats stats_;
+  float sceneScale_ = 1.0f;
   bool ready_ = false;
   bool software_ = false;
 };

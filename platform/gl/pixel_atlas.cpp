@@ -37,6 +37,19 @@ void PixelAtlas::Copy(const AtlasRect& r, const engine::PixelImage& picture) {
   }
 }
 
+bool PixelAtlas::Restore(const Shelves& s, std::span<const uint8_t> rows) {
+  const size_t rowBytes = static_cast<size_t>(width()) * 4;
+  const int used = s.y + s.height;
+  if (s.x < 0 || s.x > width() || s.y < 0 || s.height < 0 || used > height() ||
+      rows.size() != rowBytes * static_cast<size_t>(used))
+    return false;
+  std::memcpy(pixels_.rgba.data(), rows.data(), rows.size());
+  shelfX_ = s.x;
+  shelfY_ = s.y;
+  shelfHeight_ = s.height;
+  return true;
+}
+
 engine::vec4 PixelAtlas::Uv(const AtlasRect& r) const {
   const float w = static_cast<float>(width());
   const float h = static_cast<float>(height());

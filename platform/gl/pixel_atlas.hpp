@@ -4,6 +4,7 @@
 // one call.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -25,6 +26,7 @@ public:
   int width() const { return pixels_.width; }
   int height() const { return pixels_.height; }
   const std::vector<uint8_t>& rgba() const { return pixels_.rgba; }
+  const engine::PixelImage& pixels() const { return pixels_; }
 
   // A free rectangle of this size with `padding` transparent pixels around it, or nullopt
   // when the atlas is full.
@@ -34,6 +36,19 @@ public:
   engine::vec4 Get(int x, int y) const { return pixels_.Get(x, y); }
   // Copies a picture of the rectangle's size into it.
   void Copy(const AtlasRect& r, const engine::PixelImage& picture);
+  // How far the shelves have filled the atlas, so that a copy of its pixels below `usedRows`
+  // (the glyph cache keeps one) can carry on packing where this one stands.
+  struct Shelves {
+    int x = 0;
+    int y = 0;
+    int height = 0;
+  };
+  Shelves shelves() const { return {shelfX_, shelfY_, shelfHeight_}; }
+  int usedRows() const { return shelfY_ + shelfHeight_; }
+  // Into a fresh atlas: these shelves, and the rows below usedRows. False (and nothing changed)
+  // when `rows` do not fit or are not whole rows of this width.
+  bool Restore(const Shelves& shelves, std::span<const uint8_t> rows);
+
   // Texture coordinates of a rectangle (v grows with y, rows stored bottom first).
   engine::vec4 Uv(const AtlasRect& r) const;
 

@@ -9,6 +9,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "platform/gl/build_identity.hpp"
 
 namespace platform::gl {
 
@@ -18,9 +19,9 @@ using engine::vec2;
 using engine::vec3;
 using engine::vec4;
 
-constexpr int kAtlasSize = 2048;
 constexpr int kPicturePadding = 3;
-constexpr float kFontBakePixels = 48.0f;
+constexpr const char* kPictureCacheFile = "interface_pictures.bin";
+constexpr uint64_t kSavePicturesAfterFrames = 90;
 
 // Reference units of interface layout per world unit, for elements drawn in the 3D scene.
 constexpr float kWorldUnitsPerReference = 0.01f;
@@ -87,6 +88,30 @@ void main() {
 }
 )";
 
+// Modes 2 and 3 alone, with the same arithmetic, for the big shapes (bars, panels): most of the
+// interface's pixels, which need no texel. A software rasteriser runs every branch of the full
+// shader, the atlas fetch included, for each of them.
+const char* const kShapeFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+out vec4 fragColor;
+void main() {
+  vec2 q = abs(vUv) - vParams.yz + vParams.w;
+  float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
+  float distWidth = max(fwidth(dist), 1e-4);
+  if (vParams.x < 2.5) {
+    fragColor = vColor * clamp(0.5 - dist / distWidth, 0.0, 1.0);
+  } else {
+    fragColor = vColor * (1.0 - smoothstep(-vParams.w, vParams.w, dist));
+  }
+}
+)";
+
+// Shapes of at least this many output pixels go to the shape-only shader; smaller ones stay in
+// the run around them, so the interface takes only a few more draw calls.
+constexpr float kPlainShapePixels = 16384.0f;
+
 vec4 Premultiplied(vec4 c) {
   return vec4(vec3(c) * c.a, c.a);
 }
@@ -134,10 +159,13 @@ void SetUpVertexArray(GLuint vao, GLuint vbo) {
 
 UiRenderer::UiRenderer(engine::Log& log) : log_(&log) {
   vertices_.reserve(32768);
+  runs_.reserve(256);
   texts_.reserve(512);
 }
 
 UiRenderer::~UiRenderer() {
+  if (pictureCache_ && pictureCache_->unsaved())
+    SavePictures();
   if (texture_ != 0)
     glDeleteTextures(1, &texture_);
   const GLuint buffers[2] = {screenVbo_, worldVbo_};
@@ -146,37 +174,40 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(2, arrays);
 }
 
-bool UiRenderer::Init(const FontPaths& fonts, std::string& error) {
-  atlas_ = std::make_unique<PixelAtlas>(kAtlasSize, kAtlasSize);
+bool UiRenderer::Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& error) {
+  glyphs_ = std::move(glyphs);
+  atlas_ = &glyphs_->atlas;
+  if (!glyphs_->cacheFolder.empty() && !ProgramBuildIdentity().empty())
+    pictureCache_.emplace(glyphs_->cacheFolder / kPictureCacheFile, ProgramBuildIdentity());
+  mips_.Resize(atlas_->width(), atlas_->height());
   pictures_.reserve(64);
-
-  std::string fontError;
-  const auto codepoints = InterfaceCodepoints();
-  fontsReady_ = regular_.Load(fonts.regular, fontError) &&
-                regular_.Bake(*atlas_, codepoints, kFontBakePixels, fontError);
-  if (fontsReady_ && !(bold_.Load(fonts.bold, fontError) &&
-                       bold_.Bake(*atlas_, codepoints, kFontBakePixels, fontError))) {
-    log_->Warning("renderer: " + fontError + "; bold text uses the regular face");
-    fontsReady_ = true;
-  }
-  if (!fontsReady_)
-    log_->Error("renderer: " + fontError + "; labels are not drawn");
-  layouter_ = std::make_unique<TextLayouter>(regular_, bold_.loaded() ? bold_ : regular_);
+  const FontFace& regular = glyphs_->regular;
+  layouter_ =
+      std::make_unique<TextLayouter>(regular, glyphs_->bold.loaded() ? glyphs_->bold : regular);
 
   if (!shader_.Build("interface", kVertexShader, kFragmentShader, error))
     return false;
   uProjection_ = shader_.Uniform("uProjection");
   uAtlas_ = shader_.Uniform("uAtlas");
+  if (!shapeShader_.Build("interface shapes", kVertexShader, kShapeFragmentShader, error))
+    return false;
+  uShapeProjection_ = shapeShader_.Uniform("uProjection");
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_->width(), atlas_->height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, atlas_->rgba().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips_.count());
+  mips_.Update(atlas_->pixels(), {0, atlas_->usedRows()});
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_->width(), atlas_->height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, atlas_->rgba().data());
+  for (int i = 1; i <= mips_.count(); ++i) {
+    const engine::PixelImage& level = mips_.level(i);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
+  }
 
   glGenVertexArrays(1, &screenVao_);
   glGenBuffers(1, &screenVbo_);
@@ -201,8 +232,7 @@ const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
   }
   Picture entry{texture.get(), texture, vec4(0.0f), false};
   engine::PixelImage pixels;
-  if (texture->paint)
-    texture->paint(pixels);
+  PaintPicture(*texture, pixels);
   const bool painted = pixels.width > 0 && pixels.height > 0 &&
                        pixels.rgba.size() == static_cast<size_t>(pixels.width * pixels.height) * 4;
   const auto cell =
@@ -212,7 +242,7 @@ const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
   } else if (cell) {
     atlas_->Copy(*cell, pixels);
     // Half a texel in, so filtering never reaches the neighbour.
-    const float inset = 0.5f / static_cast<float>(kAtlasSize);
+    const float inset = 0.5f / static_cast<float>(atlas_->width());
     entry.uv = atlas_->Uv(*cell) + vec4(inset, inset, -inset, -inset);
     entry.packed = true;
     const int from = cell->y - kPicturePadding;
@@ -227,15 +257,61 @@ const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
   return pictures_.back().packed ? &pictures_.back().uv : nullptr;
 }
 
+void UiRenderer::PaintPicture(const engine::Texture& texture, engine::PixelImage& pixels) {
+  const bool keepable = pictureCache_ && texture.inputs == engine::PaintInputs::CodeOnly;
+  if (keepable) {
+    std::string why;
+    if (const engine::PixelImage* kept = pictureCache_->Find(texture.name, why)) {
+      pixels = *kept;
+      return;
+    }
+    if (!why.empty())
+      log_->Info("renderer: the picture cache '" + pictureCache_->file().string() +
+                 "' is not used (" + why + "); pictures are painted");
+  }
+  if (texture.paint)
+    texture.paint(pixels);
+  if (keepable && pixels.width > 0 && pixels.height > 0 &&
+      pixels.rgba.size() == static_cast<size_t>(pixels.width * pixels.height) * 4) {
+    pictureCache_->Keep(texture.name, pixels);
+    lastKept_ = frame_;
+  }
+}
+
+void UiRenderer::SavePictures() {
+  std::string error;
+  if (!pictureCache_->Save(error)) {
+    log_->Warning("renderer: the pictures are not kept for the next run: " + error);
+    pictureCache_.reset();
+  }
+}
+
+void UiRenderer::SetQuickFiltering(bool quick) {
+  if (quick == quickFiltering_ || texture_ == 0)
+    return;
+  quickFiltering_ = quick;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  quick ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+}
+
 void UiRenderer::UploadNewPictures() {
   if (dirtyTo_ <= dirtyFrom_)
     return;
   glBindTexture(GL_TEXTURE_2D, texture_);
-  const size_t rowBytes = static_cast<size_t>(atlas_->width()) * 4;
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyFrom_, atlas_->width(), dirtyTo_ - dirtyFrom_, GL_RGBA,
-                  GL_UNSIGNED_BYTE, atlas_->rgba().data() + rowBytes * dirtyFrom_);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadRows(0, atlas_->pixels(), {dirtyFrom_, dirtyTo_});
+  mips_.Update(atlas_->pixels(), {dirtyFrom_, dirtyTo_});
+  for (int i = 1; i <= mips_.count(); ++i)
+    UploadRows(i, mips_.level(i), mips_.dirty(i));
   dirtyFrom_ = dirtyTo_ = 0;
+}
+
+void UiRenderer::UploadRows(int level, const engine::PixelImage& pixels, RowRange rows) {
+  if (rows.empty())
+    return;
+  const size_t rowBytes = static_cast<size_t>(pixels.width) * 4;
+  glTexSubImage2D(GL_TEXTURE_2D, level, 0, rows.from, pixels.width, rows.to - rows.from, GL_RGBA,
+                  GL_UNSIGNED_BYTE, pixels.rgba.data() + rowBytes * static_cast<size_t>(rows.from));
 }
 
 void UiRenderer::WarnOnce(std::string_view what, std::string_view name) {
@@ -256,7 +332,13 @@ void UiRenderer::Push(const Basis& b, vec2 local, vec2 uv, vec4 c, float mode, v
                                ToByte(c.a), mode, params.x, params.y, params.z});
 }
 
+void UiRenderer::StartRun(bool plainShape) {
+  if (runs_.empty() || runs_.back().plainShape != plainShape)
+    runs_.push_back({static_cast<GLint>(vertices_.size()), plainShape});
+}
+
 void UiRenderer::Textured(const Basis& b, vec2 min, vec2 max, vec4 uv, vec4 c, float mode) {
+  StartRun(false);
   const vec3 none(0.0f);
   Push(b, min, vec2(uv.x, uv.y), c, mode, none);
   Push(b, vec2(max.x, min.y), vec2(uv.z, uv.y), c, mode, none);
@@ -269,6 +351,8 @@ void UiRenderer::Textured(const Basis& b, vec2 min, vec2 max, vec4 uv, vec4 c, f
 void UiRenderer::Shape(const Basis& b, vec2 centre, vec2 half, float radius, vec2 min, vec2 max,
                        vec4 c, float mode) {
   const vec2 s(glm::length(b.ax), glm::length(b.ay));
+  const vec2 extent = (max - min) * s;
+  StartRun(extent.x * extent.y >= kPlainShapePixels);
   const vec3 params(half.x * s.x, half.y * s.y, radius * std::min(s.x, s.y));
   auto at = [&](vec2 p) { Push(b, p, (p - centre) * s, c, mode, params); };
   at(min);
@@ -281,6 +365,7 @@ void UiRenderer::Shape(const Basis& b, vec2 centre, vec2 half, float radius, vec
 
 void UiRenderer::ShapeTriangle(const Basis& b, vec2 centre, vec2 half, vec2 p0, vec2 p1, vec2 p2,
                                vec4 c) {
+  StartRun(false);
   const vec2 s(glm::length(b.ax), glm::length(b.ay));
   const vec3 params(half.x * s.x, half.y * s.y, 0.0f);
   for (vec2 p : {p0, p1, p2})
@@ -292,6 +377,7 @@ void UiRenderer::ShapeTriangle(const Basis& b, vec2 centre, vec2 half, vec2 p0, 
 void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
   ++frame_;
   vertices_.clear();
+  runs_.clear();
   pixelScale_ = engine.ui.scaleFactor();
   for (engine::Canvas* canvas : engine.ui.canvases()) {
     if (!engine::UiSystem::IsRootCanvas(*canvas) || !canvas->isActiveAndEnabled())
@@ -307,6 +393,10 @@ void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
   glDepthMask(GL_FALSE);
   UploadNewPictures();
   Flush(screenVao_, screenVbo_, screenCapacity_, projection, stats);
+
+  // New pictures are written once a while has passed without any.
+  if (pictureCache_ && pictureCache_->unsaved() && frame_ > lastKept_ + kSavePicturesAfterFrames)
+    SavePictures();
 
   // Labels that left the screen for a while give their layouts back.
   if (frame_ % 256 == 0) {
@@ -453,7 +543,7 @@ const TextBlock& UiRenderer::Layout(const engine::Text& text, vec2 box, bool ric
 
 void UiRenderer::DrawText(const engine::Text& text, const Basis& b, vec2 box, float alphaScale) {
   const float alpha = text.color.a * alphaScale;
-  if (!fontsReady_ || text.text().empty() || alpha <= 0.002f)
+  if (!glyphs_->ready || text.text().empty() || alpha <= 0.002f)
     return;
   const TextBlock& block = Layout(text, box, text.richText);
   const vec4 plain(vec3(text.color), alpha);
@@ -492,6 +582,7 @@ void UiRenderer::DrawWorld(std::span<const WorldElement> elements,
                            const engine::mat4& viewProjection, vec3 cameraForward,
                            RenderStats& stats) {
   vertices_.clear();
+  runs_.clear();
   for (const WorldElement& e : elements)
     DrawWorldElement(e, cameraForward);
   glEnable(GL_DEPTH_TEST);
@@ -513,7 +604,7 @@ void UiRenderer::DrawWorldElement(const WorldElement& e, vec3 cameraForward) {
   const float scale = glm::length(vec3(e.world[0])) * kWorldUnitsPerReference;
   const Basis b{vec3(e.world[3]) + up * 0.01f, right * scale, away * scale};
   const engine::Text* text = e.caption;
-  const bool captioned = text != nullptr && fontsReady_ && !text->text().empty();
+  const bool captioned = text != nullptr && glyphs_->ready && !text->text().empty();
   if (!captioned) {
     if (e.picture != nullptr) {
       const auto* rt = ComponentOf<engine::RectTransform>(e.picture->gameObject());
@@ -559,6 +650,8 @@ void UiRenderer::Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::m
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
 
+  shapeShader_.Use();
+  glUniformMatrix4fv(uShapeProjection_, 1, GL_FALSE, glm::value_ptr(projection));
   shader_.Use();
   glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
   glUniform1i(uAtlas_, 0);
@@ -567,9 +660,16 @@ void UiRenderer::Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::m
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(vao);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  // In painter's order: each run with its own shader.
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    const GLint first = runs_[i].first;
+    const GLint end =
+        i + 1 < runs_.size() ? runs_[i + 1].first : static_cast<GLint>(vertices_.size());
+    (runs_[i].plainShape ? shapeShader_ : shader_).Use();
+    glDrawArrays(GL_TRIANGLES, first, end - first);
+  }
   glBindVertexArray(0);
-  stats.drawCalls += 1;
+  stats.drawCalls += static_cast<int>(runs_.size());
   stats.interfaceQuads += static_cast<int>(vertices_.size() / 6);
 }
 

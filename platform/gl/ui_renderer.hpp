@@ -3,7 +3,9 @@
 // filled bars), labels (signed-distance font, rich text, fitted to their boxes), button states
 // and sliders. All of it goes into one vertex buffer over one atlas texture and is drawn with a
 // single call; labels and pictures placed in the 3D scene (outside any canvas) take a second.
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +15,9 @@
 #include "engine/core/math.hpp"
 #include "platform/gl/font_face.hpp"
 #include "platform/gl/gl_api.hpp"
+#include "platform/gl/interface_glyphs.hpp"
+#include "platform/gl/mip_chain.hpp"
+#include "platform/gl/picture_cache.hpp"
 #include "platform/gl/pixel_atlas.hpp"
 #include "platform/gl/render_stats.hpp"
 #include "platform/gl/shader_program.hpp"
@@ -30,11 +35,6 @@ struct Sprite;
 } // namespace engine
 
 namespace platform::gl {
-
-struct FontPaths {
-  std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-};
 
 // A label found in the 3D scene (an object outside any canvas): its picture, its caption, or
 // the picture over its caption; with the world matrix it is drawn at.
@@ -58,9 +58,13 @@ public:
   UiRenderer& operator=(const UiRenderer&) = delete;
   ~UiRenderer();
 
-  // Paints the atlas, bakes the fonts and makes the GL objects. A font that cannot be read is
-  // logged and its labels are left out; only a GL failure returns false.
-  bool Init(const FontPaths& fonts, std::string& error);
+  // Takes the atlas with its glyphs (MakeInterfaceGlyphs) and makes the GL objects; only a GL
+  // failure returns false.
+  bool Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& error);
+
+  // One mipmap level a texel instead of two: a third cheaper on a software rasteriser, for a
+  // window that cannot keep up (GlRenderer::SetSceneScale).
+  void SetQuickFiltering(bool quick);
 
   void DrawScreen(engine::Engine& engine, RenderStats& stats);
   void DrawWorld(std::span<const WorldElement> elements, const engine::mat4& viewProjection,
@@ -103,19 +107,25 @@ private:
              engine::vec2 max, engine::vec4 color, float mode = 2.0f);
   void ShapeTriangle(const Basis& b, engine::vec2 centre, engine::vec2 half, engine::vec2 p0,
                      engine::vec2 p1, engine::vec2 p2, engine::vec4 color);
+  // Starts a run of the shape-only shader or of the full one, unless the current run is one.
+  void StartRun(bool plainShape);
   void Push(const Basis& b, engine::vec2 local, engine::vec2 uv, engine::vec4 color, float mode,
             engine::vec3 params);
   void Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::mat4& projection,
              RenderStats& stats);
-  // Sends the rows of the atlas that new pictures changed.
+  // Sends the rows of the atlas that new pictures changed, and what they change below them.
   void UploadNewPictures();
+  void UploadRows(int level, const engine::PixelImage& pixels, RowRange rows);
   void WarnOnce(std::string_view what, std::string_view name);
+  // The recipe's picture: read from the picture cache when it keeps it, else painted (and kept
+  // when the recipe allows).
+  void PaintPicture(const engine::Texture& texture, engine::PixelImage& pixels);
+  void SavePictures();
 
   engine::Log* log_;
-  std::unique_ptr<PixelAtlas> atlas_;
-  FontFace regular_;
-  FontFace bold_;
-  bool fontsReady_ = false;
+  std::unique_ptr<InterfaceGlyphs> glyphs_;
+  PixelAtlas* atlas_ = nullptr; // the glyphs' atlas, where pictures are packed too
+  MipChain mips_;
   std::unique_ptr<TextLayouter> layouter_;
   struct Picture {
     const engine::Texture* key = nullptr;
@@ -124,18 +134,28 @@ private:
     bool packed = false;
   };
   std::vector<Picture> pictures_;
-  int dirtyFrom_ = 0; // rows of the atlas not yet sent, [dirtyFrom_, dirtyTo_)
+  std::optional<PictureCache> pictureCache_;
+  uint64_t lastKept_ = 0; // the frame a picture was last kept
+  int dirtyFrom_ = 0;     // rows of the atlas not yet sent, [dirtyFrom_, dirtyTo_)
   int dirtyTo_ = 0;
   std::unordered_map<const engine::Text*, CachedText> texts_;
   std::vector<std::string> warned_;
   std::vector<UiVertex> vertices_;
+  struct Run {
+    GLint first = 0; // vertex
+    bool plainShape = false;
+  };
+  std::vector<Run> runs_;
   uint64_t frame_ = 0;
   float pixelScale_ = 1.0f; // output units per reference unit, for corner radii
 
   ShaderProgram shader_;
   GLint uProjection_ = -1;
   GLint uAtlas_ = -1;
+  ShaderProgram shapeShader_;
+  GLint uShapeProjection_ = -1;
   GLuint texture_ = 0;
+  bool quickFiltering_ = false;
   GLuint screenVao_ = 0;
   GLuint screenVbo_ = 0;
   size_t screenCapacity_ = 0;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/core/engine.hpp"
@@ -60,6 +63,16 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   glfwStarted_ = true;
+  // The glyphs need no GL context: they are made (or read from their cache) while the window
+  // system opens the window, which takes about as long.
+#ifdef __EMSCRIPTEN__
+  constexpr auto kGlyphWork = std::launch::deferred; // no threads in this build
+#else
+  constexpr auto kGlyphWork = std::launch::async;
+#endif
+  std::future<std::unique_ptr<gl::InterfaceGlyphs>> glyphs =
+      std::async(kGlyphWork, gl::MakeInterfaceGlyphs, std::cref(options.renderer.fonts),
+                 std::cref(options.renderer.cacheFolder), std::ref(engine_.log));
   int width = options.width;
   int height = options.height;
 #ifndef __EMSCRIPTEN__
@@ -105,7 +118,7 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
   glfwSetWindowFocusCallback(window_, OnFocus);
 
   renderer_ = std::make_unique<gl::GlRenderer>(engine_.log);
-  if (!renderer_->Init(options.renderer, error))
+  if (!renderer_->Init(options.renderer, glyphs.get(), error))
     return false;
   engine_.renderer = renderer_.get();
   SyncScreenSize();
@@ -206,12 +219,42 @@ bool GameWindow::Frame() {
     beforeFrame_(dt);
   engine_.Step(dt); // draws at step 9 through the attached renderer
   glfwSwapBuffers(window_);
+  if (!firstFrameDrawn_)
+    ReportFirstFrame(); // the first frame paints and uploads what it shows: no measure of speed
+  else
+    AdaptSceneScale(glfwGetTime() - start);
 #ifndef __EMSCRIPTEN__
   const double wait = pacer_.DelayAfterFrame(glfwGetTime(), engine_.targetFrameRate);
   if (wait > 0.0)
     std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 #endif
   return true;
+}
+
+void GameWindow::ReportFirstFrame() {
+  // NOTE: the frame counts as drawn once the rasteriser has finished it and the swap has handed
+  // it to the window system; the wall-clock time lets a script measure from the exec.
+  glFinish();
+  firstFrameDrawn_ = true;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+  char line[96];
+  std::snprintf(line, sizeof line, "window: first frame drawn at %lld.%06lld (unix time)",
+                static_cast<long long>(micros / 1000000), static_cast<long long>(micros % 1000000));
+  engine_.log.Info(line);
+}
+
+void GameWindow::AdaptSceneScale(double frameSeconds) {
+  const double budget = FramePacer::PeriodOf(engine_.targetFrameRate);
+  if (!sceneScale_.AddFrame(frameSeconds, budget))
+    return;
+  renderer_->SetSceneScale(sceneScale_.scale());
+  char line[128];
+  std::snprintf(line, sizeof line,
+                "window: the 3D scene is drawn at %.0f%% resolution (frames took %.1f ms of "
+                "%.1f ms)",
+                100.0 * sceneScale_.scale(), 1000.0 * sceneScale_.typicalFrame(), 1000.0 * budget);
+  engine_.log.Info(line);
 }
 
 void GameWindow::Run(std::function<void(double)> beforeFrame) {

@@ -3,13 +3,15 @@
 // shape) with the GL renderer attached to the engine. The mouse acts as a finger (press, drag,
 // release, in framebuffer pixels with the origin bottom-left, so high-DPI screens map right),
 // Space / Enter / Escape do what key_shortcuts.hpp says, losing focus pauses the sound, and
-// frames are paced at the engine's target frame rate.
+// frames are paced at the engine's target frame rate. When frames run over that rate's budget
+// the 3D scene is drawn at a lower resolution (resolution_scale.hpp; --verbose logs each change).
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/math.hpp"
 #include "platform/gl/gl_renderer.hpp"
+#include "platform/gl/resolution_scale.hpp"
 #include "platform/glfw/frame_pacer.hpp"
 
 struct GLFWwindow;
@@ -55,15 +57,21 @@ private:
   engine::vec2 ToScreen(double x, double y) const;
   // Engine screen size = framebuffer pixels; false while the window has none (minimised).
   bool SyncScreenSize();
+  // Logs when the first frame reached the window (scripts/measure_first_frame.sh reads it).
+  void ReportFirstFrame();
+  // Feeds a frame's time (step, draw and swap) to the scene's resolution scale; logs its changes.
+  void AdaptSceneScale(double frameSeconds);
 
   engine::Engine& engine_;
   GLFWwindow* window_ = nullptr;
   bool glfwStarted_ = false;
   std::unique_ptr<gl::GlRenderer> renderer_;
   FramePacer pacer_;
+  gl::ResolutionScale sceneScale_;
   std::function<void(double)> beforeFrame_;
   bool pointerDown_ = false;
   double lastFrameStart_ = -1.0;
+  bool firstFrameDrawn_ = false;
 };
 
 } // namespace platform::glfw

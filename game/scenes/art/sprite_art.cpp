@@ -379,12 +379,15 @@ engine::Sprite MakeSprite(const Entry& e) {
     sprite.shape = engine::SpriteShape::Panel;
     return sprite;
   }
-  sprite.picture = engine::MakeTexture(sprite.name, engine::TextureWrap::Clamp,
-                                       [paint = e.paint](engine::PixelImage& out) {
-                                         out.Clear(kPictureSize, kPictureSize);
-                                         IconPainter painter(out);
-                                         paint(painter);
-                                       });
+  // The catalogue's pictures are drawn from code alone: the renderer may keep them between runs.
+  sprite.picture = engine::MakeTexture(
+      sprite.name, engine::TextureWrap::Clamp,
+      [paint = e.paint](engine::PixelImage& out) {
+        out.Clear(kPictureSize, kPictureSize);
+        IconPainter painter(out);
+        paint(painter);
+      },
+      engine::PaintInputs::CodeOnly);
   return sprite;
 }
 

@@ -57,6 +57,18 @@ TEST(DefaultUserDataDir, FallsBackToHomeWhenXdgDataHomeIsUnsetOrRelative) {
   }
 }
 
+TEST(DefaultUserCacheDir, UsesXdgCacheHomeElseTheHomeCache) {
+  ScopedEnv home("HOME", "/home/player");
+  {
+    ScopedEnv cache("XDG_CACHE_HOME", "/cache/home");
+    EXPECT_EQ(DefaultUserCacheDir(), "/cache/home/tavlon");
+  }
+  for (const char* value : {static_cast<const char*>(nullptr), "relative/dir"}) {
+    ScopedEnv cache("XDG_CACHE_HOME", value);
+    EXPECT_EQ(DefaultUserCacheDir(), "/home/player/.cache/tavlon") << (value ? value : "(unset)");
+  }
+}
+
 #endif
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The interface atlas with both faces' glyphs baked into it, or read back from the glyph cache
+// (glyph_cache.hpp) when one is kept. It needs no GL context, so the window makes it on another
+// thread while the window system opens the window.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/gl/font_face.hpp"
+#include "platform/gl/pixel_atlas.hpp"
+
+namespace engine {
+class Log;
+}
+
+namespace platform::gl {
+
+struct FontPaths {
+  std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+struct InterfaceGlyphs {
+  static constexpr int kAtlasSize = 2048;
+  PixelAtlas atlas{kAtlasSize, kAtlasSize};
+  FontFace regular;
+  FontFace bold;
+  bool ready = false;                // false: no face could be baked, and labels are not drawn
+  std::filesystem::path cacheFolder; // where the interface's caches are kept; empty: none
+};
+
+// Reads both fonts and bakes their glyphs, or restores the bake kept in `cacheFolder` (none
+// kept when it is empty). A font that cannot be read is logged; bold text then uses the regular
+// face, and without the regular face labels are left out.
+std::unique_ptr<InterfaceGlyphs> MakeInterfaceGlyphs(const FontPaths& fonts,
+                                                     const std::filesystem::path& cacheFolder,
+                                                     engine::Log& log);
+
+} // namespace platform::gl
