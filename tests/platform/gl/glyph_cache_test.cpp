@@ -87,7 +87,9 @@ TEST_F(GlyphCacheTest, GivesBackTheBakeItKept) {
   }
   // Packing carries on below the restored glyphs, not over them.
   EXPECT_EQ(restored.Allocate(10, 10)->y, atlas.Allocate(10, 10)->y);
-  EXPECT_FALSE(std::filesystem::exists(engine::TemporaryPathFor(File())));
+  // The atomic write left no temporary file beside the cache.
+  for (const auto& entry : std::filesystem::directory_iterator(File().parent_path()))
+    EXPECT_FALSE(engine::IsTemporaryFileOf(entry.path(), File())) << entry.path();
 }
 
 TEST_F(GlyphCacheTest, AnyChangedInputIsAMiss) {
