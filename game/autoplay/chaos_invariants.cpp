@@ -12,6 +12,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/preference_keys.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/ad_overlay.hpp"
@@ -263,8 +264,8 @@ std::optional<InvariantBreak> ChaosInvariants::CheckWallet() {
   const GameController* gc = GameController::Instance.get();
   if (gc && gc->uiManager && Shows(gc->uiManager->flyingStar))
     lastStarFlightAt_ = Now();
-  const std::int32_t coins = engine_.prefs().GetInt("Coins");
-  const std::int32_t stars = engine_.prefs().GetInt("Stars");
+  const std::int32_t coins = engine_.prefs().GetInt(prefkey::kCoins);
+  const std::int32_t stars = engine_.prefs().GetInt(prefkey::kStars);
   if (coins < 0 || stars < 0) {
     return Break("wallet", "coins " + std::to_string(coins) + ", stars " + std::to_string(stars));
   }

@@ -12,6 +12,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/preference_keys.hpp"
 #include "game/scenes/loading_scenes.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
@@ -173,7 +174,7 @@ void Transcript::ObserveSplash() {
     return;
   if (consentShown_) {
     consentReported_ = true;
-    const bool agreed = engine_.prefs().GetString("consent") == "agreed";
+    const bool agreed = engine_.prefs().GetString(prefkey::kConsent) == prefkey::kConsentAgreed;
     Emit("consent", agreed ? "agreed" : "closed without agreeing",
          {{"consent", agreed ? "agreed" : "closed"}});
   } else if (splashLoading_ && splashLoading_->activeInHierarchy()) {
@@ -185,8 +186,8 @@ void Transcript::ObserveSplash() {
 // ---- wallet and advertisements ----
 
 void Transcript::ObserveWallet() {
-  const std::int32_t coins = engine_.prefs().GetInt("Coins");
-  const std::int32_t stars = engine_.prefs().GetInt("Stars");
+  const std::int32_t coins = engine_.prefs().GetInt(prefkey::kCoins);
+  const std::int32_t stars = engine_.prefs().GetInt(prefkey::kStars);
   if (!walletKnown_) {
     walletKnown_ = true;
     coins_ = coins;

@@ -124,6 +124,10 @@ public:
   void Purchase_1500_Coins();
   void Purchase_2000_Coins();
   void Purchase_2500_Coins();
+  // Offer `offer` of kCoinOffers: its request, its button and its watched-count label.
+  void PurchaseCoinOffer(size_t offer);
+  engine::Button*& CoinOfferButton(size_t offer);
+  engine::Text*& CoinOfferCountText(size_t offer);
   void OnCoinsReceivedCallBack();
   void OnCoinsReceivedAdCompleted(int adsCount);
   // The offers asked for together with a coin advertisement that never came: none counts it.

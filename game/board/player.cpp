@@ -12,13 +12,12 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/board/walk_reach.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
 
 namespace {
-constexpr float kForwardReach = 1.7f;
-constexpr float kBackwardReach = 1.8f;
 // The destination counts as unchanged below this squared distance, so the agent searches a
 // path only when the target really moved.
 constexpr float kSameDestination = 1e-10f;
@@ -83,13 +82,6 @@ void Player::RefreshDestination() {
 // ---- walks ----
 
 void Player::MovePlayer(int steps, MovementType movementType) {
-  // Faces read from the dice: the zone hands on 6 for "Side1" and 1 for "Side6".
-  if (movementType == MovementType::FORWARD) {
-    if (steps == 6)
-      steps = 1;
-    else if (steps == 1)
-      steps = 6;
-  }
   if (playerAnimation)
     playerAnimation->SetBool("IsMove", true);
   doMove = true;

@@ -1,4 +1,5 @@
 #include "game/board/rolling_dice.hpp"
+#include "game/board/die_faces.hpp"
 #include "game/board/live_scene.hpp"
 
 #include <array>
@@ -348,16 +349,7 @@ void RollingDice::HanldeDiceOverlay(bool flag) {
 // ---- reading zone ----
 
 int DiceCheckZoneScript::ValueOfFace(const std::string& colliderName) {
-  // The face touching the zone is opposite the one on top.
-  static constexpr struct {
-    const char* name;
-    int value;
-  } kFaces[] = {{"Side1", 6}, {"Side2", 5}, {"Side3", 4}, {"Side4", 3}, {"Side5", 2}, {"Side6", 1}};
-  for (const auto& face : kFaces) {
-    if (colliderName == face.name)
-      return face.value;
-  }
-  return 0;
+  return StepsOfFace(colliderName);
 }
 
 void DiceCheckZoneScript::OnTriggerStay(engine::BoxCollider& other) {

@@ -87,7 +87,7 @@ private:
 class DiceCheckZoneScript : public engine::Component {
 public:
   void OnTriggerStay(engine::BoxCollider& other) override;
-  // The value handed on for a face collider's name, or 0 for any other name.
+  // The tiles walked for a face collider's name (kDieFaces), or 0 for any other name.
   static int ValueOfFace(const std::string& colliderName);
 };
 

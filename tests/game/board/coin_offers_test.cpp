@@ -64,26 +64,21 @@ TEST(CoinOffers, WithoutInternetNothingIsAskedFor) {
 
 TEST(StorePanelController, StarPackagesNeedTheirPriceInCoins) {
   struct Case {
-    void (game::StorePanelController::*buy)();
+    size_t package; // of kStarPackages: 1, 3, 5, 10 and 15 stars
     int coins;
     int starsAdded;
     int coinsLeft;
   };
   const Case cases[] = {
-      {&game::StorePanelController::Buy_1_Star, 50, 1, 0},
-      {&game::StorePanelController::Buy_1_Star, 49, 0, 49},
-      {&game::StorePanelController::Buy_3_Stars, 130, 3, 30},
-      {&game::StorePanelController::Buy_5_Stars, 200, 5, 0},
-      {&game::StorePanelController::Buy_10_Stars, 299, 0, 299},
-      {&game::StorePanelController::Buy_15_Stars, 400, 15, 0},
-      {&game::StorePanelController::Buy_15_Stars, 399, 0, 399},
+      {0, 50, 1, 0},    {0, 49, 0, 49},  {1, 130, 3, 30},  {2, 200, 5, 0},
+      {3, 299, 0, 299}, {4, 400, 15, 0}, {4, 399, 0, 399},
   };
   for (const Case& c : cases) {
     auto f = Level();
     f->engine().prefs().SetInt("Coins", c.coins);
     f->engine().prefs().SetInt("Stars", 2);
     game::StorePanelController& store = *f->controller()->storePanelController;
-    (store.*c.buy)();
+    store.BuyStarPackage(game::kStarPackages[c.package]);
     EXPECT_EQ(Stars(*f), 2 + c.starsAdded) << c.coins << " coins";
     EXPECT_EQ(Coins(*f), c.coinsLeft) << c.coins << " coins";
     const bool refused = c.starsAdded == 0;
