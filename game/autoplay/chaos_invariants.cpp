@@ -37,8 +37,8 @@ bool Shows(const engine::Component* c) {
   return c && c->gameObject().activeInHierarchy();
 }
 
-bool AdOnScreen() {
-  services::ServiceHost* host = services::ServiceHost::instance.get();
+bool AdOnScreen(const engine::Engine& engine) {
+  services::ServiceHost* host = services::ServiceHost::Of(engine);
   if (!host)
     return false;
   engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
@@ -224,7 +224,7 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
 
   // ---- stuck ----
   const double now = Now();
-  const bool ad = AdOnScreen();
+  const bool ad = AdOnScreen(engine_);
   if (engine_.time.timeScale <= 0.0f && !ad && !Shows(ui.warningPopUp)) {
     if (pausedSince_ < 0.0)
       pausedSince_ = now;

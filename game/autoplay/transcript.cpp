@@ -76,8 +76,8 @@ std::string TileKindText(const Tile& tile) {
   return kind;
 }
 
-services::AdOverlay* FindAdOverlay() {
-  services::ServiceHost* host = services::ServiceHost::instance.get();
+services::AdOverlay* FindAdOverlay(const engine::Engine& engine) {
+  services::ServiceHost* host = services::ServiceHost::Of(engine);
   if (!host)
     return nullptr;
   engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
@@ -211,7 +211,7 @@ void Transcript::ObserveWallet() {
 }
 
 void Transcript::ObserveAd() {
-  services::AdOverlay* overlay = FindAdOverlay();
+  services::AdOverlay* overlay = FindAdOverlay(engine_);
   const bool showing = overlay && overlay->isShowing();
   if (showing == adShowing_)
     return;

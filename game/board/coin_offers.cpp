@@ -81,7 +81,7 @@ void GameController::OnCoinsReceivedCallBack() {
       continue;
     this->*o.flag = false;
     OnCoinsReceivedAdCompleted(static_cast<int>(i) + 1);
-    SendDesignEvent(kCoinOffers[i].event);
+    SendDesignEvent(engine(), kCoinOffers[i].event);
   }
 }
 

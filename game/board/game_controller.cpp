@@ -233,7 +233,7 @@ void GameController::OnInternetConnectionFailed() {
   // One notice at a time: an open one-button pop-up, whatever it shows, swallows the call.
   if (uiManager->oneBtnPopUp->gameObject().activeSelf())
     return;
-  SendDesignEvent("Gameplay:No_Internt_Popup");
+  SendDesignEvent(engine(), "Gameplay:No_Internt_Popup");
   engine().log.Info("No internet connection");
   UiManager* ui = uiManager;
   ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,

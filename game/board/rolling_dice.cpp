@@ -113,8 +113,8 @@ void RollingDice::TapProcedure(TapSource source) {
     StartCoroutine(DicePositionSet());
     break;
   }
-  SendDesignEvent("Gameplay:Level_Number" + std::to_string(gc->levelnumber) + ":Dice_Roll_Count_" +
-                  std::to_string(diceCount_));
+  SendDesignEvent(engine(), "Gameplay:Level_Number" + std::to_string(gc->levelnumber) +
+                                ":Dice_Roll_Count_" + std::to_string(diceCount_));
 }
 
 const char* RollingDice::TurnRefusal() const {

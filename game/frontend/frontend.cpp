@@ -29,8 +29,8 @@ void SplashManager::OnEnable() {
   }
   // Consent from an earlier launch: the services take it before their managers start, as
   // they do when the player agrees now.
-  if (services::ServiceHost::instance)
-    services::GrantConsent(*services::ServiceHost::instance);
+  if (services::ServiceHost* host = services::ServiceHost::Of(engine()))
+    services::GrantConsent(*host);
   SetActive(loadingScene, true);
   SetActive(FirebaseObj, true);
   SetActive(AdsObj, true);
@@ -48,9 +48,9 @@ void ConsentPopup::OpenTerms() {
 
 void ConsentPopup::IAgree() {
   // The services take the consent first, so the event below is the first one they accept.
-  if (services::ServiceHost::instance)
-    services::GrantConsent(*services::ServiceHost::instance);
-  SendDesignEvent("Splash:ConsentPopup:Agreed");
+  if (services::ServiceHost* host = services::ServiceHost::Of(engine()))
+    services::GrantConsent(*host);
+  SendDesignEvent(engine(), "Splash:ConsentPopup:Agreed");
   engine().prefs().SetString(prefkey::kConsent, prefkey::kConsentAgreed);
   SetActive(loadingScene, true);
   gameObject().SetActive(false);
