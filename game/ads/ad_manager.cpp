@@ -82,10 +82,8 @@ void DropRoutes(unsigned keep) {
     return;
   const auto routes = Routes(*gc);
   for (size_t i = 0; i < routes.size(); ++i) {
-    if ((keep & (1u << i)) || !routes[i].flag || !*routes[i].flag)
-      continue;
-    *routes[i].flag = false;
-    routes[i].drop(*gc);
+    if (!(keep & (1u << i)))
+      ads::TakeRequest(routes[i].flag, [&] { routes[i].drop(*gc); });
   }
 }
 } // namespace
@@ -262,10 +260,8 @@ void AdManager::RouteRewards(unsigned routes) {
     return;
   const auto table = Routes(*gc);
   for (size_t i = 0; i < table.size(); ++i) {
-    if (!(routes & (1u << i)) || !table[i].flag || !*table[i].flag)
-      continue;
-    *table[i].flag = false;
-    table[i].complete(*gc);
+    if (routes & (1u << i))
+      ads::TakeRequest(table[i].flag, [&] { table[i].complete(*gc); });
   }
   DropRoutes(0u);
 }

@@ -138,14 +138,8 @@ void InterstitialAdManager::RouteInterstitialClose() {
   GameController* gc = GameController::Instance.get();
   if (!gc)
     return;
-  if (gc->isLevelPlayAgain_Ad) {
-    gc->isLevelPlayAgain_Ad = false;
-    gc->OnLevelPlayAgainAd();
-  }
-  if (gc->isLevelFinished_Ad) {
-    gc->isLevelFinished_Ad = false;
-    gc->LoadNextLevel();
-  }
+  ads::TakeRequest(&gc->isLevelPlayAgain_Ad, [gc] { gc->OnLevelPlayAgainAd(); });
+  ads::TakeRequest(&gc->isLevelFinished_Ad, [gc] { gc->LoadNextLevel(); });
 }
 
 void InterstitialAdManager::GoOnWithoutInterstitial() {

@@ -98,20 +98,29 @@ void Player::MovePlayer(int steps, MovementType movementType) {
     StartCoroutine(MoveForward(steps));
 }
 
-engine::Sequence Player::MoveForward(int num) {
+engine::Sequence Player::Walk(int num, MovementType direction) {
   // One walk at a time: a penalty's walk pressed while the last walk still pauses follows it.
   ++queuedWalks_;
   while (walks_ > 0)
     co_await engine::NextFrame();
   --queuedWalks_;
   ++walks_;
-  for (int i = 0; i < num && currentTile && currentTile->nextNode; ++i) {
-    currentTile = currentTile->nextNode;
+  const bool back = direction == MovementType::BACKWARDS;
+  const float reach = back ? kBackwardReach : kForwardReach;
+  for (int i = 0; i < num && currentTile; ++i) {
+    Tile* next = back ? currentTile->prevNode : currentTile->nextNode;
+    if (!next)
+      break;
+    currentTile = next;
     target = &currentTile->gameObject();
     do {
       co_await engine::NextFrame();
-    } while (glm::distance(gameObject().WorldPosition(), target->WorldPosition()) > kForwardReach);
+    } while (glm::distance(gameObject().WorldPosition(), target->WorldPosition()) > reach);
   }
+}
+
+engine::Sequence Player::MoveForward(int num) {
+  co_await engine::Child(Walk(num, MovementType::FORWARD));
   OnReachedTargetEvent();
   // Chosen only now: the dispatch above may just have set the clue or key flag.
   co_await engine::WaitSeconds(PauseAfterForwardWalk());
@@ -141,18 +150,7 @@ float Player::PauseAfterForwardWalk() {
 }
 
 engine::Sequence Player::MoveBackWard(int num) {
-  ++queuedWalks_;
-  while (walks_ > 0)
-    co_await engine::NextFrame();
-  --queuedWalks_;
-  ++walks_;
-  for (int i = 0; i < num && currentTile && currentTile->prevNode; ++i) {
-    currentTile = currentTile->prevNode;
-    target = &currentTile->gameObject();
-    do {
-      co_await engine::NextFrame();
-    } while (glm::distance(gameObject().WorldPosition(), target->WorldPosition()) > kBackwardReach);
-  }
+  co_await engine::Child(Walk(num, MovementType::BACKWARDS));
   OnReachedTargetEvent();
   // A backward walk chains its pauses: each flag is looked at after the wait before it.
   if (isClueFound) {

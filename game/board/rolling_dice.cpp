@@ -249,16 +249,24 @@ void RollingDice::Drop() {
   ++landings_;
 }
 
+engine::Sequence RollingDice::RaiseAndSpin(ThrowMark mark) {
+  Raise();
+  co_await engine::WaitSeconds(kRaiseSeconds);
+
+  if (mark == ThrowMark::Die) {
+    diceThrow = true;
+  } else if (GameController* gc = LiveController()) {
+    gc->isDiceThrow = true;
+  }
+  Spin();
+  co_await engine::WaitSeconds(kSpinSeconds);
+}
+
 engine::Sequence RollingDice::DicePositionSet() {
   GameController* gc = LiveController();
   if (gc && gc->player)
     gc->player->StopDiceReRoll();
-  Raise();
-  co_await engine::WaitSeconds(kRaiseSeconds);
-
-  diceThrow = true;
-  Spin();
-  co_await engine::WaitSeconds(kSpinSeconds);
+  co_await engine::Child(RaiseAndSpin(ThrowMark::Die));
 
   SettleOnRandom();
   Drop();
@@ -280,13 +288,7 @@ engine::Sequence RollingDice::DicePositionSet() {
 }
 
 engine::Sequence RollingDice::DiceRotationForTutorial() {
-  Raise();
-  co_await engine::WaitSeconds(kRaiseSeconds);
-
-  if (GameController* gc = LiveController())
-    gc->isDiceThrow = true;
-  Spin();
-  co_await engine::WaitSeconds(kSpinSeconds);
+  co_await engine::Child(RaiseAndSpin(ThrowMark::Board));
 
   // The first four rolls teach the game; later ones rest at random, so each can be read.
   SettleOnScripted(kTutorialRolls);
@@ -296,13 +298,7 @@ engine::Sequence RollingDice::DiceRotationForTutorial() {
 }
 
 engine::Sequence RollingDice::DiceRotationForLevel3() {
-  Raise();
-  co_await engine::WaitSeconds(kRaiseSeconds);
-
-  if (GameController* gc = LiveController())
-    gc->isDiceThrow = true;
-  Spin();
-  co_await engine::WaitSeconds(kSpinSeconds);
+  co_await engine::Child(RaiseAndSpin(ThrowMark::Board));
 
   // The first roll is not read: it ends in the re-roll overlay that teaches the re-roll.
   if (SettleOnScripted(kLevel3Rolls))

@@ -61,6 +61,10 @@ private:
   // The first two steps of every roll animation; the animation waits after each.
   void Raise();
   void Spin();
+  // What every roll starts with: the die rises, then spins; the throw is marked as the spin
+  // starts, on the die itself (a free roll) or on the board's controller (a scripted one).
+  enum class ThrowMark { Die, Board };
+  [[nodiscard]] engine::Sequence RaiseAndSpin(ThrowMark mark);
   [[nodiscard]] engine::Sequence DicePositionSet();
   [[nodiscard]] engine::Sequence DiceRotationForTutorial();
   [[nodiscard]] engine::Sequence DiceRotationForLevel3();
