@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/fx/particle_effect.hpp"
+#include "engine/input/key_shortcut.hpp"
 #include "engine/nav/path_agent.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -209,6 +210,7 @@ void BuildDie(Build& b, engine::SceneObject& platform) {
   o.AddComponent<engine::RigidBody>();
   auto& solid = o.AddComponent<engine::BoxCollider>(); // what a tap hits
   solid.size = engine::vec3(s);
+  o.AddComponent<engine::KeyShortcut>().key = engine::Key::Space; // the roll key taps the die
   auto& audio = o.AddComponent<engine::AudioSource>();
 
   for (const DieFace& f : kDieFaces)
