@@ -71,18 +71,18 @@ bool IsPressable(const engine::Engine& engine, const engine::Button& button) {
   return false;
 }
 
-std::optional<engine::vec2> DieTapPoint(const engine::Engine& engine) {
+std::optional<engine::vec2> SpaceTapPoint(const engine::Engine& engine) {
   const engine::KeyShortcut* shortcut = engine::FindKeyShortcut(
       engine, engine::Key::Space, [](const engine::KeyShortcut&) { return true; });
   const engine::Camera* camera = engine.mainCamera();
   if (shortcut == nullptr || camera == nullptr || !shortcut->gameObject().activeInHierarchy())
     return std::nullopt;
-  const engine::SceneObject* die = &shortcut->gameObject();
-  const auto* collider = die->GetComponent<engine::BoxCollider>();
+  const engine::SceneObject* target = &shortcut->gameObject();
+  const auto* collider = target->GetComponent<engine::BoxCollider>();
   if (collider == nullptr || !collider->enabled() || collider->isTrigger)
     return std::nullopt;
   const engine::vec3 world =
-      engine::vec3(die->WorldMatrix() * engine::vec4(collider->center, 1.0f));
+      engine::vec3(target->WorldMatrix() * engine::vec4(collider->center, 1.0f));
   const engine::vec3 s = camera->WorldToScreenPoint(world);
   const engine::vec2 p(s);
   if (s.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x > static_cast<float>(engine.screenWidth) ||
@@ -122,7 +122,7 @@ const engine::Button* FirstPopupButton(const engine::Engine& engine) {
   return nullptr;
 }
 
-const engine::Button* HomeButton(const engine::Engine& engine) {
+const engine::Button* EscapeButton(const engine::Engine& engine) {
   const auto usable = [&engine](const engine::KeyShortcut& s) {
     const auto* b = s.gameObject().GetComponent<engine::Button>();
     return b && b->interactable && b->isActiveAndEnabled() && IsPressable(engine, *b);
@@ -146,7 +146,7 @@ bool Press(engine::Engine& engine, const engine::Button* b) {
 } // namespace
 
 bool TapDie(engine::Engine& engine) {
-  const auto p = DieTapPoint(engine);
+  const auto p = SpaceTapPoint(engine);
   if (p)
     TapAt(engine, *p);
   return p.has_value();
@@ -157,7 +157,7 @@ bool PressFirstPopupButton(engine::Engine& engine) {
 }
 
 bool PressHome(engine::Engine& engine) {
-  return Press(engine, HomeButton(engine));
+  return Press(engine, EscapeButton(engine));
 }
 
 } // namespace platform::glfw

@@ -18,7 +18,7 @@ namespace platform::glfw {
 
 // The screen point of the collider of the Space shortcut's object, when it shows and nothing
 // covers it.
-std::optional<engine::vec2> DieTapPoint(const engine::Engine& engine);
+std::optional<engine::vec2> SpaceTapPoint(const engine::Engine& engine);
 
 // The first usable button of the top-most open pop-up. A pop-up is marked by a full-screen
 // element that takes presses (its backdrop); the last drawn one is on top. Its buttons are the
@@ -27,7 +27,7 @@ std::optional<engine::vec2> DieTapPoint(const engine::Engine& engine);
 const engine::Button* FirstPopupButton(const engine::Engine& engine);
 
 // The first button carrying the Escape shortcut that shows, is usable and is not covered.
-const engine::Button* HomeButton(const engine::Engine& engine);
+const engine::Button* EscapeButton(const engine::Engine& engine);
 
 // Whether a press at the button's centre reaches the button.
 bool IsPressable(const engine::Engine& engine, const engine::Button& button);

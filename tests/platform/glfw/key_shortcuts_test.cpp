@@ -43,7 +43,7 @@ protected:
     b.onClick.AddListener([this, name] { clicked += name + ";"; });
     return b;
   }
-  engine::Button& EscapeButton(SceneObject& parent, std::string name, vec2 offset) {
+  engine::Button& EscapeKeyButton(SceneObject& parent, std::string name, vec2 offset) {
     engine::Button& b = Button(parent, std::move(name), offset);
     b.gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
     return b;
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(KeyShortcutsTest, EnterPressesTheFirstButtonOfTheOpenPopup) {
   SceneObject& hud = Canvas("Hud", 0);
-  EscapeButton(hud, "Exit", vec2(400, 850));
+  EscapeKeyButton(hud, "Exit", vec2(400, 850));
   Popup(Canvas("Popups", 10), "Objective");
   Settle();
   EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("ObjectiveOne"));
@@ -101,7 +101,7 @@ TEST_F(KeyShortcutsTest, TheTopMostPopupIsTheOneEnterAnswers) {
 
 TEST_F(KeyShortcutsTest, WithoutAnOpenPopupEnterPressesNothing) {
   SceneObject& hud = Canvas("Hud", 0);
-  EscapeButton(hud, "Exit", vec2(400, 850));
+  EscapeKeyButton(hud, "Exit", vec2(400, 850));
   Popup(Canvas("Popups", 10), "Objective").SetActive(false);
   Settle();
   EXPECT_EQ(keys::FirstPopupButton(engine()), nullptr);
@@ -131,7 +131,7 @@ TEST_F(KeyShortcutsTest, NamesAloneMakeNoShortcut) {
   SceneObject& hud = Canvas("Hud", 0);
   Button(hud, "HomeBtn", vec2(400, 850));
   Settle();
-  EXPECT_EQ(keys::HomeButton(engine()), nullptr) << "no button carries the Escape shortcut";
+  EXPECT_EQ(keys::EscapeButton(engine()), nullptr) << "no button carries the Escape shortcut";
   EXPECT_FALSE(keys::PressHome(engine()));
 }
 
@@ -146,13 +146,13 @@ TEST_F(KeyShortcutsTest, ButtonsThatCannotBePressedAreSkipped) {
 
 TEST_F(KeyShortcutsTest, EscapePressesTheHomeButtonOnlyWhenNothingCoversIt) {
   SceneObject& hud = Canvas("Hud", 0);
-  EscapeButton(hud, "Exit", vec2(400, 850));
+  EscapeKeyButton(hud, "Exit", vec2(400, 850));
   SceneObject& popup = Popup(Canvas("Popups", 10), "Objective");
   Settle();
-  EXPECT_EQ(keys::HomeButton(engine()), nullptr) << "the pop-up's backdrop covers it";
+  EXPECT_EQ(keys::EscapeButton(engine()), nullptr) << "the pop-up's backdrop covers it";
   EXPECT_FALSE(keys::PressHome(engine()));
   popup.SetActive(false);
-  EXPECT_EQ(keys::HomeButton(engine()), ButtonNamed("Exit"));
+  EXPECT_EQ(keys::EscapeButton(engine()), ButtonNamed("Exit"));
   EXPECT_TRUE(keys::PressHome(engine()));
   h.Step();
   EXPECT_EQ(clicked, "Exit;");
@@ -182,7 +182,7 @@ protected:
 };
 
 TEST_F(DieShortcutTest, SpaceTapsTheDieWhereItShows) {
-  const auto point = keys::DieTapPoint(engine());
+  const auto point = keys::SpaceTapPoint(engine());
   ASSERT_TRUE(point.has_value());
   EXPECT_NEAR(point->x, engine().screenWidth / 2.0f, 1.0f);
   EXPECT_NEAR(point->y, engine().screenHeight / 2.0f, 1.0f);
@@ -193,7 +193,7 @@ TEST_F(DieShortcutTest, SpaceTapsTheDieWhereItShows) {
 
 TEST_F(DieShortcutTest, WithoutTheShortcutSpaceTapsNothing) {
   die->GetComponent<engine::KeyShortcut>()->key = engine::Key::Count;
-  EXPECT_FALSE(keys::DieTapPoint(engine()).has_value());
+  EXPECT_FALSE(keys::SpaceTapPoint(engine()).has_value());
   EXPECT_FALSE(keys::TapDie(engine()));
   h.Step();
   EXPECT_EQ(counter->taps, 0);
@@ -202,13 +202,13 @@ TEST_F(DieShortcutTest, WithoutTheShortcutSpaceTapsNothing) {
 TEST_F(DieShortcutTest, NoTapWhereTheDieIsCoveredHiddenOrBehindTheCamera) {
   SceneObject& popup = Popup(Canvas("Popups", 10), "Objective");
   Settle();
-  EXPECT_FALSE(keys::DieTapPoint(engine()).has_value()) << "covered by a pop-up";
+  EXPECT_FALSE(keys::SpaceTapPoint(engine()).has_value()) << "covered by a pop-up";
   popup.SetActive(false);
   die->SetActive(false);
-  EXPECT_FALSE(keys::DieTapPoint(engine()).has_value()) << "hidden";
+  EXPECT_FALSE(keys::SpaceTapPoint(engine()).has_value()) << "hidden";
   die->SetActive(true);
   die->localPosition = vec3(0, 0, 20);
-  EXPECT_FALSE(keys::DieTapPoint(engine()).has_value()) << "behind the camera";
+  EXPECT_FALSE(keys::SpaceTapPoint(engine()).has_value()) << "behind the camera";
   EXPECT_FALSE(keys::TapDie(engine()));
   h.Step();
   EXPECT_EQ(counter->taps, 0);
