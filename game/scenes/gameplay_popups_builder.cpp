@@ -197,8 +197,8 @@ void BuildStore(Build& b, engine::SceneObject& layer) {
     engine::Button& button = MakeButton(panel, name + "WatchAdBtn", CoinOfferCaption(offer),
                                         {640, 96}, {0, 0}, {-90, y}, colors::kButtonAlt);
     button.onClick.AddPersistentListener([controller, i] { controller->PurchaseCoinOffer(i); });
-    controller->CoinOfferButton(i) = &button;
-    controller->CoinOfferCountText(i) =
+    controller->coinOffers[i].watchAdBtn = &button;
+    controller->coinOffers[i].watchedCountText =
         &Label(panel, name + "WatchedCount", "0", {120, 90}, {0, 0}, {330, y}, 48.0f);
     Label(panel, name + "Needed", "/" + std::to_string(offer.adsNeeded), {80, 90}, {0, 0}, {410, y},
           40.0f);

@@ -18,31 +18,31 @@ TEST(CoinOffers, SeveralPendingOffersAreCompletedByOneCloseInOrder) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   f->engine().network.Force(true);
-  gc.Purchase_500_Coins();
-  gc.Purchase_1500_Coins();
+  gc.PurchaseCoinOffer(0);
+  gc.PurchaseCoinOffer(2);
   EXPECT_TRUE(gc.isCoinsReceived_Ad);
   // A rewarded advertisement closes: the routing clears its flag and runs the completion.
   gc.isCoinsReceived_Ad = false;
   gc.OnCoinsReceivedCallBack();
-  EXPECT_FALSE(gc.is500Coins);
-  EXPECT_FALSE(gc.is1500Coins);
+  EXPECT_FALSE(gc.coinOffers[0].requested);
+  EXPECT_FALSE(gc.coinOffers[2].requested);
   EXPECT_EQ(Coins(*f), 500) << "offer 1 paid; offer 3 counted 1 of 3";
-  EXPECT_EQ(gc._500addWatchedCountText->text(), "1");
-  EXPECT_EQ(gc._1500addWatchedCountText->text(), "1");
-  EXPECT_FALSE(gc._500WatchAdBtn->interactable);
-  EXPECT_TRUE(gc._1500WatchAdBtn->interactable);
+  EXPECT_EQ(gc.coinOffers[0].watchedCountText->text(), "1");
+  EXPECT_EQ(gc.coinOffers[2].watchedCountText->text(), "1");
+  EXPECT_FALSE(gc.coinOffers[0].watchAdBtn->interactable);
+  EXPECT_TRUE(gc.coinOffers[2].watchAdBtn->interactable);
 }
 
 TEST(CoinOffers, OfferTwoPaysOnItsSecondAdvertisement) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   for (int watched = 1; watched <= 2; ++watched) {
-    gc.is1000Coins = true;
+    gc.coinOffers[1].requested = true;
     gc.OnCoinsReceivedCallBack();
-    EXPECT_EQ(gc._1000addWatchedCountText->text(), std::to_string(watched));
+    EXPECT_EQ(gc.coinOffers[1].watchedCountText->text(), std::to_string(watched));
   }
   EXPECT_EQ(Coins(*f), 1000);
-  EXPECT_FALSE(gc._1000WatchAdBtn->interactable);
+  EXPECT_FALSE(gc.coinOffers[1].watchAdBtn->interactable);
 }
 
 TEST(CoinOffers, AnOfferNumberOutsideOneToFiveDoesNothing) {
@@ -56,9 +56,9 @@ TEST(CoinOffers, WithoutInternetNothingIsAskedFor) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   f->engine().network.Force(false);
-  gc.Purchase_2500_Coins();
+  gc.PurchaseCoinOffer(4);
   EXPECT_FALSE(gc.isCoinsReceived_Ad);
-  EXPECT_FALSE(gc.is2500Coins);
+  EXPECT_FALSE(gc.coinOffers[4].requested);
   EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
 }
 
