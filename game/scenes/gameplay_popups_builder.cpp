@@ -15,6 +15,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/scenes/gameplay_builder.hpp"
+#include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -175,34 +176,37 @@ void BuildStore(Build& b, engine::SceneObject& layer) {
   Label(panel, "StoreTitle", "STORE", {600, 100}, {0, 0}, {0, 740}, 64.0f);
   Label(panel, "StarsHeading", "Stars for coins", {800, 70}, {0, 0}, {0, 650}, 44.0f);
 
+  const RowLayout packageRows = RowsDown(550.0f, 110.0f, kStarPackages.size(), 110.0f, 96.0f);
   float y = 550.0f;
   for (const StarPackage& package : kStarPackages) {
     // The store survives scene loads: reach whichever one is live when pressed.
     MakeButton(panel, StarPackageButtonName(package),
-               StarPackageCaption(package, CaptionStyle::Plain), {640, 96}, {0, 0}, {0, y},
-               colors::kButton)
+               StarPackageCaption(package, CaptionStyle::Plain), {640, packageRows.height}, {0, 0},
+               {0, y}, colors::kButton)
         .onClick.AddPersistentListener([&package] {
           if (StorePanelController* store = StorePanelController::instance.get())
             store->BuyStarPackage(package);
         });
-    y -= 110.0f;
+    y -= packageRows.step;
   }
 
   Label(panel, "CoinsHeading", "Coins for watching ads", {800, 70}, {0, 0}, {0, 0}, 44.0f);
   GameController* controller = b.controller;
+  const RowLayout offerRows = RowsDown(-100.0f, -540.0f, kCoinOffers.size(), 110.0f, 96.0f);
   y = -100.0f;
   for (size_t i = 0; i < kCoinOffers.size(); ++i) {
     const CoinOffer& offer = kCoinOffers[i];
     const std::string name = CoinOfferName(offer);
-    engine::Button& button = MakeButton(panel, name + "WatchAdBtn", CoinOfferCaption(offer),
-                                        {640, 96}, {0, 0}, {-90, y}, colors::kButtonAlt);
+    engine::Button& button =
+        MakeButton(panel, name + "WatchAdBtn", CoinOfferCaption(offer), {640, offerRows.height},
+                   {0, 0}, {-90, y}, colors::kButtonAlt);
     button.onClick.AddPersistentListener([controller, i] { controller->PurchaseCoinOffer(i); });
     controller->coinOffers[i].watchAdBtn = &button;
     controller->coinOffers[i].watchedCountText =
         &Label(panel, name + "WatchedCount", "0", {120, 90}, {0, 0}, {330, y}, 48.0f);
     Label(panel, name + "Needed", "/" + std::to_string(offer.adsNeeded), {80, 90}, {0, 0}, {410, y},
           40.0f);
-    y -= 110.0f;
+    y -= offerRows.step;
   }
   MakeButton(panel, "CloseStore", "Close", {360, 110}, {0, 0}, {0, -720}, colors::kButtonBlue)
       .onClick.AddPersistentListener([&root] { root.SetActive(false); });
