@@ -14,28 +14,32 @@ int Player::totalCoins = 0;
 int Player::totalStars = 0;
 
 namespace {
-engine::Text* WalletLabel(bool coins) {
+enum class Purse { Coins, Stars };
+
+engine::Text* WalletLabel(Purse purse) {
   GameController* gc = GameController::Instance.get();
   if (!gc || !gc->uiManager)
     return nullptr;
-  return coins ? gc->uiManager->coinsNum : gc->uiManager->starNum;
+  return purse == Purse::Coins ? gc->uiManager->coinsNum : gc->uiManager->starNum;
+}
+
+// Stores the changed total, shows it on the wallet's label and returns it.
+int SaveAndShow(engine::PreferenceStore& prefs, Purse purse, int amount, bool isAdd) {
+  const int total =
+      ChangeWalletTotal(prefs, purse == Purse::Coins ? prefkey::kCoins : prefkey::kStars,
+                        isAdd ? amount : -std::int64_t{amount});
+  if (engine::Text* label = WalletLabel(purse))
+    label->SetText(std::to_string(total));
+  return total;
 }
 } // namespace
 
 void Player::SaveCoins(int coinsNum, bool isAdd) {
-  const int total = ChangeWalletTotal(engine().prefs(), prefkey::kCoins,
-                                      isAdd ? coinsNum : -std::int64_t{coinsNum});
-  if (engine::Text* label = WalletLabel(true))
-    label->SetText(std::to_string(total));
-  totalCoins = total;
+  totalCoins = SaveAndShow(engine().prefs(), Purse::Coins, coinsNum, isAdd);
 }
 
 void Player::SaveStars(int starNum, bool isAdd) {
-  const int total = ChangeWalletTotal(engine().prefs(), prefkey::kStars,
-                                      isAdd ? starNum : -std::int64_t{starNum});
-  if (engine::Text* label = WalletLabel(false))
-    label->SetText(std::to_string(total));
-  totalStars = total;
+  totalStars = SaveAndShow(engine().prefs(), Purse::Stars, starNum, isAdd);
 }
 
 } // namespace game
