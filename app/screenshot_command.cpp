@@ -11,6 +11,7 @@
 #include "engine/prefs/file_preference_store.hpp"
 
 #ifdef TAVLON_HAS_WINDOW
+#include "game/preference_keys.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
 #endif
 
@@ -157,7 +158,7 @@ int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, s
           << '\n';
       return 2;
     }
-    engine.prefs().SetInt("STARTING_LEVEL", *o.level - 1);
+    engine.prefs().SetInt(game::prefkey::kStartingLevel, *o.level - 1);
   }
   engine.LoadSceneNow(o.scene);
   platform::glfw::ScreenshotRequest request;

@@ -15,18 +15,20 @@
 
 namespace services {
 
-engine::InstanceSlot<ServiceHost> ServiceHost::instance;
-
 ServiceHost::ServiceHost() = default;
 ServiceHost::~ServiceHost() = default;
 
+ServiceHost* ServiceHost::Of(const engine::Engine& engine) {
+  return static_cast<ServiceHost*>(engine.serviceHost.get());
+}
+
 void ServiceHost::Awake() {
-  if (instance && instance.get() != this) {
+  if (engine().serviceHost && engine().serviceHost.get() != this) {
     engine().log.Warning("services: a second ServiceHost removes itself; the first one stays");
     engine().Destroy(*this);
     return;
   }
-  instance = this;
+  engine().serviceHost = this;
   engine::SceneObject* root = &gameObject();
   while (root->parent())
     root = root->parent();
@@ -72,8 +74,8 @@ std::vector<std::shared_ptr<EventSink>> MakeSinks(ServiceHost& host,
 ServiceHost& CreateServiceHost(engine::Engine& engine, const ServiceSettings& settings) {
   assert(!engine.isBuildingScene() &&
          "CreateServiceHost: call it before loading the first scene, not from a scene builder");
-  if (ServiceHost::instance)
-    return *ServiceHost::instance;
+  if (ServiceHost* running = ServiceHost::Of(engine))
+    return *running;
 
   engine::SceneObject& root = engine.CreateObject("ServiceHost");
   auto& host = root.AddComponent<ServiceHost>(); // registers and survives scene loads

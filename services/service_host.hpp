@@ -21,7 +21,8 @@ class InMemoryEventSink;
 
 class ServiceHost : public engine::Component {
 public:
-  static engine::InstanceSlot<ServiceHost> instance;
+  // The engine's running host, or null when none runs (a scene tested alone).
+  static ServiceHost* Of(const engine::Engine& engine);
 
   ServiceHost();
   ~ServiceHost() override;

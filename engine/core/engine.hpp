@@ -76,6 +76,9 @@ public:
   Renderer* renderer = nullptr;
   // The scene's mesh-exploding effect: the first MeshExploder to wake, while it lives.
   Ref<MeshExploder> meshExploder;
+  // The host of the outside services (advertisements, analytics), while it lives: one per
+  // engine, surviving scene loads. The services layer reads it as its own type.
+  Ref<Component> serviceHost;
   int targetFrameRate = -1; // Application.targetFrameRate: paces the platform loop
   int screenWidth = 1080;
   int screenHeight = 1920;

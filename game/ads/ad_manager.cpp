@@ -22,8 +22,8 @@ using services::AdType;
 engine::InstanceSlot<AdManager> AdManager::instance;
 
 namespace {
-void SendRewardedEvent(AdAction action, std::string_view placement) {
-  ads::SendAdEvent(action, AdType::RewardedVideo, placement);
+void SendRewardedEvent(const engine::Engine& engine, AdAction action, std::string_view placement) {
+  ads::SendAdEvent(engine, action, AdType::RewardedVideo, placement);
 }
 
 // A routing flag of the live game-play scene and what its request gets at the close.
@@ -82,10 +82,8 @@ void DropRoutes(unsigned keep) {
     return;
   const auto routes = Routes(*gc);
   for (size_t i = 0; i < routes.size(); ++i) {
-    if ((keep & (1u << i)) || !routes[i].flag || !*routes[i].flag)
-      continue;
-    *routes[i].flag = false;
-    routes[i].drop(*gc);
+    if (!(keep & (1u << i)))
+      ads::TakeRequest(routes[i].flag, [&] { routes[i].drop(*gc); });
   }
 }
 } // namespace
@@ -93,14 +91,14 @@ void DropRoutes(unsigned keep) {
 void AdManager::Awake() {
   if (!ads::RegisterSurvivingManager(instance, *this))
     return;
-  if (adUnitId.empty() && ads::Host())
-    adUnitId = ads::Host()->settings.rewardedAdUnitId;
+  if (adUnitId.empty() && ads::Host(engine()))
+    adUnitId = ads::Host(engine())->settings.rewardedAdUnitId;
 }
 
 void AdManager::Start() {
   if (!IsTheLiveManager())
     return;
-  services::ServiceHost* host = ads::Host();
+  services::ServiceHost* host = ads::Host(engine());
   if (!host || !host->ads) {
     engine().log.Warning("AdManager: no ad service is running; rewarded ads are off");
     return;
@@ -127,7 +125,7 @@ void AdManager::OnSdkInitializedEvent(const services::SdkConfiguration& /*config
 }
 
 void AdManager::InitializeRewardedAds() {
-  services::AdMediation* mediation = ads::Mediation();
+  services::AdMediation* mediation = ads::Mediation(engine());
   if (!mediation)
     return;
   // A second initialisation replaces the subscriptions rather than doubling every handler.
@@ -160,21 +158,21 @@ void AdManager::InitializeRewardedAds() {
 
 void AdManager::LoadRewardedAd() {
   engine().log.Info("LoadRewardedAd");
-  if (services::AdMediation* mediation = ads::Mediation())
+  if (services::AdMediation* mediation = ads::Mediation(engine()))
     mediation->LoadRewardedAd(adUnitId);
-  SendRewardedEvent(AdAction::Request, "rad_Requested");
+  SendRewardedEvent(engine(), AdAction::Request, "rad_Requested");
 }
 
 void AdManager::ShowRewardedAd() {
   engine().log.Info("ShowRewardedAd");
-  SendDesignEvent("applovin:rad:radShowCall");
-  services::AdMediation* mediation = ads::Mediation();
+  SendDesignEvent(engine(), "applovin:rad:radShowCall");
+  services::AdMediation* mediation = ads::Mediation(engine());
   if (!adOnScreen_ && mediation && mediation->IsRewardedAdReady(adUnitId)) {
     isRewardedAdShowed = true;
     routesOfShownAd_ = SetRoutes();
     adOnScreen_ = true;
     mediation->ShowRewardedAd(adUnitId);
-    SendDesignEvent("applovin:rad:radWillDisplay");
+    SendDesignEvent(engine(), "applovin:rad:radWillDisplay");
     return;
   }
   isRewardedAdShowed = false;
@@ -194,15 +192,15 @@ void AdManager::NoVideoAvailable() {
 // ---- events ----
 
 void AdManager::OnRewardedAdLoadedEvent(const std::string&, const services::AdInfo&) {
-  SendRewardedEvent(AdAction::Loaded, "rad_Loaded");
-  SendRewardedEvent(AdAction::Loaded, "rad_Initialized");
+  SendRewardedEvent(engine(), AdAction::Loaded, "rad_Loaded");
+  SendRewardedEvent(engine(), AdAction::Loaded, "rad_Initialized");
   retryAttempt = 0;
   StopCoroutine(retryRoutine_); // an ad is here: the pending retry has nothing to do
   engine().log.Info("OnRewardedAdLoadedEvent");
 }
 
 void AdManager::OnRewardedAdLoadFailedEvent(const std::string&, const services::AdError&) {
-  SendRewardedEvent(AdAction::FailedShow, "rad_FailedToLoad");
+  SendRewardedEvent(engine(), AdAction::FailedShow, "rad_FailedToLoad");
   retryAttempt += 1;
   engine().log.Info("OnRewardedAdLoadFailedEvent");
   // Back off before asking again; a newer failure restarts the wait.
@@ -212,13 +210,13 @@ void AdManager::OnRewardedAdLoadFailedEvent(const std::string&, const services::
 
 void AdManager::OnRewardedAdDisplayedEvent(const std::string&, const services::AdInfo&) {
   engine().log.Info("OnRewardedAdDisplayedEvent");
-  SendRewardedEvent(AdAction::Show, "rad_Show");
-  SendRewardedEvent(AdAction::Show, "rad_Displayed");
+  SendRewardedEvent(engine(), AdAction::Show, "rad_Show");
+  SendRewardedEvent(engine(), AdAction::Show, "rad_Displayed");
 }
 
 void AdManager::OnRewardedAdClickedEvent(const std::string&, const services::AdInfo&) {
   engine().log.Info("OnRewardedAdClickedEvent");
-  SendRewardedEvent(AdAction::Clicked, "rad_Clicked");
+  SendRewardedEvent(engine(), AdAction::Clicked, "rad_Clicked");
 }
 
 void AdManager::OnRewardedAdRevenuePaidEvent(const std::string&, const services::AdInfo&) {
@@ -227,7 +225,7 @@ void AdManager::OnRewardedAdRevenuePaidEvent(const std::string&, const services:
 
 void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const services::AdError&) {
   engine().log.Info("OnRewardedAdFailedToDisplayEvent");
-  SendRewardedEvent(AdAction::FailedShow, "rad_FailedToShow");
+  SendRewardedEvent(engine(), AdAction::FailedShow, "rad_FailedToShow");
   adOnScreen_ = false;
   routesOfShownAd_ = 0;
   LoadRewardedAd();
@@ -237,11 +235,11 @@ void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const servi
 void AdManager::OnRewardedAdReceivedRewardEvent(const std::string&, const services::AdReward&) {
   engine().log.Info("OnRewardedAdReceivedRewardEvent");
   // The reward goes with the close, not with this event.
-  SendRewardedEvent(AdAction::RewardReceived, "rad_RewardRecieved");
+  SendRewardedEvent(engine(), AdAction::RewardReceived, "rad_RewardRecieved");
 }
 
 void AdManager::OnAdRevenuePaidEvent(const std::string&, const services::AdInfo& adInfo) {
-  ads::SendAdImpression(adInfo);
+  ads::SendAdImpression(engine(), adInfo);
 }
 
 void AdManager::OnRewardedAdHiddenEvent(const std::string&, const services::AdInfo&) {
@@ -262,10 +260,8 @@ void AdManager::RouteRewards(unsigned routes) {
     return;
   const auto table = Routes(*gc);
   for (size_t i = 0; i < table.size(); ++i) {
-    if (!(routes & (1u << i)) || !table[i].flag || !*table[i].flag)
-      continue;
-    *table[i].flag = false;
-    table[i].complete(*gc);
+    if (routes & (1u << i))
+      ads::TakeRequest(table[i].flag, [&] { table[i].complete(*gc); });
   }
   DropRoutes(0u);
 }

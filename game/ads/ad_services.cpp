@@ -7,28 +7,29 @@
 
 namespace game::ads {
 
-services::ServiceHost* Host() {
-  return services::ServiceHost::instance.get();
+services::ServiceHost* Host(const engine::Engine& engine) {
+  return services::ServiceHost::Of(engine);
 }
 
-services::AdMediation* Mediation() {
-  services::ServiceHost* host = Host();
+services::AdMediation* Mediation(const engine::Engine& engine) {
+  services::ServiceHost* host = Host(engine);
   return host ? host->ads.get() : nullptr;
 }
 
-services::AppMeasurement* Measurement() {
-  services::ServiceHost* host = Host();
+services::AppMeasurement* Measurement(const engine::Engine& engine) {
+  services::ServiceHost* host = Host(engine);
   return host ? host->measurement.get() : nullptr;
 }
 
-void SendAdEvent(services::AdAction action, services::AdType type, std::string_view placement) {
-  services::ServiceHost* host = Host();
+void SendAdEvent(const engine::Engine& engine, services::AdAction action, services::AdType type,
+                 std::string_view placement) {
+  services::ServiceHost* host = Host(engine);
   if (host && host->analytics)
     host->analytics->NewAdEvent(action, type, "applovin", placement);
 }
 
-void SendAdImpression(const services::AdInfo& adInfo) {
-  services::AppMeasurement* measurement = Measurement();
+void SendAdImpression(const engine::Engine& engine, const services::AdInfo& adInfo) {
+  services::AppMeasurement* measurement = Measurement(engine);
   if (!measurement)
     return;
   const std::array<services::Parameter, 6> params{{

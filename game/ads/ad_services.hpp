@@ -1,6 +1,6 @@
 #pragma once
-// What the advertisement and analytics managers share: the way to the running services (none
-// in a scene tested alone), the paid-impression event, and the registration of a manager that
+// What the advertisement and analytics managers share: the way to the engine's running services
+// (none in a scene tested alone), the paid-impression event, and the registration of a manager that
 // survives scene loads.
 #include <string_view>
 
@@ -12,16 +12,27 @@
 
 namespace game::ads {
 
-services::ServiceHost* Host();
-services::AdMediation* Mediation();
-services::AppMeasurement* Measurement();
+services::ServiceHost* Host(const engine::Engine& engine);
+services::AdMediation* Mediation(const engine::Engine& engine);
+services::AppMeasurement* Measurement(const engine::Engine& engine);
 
 // An advertisement event to the product-analytics service, with the network word "applovin".
-void SendAdEvent(services::AdAction action, services::AdType type, std::string_view placement);
+void SendAdEvent(const engine::Engine& engine, services::AdAction action, services::AdType type,
+                 std::string_view placement);
 
 // "ad_impression" to the app-measurement service, with the revenue exactly as the ad network
 // reported it.
-void SendAdImpression(const services::AdInfo& adInfo);
+void SendAdImpression(const engine::Engine& engine, const services::AdInfo& adInfo);
+
+// A request's routing flag (null where the scene lacks its owner): a set flag is cleared first,
+// so what `complete` does may ask again, then `complete` runs. Returns whether it ran.
+template <class Complete> bool TakeRequest(bool* flag, Complete&& complete) {
+  if (!flag || !*flag)
+    return false;
+  *flag = false;
+  complete();
+  return true;
+}
 
 // Registers `manager` in `slot` and keeps its root object across scene loads; a later second
 // manager removes its own component instead. Returns whether `manager` is the live one.

@@ -20,7 +20,7 @@ engine::SceneObject& CreateAdsObjects(engine::Engine& engine) {
   engine::SceneObject& root = InactiveRoot(engine, "AdsObj");
   auto& rewarded = root.AddComponent<AdManager>();
   auto& interstitial = root.AddComponent<InterstitialAdManager>();
-  if (services::ServiceHost* host = ads::Host()) {
+  if (services::ServiceHost* host = ads::Host(engine)) {
     rewarded.adUnitId = host->settings.rewardedAdUnitId;
     interstitial.adUnitId = host->settings.interstitialAdUnitId;
   }

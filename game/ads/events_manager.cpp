@@ -12,8 +12,8 @@ engine::InstanceSlot<EventsManager> EventsManager::Instance;
 
 namespace {
 
-void SendLevelDesignEvent(std::string_view prefix, int levelNumber) {
-  if (services::ProductAnalytics* analytics = ProductAnalyticsService())
+void SendLevelDesignEvent(const engine::Engine& engine, std::string_view prefix, int levelNumber) {
+  if (services::ProductAnalytics* analytics = ProductAnalyticsService(engine))
     analytics->NewDesignEvent(std::string(prefix) + std::to_string(levelNumber), 0.0f);
 }
 
@@ -38,40 +38,42 @@ void EventsManager::LogProgressionEvent(services::ProgressionStatus status, std:
                                         std::string_view point, std::string_view phase, int prize) {
   engine().log.Info("Prog:: " + std::string(services::ToString(status)) + ":" + std::string(point) +
                     ":" + std::string(phase));
-  if (services::ProductAnalytics* analytics = ProductAnalyticsService())
+  if (services::ProductAnalytics* analytics = ProductAnalyticsService(engine()))
     analytics->NewProgressionEvent(status, world, point, phase, prize);
 }
 
 void EventsManager::LogDesignEvent(int levelNumber) {
-  SendLevelDesignEvent("Gameplay:Episode1:Level", levelNumber);
+  SendLevelDesignEvent(engine(), "Gameplay:Episode1:Level", levelNumber);
 }
 
 void EventsManager::PunishmentPopUp_DesignEvent(int levelNumber) {
-  SendLevelDesignEvent("Gameplay:PunishmentPopUpAppeared:Episode1:Level", levelNumber);
+  SendLevelDesignEvent(engine(), "Gameplay:PunishmentPopUpAppeared:Episode1:Level", levelNumber);
 }
 
 void EventsManager::PunishmentPopUp_WatchAdButton_DesignEvent(int levelNumber) {
-  SendLevelDesignEvent("Gameplay:PunishmentPopUp:Ad_Button_Clicked:Episode1:Level", levelNumber);
+  SendLevelDesignEvent(engine(), "Gameplay:PunishmentPopUp:Ad_Button_Clicked:Episode1:Level",
+                       levelNumber);
 }
 
 void EventsManager::PunishmentPopUp_ProceedButton_DesignEvent(int levelNumber) {
-  SendLevelDesignEvent("Gameplay:PunishmentPopUp:Proceed_Button_Clicked:Episode1:Level",
+  SendLevelDesignEvent(engine(), "Gameplay:PunishmentPopUp:Proceed_Button_Clicked:Episode1:Level",
                        levelNumber);
 }
 
 void EventsManager::PunishmentPopUp_AdWatched_DesignEvent(int levelNumber) {
-  SendLevelDesignEvent("Gameplay:PunishmentPopUp:Ad_Has_Been_Watched:Episode1:Level", levelNumber);
+  SendLevelDesignEvent(engine(), "Gameplay:PunishmentPopUp:Ad_Has_Been_Watched:Episode1:Level",
+                       levelNumber);
 }
 
 // ---- free functions ----
 
-services::ProductAnalytics* ProductAnalyticsService() {
-  services::ServiceHost* host = ads::Host();
+services::ProductAnalytics* ProductAnalyticsService(const engine::Engine& engine) {
+  services::ServiceHost* host = ads::Host(engine);
   return host ? host->analytics.get() : nullptr;
 }
 
-void SendDesignEvent(std::string_view eventId) {
-  if (services::ProductAnalytics* analytics = ProductAnalyticsService())
+void SendDesignEvent(const engine::Engine& engine, std::string_view eventId) {
+  if (services::ProductAnalytics* analytics = ProductAnalyticsService(engine))
     analytics->NewDesignEvent(eventId);
 }
 

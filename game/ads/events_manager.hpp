@@ -24,9 +24,9 @@ public:
 };
 
 // A design event sent straight to the product-analytics service (dice rolls, rewards,
-// penalties, offers, notices). Does nothing when no service host is running.
-void SendDesignEvent(std::string_view eventId);
-services::ProductAnalytics* ProductAnalyticsService();
+// penalties, offers, notices). Does nothing when the engine runs no service host.
+void SendDesignEvent(const engine::Engine& engine, std::string_view eventId);
+services::ProductAnalytics* ProductAnalyticsService(const engine::Engine& engine);
 
 // The per-level progression sequences: progression event, app-measurement event, level design
 // event, in that order, through whichever managers are live.

@@ -16,9 +16,9 @@ struct FirebaseManager::CheckState {
 };
 
 namespace {
-void LogLevelEvent(std::string_view format, int levelnumber) {
+void LogLevelEvent(const engine::Engine& engine, std::string_view format, int levelnumber) {
   // "Level_{0}_Started" and its siblings, with the level number in place of {0}.
-  services::AppMeasurement* measurement = ads::Measurement();
+  services::AppMeasurement* measurement = ads::Measurement(engine);
   if (!measurement)
     return;
   std::string name(format);
@@ -34,7 +34,7 @@ void FirebaseManager::Awake() {
 void FirebaseManager::Start() {
   if (Instance.get() != this)
     return;
-  services::AppMeasurement* measurement = ads::Measurement();
+  services::AppMeasurement* measurement = ads::Measurement(engine());
   if (!measurement) {
     engine().log.Warning("FirebaseManager: no app-measurement service is running");
     return;
@@ -64,15 +64,15 @@ void FirebaseManager::OnDestroy() {
 }
 
 void FirebaseManager::FirebaseStartLevelCall(int levelnumber) {
-  LogLevelEvent("Level_{0}_Started", levelnumber);
+  LogLevelEvent(engine(), "Level_{0}_Started", levelnumber);
 }
 
 void FirebaseManager::FirebaseLevelCompleteCall(int levelnumber) {
-  LogLevelEvent("Level_{0}_Completed", levelnumber);
+  LogLevelEvent(engine(), "Level_{0}_Completed", levelnumber);
 }
 
 void FirebaseManager::FirebaseLevelFailedCall(int levelnumber) {
-  LogLevelEvent("Level_{0}_Failed", levelnumber);
+  LogLevelEvent(engine(), "Level_{0}_Failed", levelnumber);
 }
 
 } // namespace game

@@ -16,16 +16,17 @@ using services::AdType;
 engine::InstanceSlot<InterstitialAdManager> InterstitialAdManager::instance;
 
 namespace {
-void SendInterstitialEvent(AdAction action, std::string_view placement) {
-  ads::SendAdEvent(action, AdType::Interstitial, placement);
+void SendInterstitialEvent(const engine::Engine& engine, AdAction action,
+                           std::string_view placement) {
+  ads::SendAdEvent(engine, action, AdType::Interstitial, placement);
 }
 } // namespace
 
 void InterstitialAdManager::Awake() {
   if (!ads::RegisterSurvivingManager(instance, *this))
     return;
-  if (adUnitId.empty() && ads::Host())
-    adUnitId = ads::Host()->settings.interstitialAdUnitId;
+  if (adUnitId.empty() && ads::Host(engine()))
+    adUnitId = ads::Host(engine())->settings.interstitialAdUnitId;
 }
 
 void InterstitialAdManager::OnDestroy() {
@@ -34,7 +35,7 @@ void InterstitialAdManager::OnDestroy() {
 
 void InterstitialAdManager::InitializeInterstitialAds() {
   engine().log.Info("InitializeInterstitialAds");
-  services::AdMediation* mediation = ads::Mediation();
+  services::AdMediation* mediation = ads::Mediation(engine());
   if (!mediation)
     return;
   subscriptions_.clear(); // a second initialisation must not double every handler
@@ -61,18 +62,18 @@ void InterstitialAdManager::InitializeInterstitialAds() {
 
 void InterstitialAdManager::LoadInterstitial() {
   engine().log.Info("LoadInterstitial");
-  if (services::AdMediation* mediation = ads::Mediation())
+  if (services::AdMediation* mediation = ads::Mediation(engine()))
     mediation->LoadInterstitial(adUnitId);
-  SendInterstitialEvent(AdAction::Request, "iad_Requested");
+  SendInterstitialEvent(engine(), AdAction::Request, "iad_Requested");
 }
 
 void InterstitialAdManager::ShowInterstitialAd() {
   engine().log.Info("ShowInterstitialAd");
-  SendDesignEvent("applovin:iad:iadShowCall");
-  services::AdMediation* mediation = ads::Mediation();
+  SendDesignEvent(engine(), "applovin:iad:iadShowCall");
+  services::AdMediation* mediation = ads::Mediation(engine());
   if (mediation && mediation->IsInterstitialReady(adUnitId)) {
     mediation->ShowInterstitial(adUnitId);
-    SendDesignEvent("applovin:iad:iadWillDisplay");
+    SendDesignEvent(engine(), "applovin:iad:iadWillDisplay");
     return;
   }
   LoadInterstitial();
@@ -83,8 +84,8 @@ void InterstitialAdManager::ShowInterstitialAd() {
 
 void InterstitialAdManager::OnInterstitialLoadedEvent(const std::string&, const services::AdInfo&) {
   engine().log.Info("OnInterstitialLoadedEvent");
-  SendInterstitialEvent(AdAction::Loaded, "iad_Loaded");
-  SendInterstitialEvent(AdAction::Loaded, "iad_Initialized");
+  SendInterstitialEvent(engine(), AdAction::Loaded, "iad_Loaded");
+  SendInterstitialEvent(engine(), AdAction::Loaded, "iad_Initialized");
   retryAttempt = 0;
   StopCoroutine(retryRoutine_);
 }
@@ -92,7 +93,7 @@ void InterstitialAdManager::OnInterstitialLoadedEvent(const std::string&, const 
 void InterstitialAdManager::OnInterstitialLoadFailedEvent(const std::string&,
                                                           const services::AdError&) {
   engine().log.Info("OnInterstitialLoadFailedEvent");
-  SendInterstitialEvent(AdAction::FailedShow, "iad_FailedToLoad");
+  SendInterstitialEvent(engine(), AdAction::FailedShow, "iad_FailedToLoad");
   retryAttempt += 1;
   StopCoroutine(retryRoutine_);
   retryRoutine_ = StartCoroutine(RetryLoadAfter(AdManager::RetryDelaySeconds(retryAttempt)));
@@ -101,27 +102,27 @@ void InterstitialAdManager::OnInterstitialLoadFailedEvent(const std::string&,
 void InterstitialAdManager::OnInterstitialDisplayedEvent(const std::string&,
                                                          const services::AdInfo&) {
   engine().log.Info("OnInterstitialDisplayedEvent");
-  SendInterstitialEvent(AdAction::Show, "iad_Show");
-  SendInterstitialEvent(AdAction::Show, "iad_Displayed");
+  SendInterstitialEvent(engine(), AdAction::Show, "iad_Show");
+  SendInterstitialEvent(engine(), AdAction::Show, "iad_Displayed");
 }
 
 void InterstitialAdManager::OnInterstitialClickedEvent(const std::string&,
                                                        const services::AdInfo&) {
   engine().log.Info("OnInterstitialClickedEvent");
-  SendInterstitialEvent(AdAction::Clicked, "iad_Clicked");
+  SendInterstitialEvent(engine(), AdAction::Clicked, "iad_Clicked");
 }
 
 void InterstitialAdManager::OnInterstitialAdFailedToDisplayEvent(const std::string&,
                                                                  const services::AdError&) {
   engine().log.Info("OnInterstitialAdFailedToDisplayEvent");
-  SendInterstitialEvent(AdAction::FailedShow, "iad_FailedToShow");
+  SendInterstitialEvent(engine(), AdAction::FailedShow, "iad_FailedToShow");
   LoadInterstitial();
   GoOnWithoutInterstitial();
 }
 
 void InterstitialAdManager::OnAdRevenuePaidEvent(const std::string&,
                                                  const services::AdInfo& adInfo) {
-  ads::SendAdImpression(adInfo);
+  ads::SendAdImpression(engine(), adInfo);
 }
 
 void InterstitialAdManager::OnInterstitialHiddenEvent(const std::string&, const services::AdInfo&) {
@@ -137,14 +138,8 @@ void InterstitialAdManager::RouteInterstitialClose() {
   GameController* gc = GameController::Instance.get();
   if (!gc)
     return;
-  if (gc->isLevelPlayAgain_Ad) {
-    gc->isLevelPlayAgain_Ad = false;
-    gc->OnLevelPlayAgainAd();
-  }
-  if (gc->isLevelFinished_Ad) {
-    gc->isLevelFinished_Ad = false;
-    gc->LoadNextLevel();
-  }
+  ads::TakeRequest(&gc->isLevelPlayAgain_Ad, [gc] { gc->OnLevelPlayAgainAd(); });
+  ads::TakeRequest(&gc->isLevelFinished_Ad, [gc] { gc->LoadNextLevel(); });
 }
 
 void InterstitialAdManager::GoOnWithoutInterstitial() {

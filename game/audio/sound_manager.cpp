@@ -6,14 +6,13 @@
 #include <variant>
 
 #include "engine/core/engine.hpp"
+#include "game/preference_keys.hpp"
 
 namespace game {
 
 engine::InstanceSlot<SoundManager> SoundManager::soundManager;
 
 namespace {
-constexpr const char* kGameVolume = "_GAMEVOLUME";
-constexpr const char* kMusic = "_MUSIC";
 constexpr float kMusicScale = 0.33f;
 constexpr float kDefaultGameVolume = 0.5f;
 constexpr float kDefaultMusic = 0.2f;
@@ -77,14 +76,14 @@ void SoundManager::Awake() {
       soundManager->musicSlider = musicSlider;
   }
   engine::PreferenceStore& prefs = e.prefs();
-  if (!prefs.HasKey(kMusic) || !prefs.HasKey(kGameVolume)) {
+  if (!prefs.HasKey(prefkey::kMusic) || !prefs.HasKey(prefkey::kGameVolume)) {
     e.log.Info("Sound Default Values Implemented");
     e.log.Info("Player has no music key value has been assign");
-    prefs.SetFloat(kGameVolume, kDefaultGameVolume);
-    prefs.SetFloat(kMusic, kDefaultMusic);
+    prefs.SetFloat(prefkey::kGameVolume, kDefaultGameVolume);
+    prefs.SetFloat(prefkey::kMusic, kDefaultMusic);
   }
-  HealStoredVolume(prefs, e.log, kGameVolume, kDefaultGameVolume);
-  HealStoredVolume(prefs, e.log, kMusic, kDefaultMusic);
+  HealStoredVolume(prefs, e.log, prefkey::kGameVolume, kDefaultGameVolume);
+  HealStoredVolume(prefs, e.log, prefkey::kMusic, kDefaultMusic);
   SoundPreferenceCheck();
   UpdateMasterVolume();
   UpdateMusicVolume();
@@ -119,33 +118,33 @@ void SoundManager::MuteAllSound() {
 void SoundManager::VolumeController() {
   if (!volumeSlider)
     return;
-  engine().prefs().SetFloat(kGameVolume, volumeSlider->value());
+  engine().prefs().SetFloat(prefkey::kGameVolume, volumeSlider->value());
   UpdateMasterVolume();
 }
 
 void SoundManager::MusicVolumeController() {
   if (!musicSlider)
     return;
-  engine().prefs().SetFloat(kMusic, musicSlider->value());
+  engine().prefs().SetFloat(prefkey::kMusic, musicSlider->value());
   UpdateMusicVolume();
 }
 
 void SoundManager::UpdateMasterVolume() {
-  engine().audio.SetListenerVolume(engine().prefs().GetFloat(kGameVolume));
+  engine().audio.SetListenerVolume(engine().prefs().GetFloat(prefkey::kGameVolume));
 }
 
 void SoundManager::UpdateMusicVolume() {
   if (musicAudio)
-    musicAudio->SetVolume(engine().prefs().GetFloat(kMusic) * kMusicScale);
+    musicAudio->SetVolume(engine().prefs().GetFloat(prefkey::kMusic) * kMusicScale);
 }
 
 void SoundManager::SoundPreferenceCheck() {
   engine::PreferenceStore& prefs = engine().prefs();
   // Setting a slider also runs what the scene bound to it (normally the controllers).
   if (volumeSlider)
-    volumeSlider->SetValue(prefs.GetFloat(kGameVolume));
+    volumeSlider->SetValue(prefs.GetFloat(prefkey::kGameVolume));
   if (musicSlider)
-    musicSlider->SetValue(prefs.GetFloat(kMusic));
+    musicSlider->SetValue(prefs.GetFloat(prefkey::kMusic));
   MusicVolumeController();
   VolumeController();
 }

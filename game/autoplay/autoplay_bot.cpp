@@ -66,8 +66,8 @@ engine::Button* FirstButtonUnder(engine::SceneObject& o) {
   return nullptr;
 }
 
-services::AdOverlay* ShownAdOverlay() {
-  services::ServiceHost* host = services::ServiceHost::instance.get();
+services::AdOverlay* ShownAdOverlay(const engine::Engine& engine) {
+  services::ServiceHost* host = services::ServiceHost::Of(engine);
   if (!host)
     return nullptr;
   engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
@@ -126,7 +126,7 @@ void AutoplayBot::Tick() {
 // ---- what to do, screen by screen ----
 
 bool AutoplayBot::PlanAd(Target& t) {
-  services::AdOverlay* overlay = ShownAdOverlay();
+  services::AdOverlay* overlay = ShownAdOverlay(engine_);
   if (!overlay)
     return false;
   if (overlay->closeButton && overlay->closeButton->interactable) {

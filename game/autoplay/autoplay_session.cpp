@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
+#include "game/preference_keys.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "services/service_host.hpp"
 
@@ -115,9 +116,9 @@ AutoplayResult RunAutoplay(engine::Engine& engine, const AutoplayOptions& option
   result.gameSeconds = engine.time.unscaledTime - start;
   result.consentAsked = transcript.consentAsked();
   result.levelsWon = transcript.levelsWon();
-  result.coins = engine.prefs().GetInt("Coins");
-  result.stars = engine.prefs().GetInt("Stars");
-  result.level = engine.prefs().GetInt("STARTING_LEVEL");
+  result.coins = engine.prefs().GetInt(prefkey::kCoins);
+  result.stars = engine.prefs().GetInt(prefkey::kStars);
+  result.level = engine.prefs().GetInt(prefkey::kStartingLevel);
   engine.prefs().Flush();
   return result;
 }

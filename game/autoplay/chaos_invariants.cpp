@@ -12,6 +12,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/preference_keys.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/ad_overlay.hpp"
@@ -36,8 +37,8 @@ bool Shows(const engine::Component* c) {
   return c && c->gameObject().activeInHierarchy();
 }
 
-bool AdOnScreen() {
-  services::ServiceHost* host = services::ServiceHost::instance.get();
+bool AdOnScreen(const engine::Engine& engine) {
+  services::ServiceHost* host = services::ServiceHost::Of(engine);
   if (!host)
     return false;
   engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
@@ -223,7 +224,7 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
 
   // ---- stuck ----
   const double now = Now();
-  const bool ad = AdOnScreen();
+  const bool ad = AdOnScreen(engine_);
   if (engine_.time.timeScale <= 0.0f && !ad && !Shows(ui.warningPopUp)) {
     if (pausedSince_ < 0.0)
       pausedSince_ = now;
@@ -263,8 +264,8 @@ std::optional<InvariantBreak> ChaosInvariants::CheckWallet() {
   const GameController* gc = GameController::Instance.get();
   if (gc && gc->uiManager && Shows(gc->uiManager->flyingStar))
     lastStarFlightAt_ = Now();
-  const std::int32_t coins = engine_.prefs().GetInt("Coins");
-  const std::int32_t stars = engine_.prefs().GetInt("Stars");
+  const std::int32_t coins = engine_.prefs().GetInt(prefkey::kCoins);
+  const std::int32_t stars = engine_.prefs().GetInt(prefkey::kStars);
   if (coins < 0 || stars < 0) {
     return Break("wallet", "coins " + std::to_string(coins) + ", stars " + std::to_string(stars));
   }

@@ -26,8 +26,8 @@ void CollectButtons(engine::SceneObject& o, std::vector<engine::Button*>& out) {
     CollectButtons(*child, out);
 }
 
-services::LocalAdNetwork* AdNetwork() {
-  services::ServiceHost* host = services::ServiceHost::instance.get();
+services::LocalAdNetwork* AdNetwork(const engine::Engine& engine) {
+  services::ServiceHost* host = services::ServiceHost::Of(engine);
   return host ? dynamic_cast<services::LocalAdNetwork*>(host->ads.get()) : nullptr;
 }
 
@@ -171,7 +171,7 @@ void ChaosPlayer::TapAt(engine::vec2 point, int times) {
 }
 
 void ChaosPlayer::ChangeAdWeather() {
-  services::LocalAdNetwork* network = AdNetwork();
+  services::LocalAdNetwork* network = AdNetwork(engine_);
   if (!network)
     return;
   services::AdNetworkSettings& s = network->settings();

@@ -12,6 +12,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/preference_keys.hpp"
 #include "game/scenes/loading_scenes.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
@@ -75,8 +76,8 @@ std::string TileKindText(const Tile& tile) {
   return kind;
 }
 
-services::AdOverlay* FindAdOverlay() {
-  services::ServiceHost* host = services::ServiceHost::instance.get();
+services::AdOverlay* FindAdOverlay(const engine::Engine& engine) {
+  services::ServiceHost* host = services::ServiceHost::Of(engine);
   if (!host)
     return nullptr;
   engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
@@ -173,7 +174,7 @@ void Transcript::ObserveSplash() {
     return;
   if (consentShown_) {
     consentReported_ = true;
-    const bool agreed = engine_.prefs().GetString("consent") == "agreed";
+    const bool agreed = engine_.prefs().GetString(prefkey::kConsent) == prefkey::kConsentAgreed;
     Emit("consent", agreed ? "agreed" : "closed without agreeing",
          {{"consent", agreed ? "agreed" : "closed"}});
   } else if (splashLoading_ && splashLoading_->activeInHierarchy()) {
@@ -185,8 +186,8 @@ void Transcript::ObserveSplash() {
 // ---- wallet and advertisements ----
 
 void Transcript::ObserveWallet() {
-  const std::int32_t coins = engine_.prefs().GetInt("Coins");
-  const std::int32_t stars = engine_.prefs().GetInt("Stars");
+  const std::int32_t coins = engine_.prefs().GetInt(prefkey::kCoins);
+  const std::int32_t stars = engine_.prefs().GetInt(prefkey::kStars);
   if (!walletKnown_) {
     walletKnown_ = true;
     coins_ = coins;
@@ -210,7 +211,7 @@ void Transcript::ObserveWallet() {
 }
 
 void Transcript::ObserveAd() {
-  services::AdOverlay* overlay = FindAdOverlay();
+  services::AdOverlay* overlay = FindAdOverlay(engine_);
   const bool showing = overlay && overlay->isShowing();
   if (showing == adShowing_)
     return;

@@ -9,6 +9,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/preference_keys.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -110,7 +111,7 @@ engine::Sequence EnergyContainer::EnergyFinished(float delay) {
   if (UiManager* ui = LiveUi(); ui && ui->starInvestCount)
     ui->starInvestCount->SetText(std::to_string(energyFinishCounter * kStarPriceStep));
   // The price is checked against the balance of this moment, not a later one.
-  stars = engine().prefs().GetInt("Stars", 0);
+  stars = engine().prefs().GetInt(prefkey::kStars, 0);
   co_await engine::WaitSeconds(0.3);
 
   if (Player* p = LivePlayer())

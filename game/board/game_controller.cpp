@@ -13,6 +13,7 @@
 #include "game/board/level.hpp"
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
+#include "game/preference_keys.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -26,7 +27,6 @@ constexpr int kFrameRate = 45;
 constexpr float kLevelOneFieldOfView = 38.55f; // indices 0 to 2
 constexpr float kLevelTwoFieldOfView = 47.19f; // indices 3 and on
 constexpr int kLastFirstBandIndex = 2;
-constexpr const char* kStartingLevelKey = "STARTING_LEVEL";
 
 } // namespace
 
@@ -66,7 +66,7 @@ void GameController::Start() {
 
 int GameController::StoredLevelIndex() {
   engine::PreferenceStore& prefs = engine().prefs();
-  const auto it = prefs.Entries().find(kStartingLevelKey);
+  const auto it = prefs.Entries().find(prefkey::kStartingLevel);
   if (it == prefs.Entries().end())
     return 0;
   const int last = static_cast<int>(levels.size()) - 1;
@@ -77,11 +77,11 @@ int GameController::StoredLevelIndex() {
   // the first level (not a whole number) or the nearest level, and is written back.
   const int healed = stored != nullptr ? std::clamp(*stored, 0, last) : 0;
   engine().log.Warning(
-      std::string(kStartingLevelKey) + " " +
+      std::string(prefkey::kStartingLevel) + " " +
       (stored != nullptr ? std::to_string(*stored) : std::string("(not a number)")) +
       " is not a level index (0 to " + std::to_string(last) +
       "): playing and storing level index " + std::to_string(healed));
-  prefs.SetInt(kStartingLevelKey, healed);
+  prefs.SetInt(prefkey::kStartingLevel, healed);
   return healed;
 }
 
@@ -89,9 +89,9 @@ void GameController::InitLevel() {
   engine::PreferenceStore& prefs = engine().prefs();
   if (uiManager) {
     if (uiManager->starNum)
-      uiManager->starNum->SetText(std::to_string(prefs.GetInt("Stars", 0)));
+      uiManager->starNum->SetText(std::to_string(prefs.GetInt(prefkey::kStars, 0)));
     if (uiManager->coinsNum)
-      uiManager->coinsNum->SetText(std::to_string(prefs.GetInt("Coins", 0)));
+      uiManager->coinsNum->SetText(std::to_string(prefs.GetInt(prefkey::kCoins, 0)));
   }
   currentLevel = levels[static_cast<size_t>(startingLevel)];
   levelnumber = startingLevel + 1;
@@ -233,7 +233,7 @@ void GameController::OnInternetConnectionFailed() {
   // One notice at a time: an open one-button pop-up, whatever it shows, swallows the call.
   if (uiManager->oneBtnPopUp->gameObject().activeSelf())
     return;
-  SendDesignEvent("Gameplay:No_Internt_Popup");
+  SendDesignEvent(engine(), "Gameplay:No_Internt_Popup");
   engine().log.Info("No internet connection");
   UiManager* ui = uiManager;
   ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,

@@ -6,12 +6,14 @@
 // Index: creation and level set-up (game_controller.cpp); the dice reading's OnPlayerMove
 // (game_controller.cpp); level completion and progression (level_completion.cpp); coin offers
 // (coin_offers.cpp); hint advertisement (game_controller.cpp).
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/board/store_offers.hpp"
 
 namespace game {
 
@@ -60,29 +62,17 @@ public:
   bool isLevelFinished_Ad = false;
   bool isLevelPlayAgain_Ad = false;
   bool isCoinsReceived_Ad = false;
-  bool is500Coins = false;
-  bool is1000Coins = false;
-  bool is1500Coins = false;
-  bool is2000Coins = false;
-  bool is2500Coins = false;
   bool isHintRevealed = false;
 
   // ---- coin offers ----
-  int _500Coins_watchedAdCount = 0;
-  int _1000Coins_watchedAdCount = 0;
-  int _1500Coins_watchedAdCount = 0;
-  int _2000Coins_watchedAdCount = 0;
-  int _2500Coins_watchedAdCount = 0;
-  engine::Button* _500WatchAdBtn = nullptr;
-  engine::Button* _1000WatchAdBtn = nullptr;
-  engine::Button* _1500WatchAdBtn = nullptr;
-  engine::Button* _2000WatchAdBtn = nullptr;
-  engine::Button* _2500WatchAdBtn = nullptr;
-  engine::Text* _500addWatchedCountText = nullptr;
-  engine::Text* _1000addWatchedCountText = nullptr;
-  engine::Text* _1500addWatchedCountText = nullptr;
-  engine::Text* _2000addWatchedCountText = nullptr;
-  engine::Text* _2500addWatchedCountText = nullptr;
+  // Where each offer of kCoinOffers stands, in its order.
+  struct CoinOfferProgress {
+    bool requested = false; // asked for with the coin advertisement now on its way
+    int watchedAdCount = 0;
+    engine::Button* watchAdBtn = nullptr;
+    engine::Text* watchedCountText = nullptr;
+  };
+  std::array<CoinOfferProgress, kCoinOffers.size()> coinOffers{};
 
   // ---- hooks ----
   void Awake() override; // frame rate and registration
@@ -119,11 +109,8 @@ public:
   void CloseHintPopup();
 
   // ---- coin offers ----
-  void Purchase_500_Coins();
-  void Purchase_1000_Coins();
-  void Purchase_1500_Coins();
-  void Purchase_2000_Coins();
-  void Purchase_2500_Coins();
+  // Asks for offer `offer` of kCoinOffers: a rewarded advertisement that counts towards it.
+  void PurchaseCoinOffer(size_t offer);
   void OnCoinsReceivedCallBack();
   void OnCoinsReceivedAdCompleted(int adsCount);
   // The offers asked for together with a coin advertisement that never came: none counts it.

@@ -8,6 +8,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/preference_keys.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -65,9 +66,9 @@ void GameController::LoadNextLevel() {
   const int next = startingLevel + 1;
   engine::PreferenceStore& prefs = engine().prefs();
   if (next < static_cast<int>(levels.size())) {
-    if (prefs.GetInt("LAST_LEVEL", 0) < next)
-      prefs.SetInt("LAST_LEVEL", next);
-    prefs.SetInt("STARTING_LEVEL", next);
+    if (prefs.GetInt(prefkey::kLastLevel, 0) < next)
+      prefs.SetInt(prefkey::kLastLevel, next);
+    prefs.SetInt(prefkey::kStartingLevel, next);
     engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
   } else {
     engine().scenes.LoadSceneAsync("MainMenu");

@@ -1,6 +1,7 @@
 #include "game/board/live_scene.hpp"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
@@ -27,15 +28,25 @@ RollingDice* LiveDice() {
   return gc ? gc->rollingDice : nullptr;
 }
 
+void MissingSceneObject(const char* what, const char* why) {
+  std::fprintf(stderr, "tavlon: %s is missing (%s)\n", what, why);
+  std::fflush(stderr);
+  std::abort();
+}
+
 GameController& SceneController() {
   GameController* gc = LiveController();
-  assert(gc && "a landing effect ran outside a game-play scene");
+  if (!gc)
+    MissingSceneObject("the game-play scene's GameController",
+                       "a landing effect or its pop-up ran outside a game-play scene");
   return *gc;
 }
 
 UiManager& SceneUi() {
   UiManager* ui = SceneController().uiManager;
-  assert(ui && "the game-play scene has no screen manager");
+  if (!ui)
+    MissingSceneObject("the game-play scene's UiManager",
+                       "the scene was built without its screen manager");
   return *ui;
 }
 

@@ -18,9 +18,13 @@ RollingDice* LiveDice();
 
 // The controller and screen manager for code that only runs inside a game-play scene (the
 // landing effects and the buttons of their pop-ups, which go with the scene); that scene
-// always has both.
+// always has both. Reaching one that is missing is a fault in every build type: the game
+// stops with a line that names the missing object, instead of going on through a null.
 GameController& SceneController();
 UiManager& SceneUi();
+
+// Writes "tavlon: <what> is missing (<why>)" to stderr and stops the game.
+[[noreturn]] void MissingSceneObject(const char* what, const char* why);
 
 // Nothing happens for a null object or component.
 void SetActive(engine::SceneObject* object, bool value);

@@ -12,13 +12,12 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/board/walk_reach.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
 
 namespace {
-constexpr float kForwardReach = 1.7f;
-constexpr float kBackwardReach = 1.8f;
 // The destination counts as unchanged below this squared distance, so the agent searches a
 // path only when the target really moved.
 constexpr float kSameDestination = 1e-10f;
@@ -83,13 +82,6 @@ void Player::RefreshDestination() {
 // ---- walks ----
 
 void Player::MovePlayer(int steps, MovementType movementType) {
-  // Faces read from the dice: the zone hands on 6 for "Side1" and 1 for "Side6".
-  if (movementType == MovementType::FORWARD) {
-    if (steps == 6)
-      steps = 1;
-    else if (steps == 1)
-      steps = 6;
-  }
   if (playerAnimation)
     playerAnimation->SetBool("IsMove", true);
   doMove = true;
@@ -106,20 +98,29 @@ void Player::MovePlayer(int steps, MovementType movementType) {
     StartCoroutine(MoveForward(steps));
 }
 
-engine::Sequence Player::MoveForward(int num) {
+engine::Sequence Player::Walk(int num, MovementType direction) {
   // One walk at a time: a penalty's walk pressed while the last walk still pauses follows it.
   ++queuedWalks_;
   while (walks_ > 0)
     co_await engine::NextFrame();
   --queuedWalks_;
   ++walks_;
-  for (int i = 0; i < num && currentTile && currentTile->nextNode; ++i) {
-    currentTile = currentTile->nextNode;
+  const bool back = direction == MovementType::BACKWARDS;
+  const float reach = back ? kBackwardReach : kForwardReach;
+  for (int i = 0; i < num && currentTile; ++i) {
+    Tile* next = back ? currentTile->prevNode : currentTile->nextNode;
+    if (!next)
+      break;
+    currentTile = next;
     target = &currentTile->gameObject();
     do {
       co_await engine::NextFrame();
-    } while (glm::distance(gameObject().WorldPosition(), target->WorldPosition()) > kForwardReach);
+    } while (glm::distance(gameObject().WorldPosition(), target->WorldPosition()) > reach);
   }
+}
+
+engine::Sequence Player::MoveForward(int num) {
+  co_await engine::Child(Walk(num, MovementType::FORWARD));
   OnReachedTargetEvent();
   // Chosen only now: the dispatch above may just have set the clue or key flag.
   co_await engine::WaitSeconds(PauseAfterForwardWalk());
@@ -149,18 +150,7 @@ float Player::PauseAfterForwardWalk() {
 }
 
 engine::Sequence Player::MoveBackWard(int num) {
-  ++queuedWalks_;
-  while (walks_ > 0)
-    co_await engine::NextFrame();
-  --queuedWalks_;
-  ++walks_;
-  for (int i = 0; i < num && currentTile && currentTile->prevNode; ++i) {
-    currentTile = currentTile->prevNode;
-    target = &currentTile->gameObject();
-    do {
-      co_await engine::NextFrame();
-    } while (glm::distance(gameObject().WorldPosition(), target->WorldPosition()) > kBackwardReach);
-  }
+  co_await engine::Child(Walk(num, MovementType::BACKWARDS));
   OnReachedTargetEvent();
   // A backward walk chains its pauses: each flag is looked at after the wait before it.
   if (isClueFound) {

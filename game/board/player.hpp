@@ -63,6 +63,9 @@ public:
 
   // ---- movement ----
   void MovePlayer(int steps, MovementType movementType);
+  // Waits for the walk before it, then walks `num` tiles in `direction` (fewer where the
+  // board ends), each step done within reach of its tile.
+  [[nodiscard]] engine::Sequence Walk(int num, MovementType direction);
   [[nodiscard]] engine::Sequence MoveForward(int num);
   [[nodiscard]] engine::Sequence MoveBackWard(int num);
   void OnReachedTargetEvent();

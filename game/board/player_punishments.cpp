@@ -36,9 +36,9 @@ void Proceeded() {
     e->PunishmentPopUp_ProceedButton_DesignEvent(LevelNumber());
 }
 
-void SendPenaltyEvent(PunishmentType type) {
-  SendDesignEvent("Gameplay:Level_Number" + std::to_string(LevelNumber()) +
-                  "Punishment:" + std::string(ToString(type)));
+void SendPenaltyEvent(const engine::Engine& engine, PunishmentType type) {
+  SendDesignEvent(engine, "Gameplay:Level_Number" + std::to_string(LevelNumber()) +
+                              "Punishment:" + std::string(ToString(type)));
 }
 
 // Each tile's sequence first waits while the one-button pop-up shows (a notice: no video, no
@@ -112,7 +112,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
   if (type == PunishmentType::NONE)
     co_return;
   PunishmentEffects();
-  SendPenaltyEvent(type);
+  SendPenaltyEvent(engine(), type);
 
   switch (type) {
   case PunishmentType::MOVE_2_BACKWARDS:

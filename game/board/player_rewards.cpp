@@ -16,9 +16,9 @@ namespace game {
 
 namespace {
 
-void SendRewardEvent(std::string_view suffix) {
-  SendDesignEvent("Gameplay:Level_Number" + std::to_string(SceneController().levelnumber) +
-                  std::string(suffix));
+void SendRewardEvent(const engine::Engine& engine, std::string_view suffix) {
+  SendDesignEvent(engine, "Gameplay:Level_Number" + std::to_string(SceneController().levelnumber) +
+                              std::string(suffix));
 }
 
 // The common end of the one-button pop-up's buttons.
@@ -47,11 +47,11 @@ engine::Sequence Player::RewardTile() {
   switch (currentTile->rewardType) {
   case RewardType::GEMS:
     co_await engine::WaitSeconds(0.5);
-    SendRewardEvent("Reward:GEMS");
+    SendRewardEvent(engine(), "Reward:GEMS");
     SceneUi().AnimateStar(3);
     break;
   case RewardType::LOCKPIN:
-    SendRewardEvent("Reward:LOCKPIN");
+    SendRewardEvent(engine(), "Reward:LOCKPIN");
     while (SceneUi().IsOneButtonPopUpOpen())
       co_await engine::NextFrame();
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "You Get LockPin", [this] {
@@ -61,7 +61,7 @@ engine::Sequence Player::RewardTile() {
     break;
   case RewardType::EXTRA_ENERGY_BAR:
     co_await engine::WaitSeconds(1.0);
-    SendRewardEvent("Reward:EXTRA_ENERGY_BAR");
+    SendRewardEvent(engine(), "Reward:EXTRA_ENERGY_BAR");
     while (SceneUi().IsOneButtonPopUpOpen())
       co_await engine::NextFrame();
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "You got an extra energy bar", [] {
@@ -71,7 +71,7 @@ engine::Sequence Player::RewardTile() {
     break;
   case RewardType::ENERGY_GETS_FULL:
     co_await engine::WaitSeconds(1.0);
-    SendRewardEvent("Reward:ENERGY_GETS_FULL");
+    SendRewardEvent(engine(), "Reward:ENERGY_GETS_FULL");
     while (SceneUi().IsOneButtonPopUpOpen())
       co_await engine::NextFrame();
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "The energy gets full", [] {

@@ -1,4 +1,5 @@
 #include "game/board/rolling_dice.hpp"
+#include "game/board/die_faces.hpp"
 #include "game/board/live_scene.hpp"
 
 #include <array>
@@ -112,8 +113,8 @@ void RollingDice::TapProcedure(TapSource source) {
     StartCoroutine(DicePositionSet());
     break;
   }
-  SendDesignEvent("Gameplay:Level_Number" + std::to_string(gc->levelnumber) + ":Dice_Roll_Count_" +
-                  std::to_string(diceCount_));
+  SendDesignEvent(engine(), "Gameplay:Level_Number" + std::to_string(gc->levelnumber) +
+                                ":Dice_Roll_Count_" + std::to_string(diceCount_));
 }
 
 const char* RollingDice::TurnRefusal() const {
@@ -248,16 +249,24 @@ void RollingDice::Drop() {
   ++landings_;
 }
 
+engine::Sequence RollingDice::RaiseAndSpin(ThrowMark mark) {
+  Raise();
+  co_await engine::WaitSeconds(kRaiseSeconds);
+
+  if (mark == ThrowMark::Die) {
+    diceThrow = true;
+  } else if (GameController* gc = LiveController()) {
+    gc->isDiceThrow = true;
+  }
+  Spin();
+  co_await engine::WaitSeconds(kSpinSeconds);
+}
+
 engine::Sequence RollingDice::DicePositionSet() {
   GameController* gc = LiveController();
   if (gc && gc->player)
     gc->player->StopDiceReRoll();
-  Raise();
-  co_await engine::WaitSeconds(kRaiseSeconds);
-
-  diceThrow = true;
-  Spin();
-  co_await engine::WaitSeconds(kSpinSeconds);
+  co_await engine::Child(RaiseAndSpin(ThrowMark::Die));
 
   SettleOnRandom();
   Drop();
@@ -279,13 +288,7 @@ engine::Sequence RollingDice::DicePositionSet() {
 }
 
 engine::Sequence RollingDice::DiceRotationForTutorial() {
-  Raise();
-  co_await engine::WaitSeconds(kRaiseSeconds);
-
-  if (GameController* gc = LiveController())
-    gc->isDiceThrow = true;
-  Spin();
-  co_await engine::WaitSeconds(kSpinSeconds);
+  co_await engine::Child(RaiseAndSpin(ThrowMark::Board));
 
   // The first four rolls teach the game; later ones rest at random, so each can be read.
   SettleOnScripted(kTutorialRolls);
@@ -295,13 +298,7 @@ engine::Sequence RollingDice::DiceRotationForTutorial() {
 }
 
 engine::Sequence RollingDice::DiceRotationForLevel3() {
-  Raise();
-  co_await engine::WaitSeconds(kRaiseSeconds);
-
-  if (GameController* gc = LiveController())
-    gc->isDiceThrow = true;
-  Spin();
-  co_await engine::WaitSeconds(kSpinSeconds);
+  co_await engine::Child(RaiseAndSpin(ThrowMark::Board));
 
   // The first roll is not read: it ends in the re-roll overlay that teaches the re-roll.
   if (SettleOnScripted(kLevel3Rolls))
@@ -348,16 +345,7 @@ void RollingDice::HanldeDiceOverlay(bool flag) {
 // ---- reading zone ----
 
 int DiceCheckZoneScript::ValueOfFace(const std::string& colliderName) {
-  // The face touching the zone is opposite the one on top.
-  static constexpr struct {
-    const char* name;
-    int value;
-  } kFaces[] = {{"Side1", 6}, {"Side2", 5}, {"Side3", 4}, {"Side4", 3}, {"Side5", 2}, {"Side6", 1}};
-  for (const auto& face : kFaces) {
-    if (colliderName == face.name)
-      return face.value;
-  }
-  return 0;
+  return StepsOfFace(colliderName);
 }
 
 void DiceCheckZoneScript::OnTriggerStay(engine::BoxCollider& other) {

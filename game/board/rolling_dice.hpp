@@ -61,6 +61,10 @@ private:
   // The first two steps of every roll animation; the animation waits after each.
   void Raise();
   void Spin();
+  // What every roll starts with: the die rises, then spins; the throw is marked as the spin
+  // starts, on the die itself (a free roll) or on the board's controller (a scripted one).
+  enum class ThrowMark { Die, Board };
+  [[nodiscard]] engine::Sequence RaiseAndSpin(ThrowMark mark);
   [[nodiscard]] engine::Sequence DicePositionSet();
   [[nodiscard]] engine::Sequence DiceRotationForTutorial();
   [[nodiscard]] engine::Sequence DiceRotationForLevel3();
@@ -87,7 +91,7 @@ private:
 class DiceCheckZoneScript : public engine::Component {
 public:
   void OnTriggerStay(engine::BoxCollider& other) override;
-  // The value handed on for a face collider's name, or 0 for any other name.
+  // The tiles walked for a face collider's name (kDieFaces), or 0 for any other name.
   static int ValueOfFace(const std::string& colliderName);
 };
 

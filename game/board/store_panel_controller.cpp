@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
+#include "game/preference_keys.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -24,33 +25,17 @@ void StorePanelController::Awake() {
 
 void StorePanelController::OnDestroy() {}
 
-void StorePanelController::Buy(int stars, int price) {
+void StorePanelController::BuyStarPackage(const StarPackage& package) {
   Player* live = LivePlayer();
   if (!live)
     return;
   Player& player = *live;
-  if (engine().prefs().GetInt("Coins", 0) < price) {
+  if (engine().prefs().GetInt(prefkey::kCoins, 0) < package.price) {
     StartCoroutine(NotEnoughCoins());
     return;
   }
-  player.AddStars(stars);
-  player.DeductCoins(price);
-}
-
-void StorePanelController::Buy_1_Star() {
-  Buy(1, 50);
-}
-void StorePanelController::Buy_3_Stars() {
-  Buy(3, 100);
-}
-void StorePanelController::Buy_5_Stars() {
-  Buy(5, 200);
-}
-void StorePanelController::Buy_10_Stars() {
-  Buy(10, 300);
-}
-void StorePanelController::Buy_15_Stars() {
-  Buy(15, 400);
+  player.AddStars(package.stars);
+  player.DeductCoins(package.price);
 }
 
 void StorePanelController::PurchaseCoins(int coinsCount) {

@@ -1,6 +1,7 @@
 #pragma once
-// The store: turns coins into stars at five fixed prices.
+// The store: turns coins into stars at the prices of the star packages.
 #include "engine/core/component.hpp"
+#include "game/board/store_offers.hpp"
 
 namespace game {
 
@@ -11,16 +12,9 @@ public:
   void Awake() override;
   void OnDestroy() override;
 
-  void Buy_1_Star();
-  void Buy_3_Stars();
-  void Buy_5_Stars();
-  void Buy_10_Stars();
-  void Buy_15_Stars();
+  void BuyStarPackage(const StarPackage& package);
   void PurchaseCoins(int coinsCount);
   [[nodiscard]] engine::Sequence NotEnoughCoins();
-
-private:
-  void Buy(int stars, int price);
 };
 
 } // namespace game

@@ -9,18 +9,15 @@
 #include "game/frontend/loading_scene.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"
 #include "game/frontend/splash_manager.hpp"
+#include "game/preference_keys.hpp"
 #include "services/service_host.hpp"
 
 namespace game {
 
-namespace {
-constexpr const char* kConsentKey = "consent";
-constexpr const char* kAgreed = "agreed";
-
-} // namespace
+namespace {} // namespace
 
 bool HasConsent(engine::Engine& engine) {
-  return engine.prefs().GetString(kConsentKey) == kAgreed;
+  return engine.prefs().GetString(prefkey::kConsent) == prefkey::kConsentAgreed;
 }
 
 // ---- splash ----
@@ -32,8 +29,8 @@ void SplashManager::OnEnable() {
   }
   // Consent from an earlier launch: the services take it before their managers start, as
   // they do when the player agrees now.
-  if (services::ServiceHost::instance)
-    services::GrantConsent(*services::ServiceHost::instance);
+  if (services::ServiceHost* host = services::ServiceHost::Of(engine()))
+    services::GrantConsent(*host);
   SetActive(loadingScene, true);
   SetActive(FirebaseObj, true);
   SetActive(AdsObj, true);
@@ -51,10 +48,10 @@ void ConsentPopup::OpenTerms() {
 
 void ConsentPopup::IAgree() {
   // The services take the consent first, so the event below is the first one they accept.
-  if (services::ServiceHost::instance)
-    services::GrantConsent(*services::ServiceHost::instance);
-  SendDesignEvent("Splash:ConsentPopup:Agreed");
-  engine().prefs().SetString(kConsentKey, kAgreed);
+  if (services::ServiceHost* host = services::ServiceHost::Of(engine()))
+    services::GrantConsent(*host);
+  SendDesignEvent(engine(), "Splash:ConsentPopup:Agreed");
+  engine().prefs().SetString(prefkey::kConsent, prefkey::kConsentAgreed);
   SetActive(loadingScene, true);
   gameObject().SetActive(false);
   SetActive(FirebaseObj, true);
@@ -99,7 +96,7 @@ void MainMeniUiManager::SceneLoad(std::string_view sceneName) {
 }
 
 void MainMeniUiManager::LevelLoad(int num) {
-  engine().prefs().SetInt("STARTING_LEVEL", num);
+  engine().prefs().SetInt(prefkey::kStartingLevel, num);
 }
 
 void MainMeniUiManager::OnSettingBtnClick() {

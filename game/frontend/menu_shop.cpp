@@ -1,30 +1,18 @@
 #include "game/frontend/menu_shop.hpp"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/core/engine.hpp"
+#include "game/board/wallet.hpp"
+#include "game/preference_keys.hpp"
 
 namespace game {
 
-void AddToWallet(engine::Engine& engine, const char* key, std::int32_t amount) {
-  const std::int64_t total = std::int64_t{engine.prefs().GetInt(key)} + amount;
-  const std::int64_t top = std::numeric_limits<std::int32_t>::max();
-  engine.prefs().SetInt(key, static_cast<std::int32_t>(std::clamp<std::int64_t>(total, 0, top)));
-}
-
-void DeductFromWallet(engine::Engine& engine, const char* key, std::int32_t amount) {
-  const std::int64_t total = std::int64_t{engine.prefs().GetInt(key)} - amount;
-  engine.prefs().SetInt(key, static_cast<std::int32_t>(std::max<std::int64_t>(total, 0)));
-}
-
-void MenuShop::Buy(int stars, int price) {
-  if (engine().prefs().GetInt("Coins") < price) {
+void MenuShop::BuyStarPackage(const StarPackage& package) {
+  if (engine().prefs().GetInt(prefkey::kCoins) < package.price) {
     StartCoroutine(NotEnoughCoins());
     return;
   }
-  AddToWallet(engine(), "Stars", stars);
-  DeductFromWallet(engine(), "Coins", price);
+  ChangeWalletTotal(engine().prefs(), prefkey::kStars, package.stars);
+  ChangeWalletTotal(engine().prefs(), prefkey::kCoins, -package.price);
 }
 
 engine::Sequence MenuShop::NotEnoughCoins() {

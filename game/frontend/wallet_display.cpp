@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "game/preference_keys.hpp"
 
 namespace game {
 
@@ -16,8 +17,8 @@ void Show(engine::Text* label, std::int64_t& shown, std::int32_t total) {
 } // namespace
 
 void WalletDisplay::Refresh() {
-  Show(coinsText, shownCoins_, engine().prefs().GetInt("Coins"));
-  Show(starsText, shownStars_, engine().prefs().GetInt("Stars"));
+  Show(coinsText, shownCoins_, engine().prefs().GetInt(prefkey::kCoins));
+  Show(starsText, shownStars_, engine().prefs().GetInt(prefkey::kStars));
 }
 
 } // namespace game

@@ -6,9 +6,11 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/fx/particle_effect.hpp"
+#include "engine/input/key_shortcut.hpp"
 #include "engine/nav/path_agent.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/board/die_faces.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
 #include "game/board/player.hpp"
@@ -181,23 +183,10 @@ void BuildPlayer(Build& b) {
   b.controller->player = &player;
 }
 
-// The die's faces: the collider "Side(k)" on the face whose outward normal is `normal` (die
-// space), and the number of tiles the piece walks when the reading zone touches it, which the
-// face opposite shows on top. Side1 faces down at rest with no rotation; each pos[k] turns
-// "Side(k+1)" down. Opposite faces add up to seven.
-struct DieFace {
-  const char* name;
-  engine::vec3 normal;
-  int stepsShownOpposite;
-};
-constexpr DieFace kDieFaces[6] = {{"Side1", {0, -1, 0}, 1}, {"Side2", {0, 0, 1}, 5},
-                                  {"Side3", {1, 0, 0}, 4},  {"Side4", {-1, 0, 0}, 3},
-                                  {"Side5", {0, 0, -1}, 2}, {"Side6", {0, 1, 0}, 6}};
-
 scene_art::DieFaceCounts DieFaceCounts() {
   scene_art::DieFaceCounts counts{};
   for (const DieFace& f : kDieFaces)
-    counts[static_cast<size_t>(scene_art::FaceIndex(-f.normal))] = f.stepsShownOpposite;
+    counts[static_cast<size_t>(scene_art::FaceIndex(-f.normal))] = f.steps;
   return counts;
 }
 
@@ -221,6 +210,7 @@ void BuildDie(Build& b, engine::SceneObject& platform) {
   o.AddComponent<engine::RigidBody>();
   auto& solid = o.AddComponent<engine::BoxCollider>(); // what a tap hits
   solid.size = engine::vec3(s);
+  o.AddComponent<engine::KeyShortcut>().key = engine::Key::Space; // the roll key taps the die
   auto& audio = o.AddComponent<engine::AudioSource>();
 
   for (const DieFace& f : kDieFaces)

@@ -9,6 +9,7 @@
 // dimming screen take presses; every other picture lets them through to the die.
 #include <string>
 
+#include "engine/input/key_shortcut.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
@@ -70,6 +71,7 @@ void BuildHeader(Build& b, engine::SceneObject& hud) {
   ui.Settings = &settings;
   ui.home =
       &MakeButton(header, "HomeBtn", "", {100, 100}, {0.5f, 0.0f}, {-210, 45}, colors::kButtonAlt);
+  ui.home->gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
   // Each header button says what it does by its picture, not only by its colour.
   const std::pair<engine::Button*, const char*> icons[] = {
       {ui.store, "store"}, {ui.settingBtn, "settings"}, {ui.home, "home"}};

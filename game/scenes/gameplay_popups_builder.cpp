@@ -15,6 +15,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/scenes/gameplay_builder.hpp"
+#include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -175,65 +176,37 @@ void BuildStore(Build& b, engine::SceneObject& layer) {
   Label(panel, "StoreTitle", "STORE", {600, 100}, {0, 0}, {0, 740}, 64.0f);
   Label(panel, "StarsHeading", "Stars for coins", {800, 70}, {0, 0}, {0, 650}, 44.0f);
 
-  struct Package {
-    const char* name;
-    const char* caption;
-    void (StorePanelController::*buy)();
-  };
-  static constexpr Package kPackages[] = {
-      {"Buy1Star", "1 star - 50 coins", &StorePanelController::Buy_1_Star},
-      {"Buy3Stars", "3 stars - 100 coins", &StorePanelController::Buy_3_Stars},
-      {"Buy5Stars", "5 stars - 200 coins", &StorePanelController::Buy_5_Stars},
-      {"Buy10Stars", "10 stars - 300 coins", &StorePanelController::Buy_10_Stars},
-      {"Buy15Stars", "15 stars - 400 coins", &StorePanelController::Buy_15_Stars},
-  };
+  const RowLayout packageRows = RowsDown(550.0f, 110.0f, kStarPackages.size(), 110.0f, 96.0f);
   float y = 550.0f;
-  for (const Package& p : kPackages) {
+  for (const StarPackage& package : kStarPackages) {
     // The store survives scene loads: reach whichever one is live when pressed.
-    auto buy = p.buy;
-    MakeButton(panel, p.name, p.caption, {640, 96}, {0, 0}, {0, y}, colors::kButton)
-        .onClick.AddPersistentListener([buy] {
+    MakeButton(panel, StarPackageButtonName(package),
+               StarPackageCaption(package, CaptionStyle::Plain), {640, packageRows.height}, {0, 0},
+               {0, y}, colors::kButton)
+        .onClick.AddPersistentListener([&package] {
           if (StorePanelController* store = StorePanelController::instance.get())
-            (store->*buy)();
+            store->BuyStarPackage(package);
         });
-    y -= 110.0f;
+    y -= packageRows.step;
   }
 
   Label(panel, "CoinsHeading", "Coins for watching ads", {800, 70}, {0, 0}, {0, 0}, 44.0f);
-  GameController& gc = *b.controller;
-  struct Offer {
-    const char* name;
-    const char* caption;
-    void (GameController::*request)();
-    engine::Button** button;
-    engine::Text** count;
-    int needed;
-  };
-  const Offer offers[] = {
-      {"Offer500", "Watch 1 ad: 500 coins", &GameController::Purchase_500_Coins, &gc._500WatchAdBtn,
-       &gc._500addWatchedCountText, 1},
-      {"Offer1000", "Watch 2 ads: 1000 coins", &GameController::Purchase_1000_Coins,
-       &gc._1000WatchAdBtn, &gc._1000addWatchedCountText, 2},
-      {"Offer1500", "Watch 3 ads: 1500 coins", &GameController::Purchase_1500_Coins,
-       &gc._1500WatchAdBtn, &gc._1500addWatchedCountText, 3},
-      {"Offer2000", "Watch 4 ads: 2000 coins", &GameController::Purchase_2000_Coins,
-       &gc._2000WatchAdBtn, &gc._2000addWatchedCountText, 4},
-      {"Offer2500", "Watch 5 ads: 2500 coins", &GameController::Purchase_2500_Coins,
-       &gc._2500WatchAdBtn, &gc._2500addWatchedCountText, 5},
-  };
+  GameController* controller = b.controller;
+  const RowLayout offerRows = RowsDown(-100.0f, -540.0f, kCoinOffers.size(), 110.0f, 96.0f);
   y = -100.0f;
-  GameController* controller = &gc;
-  for (const Offer& o : offers) {
-    auto request = o.request;
-    engine::Button& button = MakeButton(panel, std::string(o.name) + "WatchAdBtn", o.caption,
-                                        {640, 96}, {0, 0}, {-90, y}, colors::kButtonAlt);
-    button.onClick.AddPersistentListener([controller, request] { (controller->*request)(); });
-    *o.button = &button;
-    *o.count = &Label(panel, std::string(o.name) + "WatchedCount", "0", {120, 90}, {0, 0}, {330, y},
-                      48.0f);
-    Label(panel, std::string(o.name) + "Needed", "/" + std::to_string(o.needed), {80, 90}, {0, 0},
-          {410, y}, 40.0f);
-    y -= 110.0f;
+  for (size_t i = 0; i < kCoinOffers.size(); ++i) {
+    const CoinOffer& offer = kCoinOffers[i];
+    const std::string name = CoinOfferName(offer);
+    engine::Button& button =
+        MakeButton(panel, name + "WatchAdBtn", CoinOfferCaption(offer), {640, offerRows.height},
+                   {0, 0}, {-90, y}, colors::kButtonAlt);
+    button.onClick.AddPersistentListener([controller, i] { controller->PurchaseCoinOffer(i); });
+    controller->coinOffers[i].watchAdBtn = &button;
+    controller->coinOffers[i].watchedCountText =
+        &Label(panel, name + "WatchedCount", "0", {120, 90}, {0, 0}, {330, y}, 48.0f);
+    Label(panel, name + "Needed", "/" + std::to_string(offer.adsNeeded), {80, 90}, {0, 0}, {410, y},
+          40.0f);
+    y -= offerRows.step;
   }
   MakeButton(panel, "CloseStore", "Close", {360, 110}, {0, 0}, {0, -720}, colors::kButtonBlue)
       .onClick.AddPersistentListener([&root] { root.SetActive(false); });

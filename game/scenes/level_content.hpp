@@ -13,6 +13,7 @@
 
 #include "engine/core/math.hpp"
 #include "game/board/tile_types.hpp"
+#include "game/board/walk_reach.hpp"
 
 namespace game {
 
@@ -113,7 +114,7 @@ private:
   std::optional<ContentError> error_;
 };
 
-inline constexpr float kMinTileDistance = 1.8f; // the piece's reach on a backward walk
+inline constexpr float kMinTileDistance = kBackwardReach; // the piece's reach walking back
 inline constexpr size_t kDiceOrientations = 6;
 // Tiles lie within this distance of the board's centre on each axis. Far out a float cannot
 // tell the piece's small per-frame steps apart (at 1e30 a step is lost below the number's

@@ -6,6 +6,7 @@
 #include "game/frontend/menu_shop.hpp"
 #include "game/frontend/wallet_display.hpp"
 #include "game/scenes/front_end_widgets.hpp"
+#include "game/scenes/row_layout.hpp"
 
 namespace game {
 
@@ -85,23 +86,14 @@ engine::SceneObject& BuildShopScreen(engine::SceneObject& canvas, MainMeniUiMana
   widgets::Label(screen, "ShopTitle", "Shop", vec2(800.0f, 160.0f), vec2(0.0f, 640.0f), 96.0f);
   BuildWallet(screen, "ShopWallet", vec2(0.0f, 470.0f), false);
   auto& shop = screen.AddComponent<MenuShop>();
-  struct Package {
-    const char* caption;
-    void (MenuShop::*buy)();
-  };
-  const Package packages[] = {
-      {"1 Star - 50 Coins", &MenuShop::Buy_1_Star},
-      {"3 Stars - 100 Coins", &MenuShop::Buy_3_Stars},
-      {"5 Stars - 200 Coins", &MenuShop::Buy_5_Stars},
-      {"10 Stars - 300 Coins", &MenuShop::Buy_10_Stars},
-      {"15 Stars - 400 Coins", &MenuShop::Buy_15_Stars},
-  };
+  const RowLayout rows = RowsDown(270.0f, -390.0f, kStarPackages.size(), 165.0f, 140.0f);
   float y = 270.0f;
-  for (int i = 0; i < 5; ++i, y -= 165.0f) {
-    auto buy = packages[i].buy;
-    widgets::Button(screen, kPackageButtonNames[i], packages[i].caption, vec2(760.0f, 140.0f),
-                    vec2(0.0f, y))
-        .onClick.AddPersistentListener([&shop, buy] { (shop.*buy)(); });
+  for (const StarPackage& package : kStarPackages) {
+    widgets::Button(screen, StarPackageButtonName(package),
+                    StarPackageCaption(package, CaptionStyle::Capitalized),
+                    vec2(760.0f, rows.height), vec2(0.0f, y))
+        .onClick.AddPersistentListener([&shop, &package] { shop.BuyStarPackage(package); });
+    y -= rows.step;
   }
   menu.shopCloseBtn = &widgets::Button(screen, kShopCloseButtonName, "Close", vec2(500.0f, 150.0f),
                                        vec2(0.0f, -620.0f));

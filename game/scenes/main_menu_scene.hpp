@@ -21,11 +21,6 @@ inline constexpr const char* kWalletCoinsName = "WalletCoins";
 inline constexpr const char* kWalletStarsName = "WalletStars";
 inline constexpr const char* kNotEnoughCoinsNoticeName = "NotEnoughCoinsNotice";
 inline constexpr const char* kNoticeOkButtonName = "NoticeOkButton";
-// The package buttons, in price order: "Buy1Star", "Buy3Stars", "Buy5Stars", "Buy10Stars",
-// "Buy15Stars".
-inline constexpr const char* kPackageButtonNames[] = {"Buy1Star", "Buy3Stars", "Buy5Stars",
-                                                      "Buy10Stars", "Buy15Stars"};
-
 void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& settings);
 
 } // namespace game

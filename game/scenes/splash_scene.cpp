@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/input/key_shortcut.hpp"
 #include "game/ads/ads_objects.hpp"
 #include "game/frontend/consent_popup.hpp"
 #include "game/frontend/splash_manager.hpp"
@@ -46,8 +47,11 @@ ConsentPopup& BuildConsentPopup(engine::SceneObject& canvas, const FrontEndSetti
                       engine::vec2(215.0f, -180.0f));
   terms.onClick.AddPersistentListener([&consent] { consent.OpenTerms(); });
   // The two page captions are long: a smaller face keeps each on one line.
-  for (engine::Button* b : {&privacy, &terms})
+  for (engine::Button* b : {&privacy, &terms}) {
     b->gameObject().FindChild("Label")->GetComponent<engine::Text>()->fontSize = 42.0f;
+    // A page opens outside the game: only a deliberate tap does that, never a key.
+    b->gameObject().AddComponent<engine::KeyShortcut>().access = engine::KeyAccess::NeverPressed;
+  }
   widgets::Button(panel, kAgreeButtonName, "I Agree", engine::vec2(640.0f, 160.0f),
                   engine::vec2(0.0f, -420.0f))
       .onClick.AddPersistentListener([&consent] { consent.IAgree(); });

@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/preference_keys.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
 
@@ -149,7 +150,7 @@ void UiManager::InvestCoinsForDiceRedo() {
     engine().log.Warning("InvestCoinsForDiceRedo: no game controller with a player to charge");
     return;
   }
-  if (engine().prefs().GetInt("Coins", 0) >= kRedoPrice) {
+  if (engine().prefs().GetInt(prefkey::kCoins, 0) >= kRedoPrice) {
     player->DeductCoins(kRedoPrice);
     return;
   }

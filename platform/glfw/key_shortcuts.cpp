@@ -1,10 +1,9 @@
 #include "platform/glfw/key_shortcuts.hpp"
 
-#include <array>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/input/key_shortcut.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
@@ -13,18 +12,6 @@
 namespace platform::glfw {
 
 namespace {
-
-constexpr std::string_view kDieName = "Dice";
-constexpr std::array<std::string_view, 4> kHomeNames{"HomeBtn", "HomeButton", "Home", "home"};
-constexpr std::array<std::string_view, 2> kLinkWords{"Privacy", "Terms"};
-
-bool IsLink(const engine::Button& b) {
-  for (std::string_view word : kLinkWords) {
-    if (b.gameObject().name().find(word) != std::string::npos)
-      return true;
-  }
-  return false;
-}
 
 bool CoversScreen(const engine::RectTransform& rt, const engine::Engine& engine) {
   if (rt.stretch)
@@ -60,7 +47,8 @@ const engine::Button* FirstPressable(const engine::SceneObject& o, const engine:
   if (!o.activeSelf())
     return nullptr;
   if (const auto* b = o.GetComponent<engine::Button>();
-      b && b->interactable && b->isActiveAndEnabled() && !IsLink(*b) && IsPressable(engine, *b))
+      b && b->interactable && b->isActiveAndEnabled() && engine::KeysMayPress(b->gameObject()) &&
+      IsPressable(engine, *b))
     return b;
   for (const auto& child : o.children()) {
     if (const engine::Button* b = FirstPressable(*child, engine))
@@ -83,16 +71,18 @@ bool IsPressable(const engine::Engine& engine, const engine::Button& button) {
   return false;
 }
 
-std::optional<engine::vec2> DieTapPoint(const engine::Engine& engine) {
-  const engine::SceneObject* die = engine.Find(kDieName);
+std::optional<engine::vec2> SpaceTapPoint(const engine::Engine& engine) {
+  const engine::KeyShortcut* shortcut = engine::FindKeyShortcut(
+      engine, engine::Key::Space, [](const engine::KeyShortcut&) { return true; });
   const engine::Camera* camera = engine.mainCamera();
-  if (die == nullptr || camera == nullptr || !die->activeInHierarchy())
+  if (shortcut == nullptr || camera == nullptr || !shortcut->gameObject().activeInHierarchy())
     return std::nullopt;
-  const auto* collider = die->GetComponent<engine::BoxCollider>();
+  const engine::SceneObject* target = &shortcut->gameObject();
+  const auto* collider = target->GetComponent<engine::BoxCollider>();
   if (collider == nullptr || !collider->enabled() || collider->isTrigger)
     return std::nullopt;
   const engine::vec3 world =
-      engine::vec3(die->WorldMatrix() * engine::vec4(collider->center, 1.0f));
+      engine::vec3(target->WorldMatrix() * engine::vec4(collider->center, 1.0f));
   const engine::vec3 s = camera->WorldToScreenPoint(world);
   const engine::vec2 p(s);
   if (s.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x > static_cast<float>(engine.screenWidth) ||
@@ -132,14 +122,13 @@ const engine::Button* FirstPopupButton(const engine::Engine& engine) {
   return nullptr;
 }
 
-const engine::Button* HomeButton(const engine::Engine& engine) {
-  for (std::string_view name : kHomeNames) {
-    const engine::SceneObject* o = engine.Find(name);
-    const auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
-    if (b && b->interactable && b->isActiveAndEnabled() && IsPressable(engine, *b))
-      return b;
-  }
-  return nullptr;
+const engine::Button* EscapeButton(const engine::Engine& engine) {
+  const auto usable = [&engine](const engine::KeyShortcut& s) {
+    const auto* b = s.gameObject().GetComponent<engine::Button>();
+    return b && b->interactable && b->isActiveAndEnabled() && IsPressable(engine, *b);
+  };
+  const engine::KeyShortcut* s = engine::FindKeyShortcut(engine, engine::Key::Escape, usable);
+  return s ? s->gameObject().GetComponent<engine::Button>() : nullptr;
 }
 
 void TapAt(engine::Engine& engine, engine::vec2 p) {
@@ -157,7 +146,7 @@ bool Press(engine::Engine& engine, const engine::Button* b) {
 } // namespace
 
 bool TapDie(engine::Engine& engine) {
-  const auto p = DieTapPoint(engine);
+  const auto p = SpaceTapPoint(engine);
   if (p)
     TapAt(engine, *p);
   return p.has_value();
@@ -168,7 +157,7 @@ bool PressFirstPopupButton(engine::Engine& engine) {
 }
 
 bool PressHome(engine::Engine& engine) {
-  return Press(engine, HomeButton(engine));
+  return Press(engine, EscapeButton(engine));
 }
 
 } // namespace platform::glfw

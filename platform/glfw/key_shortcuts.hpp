@@ -1,8 +1,8 @@
 #pragma once
 // What the keyboard does, as taps and clicks a player could make with the mouse:
-//   Space  taps the die (the object named "Dice") where it shows on screen;
+//   Space  taps the object carrying the Space shortcut (engine::KeyShortcut) where it shows;
 //   Enter  presses the first button of the top-most open pop-up;
-//   Escape presses the home button, which opens the home confirmation.
+//   Escape presses the button carrying the Escape shortcut.
 // Each acts only when the thing is shown and not covered by the interface, so a key never
 // does what a tap at the same point could not.
 #include <optional>
@@ -16,17 +16,18 @@ class Engine;
 
 namespace platform::glfw {
 
-// The screen point of the die's collider, when the die shows and nothing covers it.
-std::optional<engine::vec2> DieTapPoint(const engine::Engine& engine);
+// The screen point of the collider of the Space shortcut's object, when it shows and nothing
+// covers it.
+std::optional<engine::vec2> SpaceTapPoint(const engine::Engine& engine);
 
 // The first usable button of the top-most open pop-up. A pop-up is marked by a full-screen
 // element that takes presses (its backdrop); the last drawn one is on top. Its buttons are the
-// backdrop's own descendants, else those of the siblings drawn after it. Buttons that open web
-// pages (their names say "Privacy" or "Terms") are never the one Enter presses.
+// backdrop's own descendants, else those of the siblings drawn after it. Buttons marked
+// engine::KeyAccess::NeverPressed are never the one Enter presses.
 const engine::Button* FirstPopupButton(const engine::Engine& engine);
 
-// The home button ("HomeBtn", "HomeButton" or "Home"), when shown, usable and uncovered.
-const engine::Button* HomeButton(const engine::Engine& engine);
+// The first button carrying the Escape shortcut that shows, is usable and is not covered.
+const engine::Button* EscapeButton(const engine::Engine& engine);
 
 // Whether a press at the button's centre reaches the button.
 bool IsPressable(const engine::Engine& engine, const engine::Button& button);

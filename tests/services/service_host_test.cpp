@@ -46,9 +46,27 @@ void SendAnImpression(ServiceHost& host, const std::string& adUnitId) {
   host.measurement->LogEvent("ad_impression", params);
 }
 
+TEST(ServiceHost, EachEngineRunsItsOwnHost) {
+  HostScene first(InMemory());
+  HostScene second(InMemory());
+  EXPECT_NE(&second.host, &first.host) << "a second engine gets a host of its own";
+  EXPECT_EQ(ServiceHost::Of(first.h.engine()), &first.host);
+  EXPECT_EQ(ServiceHost::Of(second.h.engine()), &second.host);
+  EXPECT_EQ(&second.host.engine(), &second.h.engine());
+}
+
+TEST(ServiceHost, NoHostReadsNullOnceTheHostIsGone) {
+  testing_support::GameHarness h;
+  EXPECT_EQ(ServiceHost::Of(h.engine()), nullptr);
+  services::CreateServiceHost(h.engine(), InMemory());
+  ASSERT_NE(ServiceHost::Of(h.engine()), nullptr);
+  ads_test::DestroyAllRoots(h);
+  EXPECT_EQ(ServiceHost::Of(h.engine()), nullptr);
+}
+
 TEST(ServiceHost, CreatesOneHostThatSurvivesSceneLoads) {
   HostScene s(InMemory());
-  EXPECT_EQ(ServiceHost::instance.get(), &s.host);
+  EXPECT_EQ(ServiceHost::Of(s.h.engine()), &s.host);
   EXPECT_NE(s.host.analytics, nullptr);
   EXPECT_NE(s.host.measurement, nullptr);
   EXPECT_NE(s.host.ads, nullptr);
@@ -58,7 +76,7 @@ TEST(ServiceHost, CreatesOneHostThatSurvivesSceneLoads) {
   s.h.engine().scenes.Register("Next", 0, [](engine::Engine& e) { e.CreateObject("Thing"); });
   s.h.LoadScene("Next");
   s.h.Step();
-  EXPECT_EQ(ServiceHost::instance.get(), &s.host);
+  EXPECT_EQ(ServiceHost::Of(s.h.engine()), &s.host);
   EXPECT_TRUE(s.host.gameObject().persistent());
   EXPECT_EQ(&services::CreateServiceHost(s.h.engine(), InMemory()), &s.host)
       << "a second call hands back the running host";

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "game/board/die_faces.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
@@ -37,26 +38,6 @@ engine::Button* ButtonOf(const game::UiPopUp& popup, int index) {
 }
 
 } // namespace
-
-int OrientationForSteps(int steps) {
-  // pos[k] rests "Side(k+1)" on the zone, and those faces walk 1, 5, 4, 3, 2 and 6 tiles.
-  switch (steps) {
-  case 1:
-    return 0;
-  case 5:
-    return 1;
-  case 4:
-    return 2;
-  case 3:
-    return 3;
-  case 2:
-    return 4;
-  case 6:
-    return 5;
-  default:
-    return -1;
-  }
-}
 
 // ---- content ----
 
@@ -277,7 +258,7 @@ bool GamePlayFixture::TapDice() {
 }
 
 void GamePlayFixture::ForceRoll(int steps) {
-  const int k = OrientationForSteps(steps);
+  const int k = game::FaceForSteps(steps);
   assert(k >= 0 && "ForceRoll takes a step count from 1 to 6");
   game::RollingDice* d = dice();
   if (!d || static_cast<size_t>(k) >= content_.tuning.dicePos.size())

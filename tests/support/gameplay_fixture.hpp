@@ -130,7 +130,4 @@ private:
   std::string lastError_;
 };
 
-// The resting orientation (index into the die's `pos`) whose reading walks `steps` tiles.
-int OrientationForSteps(int steps);
-
 } // namespace testing_support

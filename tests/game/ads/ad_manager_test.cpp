@@ -208,10 +208,10 @@ TEST(AdManager, ACoinOfferThatFoundNoAdIsDroppedAndTheNextAdPaysOnlyItsOwnReques
   game::GameController& gc = g.gc();
   game::EnergyContainer& energy = *gc.energyContainer;
 
-  gc.Purchase_500_Coins(); // the first load is still on its way
+  gc.PurchaseCoinOffer(0); // the first load is still on its way
   EXPECT_FALSE(g.network->isShowing());
   EXPECT_FALSE(gc.isCoinsReceived_Ad) << "no ad, no pending request";
-  EXPECT_FALSE(gc.is500Coins);
+  EXPECT_FALSE(gc.coinOffers[0].requested);
   EXPECT_EQ(g.f.PopupText(gc.uiManager->oneBtnPopUp), "No video available right now");
 
   ASSERT_TRUE(g.StepUntilRewardedReady());
@@ -221,7 +221,7 @@ TEST(AdManager, ACoinOfferThatFoundNoAdIsDroppedAndTheNextAdPaysOnlyItsOwnReques
   ASSERT_TRUE(g.WatchAndClose());
 
   EXPECT_FALSE(gc.isEnergyFinished_Ad);
-  EXPECT_EQ(gc._500Coins_watchedAdCount, 0);
+  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 0);
   EXPECT_EQ(energy.currentEnergyCells, game::EnergyContainer::kCells);
 }
 
@@ -233,7 +233,7 @@ TEST(AdManager, RoutingRunsTheCompletionsInTheirFixedOrder) {
   game::GameController& gc = g.gc();
   // Both requests are pending when the ad shows (the coin offer set its flags just before).
   gc.isCoinsReceived_Ad = true;
-  gc.is1000Coins = true;
+  gc.coinOffers[1].requested = true;
   gc.player->WatchAdToSkip(); // shows the ad
   ASSERT_TRUE(g.network->isShowing());
   ASSERT_TRUE(g.WatchAndClose());
@@ -253,7 +253,7 @@ TEST(AdManager, OneCloseCompletesEveryPendingFlagOnce) {
   game::GameController& gc = g.gc();
   game::UiManager& ui = *gc.uiManager;
   gc.isCoinsReceived_Ad = true;
-  gc.is500Coins = true;
+  gc.coinOffers[0].requested = true;
   gc.isEnergyFinished_Ad = true;
   gc.energyContainer->currentEnergyCells = 2;
   gc.player->isWatchAdOnSkip = true;
@@ -274,7 +274,7 @@ TEST(AdManager, OneCloseCompletesEveryPendingFlagOnce) {
                     ui.isLevel5HintAdWatch, ui.isLevel6HintAdWatch}) {
     EXPECT_FALSE(flag);
   }
-  EXPECT_EQ(gc._500Coins_watchedAdCount, 1);
+  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 1);
   EXPECT_EQ(gc.energyContainer->currentEnergyCells, game::EnergyContainer::kCells);
   EXPECT_FALSE(ui.hintPopup->activeSelf());
   EXPECT_TRUE(ui.level4KeyHint->activeSelf());
@@ -285,7 +285,7 @@ TEST(AdManager, OneCloseCompletesEveryPendingFlagOnce) {
   ASSERT_TRUE(g.StepUntilRewardedReady());
   g.rewarded().ShowRewardedAd();
   ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_EQ(gc._500Coins_watchedAdCount, 1);
+  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 1);
   const auto ids = g.DesignIds();
   EXPECT_EQ(std::count(ids.begin(), ids.end(),
                        "Gameplay:PunishmentPopUp:Ad_Has_Been_Watched:Episode1:Level4"),
@@ -370,7 +370,7 @@ TEST(AdManager, ACloseWithNoFlagSetOnlyAsksForTheNextAd) {
   EXPECT_EQ(g.LogCount("LoadRewardedAd"), loads + 1);
   EXPECT_EQ(g.DesignIds().size(), designEvents) << "no completion sent anything";
   EXPECT_EQ(gc.energyContainer->currentEnergyCells, 4);
-  EXPECT_EQ(gc._500Coins_watchedAdCount, 0);
+  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 0);
   ASSERT_TRUE(g.StepUntilRewardedReady()) << "the next ad arrives";
 }
 

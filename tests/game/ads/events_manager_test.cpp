@@ -104,10 +104,10 @@ TEST(EventsManager, SendDesignEventSendsTheIdWithoutAValue) {
   AdsGame g({.loadScene = false});
   g.h().Step();
   const size_t from = g.EventCount();
-  game::SendDesignEvent("Gameplay:No_Internt_Popup");
+  game::SendDesignEvent(g.h().engine(), "Gameplay:No_Internt_Popup");
   EXPECT_EQ(g.EventsFrom(from),
             (std::vector<EventRecord>{DesignEvent{"Gameplay:No_Internt_Popup", std::nullopt}}));
-  EXPECT_EQ(game::ProductAnalyticsService(), g.host->analytics.get());
+  EXPECT_EQ(game::ProductAnalyticsService(g.h().engine()), g.host->analytics.get());
 }
 
 TEST(EventsManager, ALockOfFifteenSecondsInLevelFiveSendsItsTwoDesignEventsInOrder) {
@@ -139,8 +139,8 @@ TEST(EventsManager, WithoutServicesTheSendersDoNothing) {
   testing_support::GameHarness h;
   engine::SceneObject& obj = game::CreateFirebaseObject(h.engine());
   obj.SetActive(true);
-  EXPECT_EQ(game::ProductAnalyticsService(), nullptr);
-  game::SendDesignEvent("Gameplay:Nothing");
+  EXPECT_EQ(game::ProductAnalyticsService(h.engine()), nullptr);
+  game::SendDesignEvent(h.engine(), "Gameplay:Nothing");
   game::LogLevelStarted(2);
   EXPECT_EQ(h.log().Count("Prog:: Start:Episode1:Level2"), 1u);
   h.Step();

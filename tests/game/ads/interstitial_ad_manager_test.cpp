@@ -51,10 +51,12 @@ TEST(InterstitialAdManager, TheNextLevelFollowsTheCloseOfAnInterstitial) {
   game::GameController* gc = &g.gc();
   ASSERT_TRUE(g.h().StepUntil([&] { return g.LogCount("LoadInterstitial") > 0; }, 2.0));
 
-  gc->is2500Coins = true; // marks this scene's controller: a fresh one starts without it
+  gc->coinOffers[4].requested =
+      true; // marks this scene's controller: a fresh one starts without it
   ASSERT_TRUE(g.StepUntilInterstitialReady());
   g.h().Step(2);
-  EXPECT_TRUE(game::GameController::Instance->is2500Coins) << "the level stays until the press";
+  EXPECT_TRUE(game::GameController::Instance->coinOffers[4].requested)
+      << "the level stays until the press";
   EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3);
   const size_t from = g.EventCount();
   gc->ShowAd_OnNextLevel();
@@ -63,7 +65,8 @@ TEST(InterstitialAdManager, TheNextLevelFollowsTheCloseOfAnInterstitial) {
   EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 4);
   g.h().Step();
   ASSERT_NE(game::GameController::Instance.get(), nullptr);
-  EXPECT_FALSE(game::GameController::Instance->is2500Coins) << "the scene was loaded again";
+  EXPECT_FALSE(game::GameController::Instance->coinOffers[4].requested)
+      << "the scene was loaded again";
   EXPECT_EQ(game::GameController::Instance->levelnumber, 5);
 
   const std::vector<std::string> expected = {"applovin:iad:iadShowCall",
@@ -108,14 +111,15 @@ TEST(InterstitialAdManager, ThePlayAgainFlagLoadsTheSameLevelOnce) {
   ASSERT_TRUE(g.StepUntilInterstitialReady());
   game::GameController* gc = &g.gc();
   gc->isLevelPlayAgain_Ad = true;
-  gc->is2500Coins = true; // marks this scene's controller
+  gc->coinOffers[4].requested = true; // marks this scene's controller
   g.interstitial().ShowInterstitialAd();
   ASSERT_TRUE(g.WatchAndClose());
   EXPECT_EQ(g.LogCount("Level Play Again"), 1u);
   EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3);
   g.h().Step();
   ASSERT_NE(game::GameController::Instance.get(), nullptr);
-  EXPECT_FALSE(game::GameController::Instance->is2500Coins) << "the scene was loaded again";
+  EXPECT_FALSE(game::GameController::Instance->coinOffers[4].requested)
+      << "the scene was loaded again";
   EXPECT_EQ(game::GameController::Instance->levelnumber, 4);
 }
 
@@ -126,9 +130,9 @@ TEST(InterstitialAdManager, ACloseWithNoFlagOnlyReloads) {
   g.interstitial().ShowInterstitialAd();
   ASSERT_TRUE(g.WatchAndClose());
   EXPECT_EQ(g.LogCount("LoadInterstitial"), 2u);
-  gc->is2500Coins = true;
+  gc->coinOffers[4].requested = true;
   g.h().Step(2);
-  EXPECT_TRUE(game::GameController::Instance->is2500Coins) << "the same scene goes on";
+  EXPECT_TRUE(game::GameController::Instance->coinOffers[4].requested) << "the same scene goes on";
   EXPECT_EQ(g.LogCount("Level Play Again"), 0u);
 }
 

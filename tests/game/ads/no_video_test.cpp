@@ -133,10 +133,10 @@ TEST(NoVideo, AFailedEnergyAdIsNotPaidByALaterCoinOfferAd) {
   // A coin offer of the store, with an ad that shows this time.
   ASSERT_TRUE(g.StepUntilRewardedReady());
   ASSERT_TRUE(g.h().Click(*ui.store)) << g.h().lastError();
-  ASSERT_TRUE(g.h().Click(*g.gc()._500WatchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(g.network->isShowing());
   ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_EQ(g.gc()._500Coins_watchedAdCount, 1);
+  EXPECT_EQ(g.gc().coinOffers[0].watchedAdCount, 1);
   EXPECT_EQ(g.f.energy()->currentEnergyCells, 8) << "the failed energy ad is not paid now";
 }
 
@@ -173,7 +173,7 @@ TEST(NoVideo, TheNoticeAndATilesMessageAreBothRead) {
   ASSERT_TRUE(g.f.TapDice()) << g.f.lastError();
   // While the die rolls and the piece walks, the player tries a coin offer of the store.
   ASSERT_TRUE(g.h().Click(*ui.store)) << g.h().lastError();
-  ASSERT_TRUE(g.h().Click(*g.gc()._500WatchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(TellsNoVideo(g));
   g.h().StepSeconds(6.0); // the walk has landed on the clue and its second has passed
   EXPECT_EQ(g.f.PopupText(ui.oneBtnPopUp), kNoVideo) << "the notice is not replaced";

@@ -18,31 +18,31 @@ TEST(CoinOffers, SeveralPendingOffersAreCompletedByOneCloseInOrder) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   f->engine().network.Force(true);
-  gc.Purchase_500_Coins();
-  gc.Purchase_1500_Coins();
+  gc.PurchaseCoinOffer(0);
+  gc.PurchaseCoinOffer(2);
   EXPECT_TRUE(gc.isCoinsReceived_Ad);
   // A rewarded advertisement closes: the routing clears its flag and runs the completion.
   gc.isCoinsReceived_Ad = false;
   gc.OnCoinsReceivedCallBack();
-  EXPECT_FALSE(gc.is500Coins);
-  EXPECT_FALSE(gc.is1500Coins);
+  EXPECT_FALSE(gc.coinOffers[0].requested);
+  EXPECT_FALSE(gc.coinOffers[2].requested);
   EXPECT_EQ(Coins(*f), 500) << "offer 1 paid; offer 3 counted 1 of 3";
-  EXPECT_EQ(gc._500addWatchedCountText->text(), "1");
-  EXPECT_EQ(gc._1500addWatchedCountText->text(), "1");
-  EXPECT_FALSE(gc._500WatchAdBtn->interactable);
-  EXPECT_TRUE(gc._1500WatchAdBtn->interactable);
+  EXPECT_EQ(gc.coinOffers[0].watchedCountText->text(), "1");
+  EXPECT_EQ(gc.coinOffers[2].watchedCountText->text(), "1");
+  EXPECT_FALSE(gc.coinOffers[0].watchAdBtn->interactable);
+  EXPECT_TRUE(gc.coinOffers[2].watchAdBtn->interactable);
 }
 
 TEST(CoinOffers, OfferTwoPaysOnItsSecondAdvertisement) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   for (int watched = 1; watched <= 2; ++watched) {
-    gc.is1000Coins = true;
+    gc.coinOffers[1].requested = true;
     gc.OnCoinsReceivedCallBack();
-    EXPECT_EQ(gc._1000addWatchedCountText->text(), std::to_string(watched));
+    EXPECT_EQ(gc.coinOffers[1].watchedCountText->text(), std::to_string(watched));
   }
   EXPECT_EQ(Coins(*f), 1000);
-  EXPECT_FALSE(gc._1000WatchAdBtn->interactable);
+  EXPECT_FALSE(gc.coinOffers[1].watchAdBtn->interactable);
 }
 
 TEST(CoinOffers, AnOfferNumberOutsideOneToFiveDoesNothing) {
@@ -56,34 +56,29 @@ TEST(CoinOffers, WithoutInternetNothingIsAskedFor) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   f->engine().network.Force(false);
-  gc.Purchase_2500_Coins();
+  gc.PurchaseCoinOffer(4);
   EXPECT_FALSE(gc.isCoinsReceived_Ad);
-  EXPECT_FALSE(gc.is2500Coins);
+  EXPECT_FALSE(gc.coinOffers[4].requested);
   EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
 }
 
 TEST(StorePanelController, StarPackagesNeedTheirPriceInCoins) {
   struct Case {
-    void (game::StorePanelController::*buy)();
+    size_t package; // of kStarPackages: 1, 3, 5, 10 and 15 stars
     int coins;
     int starsAdded;
     int coinsLeft;
   };
   const Case cases[] = {
-      {&game::StorePanelController::Buy_1_Star, 50, 1, 0},
-      {&game::StorePanelController::Buy_1_Star, 49, 0, 49},
-      {&game::StorePanelController::Buy_3_Stars, 130, 3, 30},
-      {&game::StorePanelController::Buy_5_Stars, 200, 5, 0},
-      {&game::StorePanelController::Buy_10_Stars, 299, 0, 299},
-      {&game::StorePanelController::Buy_15_Stars, 400, 15, 0},
-      {&game::StorePanelController::Buy_15_Stars, 399, 0, 399},
+      {0, 50, 1, 0},    {0, 49, 0, 49},  {1, 130, 3, 30},  {2, 200, 5, 0},
+      {3, 299, 0, 299}, {4, 400, 15, 0}, {4, 399, 0, 399},
   };
   for (const Case& c : cases) {
     auto f = Level();
     f->engine().prefs().SetInt("Coins", c.coins);
     f->engine().prefs().SetInt("Stars", 2);
     game::StorePanelController& store = *f->controller()->storePanelController;
-    (store.*c.buy)();
+    store.BuyStarPackage(game::kStarPackages[c.package]);
     EXPECT_EQ(Stars(*f), 2 + c.starsAdded) << c.coins << " coins";
     EXPECT_EQ(Coins(*f), c.coinsLeft) << c.coins << " coins";
     const bool refused = c.starsAdded == 0;

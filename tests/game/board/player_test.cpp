@@ -80,7 +80,7 @@ TEST(Player, MoveCountsBecomeSteps) {
     size_t endsOn; // of 8 tiles, from tile 0
     const char* shown;
   } cases[] = {
-      {1, MovementType::FORWARD, 6, "6"},   {6, MovementType::FORWARD, 1, "1"},
+      {1, MovementType::FORWARD, 1, "1"},   {6, MovementType::FORWARD, 6, "6"},
       {2, MovementType::FORWARD, 2, "2"},   {5, MovementType::FORWARD, 5, "5"},
       {1, MovementType::BACKWARDS, 7, "1"}, {6, MovementType::BACKWARDS, 2, "6"},
       {3, MovementType::BACKWARDS, 5, "3"}, {-2, MovementType::BACKWARDS, 6, "-2"},

@@ -38,10 +38,10 @@ int RollAndLand(Board& b) {
 
 // ---- the reading zone ----
 
-TEST(DiceCheckZoneScript, FaceNamesMapToTheValuesHandedOn) {
+TEST(DiceCheckZoneScript, FaceNamesMapToTheTilesWalked) {
   const std::pair<const char*, int> cases[] = {
-      {"Side1", 6}, {"Side2", 5}, {"Side3", 4}, {"Side4", 3}, {"Side5", 2},
-      {"Side6", 1}, {"Dice", 0},  {"side1", 0}, {"Side7", 0}, {"", 0},
+      {"Side1", 1}, {"Side2", 5}, {"Side3", 4}, {"Side4", 3}, {"Side5", 2},
+      {"Side6", 6}, {"Dice", 0},  {"side1", 0}, {"Side7", 0}, {"", 0},
   };
   for (const auto& [name, value] : cases)
     EXPECT_EQ(DiceCheckZoneScript::ValueOfFace(name), value) << name;

@@ -9,6 +9,10 @@ namespace {
 
 using front_end_testing::FrontEnd;
 
+// The package buttons, in price order.
+constexpr const char* kPackageButtons[] = {"Buy1Star", "Buy3Stars", "Buy5Stars", "Buy10Stars",
+                                           "Buy15Stars"};
+
 struct Shop : FrontEnd {
   explicit Shop(int coins, int stars) {
     h.prefs().SetInt("Coins", coins);
@@ -34,8 +38,7 @@ TEST(MenuShop, EachPackageCostsItsPriceAtTheThreshold) {
   for (const Package p : {Package{0, 50, 1}, Package{1, 100, 3}, Package{2, 200, 5},
                           Package{3, 300, 10}, Package{4, 400, 15}}) {
     Shop shop(p.price, 2);
-    ASSERT_TRUE(shop.h.Click(shop.ButtonNamed(game::kPackageButtonNames[p.index])))
-        << shop.h.lastError();
+    ASSERT_TRUE(shop.h.Click(shop.ButtonNamed(kPackageButtons[p.index]))) << shop.h.lastError();
     shop.h.Step();
     EXPECT_EQ(shop.coins(), 0) << p.price;
     EXPECT_EQ(shop.stars(), 2 + p.stars) << p.price;
@@ -47,7 +50,7 @@ TEST(MenuShop, EachPackageCostsItsPriceAtTheThreshold) {
 TEST(MenuShop, OneCoinShortShowsTheNoticeAfterATenthOfASecond) {
   for (const auto& [index, price] : {std::pair{0, 50}, std::pair{4, 400}}) {
     Shop shop(price - 1, 3);
-    ASSERT_TRUE(shop.h.Click(shop.ButtonNamed(game::kPackageButtonNames[index])));
+    ASSERT_TRUE(shop.h.Click(shop.ButtonNamed(kPackageButtons[index])));
     EXPECT_FALSE(shop.Shows(game::kNotEnoughCoinsNoticeName)) << price;
     shop.h.StepSeconds(0.1);
     shop.h.Step();
@@ -67,14 +70,14 @@ TEST(MenuShop, OneCoinShortShowsTheNoticeAfterATenthOfASecond) {
 TEST(MenuShop, StarsStopAtTheLargestTotal) {
   const int top = std::numeric_limits<std::int32_t>::max();
   Shop shop(400, top - 5);
-  ASSERT_TRUE(shop.h.Click(shop.ButtonNamed(game::kPackageButtonNames[4])));
+  ASSERT_TRUE(shop.h.Click(shop.ButtonNamed(kPackageButtons[4])));
   EXPECT_EQ(shop.stars(), top);
   EXPECT_EQ(shop.coins(), 0);
 }
 
 TEST(MenuShop, TheMainScreenShowsWhatTheShopLeft) {
   Shop shop(1000, 0);
-  ASSERT_TRUE(shop.h.Click(shop.ButtonNamed(game::kPackageButtonNames[3])));
+  ASSERT_TRUE(shop.h.Click(shop.ButtonNamed(kPackageButtons[3])));
   ASSERT_TRUE(shop.h.Click(shop.ButtonNamed(game::kShopCloseButtonName)));
   shop.h.Step();
   EXPECT_EQ(shop.shown(game::kWalletCoinsName), "700");

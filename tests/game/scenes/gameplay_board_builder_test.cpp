@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/geometry.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/board/die_faces.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
 #include "game/board/player.hpp"
@@ -57,14 +58,12 @@ TEST(GamePlayBoard, RaisedDieReachesNoFaceOfTheZone) {
 }
 
 TEST(GamePlayBoard, RestingOrientationsWalkOneFiveFourThreeTwoSix) {
-  // The reading of pos[k] walks the piece this many tiles (the zone's value, then the swap of
-  // 1 and 6 in MovePlayer).
+  // The reading of pos[k] walks the piece this many tiles.
   const int expected[6] = {1, 5, 4, 3, 2, 6};
   for (int k = 0; k < 6; ++k) {
-    const int value = game::DiceCheckZoneScript::ValueOfFace("Side" + std::to_string(k + 1));
-    const int walked = value == 6 ? 1 : value == 1 ? 6 : value;
+    const int walked = game::DiceCheckZoneScript::ValueOfFace("Side" + std::to_string(k + 1));
     EXPECT_EQ(walked, expected[k]) << "pos[" << k << "]";
-    EXPECT_EQ(testing_support::OrientationForSteps(expected[k]), k);
+    EXPECT_EQ(game::FaceForSteps(expected[k]), k);
   }
 }
 

@@ -177,15 +177,16 @@ TEST_F(GamePlayPopups, StoreButtonsBuyStars) {
 TEST_F(GamePlayPopups, CoinOfferButtonsAskForTheirAdvertisement) {
   f.engine().network.Force(false);
   ASSERT_TRUE(f.harness().Click(*f.ui()->store));
-  ASSERT_TRUE(f.harness().Click(*f.controller()->_1500WatchAdBtn)) << f.harness().lastError();
+  ASSERT_TRUE(f.harness().Click(*f.controller()->coinOffers[2].watchAdBtn))
+      << f.harness().lastError();
   EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
   ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp, 0)) << f.lastError();
 
   f.engine().network.Force(true);
-  ASSERT_TRUE(f.harness().Click(*f.controller()->_1500WatchAdBtn));
+  ASSERT_TRUE(f.harness().Click(*f.controller()->coinOffers[2].watchAdBtn));
   EXPECT_TRUE(f.controller()->isCoinsReceived_Ad);
-  EXPECT_TRUE(f.controller()->is1500Coins);
-  EXPECT_EQ(f.controller()->_1500addWatchedCountText->text(), "0");
+  EXPECT_TRUE(f.controller()->coinOffers[2].requested);
+  EXPECT_EQ(f.controller()->coinOffers[2].watchedCountText->text(), "0");
 }
 
 TEST_F(GamePlayPopups, VolumeSlidersShowAndStoreTheVolumes) {

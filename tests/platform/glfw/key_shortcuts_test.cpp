@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/input/key_shortcut.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
@@ -16,8 +17,9 @@ using engine::vec2;
 using engine::vec3;
 namespace keys = platform::glfw;
 
-// A screen in the reference layout: a display canvas with a home button and a pop-up canvas
-// above it, each pop-up a full-screen backdrop holding a panel with two buttons.
+// A screen in the reference layout: a display canvas with a button that Escape presses and a
+// pop-up canvas above it, each pop-up a full-screen backdrop holding a panel with two buttons.
+// The names mean nothing to the shortcuts: only the KeyShortcut marks do.
 class KeyShortcutsTest : public testing::Test {
 protected:
   SceneObject& Canvas(const char* name, int sortOrder) {
@@ -39,6 +41,16 @@ protected:
     auto& b = o.AddComponent<engine::Button>();
     b.targetGraphic = &image;
     b.onClick.AddListener([this, name] { clicked += name + ";"; });
+    return b;
+  }
+  engine::Button& EscapeKeyButton(SceneObject& parent, std::string name, vec2 offset) {
+    engine::Button& b = Button(parent, std::move(name), offset);
+    b.gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
+    return b;
+  }
+  engine::Button& LinkButton(SceneObject& parent, std::string name, vec2 offset) {
+    engine::Button& b = Button(parent, std::move(name), offset);
+    b.gameObject().AddComponent<engine::KeyShortcut>().access = engine::KeyAccess::NeverPressed;
     return b;
   }
   // A pop-up whose root is its backdrop.
@@ -64,7 +76,7 @@ protected:
 
 TEST_F(KeyShortcutsTest, EnterPressesTheFirstButtonOfTheOpenPopup) {
   SceneObject& hud = Canvas("Hud", 0);
-  Button(hud, "HomeBtn", vec2(400, 850));
+  EscapeKeyButton(hud, "Exit", vec2(400, 850));
   Popup(Canvas("Popups", 10), "Objective");
   Settle();
   EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("ObjectiveOne"));
@@ -89,7 +101,7 @@ TEST_F(KeyShortcutsTest, TheTopMostPopupIsTheOneEnterAnswers) {
 
 TEST_F(KeyShortcutsTest, WithoutAnOpenPopupEnterPressesNothing) {
   SceneObject& hud = Canvas("Hud", 0);
-  Button(hud, "HomeBtn", vec2(400, 850));
+  EscapeKeyButton(hud, "Exit", vec2(400, 850));
   Popup(Canvas("Popups", 10), "Objective").SetActive(false);
   Settle();
   EXPECT_EQ(keys::FirstPopupButton(engine()), nullptr);
@@ -108,11 +120,19 @@ TEST_F(KeyShortcutsTest, ABackdropBesideItsPanelMarksThePanelsPopupAndLinksAreSk
   dim.AddComponent<engine::Image>();
   SceneObject& panel = Element(popup, "ConsentPanel", vec2(900, 1100), vec2(0, 0));
   panel.AddComponent<engine::Image>();
-  Button(panel, "PrivacyButton", vec2(-220, -180));
-  Button(panel, "TermsButton", vec2(220, -180));
+  LinkButton(panel, "PageOne", vec2(-220, -180));
+  LinkButton(panel, "PageTwo", vec2(220, -180));
   Button(panel, "AgreeButton", vec2(0, -420));
   Settle();
   EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("AgreeButton"));
+}
+
+TEST_F(KeyShortcutsTest, NamesAloneMakeNoShortcut) {
+  SceneObject& hud = Canvas("Hud", 0);
+  Button(hud, "HomeBtn", vec2(400, 850));
+  Settle();
+  EXPECT_EQ(keys::EscapeButton(engine()), nullptr) << "no button carries the Escape shortcut";
+  EXPECT_FALSE(keys::PressHome(engine()));
 }
 
 TEST_F(KeyShortcutsTest, ButtonsThatCannotBePressedAreSkipped) {
@@ -126,16 +146,16 @@ TEST_F(KeyShortcutsTest, ButtonsThatCannotBePressedAreSkipped) {
 
 TEST_F(KeyShortcutsTest, EscapePressesTheHomeButtonOnlyWhenNothingCoversIt) {
   SceneObject& hud = Canvas("Hud", 0);
-  Button(hud, "HomeBtn", vec2(400, 850));
+  EscapeKeyButton(hud, "Exit", vec2(400, 850));
   SceneObject& popup = Popup(Canvas("Popups", 10), "Objective");
   Settle();
-  EXPECT_EQ(keys::HomeButton(engine()), nullptr) << "the pop-up's backdrop covers it";
+  EXPECT_EQ(keys::EscapeButton(engine()), nullptr) << "the pop-up's backdrop covers it";
   EXPECT_FALSE(keys::PressHome(engine()));
   popup.SetActive(false);
-  EXPECT_EQ(keys::HomeButton(engine()), ButtonNamed("HomeBtn"));
+  EXPECT_EQ(keys::EscapeButton(engine()), ButtonNamed("Exit"));
   EXPECT_TRUE(keys::PressHome(engine()));
   h.Step();
-  EXPECT_EQ(clicked, "HomeBtn;");
+  EXPECT_EQ(clicked, "Exit;");
 }
 
 // A die in front of a camera, counting the taps that reach it.
@@ -151,8 +171,9 @@ protected:
     SceneObject& cam = engine().CreateObject("MainCamera");
     cam.localPosition = vec3(0, 0, 10);
     cam.AddComponent<engine::Camera>();
-    die = &engine().CreateObject("Dice");
+    die = &engine().CreateObject("Cube");
     die->AddComponent<engine::BoxCollider>().size = vec3(1.4f);
+    die->AddComponent<engine::KeyShortcut>().key = engine::Key::Space;
     counter = &die->AddComponent<TapCounter>();
     h.Step();
   }
@@ -161,7 +182,7 @@ protected:
 };
 
 TEST_F(DieShortcutTest, SpaceTapsTheDieWhereItShows) {
-  const auto point = keys::DieTapPoint(engine());
+  const auto point = keys::SpaceTapPoint(engine());
   ASSERT_TRUE(point.has_value());
   EXPECT_NEAR(point->x, engine().screenWidth / 2.0f, 1.0f);
   EXPECT_NEAR(point->y, engine().screenHeight / 2.0f, 1.0f);
@@ -170,16 +191,24 @@ TEST_F(DieShortcutTest, SpaceTapsTheDieWhereItShows) {
   EXPECT_EQ(counter->taps, 1);
 }
 
+TEST_F(DieShortcutTest, WithoutTheShortcutSpaceTapsNothing) {
+  die->GetComponent<engine::KeyShortcut>()->key = engine::Key::Count;
+  EXPECT_FALSE(keys::SpaceTapPoint(engine()).has_value());
+  EXPECT_FALSE(keys::TapDie(engine()));
+  h.Step();
+  EXPECT_EQ(counter->taps, 0);
+}
+
 TEST_F(DieShortcutTest, NoTapWhereTheDieIsCoveredHiddenOrBehindTheCamera) {
   SceneObject& popup = Popup(Canvas("Popups", 10), "Objective");
   Settle();
-  EXPECT_FALSE(keys::DieTapPoint(engine()).has_value()) << "covered by a pop-up";
+  EXPECT_FALSE(keys::SpaceTapPoint(engine()).has_value()) << "covered by a pop-up";
   popup.SetActive(false);
   die->SetActive(false);
-  EXPECT_FALSE(keys::DieTapPoint(engine()).has_value()) << "hidden";
+  EXPECT_FALSE(keys::SpaceTapPoint(engine()).has_value()) << "hidden";
   die->SetActive(true);
   die->localPosition = vec3(0, 0, 20);
-  EXPECT_FALSE(keys::DieTapPoint(engine()).has_value()) << "behind the camera";
+  EXPECT_FALSE(keys::SpaceTapPoint(engine()).has_value()) << "behind the camera";
   EXPECT_FALSE(keys::TapDie(engine()));
   h.Step();
   EXPECT_EQ(counter->taps, 0);

@@ -1,0 +1,30 @@
+#include "game/board/store_offers.hpp"
+
+namespace game {
+
+namespace {
+std::string Counted(int count, const char* singular, const char* plural) {
+  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+} // namespace
+
+std::string StarPackageCaption(const StarPackage& package, CaptionStyle style) {
+  const bool capital = style == CaptionStyle::Capitalized;
+  return Counted(package.stars, capital ? "Star" : "star", capital ? "Stars" : "stars") + " - " +
+         Counted(package.price, capital ? "Coin" : "coin", capital ? "Coins" : "coins");
+}
+
+std::string StarPackageButtonName(const StarPackage& package) {
+  return "Buy" + std::to_string(package.stars) + (package.stars == 1 ? "Star" : "Stars");
+}
+
+std::string CoinOfferCaption(const CoinOffer& offer) {
+  return "Watch " + Counted(offer.adsNeeded, "ad", "ads") + ": " + std::to_string(offer.coins) +
+         " coins";
+}
+
+std::string CoinOfferName(const CoinOffer& offer) {
+  return "Offer" + std::to_string(offer.coins);
+}
+
+} // namespace game

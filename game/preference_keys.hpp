@@ -1,0 +1,16 @@
+#pragma once
+// The names under which the game keeps its state in the preference store. They are the saved
+// file's format: a renamed key loses what players have stored under the old one.
+
+namespace game::prefkey {
+
+inline constexpr const char* kCoins = "Coins";
+inline constexpr const char* kStars = "Stars";
+inline constexpr const char* kStartingLevel = "STARTING_LEVEL"; // the level a new game opens
+inline constexpr const char* kLastLevel = "LAST_LEVEL";         // the furthest level reached
+inline constexpr const char* kGameVolume = "_GAMEVOLUME";
+inline constexpr const char* kMusic = "_MUSIC";
+inline constexpr const char* kConsent = "consent";
+inline constexpr const char* kConsentAgreed = "agreed"; // the value kept under kConsent
+
+} // namespace game::prefkey
