@@ -1,6 +1,7 @@
 #pragma once
 // Base of every behaviour attached to a scene object. All hooks are optional overrides; the
 // engine calls them in the order documented in Engine::Step.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -65,7 +66,22 @@ protected:
 private:
   friend class SceneObject;
   friend class Engine;
+  friend class Scheduler;
   void ForgetSlots() { ExpireRefs(); } // every Ref and slot pointing here reads null
+
+  // Places in the engine's lists, so that leaving them costs the same at any scene size.
+  static constexpr uint32_t kNoPlace = UINT32_MAX;
+  enum HookList : uint8_t {
+    kStartList,
+    kUpdateList,
+    kLateUpdateList,
+    kFixedUpdateList,
+    kHookLists
+  };
+  uint32_t registryPlace_ = kNoPlace;
+  uint32_t hookPlace_[kHookLists] = {kNoPlace, kNoPlace, kNoPlace, kNoPlace};
+  uint32_t destroyQueuePlace_ = kNoPlace;
+  uint32_t liveSequences_ = 0; // sequences and delayed invocations it owns that still run
 
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;

@@ -107,6 +107,8 @@ public:
 
   // A counter that only grows, for ordering events within a run.
   uint64_t NextStamp() { return ++stamp_; }
+  // Stamps of cached world transforms (SceneObject::worldStamp).
+  uint64_t NextTransformStamp() { return ++transformStamp_; }
 
   // Loads the named scene now, outside any frame (start-up, tests).
   void LoadSceneNow(std::string_view name);
@@ -132,15 +134,23 @@ private:
   void Unregister(Component& c);
   void PerformSceneLoad(int entryIndex);
   void CompactComponents();
+  void LeaveHookList(Component& c, Component::HookList list);
+  template <class Call>
+  void RunHookList(Component::HookList list, bool Component::*none, Call call);
 
   std::unique_ptr<PreferenceStore> prefs_;
   std::vector<std::unique_ptr<SceneObject>> sceneRoots_;
   std::vector<std::unique_ptr<SceneObject>> persistentRoots_;
   std::vector<Component*> components_; // creation order; null once destroyed
+  // Per hook, in creation order, the components it may still be called on (those yet to
+  // start; those whose Update, LateUpdate, FixedUpdate is not the base's); null once they leave.
+  std::vector<Component*> hookLists_[Component::kHookLists];
+  bool hookListDirty_[Component::kHookLists] = {};
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool building_ = false;
   uint64_t stamp_ = 0;
+  uint64_t transformStamp_ = 0;
   bool componentsDirty_ = false;
 };
 

@@ -47,6 +47,8 @@ private:
     bool dead = false;
     uint64_t parent = 0; // the sequence awaiting this one, if any
   };
+  void Push(Entry e);
+  void MarkDead(Entry& e);
   bool IsReady(const Wait& w) const;
   void Resume(size_t index);
   void Compact();

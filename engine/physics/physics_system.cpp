@@ -1,14 +1,15 @@
 #include "engine/physics/physics_system.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/engine.hpp"
 #include "engine/physics/box_collider.hpp"
 
 namespace engine {
 
-Obb BoxCollider::WorldBox() const {
-  const mat4 m = gameObject().WorldMatrix();
+namespace {
+Obb ComputeWorldBox(const mat4& m, vec3 center, vec3 size) {
   Obb box;
   box.center = vec3(m * vec4(center, 1.0f));
   for (int i = 0; i < 3; ++i) {
@@ -18,6 +19,25 @@ Obb BoxCollider::WorldBox() const {
     box.halfExtents[i] = 0.5f * size[i] * len;
   }
   return box;
+}
+
+template <class T> bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
+const BoxCollider::BoxCache& BoxCollider::Box() const {
+  const SceneObject& o = gameObject();
+  const uint64_t objectStamp = o.worldStamp();
+  BoxCache& c = box_;
+  if (c.stamp != 0 && c.objectStamp == objectStamp && Same(c.center, center) && Same(c.size, size))
+    return c;
+  c.objectStamp = objectStamp;
+  c.center = center;
+  c.size = size;
+  c.box = ComputeWorldBox(o.WorldMatrix(), center, size);
+  c.stamp = o.engine().NextTransformStamp();
+  return c;
 }
 
 void BoxCollider::OnAttach() {
@@ -61,6 +81,23 @@ void SendTriggerStay(SceneObject& to, BoxCollider& other) {
 }
 } // namespace
 
+// NOTE: a pair whose two boxes are what they were at the last step overlaps as it did then, so
+// the separating-axis test runs only for pairs where something moved, turned or resized.
+bool PhysicsSystem::TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own,
+                                    size_t place, const BoxCollider& other) {
+  const BoxCollider::BoxCache& box = other.Box();
+  if (trigger.overlapMemo_.size() < colliders_.size())
+    trigger.overlapMemo_.resize(colliders_.size());
+  BoxCollider::OverlapMemo& m = trigger.overlapMemo_[place];
+  if (m.other != &other || m.ownStamp != own.stamp || m.otherStamp != box.stamp) {
+    m.other = &other;
+    m.ownStamp = own.stamp;
+    m.otherStamp = box.stamp;
+    m.overlaps = Overlaps(own.box, box.box);
+  }
+  return m.overlaps;
+}
+
 void PhysicsSystem::FixedStep() {
   // FixedUpdate of every running component, then the trigger overlaps.
   engine_->FixedUpdateAll();
@@ -68,14 +105,15 @@ void PhysicsSystem::FixedStep() {
     BoxCollider* trigger = colliders_[i];
     if (!trigger->isTrigger || !trigger->isActiveAndEnabled())
       continue;
-    const Obb a = trigger->WorldBox();
+    // A copy: a handler below may move the trigger, which is seen at the next step.
+    const BoxCollider::BoxCache own = trigger->Box();
     for (size_t j = 0; j < colliders_.size(); ++j) {
       BoxCollider* other = colliders_[j];
       if (other == trigger || !other->isActiveAndEnabled())
         continue;
       if (&other->gameObject() == &trigger->gameObject())
         continue;
-      if (!Overlaps(a, other->WorldBox()))
+      if (!TriggerOverlaps(*trigger, own, j, *other))
         continue;
       SendTriggerStay(trigger->gameObject(), *other);
       if (!other->isTrigger)

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/geometry.hpp"
 
 namespace engine {
 
-class BoxCollider;
 class Engine;
 
 struct RaycastHit {
@@ -33,6 +33,8 @@ public:
 
 private:
   void FixedStep();
+  bool TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own, size_t place,
+                       const BoxCollider& other);
   Engine* engine_;
   std::vector<BoxCollider*> colliders_;
   int stepsTaken_ = 0;
