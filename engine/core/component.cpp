@@ -19,6 +19,8 @@ void Component::SetEnabled(bool value) {
   if (enabled_ == value)
     return;
   enabled_ = value;
+  if (owner_)
+    engine().RefreshRunnable(*this);
   if (!owner_ || engine().isBuildingScene() || !owner_->activeInHierarchy())
     return;
   if (value) {

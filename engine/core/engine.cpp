@@ -12,8 +12,10 @@ Engine::Engine(EngineConfig config)
   prefs_ = config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferenceStore>(log);
   scenes.log_ = &log;
   components_.reserve(4096);
-  for (auto& list : hookLists_)
-    list.reserve(4096);
+  for (int k = 0; k < Component::kHookLists; ++k) {
+    hookLists_[k].reserve(4096);
+    hookRunnable_[k].reserve(4096);
+  }
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(64);
 }
@@ -63,8 +65,11 @@ void Engine::Step(double dt) {
 
 void Engine::StartPending() {
   auto& list = hookLists_[Component::kStartList];
+  const auto& runnable = hookRunnable_[Component::kStartList];
   const size_t n = list.size(); // added by a Start: not before the next frame
   for (size_t i = 0; i < n; ++i) {
+    if (!runnable[i])
+      continue;
     Component* c = list[i];
     if (c && c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
@@ -79,8 +84,11 @@ void Engine::StartPending() {
 template <class Call>
 void Engine::RunHookList(Component::HookList which, bool Component::*none, Call call) {
   auto& list = hookLists_[which];
+  const auto& runnable = hookRunnable_[which];
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!runnable[i])
+      continue;
     Component* c = list[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled())
       continue;
@@ -109,6 +117,7 @@ void Engine::LeaveHookList(Component& c, Component::HookList which) {
   if (place == Component::kNoPlace)
     return;
   hookLists_[which][place] = nullptr;
+  hookRunnable_[which][place] = 0;
   place = Component::kNoPlace;
   hookListDirty_[which] = true;
 }
@@ -251,8 +260,17 @@ void Engine::Register(Component& c) {
   for (int k = 0; k < Component::kHookLists; ++k) {
     c.hookPlace_[k] = static_cast<uint32_t>(hookLists_[k].size());
     hookLists_[k].push_back(&c);
+    hookRunnable_[k].push_back(c.isActiveAndEnabled());
   }
   c.OnAttach();
+}
+
+void Engine::RefreshRunnable(Component& c) {
+  const uint8_t runnable = c.isActiveAndEnabled();
+  for (int k = 0; k < Component::kHookLists; ++k) {
+    if (c.hookPlace_[k] != Component::kNoPlace)
+      hookRunnable_[k][c.hookPlace_[k]] = runnable;
+  }
 }
 
 void Engine::Unregister(Component& c) {
@@ -366,15 +384,21 @@ void Engine::DestroyNow(SceneObject& o) {
 
 namespace {
 // Drops the nulls of a list and tells each component its new place.
-template <class Place> void CompactList(std::vector<Component*>& list, Place place) {
+template <class Place>
+void CompactList(std::vector<Component*>& list, Place place, std::vector<uint8_t>* beside) {
   size_t kept = 0;
-  for (Component* c : list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (c == nullptr)
       continue;
     place(*c) = static_cast<uint32_t>(kept);
+    if (beside)
+      (*beside)[kept] = (*beside)[i];
     list[kept++] = c;
   }
   list.resize(kept);
+  if (beside)
+    beside->resize(kept);
 }
 } // namespace
 
@@ -383,12 +407,15 @@ void Engine::CompactComponents() {
     if (!hookListDirty_[k])
       continue;
     hookListDirty_[k] = false;
-    CompactList(hookLists_[k], [k](Component& c) -> uint32_t& { return c.hookPlace_[k]; });
+    CompactList(
+        hookLists_[k], [k](Component& c) -> uint32_t& { return c.hookPlace_[k]; },
+        &hookRunnable_[k]);
   }
   if (!componentsDirty_)
     return;
   componentsDirty_ = false;
-  CompactList(components_, [](Component& c) -> uint32_t& { return c.registryPlace_; });
+  CompactList(
+      components_, [](Component& c) -> uint32_t& { return c.registryPlace_; }, nullptr);
 }
 
 void Engine::PerformSceneLoad(int entryIndex) {

@@ -135,6 +135,7 @@ private:
   void PerformSceneLoad(int entryIndex);
   void CompactComponents();
   void LeaveHookList(Component& c, Component::HookList list);
+  void RefreshRunnable(Component& c); // after a change of its active-and-enabled state
   template <class Call>
   void RunHookList(Component::HookList list, bool Component::*none, Call call);
 
@@ -145,6 +146,10 @@ private:
   // Per hook, in creation order, the components it may still be called on (those yet to
   // start; those whose Update, LateUpdate, FixedUpdate is not the base's); null once they leave.
   std::vector<Component*> hookLists_[Component::kHookLists];
+  // Beside each list, whether its component is active and enabled: a pass reads these bytes
+  // in a row and looks at a component only when its byte is set. Most components of a scene
+  // sit on inactive objects (pop-ups, menus) at any time.
+  std::vector<uint8_t> hookRunnable_[Component::kHookLists];
   bool hookListDirty_[Component::kHookLists] = {};
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -23,6 +23,8 @@ void SceneObject::RefreshActiveInHierarchy() {
   if (now == activeInHierarchy_)
     return; // the subtree below already agrees
   activeInHierarchy_ = now;
+  for (auto& c : components_)
+    engine_->RefreshRunnable(*c);
   for (auto& c : children_)
     c->RefreshActiveInHierarchy();
 }
