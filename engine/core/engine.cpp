@@ -13,8 +13,7 @@ Engine::Engine(EngineConfig config)
   scenes.log_ = &log;
   components_.reserve(4096);
   for (int k = 0; k < Component::kHookLists; ++k) {
-    hookLists_[k].reserve(4096);
-    hookRunnable_[k].reserve(4096);
+    hookLists_[k].Reserve(4096);
   }
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(64);
@@ -64,13 +63,10 @@ void Engine::Step(double dt) {
 }
 
 void Engine::StartPending() {
-  auto& list = hookLists_[Component::kStartList];
-  const auto& runnable = hookRunnable_[Component::kStartList];
+  HookList& list = hookLists_[Component::kStartList];
   const size_t n = list.size(); // added by a Start: not before the next frame
-  for (size_t i = 0; i < n; ++i) {
-    if (!runnable[i])
-      continue;
-    Component* c = list[i];
+  for (size_t i = list.NextRunnable(0, n); i < n; i = list.NextRunnable(i + 1, n)) {
+    Component* c = list.at(i);
     if (c && c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       LeaveHookList(*c, Component::kStartList);
@@ -83,17 +79,14 @@ void Engine::StartPending() {
 // whose hook turns out to be the base's leaves the list.
 template <class Call>
 void Engine::RunHookList(Component::HookList which, bool Component::*none, Call call) {
-  auto& list = hookLists_[which];
-  const auto& runnable = hookRunnable_[which];
+  HookList& list = hookLists_[which];
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!runnable[i])
-      continue;
-    Component* c = list[i];
+  for (size_t i = list.NextRunnable(0, n); i < n; i = list.NextRunnable(i + 1, n)) {
+    Component* c = list.at(i);
     if (!c || !c->started_ || !c->isActiveAndEnabled())
       continue;
     call(*c);
-    if (list[i] == c && c->*none)
+    if (list.at(i) == c && c->*none)
       LeaveHookList(*c, which);
   }
 }
@@ -116,10 +109,8 @@ void Engine::LeaveHookList(Component& c, Component::HookList which) {
   uint32_t& place = c.hookPlace_[which];
   if (place == Component::kNoPlace)
     return;
-  hookLists_[which][place] = nullptr;
-  hookRunnable_[which][place] = 0;
+  hookLists_[which].Remove(place);
   place = Component::kNoPlace;
-  hookListDirty_[which] = true;
 }
 
 void Engine::FinishFrame() {
@@ -258,18 +249,16 @@ void Engine::Register(Component& c) {
   c.registryPlace_ = static_cast<uint32_t>(components_.size());
   components_.push_back(&c);
   for (int k = 0; k < Component::kHookLists; ++k) {
-    c.hookPlace_[k] = static_cast<uint32_t>(hookLists_[k].size());
-    hookLists_[k].push_back(&c);
-    hookRunnable_[k].push_back(c.isActiveAndEnabled());
+    c.hookPlace_[k] = static_cast<uint32_t>(hookLists_[k].Add(&c, c.isActiveAndEnabled()));
   }
   c.OnAttach();
 }
 
 void Engine::RefreshRunnable(Component& c) {
-  const uint8_t runnable = c.isActiveAndEnabled();
+  const bool runnable = c.isActiveAndEnabled();
   for (int k = 0; k < Component::kHookLists; ++k) {
     if (c.hookPlace_[k] != Component::kNoPlace)
-      hookRunnable_[k][c.hookPlace_[k]] = runnable;
+      hookLists_[k].SetRunnable(c.hookPlace_[k], runnable);
   }
 }
 
@@ -382,40 +371,22 @@ void Engine::DestroyNow(SceneObject& o) {
   }
 }
 
-namespace {
-// Drops the nulls of a list and tells each component its new place.
-template <class Place>
-void CompactList(std::vector<Component*>& list, Place place, std::vector<uint8_t>* beside) {
-  size_t kept = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (c == nullptr)
-      continue;
-    place(*c) = static_cast<uint32_t>(kept);
-    if (beside)
-      (*beside)[kept] = (*beside)[i];
-    list[kept++] = c;
-  }
-  list.resize(kept);
-  if (beside)
-    beside->resize(kept);
-}
-} // namespace
-
 void Engine::CompactComponents() {
   for (int k = 0; k < Component::kHookLists; ++k) {
-    if (!hookListDirty_[k])
-      continue;
-    hookListDirty_[k] = false;
-    CompactList(
-        hookLists_[k], [k](Component& c) -> uint32_t& { return c.hookPlace_[k]; },
-        &hookRunnable_[k]);
+    hookLists_[k].Compact(
+        [k](Component& c, size_t place) { c.hookPlace_[k] = static_cast<uint32_t>(place); });
   }
   if (!componentsDirty_)
     return;
   componentsDirty_ = false;
-  CompactList(
-      components_, [](Component& c) -> uint32_t& { return c.registryPlace_; }, nullptr);
+  size_t kept = 0;
+  for (Component* c : components_) {
+    if (c == nullptr)
+      continue;
+    c->registryPlace_ = static_cast<uint32_t>(kept);
+    components_[kept++] = c;
+  }
+  components_.resize(kept);
 }
 
 void Engine::PerformSceneLoad(int entryIndex) {

@@ -17,6 +17,7 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/camera/camera_registry.hpp"
+#include "engine/core/hook_list.hpp"
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/ref.hpp"
@@ -145,12 +146,7 @@ private:
   std::vector<Component*> components_; // creation order; null once destroyed
   // Per hook, in creation order, the components it may still be called on (those yet to
   // start; those whose Update, LateUpdate, FixedUpdate is not the base's); null once they leave.
-  std::vector<Component*> hookLists_[Component::kHookLists];
-  // Beside each list, whether its component is active and enabled: a pass reads these bytes
-  // in a row and looks at a component only when its byte is set. Most components of a scene
-  // sit on inactive objects (pop-ups, menus) at any time.
-  std::vector<uint8_t> hookRunnable_[Component::kHookLists];
-  bool hookListDirty_[Component::kHookLists] = {};
+  HookList hookLists_[Component::kHookLists];
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool building_ = false;

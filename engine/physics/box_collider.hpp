@@ -43,6 +43,7 @@ private:
   };
   const BoxCache& Box() const;
   mutable BoxCache box_;
+  uint64_t checkedInRound_ = 0;          // the physics round in which box_ was last found current
   std::vector<OverlapMemo> overlapMemo_; // a trigger's, one per place of the physics list
 };
 

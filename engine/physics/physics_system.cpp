@@ -83,9 +83,17 @@ void SendTriggerStay(SceneObject& to, BoxCollider& other) {
 
 // NOTE: a pair whose two boxes are what they were at the last step overlaps as it did then, so
 // the separating-axis test runs only for pairs where something moved, turned or resized.
+const BoxCollider::BoxCache& PhysicsSystem::CurrentBox(BoxCollider& c) {
+  if (c.checkedInRound_ != round_) {
+    c.Box();
+    c.checkedInRound_ = round_;
+  }
+  return c.box_;
+}
+
 bool PhysicsSystem::TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own,
-                                    size_t place, const BoxCollider& other) {
-  const BoxCollider::BoxCache& box = other.Box();
+                                    size_t place, BoxCollider& other) {
+  const BoxCollider::BoxCache& box = CurrentBox(other);
   if (trigger.overlapMemo_.size() < colliders_.size())
     trigger.overlapMemo_.resize(colliders_.size());
   BoxCollider::OverlapMemo& m = trigger.overlapMemo_[place];
@@ -101,12 +109,13 @@ bool PhysicsSystem::TriggerOverlaps(BoxCollider& trigger, const BoxCollider::Box
 void PhysicsSystem::FixedStep() {
   // FixedUpdate of every running component, then the trigger overlaps.
   engine_->FixedUpdateAll();
+  ++round_;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     BoxCollider* trigger = colliders_[i];
     if (!trigger->isTrigger || !trigger->isActiveAndEnabled())
       continue;
     // A copy: a handler below may move the trigger, which is seen at the next step.
-    const BoxCollider::BoxCache own = trigger->Box();
+    const BoxCollider::BoxCache own = CurrentBox(*trigger);
     for (size_t j = 0; j < colliders_.size(); ++j) {
       BoxCollider* other = colliders_[j];
       if (other == trigger || !other->isActiveAndEnabled())
@@ -115,6 +124,7 @@ void PhysicsSystem::FixedStep() {
         continue;
       if (!TriggerOverlaps(*trigger, own, j, *other))
         continue;
+      ++round_; // the handlers may move anything
       SendTriggerStay(trigger->gameObject(), *other);
       if (!other->isTrigger)
         SendTriggerStay(other->gameObject(), *trigger);
