@@ -110,6 +110,12 @@ public:
   uint64_t NextStamp() { return ++stamp_; }
   // Stamps of cached world transforms (SceneObject::worldStamp).
   uint64_t NextTransformStamp() { return ++transformStamp_; }
+  // While no game code runs (the physics layer's trigger tests), a world transform read once
+  // is current for the rest of the round and is not checked against its parents again.
+  // Between rounds (0) every read checks.
+  uint64_t transformRound() const { return transformRound_; }
+  void BeginTransformRound() { transformRound_ = ++transformStamp_; }
+  void EndTransformRound() { transformRound_ = 0; }
 
   // Loads the named scene now, outside any frame (start-up, tests).
   void LoadSceneNow(std::string_view name);
@@ -152,6 +158,7 @@ private:
   bool building_ = false;
   uint64_t stamp_ = 0;
   uint64_t transformStamp_ = 0;
+  uint64_t transformRound_ = 0;
   bool componentsDirty_ = false;
 };
 

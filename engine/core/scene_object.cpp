@@ -116,10 +116,14 @@ bool SceneObject::WorldIsCurrent(const WorldCache* parent) const {
 // NOTE: the products are the ones an uncached walk up the parents makes, in the same order, so
 // a cached value is bit for bit the value it replaces.
 const SceneObject::WorldCache& SceneObject::World() const {
+  WorldCache& c = world_;
+  const uint64_t round = engine_->transformRound();
+  if (round != 0 && c.checkedInRound == round)
+    return c;
+  c.checkedInRound = round;
   const WorldCache* parent = parent_ ? &parent_->World() : nullptr;
   if (WorldIsCurrent(parent))
-    return world_;
-  WorldCache& c = world_;
+    return c;
   c.position = localPosition;
   c.rotation = localRotation;
   c.scale = localScale;

@@ -112,6 +112,7 @@ private:
     const SceneObject* parent = nullptr;
     uint64_t parentStamp = 0;
     uint64_t stamp = 0; // 0: not computed yet
+    uint64_t checkedInRound = 0;
     mat4 world{1.0f};
     quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     vec3 lossyScale{1.0f};

@@ -33,6 +33,7 @@ private:
     vec3 size{0.0f};
     Obb box;
     uint64_t stamp = 0;
+    uint64_t checkedInRound = 0; // see Engine::transformRound
   };
   // What a trigger last found against the collider at one place of the physics list.
   struct OverlapMemo {

@@ -28,8 +28,12 @@ template <class T> bool Same(const T& a, const T& b) {
 
 const BoxCollider::BoxCache& BoxCollider::Box() const {
   const SceneObject& o = gameObject();
-  const uint64_t objectStamp = o.worldStamp();
   BoxCache& c = box_;
+  const uint64_t round = o.engine().transformRound();
+  if (round != 0 && c.checkedInRound == round)
+    return c;
+  c.checkedInRound = round;
+  const uint64_t objectStamp = o.worldStamp();
   if (c.stamp != 0 && c.objectStamp == objectStamp && Same(c.center, center) && Same(c.size, size))
     return c;
   c.objectStamp = objectStamp;
@@ -83,17 +87,9 @@ void SendTriggerStay(SceneObject& to, BoxCollider& other) {
 
 // NOTE: a pair whose two boxes are what they were at the last step overlaps as it did then, so
 // the separating-axis test runs only for pairs where something moved, turned or resized.
-const BoxCollider::BoxCache& PhysicsSystem::CurrentBox(BoxCollider& c) {
-  if (c.checkedInRound_ != round_) {
-    c.Box();
-    c.checkedInRound_ = round_;
-  }
-  return c.box_;
-}
-
 bool PhysicsSystem::TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own,
-                                    size_t place, BoxCollider& other) {
-  const BoxCollider::BoxCache& box = CurrentBox(other);
+                                    size_t place, const BoxCollider& other) {
+  const BoxCollider::BoxCache& box = other.Box();
   if (trigger.overlapMemo_.size() < colliders_.size())
     trigger.overlapMemo_.resize(colliders_.size());
   BoxCollider::OverlapMemo& m = trigger.overlapMemo_[place];
@@ -109,13 +105,13 @@ bool PhysicsSystem::TriggerOverlaps(BoxCollider& trigger, const BoxCollider::Box
 void PhysicsSystem::FixedStep() {
   // FixedUpdate of every running component, then the trigger overlaps.
   engine_->FixedUpdateAll();
-  ++round_;
+  engine_->BeginTransformRound();
   for (size_t i = 0; i < colliders_.size(); ++i) {
     BoxCollider* trigger = colliders_[i];
     if (!trigger->isTrigger || !trigger->isActiveAndEnabled())
       continue;
     // A copy: a handler below may move the trigger, which is seen at the next step.
-    const BoxCollider::BoxCache own = CurrentBox(*trigger);
+    const BoxCollider::BoxCache own = trigger->Box();
     for (size_t j = 0; j < colliders_.size(); ++j) {
       BoxCollider* other = colliders_[j];
       if (other == trigger || !other->isActiveAndEnabled())
@@ -124,12 +120,14 @@ void PhysicsSystem::FixedStep() {
         continue;
       if (!TriggerOverlaps(*trigger, own, j, *other))
         continue;
-      ++round_; // the handlers may move anything
+      engine_->EndTransformRound(); // the handlers may move anything
       SendTriggerStay(trigger->gameObject(), *other);
       if (!other->isTrigger)
         SendTriggerStay(other->gameObject(), *trigger);
+      engine_->BeginTransformRound();
     }
   }
+  engine_->EndTransformRound();
 }
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, bool hitTriggers) const {

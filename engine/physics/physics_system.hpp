@@ -33,15 +33,11 @@ public:
 
 private:
   void FixedStep();
-  const BoxCollider::BoxCache& CurrentBox(BoxCollider& c);
   bool TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own, size_t place,
-                       BoxCollider& other);
+                       const BoxCollider& other);
   Engine* engine_;
   std::vector<BoxCollider*> colliders_;
   int stepsTaken_ = 0;
-  // A round is a stretch in which no game code runs, so no transform can change: a collider's
-  // box is checked once per round. A round ends with each trigger message.
-  uint64_t round_ = 0;
 };
 
 } // namespace engine
