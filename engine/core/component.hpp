@@ -25,15 +25,15 @@ public:
   virtual ~Component();
 
   // ---- hooks ----
-  // The base Update, LateUpdate and FixedUpdate only note that the component has none, so
-  // the engine stops calling it there; overrides need not call them.
+  // The base Update, LateUpdate, FixedUpdate and OnTriggerStay only note that the component
+  // has none, so the engine stops calling it there; overrides must not call them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() { noUpdate_ = true; }
   virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void FixedUpdate() { noFixedUpdate_ = true; }
-  virtual void OnTriggerStay(BoxCollider& /*other*/) {}
+  virtual void OnTriggerStay(BoxCollider& /*other*/) { noTriggerStay_ = true; }
   virtual void OnPointerDown() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -67,6 +67,7 @@ private:
   friend class SceneObject;
   friend class Engine;
   friend class Scheduler;
+  friend class PhysicsSystem;
   void ForgetSlots() { ExpireRefs(); } // every Ref and slot pointing here reads null
 
   // Places in the engine's lists, so that leaving them costs the same at any scene size.
@@ -92,6 +93,7 @@ private:
   bool noUpdate_ = false; // set by the base hooks: nothing to call
   bool noLateUpdate_ = false;
   bool noFixedUpdate_ = false;
+  bool noTriggerStay_ = false;
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 

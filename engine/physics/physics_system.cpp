@@ -74,16 +74,17 @@ void PhysicsSystem::Step() {
   stepsTaken_ += steps;
 }
 
-namespace {
-void SendTriggerStay(SceneObject& to, BoxCollider& other) {
+// Only game code ends the transform round: components known to have no handler are passed by.
+void PhysicsSystem::SendTriggerStay(SceneObject& to, BoxCollider& other) {
   auto& list = to.components();
   for (size_t i = 0; i < list.size(); ++i) {
     Component& c = *list[i];
-    if (c.isActiveAndEnabled())
-      c.OnTriggerStay(other);
+    if (c.noTriggerStay_ || !c.isActiveAndEnabled())
+      continue;
+    engine_->EndTransformRound(); // the handler may move anything
+    c.OnTriggerStay(other);
   }
 }
-} // namespace
 
 // NOTE: a pair whose two boxes are what they were at the last step overlaps as it did then, so
 // the separating-axis test runs only for pairs where something moved, turned or resized.
@@ -120,11 +121,11 @@ void PhysicsSystem::FixedStep() {
         continue;
       if (!TriggerOverlaps(*trigger, own, j, *other))
         continue;
-      engine_->EndTransformRound(); // the handlers may move anything
       SendTriggerStay(trigger->gameObject(), *other);
       if (!other->isTrigger)
         SendTriggerStay(other->gameObject(), *trigger);
-      engine_->BeginTransformRound();
+      if (engine_->transformRound() == 0)
+        engine_->BeginTransformRound();
     }
   }
   engine_->EndTransformRound();

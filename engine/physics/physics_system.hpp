@@ -9,6 +9,7 @@
 namespace engine {
 
 class Engine;
+class SceneObject;
 
 struct RaycastHit {
   BoxCollider* collider = nullptr;
@@ -33,6 +34,7 @@ public:
 
 private:
   void FixedStep();
+  void SendTriggerStay(SceneObject& to, BoxCollider& other);
   bool TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own, size_t place,
                        const BoxCollider& other);
   Engine* engine_;
