@@ -10,11 +10,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const {
-  assert(owner_ && "this component is not attached: add it with SceneObject::AddComponent");
-  return owner_->engine();
-}
-
 void Component::SetEnabled(bool value) {
   if (enabled_ == value)
     return;

@@ -1,6 +1,7 @@
 #pragma once
 // Base of every behaviour attached to a scene object. All hooks are optional overrides; the
 // engine calls them in the order documented in Engine::Step.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,7 +40,10 @@ public:
   virtual void OnDestroy() {}
 
   SceneObject& gameObject() const { return *owner_; }
-  Engine& engine() const;
+  Engine& engine() const {
+    assert(engine_ && "this component is not attached: add it with SceneObject::AddComponent");
+    return *engine_;
+  }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
@@ -85,6 +89,7 @@ private:
   uint32_t liveSequences_ = 0; // sequences and delayed invocations it owns that still run
 
   SceneObject* owner_ = nullptr;
+  Engine* engine_ = nullptr; // its owner's, kept here so a hook reaches it in one step
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

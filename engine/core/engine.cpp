@@ -76,14 +76,16 @@ void Engine::StartPending() {
 }
 
 // One pass in creation order over the components whose hook may do something; a component
-// whose hook turns out to be the base's leaves the list.
+// whose hook turns out to be the base's leaves the list. The list's bit says the component is
+// active and enabled, so the pass reads nothing of its object.
 template <class Call>
 void Engine::RunHookList(Component::HookList which, bool Component::*none, Call call) {
   HookList& list = hookLists_[which];
   const size_t n = list.size();
   for (size_t i = list.NextRunnable(0, n); i < n; i = list.NextRunnable(i + 1, n)) {
     Component* c = list.at(i);
-    if (!c || !c->started_ || !c->isActiveAndEnabled())
+    assert(c && c->isActiveAndEnabled() && "a hook list's bit is out of date");
+    if (!c->started_)
       continue;
     call(*c);
     if (list.at(i) == c && c->*none)

@@ -87,6 +87,7 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.owner_ = this;
+  ref.engine_ = engine_;
   components_.push_back(std::move(c));
   engine_->Register(ref);
   if (!engine_->isBuildingScene() && activeInHierarchy())

@@ -43,7 +43,7 @@ SequenceHandle Scheduler::Start(Component* owner, Sequence sequence) {
   h.promise().scheduler = this;
   const uint64_t id = nextId_++;
   h.promise().id = id;
-  Push(Entry{id, owner, h, {}, 0, {}, false, 0});
+  Push(MakeEntry(id, owner, h, 0));
   // The first step runs synchronously, before Start returns.
   Resume(entries_.size() - 1);
   return SequenceHandle{id};
@@ -60,13 +60,15 @@ bool Scheduler::StartChild(Sequence::Handle parent, Sequence sequence) {
   h.promise().scheduler = this;
   const uint64_t id = nextId_++;
   h.promise().id = id;
-  Push(Entry{id, owner, h, {}, 0, {}, false, parentId});
+  Push(MakeEntry(id, owner, h, parentId));
   const size_t index = entries_.size() - 1;
   ++resuming_;
   h.resume(); // may push new entries: refer to the child by index from here on
   --resuming_;
-  if (!h.done())
+  if (!h.done()) {
+    NoteWait(entries_[index], h.promise().wait);
     return true;
+  }
   MarkDead(entries_[index]);
   // Over in its first step: the parent goes on now, unless that step stopped it.
   return Find(parentId) == nullptr;
@@ -76,7 +78,10 @@ SequenceHandle Scheduler::Invoke(Component* owner, std::function<void()> call, d
                                  uint64_t tag) {
   const uint64_t id = nextId_++;
   Wait w{Wait::Kind::GameSeconds, time_->time + delay, time_->frameCount, {}};
-  Push(Entry{id, owner, {}, std::move(call), tag, std::move(w), false, 0});
+  Entry e{
+      .id = id, .owner = owner, .tag = tag, .call = std::move(call), .invokeWait = std::move(w)};
+  NoteWait(e, e.invokeWait);
+  Push(std::move(e));
   return SequenceHandle{id};
 }
 
@@ -150,18 +155,36 @@ size_t Scheduler::runningCount() const {
       std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
-bool Scheduler::IsReady(const Wait& w) const {
-  if (w.registeredFrame >= time_->frameCount)
+Scheduler::Entry Scheduler::MakeEntry(uint64_t id, Component* owner, Sequence::Handle coroutine,
+                                      uint64_t parent) {
+  Entry e;
+  e.id = id;
+  e.owner = owner;
+  e.coroutine = coroutine;
+  e.parent = parent;
+  return e;
+}
+
+void Scheduler::NoteWait(Entry& e, const Wait& w) {
+  e.dueKind = w.kind;
+  e.dueFrame = w.registeredFrame;
+  e.dueAt = w.until;
+}
+
+bool Scheduler::IsReady(const Entry& e) const {
+  if (e.dueFrame >= time_->frameCount)
     return false;
-  switch (w.kind) {
+  switch (e.dueKind) {
   case Wait::Kind::NextFrame:
     return true;
   case Wait::Kind::GameSeconds:
-    return time_->time + kClockEpsilon >= w.until;
+    return time_->time + kClockEpsilon >= e.dueAt;
   case Wait::Kind::RealSeconds:
-    return time_->unscaledTime + kClockEpsilon >= w.until;
-  case Wait::Kind::Until:
+    return time_->unscaledTime + kClockEpsilon >= e.dueAt;
+  case Wait::Kind::Until: {
+    const Wait& w = e.coroutine ? e.coroutine.promise().wait : e.invokeWait;
     return !w.predicate || w.predicate();
+  }
   case Wait::Kind::Child:
     return false; // resumed by the child's end
   }
@@ -174,6 +197,8 @@ void Scheduler::Resume(size_t index) {
   if (e.coroutine) {
     Sequence::Handle h = e.coroutine;
     h.resume(); // may push new entries: `e` must not be used after this line
+    if (!h.done())
+      NoteWait(entries_[index], h.promise().wait);
     if (h.done() && !entries_[index].dead) {
       MarkDead(entries_[index]);
       if (const uint64_t parent = entries_[index].parent)
@@ -200,8 +225,7 @@ void Scheduler::ResumeReady() {
     Entry& e = entries_[i];
     if (e.dead)
       continue;
-    const Wait& w = e.coroutine ? e.coroutine.promise().wait : e.invokeWait;
-    if (IsReady(w))
+    if (IsReady(e))
       Resume(i);
   }
   --resuming_;
