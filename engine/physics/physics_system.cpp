@@ -103,6 +103,22 @@ bool PhysicsSystem::TriggerOverlaps(BoxCollider& trigger, const BoxCollider::Box
   return m.overlaps;
 }
 
+// A component whose handler was never called may have one; the base marks those that do not.
+bool PhysicsSystem::Listens(BoxCollider& c) {
+  const uint64_t round = engine_->transformRound();
+  if (round != 0 && c.listensRound_ == round)
+    return c.listens_;
+  c.listensRound_ = round;
+  c.listens_ = false;
+  for (const auto& component : c.gameObject().components()) {
+    if (!component->noTriggerStay_) {
+      c.listens_ = true;
+      break;
+    }
+  }
+  return c.listens_;
+}
+
 void PhysicsSystem::FixedStep() {
   // FixedUpdate of every running component, then the trigger overlaps.
   engine_->FixedUpdateAll();
@@ -118,6 +134,9 @@ void PhysicsSystem::FixedStep() {
       if (other == trigger || !other->isActiveAndEnabled())
         continue;
       if (&other->gameObject() == &trigger->gameObject())
+        continue;
+      // NOTE: a pair whose messages nobody would handle is not tested: nothing could tell.
+      if (!Listens(*trigger) && (other->isTrigger || !Listens(*other)))
         continue;
       if (!TriggerOverlaps(*trigger, own, j, *other))
         continue;

@@ -35,6 +35,7 @@ public:
 private:
   void FixedStep();
   void SendTriggerStay(SceneObject& to, BoxCollider& other);
+  bool Listens(BoxCollider& c);
   bool TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own, size_t place,
                        const BoxCollider& other);
   Engine* engine_;
