@@ -127,18 +127,21 @@ void PhysicsSystem::FixedStep() {
     BoxCollider* trigger = colliders_[i];
     if (!trigger->isTrigger || !trigger->isActiveAndEnabled())
       continue;
-    // A copy: a handler below may move the trigger, which is seen at the next step.
-    const BoxCollider::BoxCache own = trigger->Box();
+    // A copy, taken when a pair first needs it (before any handler of this trigger's pairs
+    // runs): a handler may move the trigger, which is seen at the next step.
+    std::optional<BoxCollider::BoxCache> own;
     for (size_t j = 0; j < colliders_.size(); ++j) {
       BoxCollider* other = colliders_[j];
-      if (other == trigger || !other->isActiveAndEnabled())
-        continue;
-      if (&other->gameObject() == &trigger->gameObject())
+      if (other == trigger)
         continue;
       // NOTE: a pair whose messages nobody would handle is not tested: nothing could tell.
       if (!Listens(*trigger) && (other->isTrigger || !Listens(*other)))
         continue;
-      if (!TriggerOverlaps(*trigger, own, j, *other))
+      if (!other->isActiveAndEnabled() || &other->gameObject() == &trigger->gameObject())
+        continue;
+      if (!own)
+        own = trigger->Box();
+      if (!TriggerOverlaps(*trigger, *own, j, *other))
         continue;
       SendTriggerStay(trigger->gameObject(), *other);
       if (!other->isTrigger)
