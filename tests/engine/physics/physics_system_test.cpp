@@ -278,4 +278,28 @@ TEST(PhysicsSystem, AnObjectMovedByAHandlerIsSeenByTheTriggersTestedAfterIt) {
   EXPECT_EQ(bRec.lastOther, &blockBox);
 }
 
+TEST(PhysicsSystem, AHandlerAddedToAPairNobodyListenedToGetsItsStayAtTheNextStep) {
+  // Neither side has a handler for a second, so the pair is not tested; then one appears.
+  struct Case {
+    const char* label;
+    bool onTrigger;
+  };
+  for (const Case& k : {Case{"on the trigger", true}, Case{"on the solid", false}}) {
+    SCOPED_TRACE(k.label);
+    QuietEngine e;
+    Journal j;
+    auto& zone = e.CreateObject("zone");
+    auto& zoneBox = zone.AddComponent<engine::BoxCollider>();
+    zoneBox.isTrigger = true;
+    auto& dice = e.CreateObject("dice");
+    auto& diceBox = dice.AddComponent<engine::BoxCollider>();
+    dice.AddComponent<engine::RigidBody>().isKinematic = true;
+    StepFrames(e, 45);
+    auto& late = (k.onTrigger ? zone : dice).AddComponent<Recorder>(j, "late");
+    e.Step(kFrame);
+    EXPECT_EQ(late.triggerStays, 1);
+    EXPECT_EQ(late.lastOther, k.onTrigger ? &diceBox : &zoneBox);
+  }
+}
+
 } // namespace
