@@ -250,8 +250,8 @@ TEST_F(PhysicsTest, AColliderCarriedByItsParentIsSeen) {
 TEST(PhysicsSystem, AnObjectMovedByAHandlerIsSeenByTheTriggersTestedAfterIt) {
   // Zone A's handler moves the block into zone B within the same step; B comes later in the
   // list, so it reports the block in that step, as before anything was cached.
+  Journal j; // outlives the engine, whose tear-down still writes to it
   QuietEngine e;
-  Journal j;
   auto& a = e.CreateObject("zone A");
   auto& aBox = a.AddComponent<engine::BoxCollider>();
   aBox.isTrigger = true;
@@ -286,8 +286,8 @@ TEST(PhysicsSystem, AHandlerAddedToAPairNobodyListenedToGetsItsStayAtTheNextStep
   };
   for (const Case& k : {Case{"on the trigger", true}, Case{"on the solid", false}}) {
     SCOPED_TRACE(k.label);
+    Journal j; // outlives the engine, whose tear-down still writes to it
     QuietEngine e;
-    Journal j;
     auto& zone = e.CreateObject("zone");
     auto& zoneBox = zone.AddComponent<engine::BoxCollider>();
     zoneBox.isTrigger = true;
