@@ -1,6 +1,10 @@
-// The unattended game: the whole run from the splash to the main menu after the last level,
-// and what the bot and the transcript cost on top of each frame (time and heap allocations;
-// the frames on which an event is written allocate its text, the others should not).
+// The unattended game: the whole run from the splash to the main menu after the last level
+// with the real content, on one thread, and how many times faster than real time it plays
+// (x_real_time: seconds of game time per second of wall time; goal at least 10,000); then what
+// the bot and the transcript cost on top of each frame (time and heap allocations; the frames
+// on which an event is written allocate its text, the others should not).
+//
+//   build/release/bench/autoplay_run --benchmark_filter=WholeGame --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -56,8 +60,9 @@ void BM_AutoplayWholeGame(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(frames) / runs;
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AutoplayWholeGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayWholeGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Only the look after each frame: the transcript's observation and the bot's decision.
 void BM_AutoplayLookPerFrame(benchmark::State& state) {

@@ -1,11 +1,16 @@
-// One engine frame under a load heavier than a level of the game: 1,000 components that
-// update, 1,000 timed sequences waiting (some ending their wait every frame), 1,000 endless
-// tweens and 10 colliders inside a trigger. Reports the time per frame and the heap
-// allocations per steady-state frame (goal: none); a second benchmark reports the allocations
-// it takes to start and finish a sequence.
+// One engine frame under a load of N objects (1,000, 10,000, 100,000): N components that
+// update, N timed sequences waiting (some ending their wait every frame), N endless tweens and
+// 10 colliders inside a trigger. Reports the time per frame, the time per object
+// (s_per_object: the same at 100,000 as at 10,000 within 1.5x is the goal) and the heap
+// allocations per steady-state frame (goal: none). Then the time to set the load up and to
+// tear it down with a scene change (goal: 100 ms each at 100,000), and the allocations it
+// takes to start and finish a sequence.
+//
+//   build/release/bench/engine_frame --benchmark_filter=/100000
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "bench/support/alloc_counter.hpp"
 #include "engine/core/engine.hpp"
@@ -14,9 +19,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 45.0;
-constexpr int kComponents = 1000;
-constexpr int kSequences = 1000;
-constexpr int kTweens = 1000;
+constexpr int kSequences = 1000; // started and finished at once, in BM_SequenceStartAndFinish
 constexpr int kCollidersInTrigger = 10;
 
 class Spinner : public engine::Component {
@@ -49,25 +52,29 @@ struct Load {
 
   Load() {
     e.log.SetEchoToStderr(false);
+    e.scenes.Register("empty", 0, [](engine::Engine&) {});
+  }
+
+  void Build(int n) {
     auto& board = e.CreateObject("board");
     auto& host = board.AddComponent<engine::Component>();
-    for (int i = 0; i < kComponents; ++i) {
+    for (int i = 0; i < n; ++i) {
       auto& o = board.CreateChild("tile");
       o.localPosition = {static_cast<float>(i % 40), 0.0f, static_cast<float>(i / 40)};
       o.AddComponent<Spinner>();
-      if (i < kTweens / 2) {
-        e.tweens.LocalMoveY(o, 0.3f, 1.0f + 0.001f * static_cast<float>(i))
+      if (i < n / 2) {
+        e.tweens.LocalMoveY(o, 0.3f, 1.0f + 0.001f * static_cast<float>(i % 1000))
             .SetLoops(-1, engine::LoopType::Yoyo);
       }
     }
-    for (int i = 0; i < kTweens / 2; ++i) {
+    for (int i = 0; i < n / 2; ++i) {
       auto& o = e.CreateObject("spinner");
       e.tweens.Rotate(o, {0, 90, 0}, 0.5f, engine::RotateMode::Fast)
           .SetLoops(-1, engine::LoopType::Incremental)
           .SetEase(engine::Ease::Linear);
     }
-    for (int i = 0; i < kSequences; ++i)
-      host.StartCoroutine(Waiter(0.2 + 0.003 * i, &resumes));
+    for (int i = 0; i < n; ++i)
+      host.StartCoroutine(Waiter(0.2 + 0.003 * (i % 1000), &resumes));
 
     auto& zone = e.CreateObject("reading zone");
     auto& trigger = zone.AddComponent<engine::BoxCollider>();
@@ -81,14 +88,23 @@ struct Load {
       d.AddComponent<Reader>();
       d.AddComponent<engine::RigidBody>().isKinematic = true;
     }
-    // Warm-up: every component started, every container at its working size.
+  }
+
+  // Every component started, every container at its working size.
+  void WarmUp() {
     for (int i = 0; i < 200; ++i)
       e.Step(kFrame);
   }
+
+  // The scene changes: every object of the load goes.
+  void TearDown() { e.LoadSceneNow("empty"); }
 };
 
 void BM_EngineFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
   Load load;
+  load.Build(n);
+  load.WarmUp();
   std::uint64_t allocations = 0;
   const int resumesBefore = load.resumes;
   for (auto _ : state) {
@@ -101,8 +117,60 @@ void BM_EngineFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.counters["resumes_per_frame"] = benchmark::Counter(
       static_cast<double>(load.resumes - resumesBefore), benchmark::Counter::kAvgIterations);
+  state.counters["s_per_object"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
+
+// Creating the load: objects, components, tweens configured, sequences started, and the
+// first frame that wakes and starts them.
+void BM_SetUp(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto load = std::make_unique<Load>();
+    state.ResumeTiming();
+    load->Build(n);
+    load->e.Step(kFrame);
+    state.PauseTiming();
+    load.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SetUp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
+
+// Leaving the load's scene: OnDisable and OnDestroy of everything, tweens and sequences gone.
+void BM_TearDown(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto load = std::make_unique<Load>();
+    load->Build(n);
+    load->e.Step(kFrame);
+    state.ResumeTiming();
+    load->TearDown();
+    state.PauseTiming();
+    load.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TearDown)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
 
 // Starts 1,000 sequences that each wait a frame, and runs the frame in which they finish.
 void BM_SequenceStartAndFinish(benchmark::State& state) {

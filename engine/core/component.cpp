@@ -10,15 +10,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const {
-  assert(owner_ && "this component is not attached: add it with SceneObject::AddComponent");
-  return owner_->engine();
-}
-
 void Component::SetEnabled(bool value) {
   if (enabled_ == value)
     return;
   enabled_ = value;
+  if (owner_)
+    engine().RefreshRunnable(*this);
   if (!owner_ || engine().isBuildingScene() || !owner_->activeInHierarchy())
     return;
   if (value) {

@@ -1,6 +1,8 @@
 #pragma once
 // Base of every behaviour attached to a scene object. All hooks are optional overrides; the
 // engine calls them in the order documented in Engine::Step.
+#include <cassert>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,21 +26,24 @@ public:
   virtual ~Component();
 
   // ---- hooks ----
-  // The base Update, LateUpdate and FixedUpdate only note that the component has none, so
-  // the engine stops calling it there; overrides need not call them.
+  // The base Update, LateUpdate, FixedUpdate and OnTriggerStay only note that the component
+  // has none, so the engine stops calling it there; overrides must not call them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() { noUpdate_ = true; }
   virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void FixedUpdate() { noFixedUpdate_ = true; }
-  virtual void OnTriggerStay(BoxCollider& /*other*/) {}
+  virtual void OnTriggerStay(BoxCollider& /*other*/) { noTriggerStay_ = true; }
   virtual void OnPointerDown() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
   SceneObject& gameObject() const { return *owner_; }
-  Engine& engine() const;
+  Engine& engine() const {
+    assert(engine_ && "this component is not attached: add it with SceneObject::AddComponent");
+    return *engine_;
+  }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
@@ -65,9 +70,26 @@ protected:
 private:
   friend class SceneObject;
   friend class Engine;
+  friend class Scheduler;
+  friend class PhysicsSystem;
   void ForgetSlots() { ExpireRefs(); } // every Ref and slot pointing here reads null
 
+  // Places in the engine's lists, so that leaving them costs the same at any scene size.
+  static constexpr uint32_t kNoPlace = UINT32_MAX;
+  enum HookList : uint8_t {
+    kStartList,
+    kUpdateList,
+    kLateUpdateList,
+    kFixedUpdateList,
+    kHookLists
+  };
+  uint32_t registryPlace_ = kNoPlace;
+  uint32_t hookPlace_[kHookLists] = {kNoPlace, kNoPlace, kNoPlace, kNoPlace};
+  uint32_t destroyQueuePlace_ = kNoPlace;
+  uint32_t liveSequences_ = 0; // sequences and delayed invocations it owns that still run
+
   SceneObject* owner_ = nullptr;
+  Engine* engine_ = nullptr; // its owner's, kept here so a hook reaches it in one step
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -76,6 +98,7 @@ private:
   bool noUpdate_ = false; // set by the base hooks: nothing to call
   bool noLateUpdate_ = false;
   bool noFixedUpdate_ = false;
+  bool noTriggerStay_ = false;
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 

@@ -12,6 +12,9 @@ Engine::Engine(EngineConfig config)
   prefs_ = config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferenceStore>(log);
   scenes.log_ = &log;
   components_.reserve(4096);
+  for (int k = 0; k < Component::kHookLists; ++k) {
+    hookLists_[k].Reserve(4096);
+  }
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(64);
 }
@@ -60,41 +63,56 @@ void Engine::Step(double dt) {
 }
 
 void Engine::StartPending() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+  HookList& list = hookLists_[Component::kStartList];
+  const size_t n = list.size(); // added by a Start: not before the next frame
+  for (size_t i = list.NextRunnable(0, n); i < n; i = list.NextRunnable(i + 1, n)) {
+    Component* c = list.at(i);
+    if (c && c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      LeaveHookList(*c, Component::kStartList);
       c->Start();
     }
   }
 }
 
-void Engine::UpdateAll() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && !c->noUpdate_ && c->isActiveAndEnabled())
-      c->Update();
+// One pass in creation order over the components whose hook may do something; a component
+// whose hook turns out to be the base's leaves the list. The list's bit says the component is
+// active and enabled, so the pass reads nothing of its object.
+template <class Call>
+void Engine::RunHookList(Component::HookList which, bool Component::*none, Call call) {
+  HookList& list = hookLists_[which];
+  const size_t n = list.size();
+  for (size_t i = list.NextRunnable(0, n); i < n; i = list.NextRunnable(i + 1, n)) {
+    Component* c = list.at(i);
+    assert(c && c->isActiveAndEnabled() && "a hook list's bit is out of date");
+    if (!c->started_)
+      continue;
+    call(*c);
+    if (list.at(i) == c && c->*none)
+      LeaveHookList(*c, which);
   }
+}
+
+void Engine::UpdateAll() {
+  RunHookList(Component::kUpdateList, &Component::noUpdate_, [](Component& c) { c.Update(); });
 }
 
 void Engine::FixedUpdateAll() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && !c->noFixedUpdate_ && c->isActiveAndEnabled())
-      c->FixedUpdate();
-  }
+  RunHookList(Component::kFixedUpdateList, &Component::noFixedUpdate_,
+              [](Component& c) { c.FixedUpdate(); });
 }
 
 void Engine::LateUpdateAll() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && !c->noLateUpdate_ && c->isActiveAndEnabled())
-      c->LateUpdate();
-  }
+  RunHookList(Component::kLateUpdateList, &Component::noLateUpdate_,
+              [](Component& c) { c.LateUpdate(); });
+}
+
+void Engine::LeaveHookList(Component& c, Component::HookList which) {
+  uint32_t& place = c.hookPlace_[which];
+  if (place == Component::kNoPlace)
+    return;
+  hookLists_[which].Remove(place);
+  place = Component::kNoPlace;
 }
 
 void Engine::FinishFrame() {
@@ -117,7 +135,10 @@ void Engine::DestroyQueuedComponents() {
   const size_t n = componentDestroyQueue_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = componentDestroyQueue_[i];
-    if (c == nullptr || c->destroyed_)
+    if (c == nullptr)
+      continue;
+    c->destroyQueuePlace_ = Component::kNoPlace;
+    if (c->destroyed_)
       continue;
     bool ownerGoes = false;
     for (SceneObject* o = c->owner_; o; o = o->parent_)
@@ -139,6 +160,10 @@ void Engine::DestroyQueuedComponents() {
   }
   componentDestroyQueue_.erase(componentDestroyQueue_.begin(),
                                componentDestroyQueue_.begin() + static_cast<ptrdiff_t>(n));
+  for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+    if (Component* c = componentDestroyQueue_[i])
+      c->destroyQueuePlace_ = static_cast<uint32_t>(i);
+  }
 }
 
 void Engine::DestroyQueuedObjects() {
@@ -147,6 +172,7 @@ void Engine::DestroyQueuedObjects() {
     SceneObject* o = destroyQueue_[i];
     if (o == nullptr)
       continue;
+    o->destroyQueuePlace_ = Component::kNoPlace;
     bool ancestorGoes = false;
     for (SceneObject* p = o->parent_; p; p = p->parent_)
       ancestorGoes |= p->pendingDestroy_;
@@ -154,6 +180,10 @@ void Engine::DestroyQueuedObjects() {
       DestroyNow(*o);
   }
   destroyQueue_.erase(destroyQueue_.begin(), destroyQueue_.begin() + static_cast<ptrdiff_t>(n));
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    if (SceneObject* o = destroyQueue_[i])
+      o->destroyQueuePlace_ = static_cast<uint32_t>(i);
+  }
 }
 
 // ---- objects ----
@@ -169,16 +199,15 @@ void Engine::Destroy(SceneObject& object) {
   if (object.pendingDestroy_)
     return;
   object.pendingDestroy_ = true;
+  object.destroyQueuePlace_ = static_cast<uint32_t>(destroyQueue_.size());
   destroyQueue_.push_back(&object);
 }
 
 void Engine::Destroy(Component& component) {
-  if (component.destroyed_)
+  if (component.destroyed_ || component.destroyQueuePlace_ != Component::kNoPlace)
     return;
-  if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &component) ==
-      componentDestroyQueue_.end()) {
-    componentDestroyQueue_.push_back(&component);
-  }
+  component.destroyQueuePlace_ = static_cast<uint32_t>(componentDestroyQueue_.size());
+  componentDestroyQueue_.push_back(&component);
 }
 
 void Engine::DontDestroyOnLoad(SceneObject& root) {
@@ -219,24 +248,38 @@ SceneObject* Engine::Find(std::string_view name) const {
 // ---- lifecycle ----
 
 void Engine::Register(Component& c) {
+  c.registryPlace_ = static_cast<uint32_t>(components_.size());
   components_.push_back(&c);
+  for (int k = 0; k < Component::kHookLists; ++k) {
+    c.hookPlace_[k] = static_cast<uint32_t>(hookLists_[k].Add(&c, c.isActiveAndEnabled()));
+  }
   c.OnAttach();
+}
+
+void Engine::RefreshRunnable(Component& c) {
+  const bool runnable = c.isActiveAndEnabled();
+  for (int k = 0; k < Component::kHookLists; ++k) {
+    if (c.hookPlace_[k] != Component::kNoPlace)
+      hookLists_[k].SetRunnable(c.hookPlace_[k], runnable);
+  }
 }
 
 void Engine::Unregister(Component& c) {
   c.destroyed_ = true;
   c.ForgetSlots();
-  std::replace(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c,
-               static_cast<Component*>(nullptr));
+  if (c.destroyQueuePlace_ != Component::kNoPlace) {
+    componentDestroyQueue_[c.destroyQueuePlace_] = nullptr;
+    c.destroyQueuePlace_ = Component::kNoPlace;
+  }
   sequences.StopAllOf(&c);
   c.OnDetach();
-  for (auto& p : components_) {
-    if (p == &c) {
-      p = nullptr;
-      componentsDirty_ = true;
-      break;
-    }
+  if (c.registryPlace_ != Component::kNoPlace) {
+    components_[c.registryPlace_] = nullptr;
+    c.registryPlace_ = Component::kNoPlace;
+    componentsDirty_ = true;
   }
+  for (int k = 0; k < Component::kHookLists; ++k)
+    LeaveHookList(c, static_cast<Component::HookList>(k));
 }
 
 void Engine::EnableComponent(Component& c) {
@@ -305,17 +348,19 @@ void Engine::DestroyNow(SceneObject& o) {
       }
       for (size_t i = 0; i < n.children_.size(); ++i)
         (*this)(*n.children_[i]);
-      e.tweens.KillTarget(n);
-      if (n.pendingDestroy_)
-        std::replace(e.destroyQueue_.begin(), e.destroyQueue_.end(), &n,
-                     static_cast<SceneObject*>(nullptr));
+      n.ForgetRefs(); // its tweens die with it
+      if (n.destroyQueuePlace_ != Component::kNoPlace) {
+        e.destroyQueue_[n.destroyQueuePlace_] = nullptr;
+        n.destroyQueuePlace_ = Component::kNoPlace;
+      }
     }
   };
   Walk{*this}(o);
+  // From the back: a scene is torn down from its last root, in constant time per root.
   auto erase = [&o](std::vector<std::unique_ptr<SceneObject>>& v) {
-    for (auto it = v.begin(); it != v.end(); ++it) {
+    for (auto it = v.rbegin(); it != v.rend(); ++it) {
       if (it->get() == &o) {
-        v.erase(it);
+        v.erase(std::next(it).base());
         return true;
       }
     }
@@ -329,11 +374,21 @@ void Engine::DestroyNow(SceneObject& o) {
 }
 
 void Engine::CompactComponents() {
+  for (int k = 0; k < Component::kHookLists; ++k) {
+    hookLists_[k].Compact(
+        [k](Component& c, size_t place) { c.hookPlace_[k] = static_cast<uint32_t>(place); });
+  }
   if (!componentsDirty_)
     return;
   componentsDirty_ = false;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                    components_.end());
+  size_t kept = 0;
+  for (Component* c : components_) {
+    if (c == nullptr)
+      continue;
+    c->registryPlace_ = static_cast<uint32_t>(kept);
+    components_[kept++] = c;
+  }
+  components_.resize(kept);
 }
 
 void Engine::PerformSceneLoad(int entryIndex) {

@@ -17,6 +17,7 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/camera/camera_registry.hpp"
+#include "engine/core/hook_list.hpp"
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/ref.hpp"
@@ -110,6 +111,14 @@ public:
 
   // A counter that only grows, for ordering events within a run.
   uint64_t NextStamp() { return ++stamp_; }
+  // Stamps of cached world transforms (SceneObject::worldStamp).
+  uint64_t NextTransformStamp() { return ++transformStamp_; }
+  // While no game code runs (the physics layer's trigger tests), a world transform read once
+  // is current for the rest of the round and is not checked against its parents again.
+  // Between rounds (0) every read checks.
+  uint64_t transformRound() const { return transformRound_; }
+  void BeginTransformRound() { transformRound_ = ++transformStamp_; }
+  void EndTransformRound() { transformRound_ = 0; }
 
   // Loads the named scene now, outside any frame (start-up, tests).
   void LoadSceneNow(std::string_view name);
@@ -135,15 +144,24 @@ private:
   void Unregister(Component& c);
   void PerformSceneLoad(int entryIndex);
   void CompactComponents();
+  void LeaveHookList(Component& c, Component::HookList list);
+  void RefreshRunnable(Component& c); // after a change of its active-and-enabled state
+  template <class Call>
+  void RunHookList(Component::HookList list, bool Component::*none, Call call);
 
   std::unique_ptr<PreferenceStore> prefs_;
   std::vector<std::unique_ptr<SceneObject>> sceneRoots_;
   std::vector<std::unique_ptr<SceneObject>> persistentRoots_;
   std::vector<Component*> components_; // creation order; null once destroyed
+  // Per hook, in creation order, the components it may still be called on (those yet to
+  // start; those whose Update, LateUpdate, FixedUpdate is not the base's); null once they leave.
+  HookList hookLists_[Component::kHookLists];
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool building_ = false;
   uint64_t stamp_ = 0;
+  uint64_t transformStamp_ = 0;
+  uint64_t transformRound_ = 0;
   bool componentsDirty_ = false;
 };
 

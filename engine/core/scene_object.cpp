@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.hpp"
 
 #include <cassert>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.hpp"
@@ -17,12 +18,15 @@ SceneObject::~SceneObject() {
     components_.pop_back();
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_) {
-    if (!o->activeSelf_)
-      return false;
-  }
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_)
+    return; // the subtree below already agrees
+  activeInHierarchy_ = now;
+  for (auto& c : components_)
+    engine_->RefreshRunnable(*c);
+  for (auto& c : children_)
+    c->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool value) {
@@ -30,6 +34,7 @@ void SceneObject::SetActive(bool value) {
     return;
   const bool was = activeInHierarchy();
   activeSelf_ = value;
+  RefreshActiveInHierarchy();
   const bool now = activeInHierarchy();
   if (was == now || engine_->isBuildingScene())
     return;
@@ -65,6 +70,7 @@ SceneObject* SceneObject::FindDescendant(std::string_view name) const {
 SceneObject& SceneObject::CreateChild(std::string name) {
   auto child = std::make_unique<SceneObject>(*engine_, std::move(name));
   child->parent_ = this;
+  child->activeInHierarchy_ = activeInHierarchy_;
   SceneObject& ref = *child;
   children_.push_back(std::move(child));
   return ref;
@@ -81,6 +87,7 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.owner_ = this;
+  ref.engine_ = engine_;
   components_.push_back(std::move(c));
   engine_->Register(ref);
   if (!engine_->isBuildingScene() && activeInHierarchy())
@@ -93,20 +100,58 @@ mat4 SceneObject::LocalMatrix() const {
   return glm::scale(m, localScale);
 }
 
+namespace {
+// Bit for bit: a value written back unchanged keeps the cache, and -0 differs from 0.
+template <class T> bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
+bool SceneObject::WorldIsCurrent(const WorldCache* parent) const {
+  const WorldCache& c = world_;
+  return c.stamp != 0 && c.parent == parent_ && (!parent || parent->stamp == c.parentStamp) &&
+         Same(c.position, localPosition) && Same(c.rotation, localRotation) &&
+         Same(c.scale, localScale);
+}
+
+// NOTE: the products are the ones an uncached walk up the parents makes, in the same order, so
+// a cached value is bit for bit the value it replaces.
+const SceneObject::WorldCache& SceneObject::World() const {
+  WorldCache& c = world_;
+  const uint64_t round = engine_->transformRound();
+  if (round != 0 && c.checkedInRound == round)
+    return c;
+  c.checkedInRound = round;
+  const WorldCache* parent = parent_ ? &parent_->World() : nullptr;
+  if (WorldIsCurrent(parent))
+    return c;
+  c.position = localPosition;
+  c.rotation = localRotation;
+  c.scale = localScale;
+  c.parent = parent_;
+  c.parentStamp = parent ? parent->stamp : 0;
+  const mat4 local = LocalMatrix();
+  c.world = parent ? parent->world * local : local;
+  c.worldRotation = parent ? parent->worldRotation * localRotation : localRotation;
+  c.lossyScale = parent ? parent->lossyScale * localScale : localScale;
+  c.stamp = engine_->NextTransformStamp();
+  return c;
+}
+
 mat4 SceneObject::WorldMatrix() const {
-  return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  return World().world;
 }
 
 vec3 SceneObject::WorldPosition() const {
-  return parent_ ? vec3(parent_->WorldMatrix() * vec4(localPosition, 1.0f)) : localPosition;
+  return parent_ ? vec3(parent_->World().world * vec4(localPosition, 1.0f)) : localPosition;
 }
 
 quat SceneObject::WorldRotation() const {
-  return parent_ ? parent_->WorldRotation() * localRotation : localRotation;
+  return World().worldRotation;
 }
 
 vec3 SceneObject::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale : localScale;
+  return World().lossyScale;
 }
 
 void SceneObject::SetWorldPosition(vec3 p) {

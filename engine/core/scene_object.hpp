@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene: name, active flag, parent and ordered children, a transform and an
 // ordered list of owned components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,12 +11,14 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 
 namespace engine {
 
 class Engine;
 
-class SceneObject {
+// A `Ref` to a scene object reads null once its components' OnDestroy has run as it goes.
+class SceneObject : public RefTarget {
 public:
   SceneObject(Engine& engine, std::string name);
   SceneObject(const SceneObject&) = delete;
@@ -28,7 +31,7 @@ public:
 
   // ---- activation ----
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Runs OnEnable/OnDisable (and a first Awake) of the affected components at once.
   void SetActive(bool value);
 
@@ -69,6 +72,8 @@ public:
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // ---- transform ----
+  // The world values are cached: a read recomputes them only when these fields, or an
+  // ancestor's, have changed since the last read (so set them freely).
   vec3 localPosition{0.0f};
   quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   vec3 localScale{1.0f};
@@ -83,6 +88,9 @@ public:
   vec3 localEulerAngles() const { return EulerFromQuat(localRotation); }
   void SetLocalEulerAngles(vec3 degrees) { localRotation = QuatFromEuler(degrees); }
   vec3 Forward() const; // local -z in world space
+  // Changes whenever the world transform does (never repeats within an engine): a cache of
+  // something derived from it, like a collider's world box, is valid while this holds.
+  uint64_t worldStamp() const { return World().stamp; }
 
   bool isPendingDestroy() const { return pendingDestroy_; }
   bool persistent() const { return persistent_; }
@@ -91,15 +99,38 @@ private:
   friend class Engine;
   void Attach(std::unique_ptr<Component> c);
   void PropagateActivation(bool nowActive);
+  void RefreshActiveInHierarchy();
+  void ForgetRefs() {
+    ExpireRefs();
+  } // its tweens die with it // this object and its subtree, after a change of activeSelf
+
+  // The world transform and the local values and parent it was computed from.
+  struct WorldCache {
+    vec3 position{0.0f};
+    quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    vec3 scale{1.0f};
+    const SceneObject* parent = nullptr;
+    uint64_t parentStamp = 0;
+    uint64_t stamp = 0; // 0: not computed yet
+    uint64_t checkedInRound = 0;
+    mat4 world{1.0f};
+    quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    vec3 lossyScale{1.0f};
+  };
+  const WorldCache& World() const;
+  bool WorldIsCurrent(const WorldCache* parent) const;
 
   Engine* engine_;
   std::string name_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true; // active itself and every ancestor active
   bool pendingDestroy_ = false;
   bool persistent_ = false;
+  uint32_t destroyQueuePlace_ = Component::kNoPlace;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable WorldCache world_;
 };
 
 } // namespace engine

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
+
+#include "engine/core/component.hpp"
 
 namespace engine {
 
@@ -40,7 +43,7 @@ SequenceHandle Scheduler::Start(Component* owner, Sequence sequence) {
   h.promise().scheduler = this;
   const uint64_t id = nextId_++;
   h.promise().id = id;
-  entries_.push_back(Entry{id, owner, h, {}, 0, {}, false, 0});
+  Push(MakeEntry(id, owner, h, 0));
   // The first step runs synchronously, before Start returns.
   Resume(entries_.size() - 1);
   return SequenceHandle{id};
@@ -57,15 +60,16 @@ bool Scheduler::StartChild(Sequence::Handle parent, Sequence sequence) {
   h.promise().scheduler = this;
   const uint64_t id = nextId_++;
   h.promise().id = id;
-  entries_.push_back(Entry{id, owner, h, {}, 0, {}, false, parentId});
+  Push(MakeEntry(id, owner, h, parentId));
   const size_t index = entries_.size() - 1;
   ++resuming_;
   h.resume(); // may push new entries: refer to the child by index from here on
   --resuming_;
-  if (!h.done())
+  if (!h.done()) {
+    NoteWait(entries_[index], h.promise().wait);
     return true;
-  entries_[index].dead = true;
-  needsCompact_ = true;
+  }
+  MarkDead(entries_[index]);
   // Over in its first step: the parent goes on now, unless that step stopped it.
   return Find(parentId) == nullptr;
 }
@@ -74,24 +78,39 @@ SequenceHandle Scheduler::Invoke(Component* owner, std::function<void()> call, d
                                  uint64_t tag) {
   const uint64_t id = nextId_++;
   Wait w{Wait::Kind::GameSeconds, time_->time + delay, time_->frameCount, {}};
-  entries_.push_back(Entry{id, owner, {}, std::move(call), tag, std::move(w), false, 0});
+  Entry e{
+      .id = id, .owner = owner, .tag = tag, .call = std::move(call), .invokeWait = std::move(w)};
+  NoteWait(e, e.invokeWait);
+  Push(std::move(e));
   return SequenceHandle{id};
 }
 
+void Scheduler::Push(Entry e) {
+  if (e.owner)
+    ++e.owner->liveSequences_;
+  entries_.push_back(std::move(e));
+}
+
+void Scheduler::MarkDead(Entry& e) {
+  if (e.dead)
+    return;
+  e.dead = true;
+  needsCompact_ = true;
+  if (e.owner)
+    --e.owner->liveSequences_;
+}
+
+// Entries are kept in the order they were made, which is the order of their ids.
 Scheduler::Entry* Scheduler::Find(uint64_t id) {
-  for (auto& e : entries_) {
-    if (e.id == id && !e.dead)
-      return &e;
-  }
-  return nullptr;
+  return const_cast<Entry*>(std::as_const(*this).Find(id));
 }
 
 const Scheduler::Entry* Scheduler::Find(uint64_t id) const {
-  for (auto& e : entries_) {
-    if (e.id == id && !e.dead)
-      return &e;
-  }
-  return nullptr;
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                             [](const Entry& e, uint64_t key) { return e.id < key; });
+  if (it == entries_.end() || it->id != id || it->dead)
+    return nullptr;
+  return &*it;
 }
 
 bool Scheduler::IsRunning(SequenceHandle handle) const {
@@ -105,8 +124,7 @@ void Scheduler::Stop(SequenceHandle handle) {
 }
 
 void Scheduler::StopTree(Entry& e) {
-  e.dead = true;
-  needsCompact_ = true;
+  MarkDead(e);
   const uint64_t id = e.id;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].parent == id && !entries_[i].dead)
@@ -115,21 +133,19 @@ void Scheduler::StopTree(Entry& e) {
 }
 
 void Scheduler::StopAllOf(const Component* owner) {
+  if (owner && owner->liveSequences_ == 0)
+    return; // most components run none: leaving costs nothing then
   for (auto& e : entries_) {
-    if (e.owner == owner && !e.dead) {
-      e.dead = true;
-      needsCompact_ = true;
-    }
+    if (e.owner == owner)
+      MarkDead(e);
   }
   Compact();
 }
 
 void Scheduler::CancelInvokes(const Component* owner, uint64_t tag) {
   for (auto& e : entries_) {
-    if (e.owner == owner && !e.coroutine && !e.dead && (tag == 0 || e.tag == tag)) {
-      e.dead = true;
-      needsCompact_ = true;
-    }
+    if (e.owner == owner && !e.coroutine && (tag == 0 || e.tag == tag))
+      MarkDead(e);
   }
   Compact();
 }
@@ -139,18 +155,36 @@ size_t Scheduler::runningCount() const {
       std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
-bool Scheduler::IsReady(const Wait& w) const {
-  if (w.registeredFrame >= time_->frameCount)
+Scheduler::Entry Scheduler::MakeEntry(uint64_t id, Component* owner, Sequence::Handle coroutine,
+                                      uint64_t parent) {
+  Entry e;
+  e.id = id;
+  e.owner = owner;
+  e.coroutine = coroutine;
+  e.parent = parent;
+  return e;
+}
+
+void Scheduler::NoteWait(Entry& e, const Wait& w) {
+  e.dueKind = w.kind;
+  e.dueFrame = w.registeredFrame;
+  e.dueAt = w.until;
+}
+
+bool Scheduler::IsReady(const Entry& e) const {
+  if (e.dueFrame >= time_->frameCount)
     return false;
-  switch (w.kind) {
+  switch (e.dueKind) {
   case Wait::Kind::NextFrame:
     return true;
   case Wait::Kind::GameSeconds:
-    return time_->time + kClockEpsilon >= w.until;
+    return time_->time + kClockEpsilon >= e.dueAt;
   case Wait::Kind::RealSeconds:
-    return time_->unscaledTime + kClockEpsilon >= w.until;
-  case Wait::Kind::Until:
+    return time_->unscaledTime + kClockEpsilon >= e.dueAt;
+  case Wait::Kind::Until: {
+    const Wait& w = e.coroutine ? e.coroutine.promise().wait : e.invokeWait;
     return !w.predicate || w.predicate();
+  }
   case Wait::Kind::Child:
     return false; // resumed by the child's end
   }
@@ -163,15 +197,15 @@ void Scheduler::Resume(size_t index) {
   if (e.coroutine) {
     Sequence::Handle h = e.coroutine;
     h.resume(); // may push new entries: `e` must not be used after this line
+    if (!h.done())
+      NoteWait(entries_[index], h.promise().wait);
     if (h.done() && !entries_[index].dead) {
-      entries_[index].dead = true;
-      needsCompact_ = true;
+      MarkDead(entries_[index]);
       if (const uint64_t parent = entries_[index].parent)
         FinishChild(parent);
     }
   } else {
-    e.dead = true;
-    needsCompact_ = true;
+    MarkDead(e);
     auto call = std::move(e.call);
     call();
   }
@@ -180,13 +214,8 @@ void Scheduler::Resume(size_t index) {
 
 // The parent goes on in the same frame, right after its child's last step.
 void Scheduler::FinishChild(uint64_t parentId) {
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].id == parentId) {
-      if (!entries_[i].dead)
-        Resume(i);
-      return;
-    }
-  }
+  if (const Entry* parent = Find(parentId))
+    Resume(static_cast<size_t>(parent - entries_.data()));
 }
 
 void Scheduler::ResumeReady() {
@@ -196,8 +225,7 @@ void Scheduler::ResumeReady() {
     Entry& e = entries_[i];
     if (e.dead)
       continue;
-    const Wait& w = e.coroutine ? e.coroutine.promise().wait : e.invokeWait;
-    if (IsReady(w))
+    if (IsReady(e))
       Resume(i);
   }
   --resuming_;

@@ -37,17 +37,27 @@ public:
 private:
   friend bool detail::StartChild(Scheduler&, Sequence::Handle, Sequence);
   bool StartChild(Sequence::Handle parent, Sequence child);
+  // NOTE: what the frame's pass reads comes first and is copied out of the sequence's own frame
+  // when it suspends, so the pass reads one row and touches no coroutine frame until one is due.
   struct Entry {
     uint64_t id = 0;
+    bool dead = false;
+    Wait::Kind dueKind = Wait::Kind::NextFrame;
+    uint64_t dueFrame = 0; // a wait never ends in the frame it began
+    double dueAt = 0.0;
     Component* owner = nullptr;
     Sequence::Handle coroutine{};
-    std::function<void()> call; // delayed invocation when no coroutine
-    uint64_t tag = 0;
-    Wait invokeWait;
-    bool dead = false;
     uint64_t parent = 0; // the sequence awaiting this one, if any
+    uint64_t tag = 0;
+    std::function<void()> call; // delayed invocation when no coroutine
+    Wait invokeWait;
   };
-  bool IsReady(const Wait& w) const;
+  static Entry MakeEntry(uint64_t id, Component* owner, Sequence::Handle coroutine,
+                         uint64_t parent);
+  void Push(Entry e);
+  void MarkDead(Entry& e);
+  static void NoteWait(Entry& e, const Wait& w);
+  bool IsReady(const Entry& e) const;
   void Resume(size_t index);
   void Compact();
   void StopTree(Entry& e);

@@ -1,6 +1,9 @@
 #pragma once
 // A box collider: solid (taps hit it) or a trigger (overlaps are reported each physics step).
 // Switch it off with SetEnabled(false).
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics/geometry.hpp"
@@ -14,11 +17,38 @@ public:
   bool isTrigger = false;
 
   // The box in world space, oriented with its object.
-  Obb WorldBox() const;
+  Obb WorldBox() const { return Box().box; }
 
 protected:
   void OnAttach() override;
   void OnDetach() override;
+
+private:
+  friend class PhysicsSystem;
+  // The world box, recomputed only when the object's world transform, the centre or the size
+  // has changed; `stamp` changes with it and never repeats within an engine.
+  struct BoxCache {
+    uint64_t objectStamp = 0;
+    vec3 center{0.0f};
+    vec3 size{0.0f};
+    Obb box;
+    uint64_t stamp = 0;
+    uint64_t checkedInRound = 0; // see Engine::transformRound
+  };
+  // What a trigger last found against the collider at one place of the physics list.
+  struct OverlapMemo {
+    const BoxCollider* other = nullptr;
+    uint64_t ownStamp = 0;
+    uint64_t otherStamp = 0;
+    bool overlaps = false;
+  };
+  const BoxCache& Box() const;
+  mutable BoxCache box_;
+  // Whether a component of its object may have a trigger handler, as found in that round.
+  uint64_t listensRound_ = 0;
+  bool listens_ = true;
+  uint64_t checkedInRound_ = 0;          // the physics round in which box_ was last found current
+  std::vector<OverlapMemo> overlapMemo_; // a trigger's, one per place of the physics list
 };
 
 // Carries only whether the body is kinematic: nothing is simulated.

@@ -1,14 +1,15 @@
 #include "engine/physics/physics_system.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/engine.hpp"
 #include "engine/physics/box_collider.hpp"
 
 namespace engine {
 
-Obb BoxCollider::WorldBox() const {
-  const mat4 m = gameObject().WorldMatrix();
+namespace {
+Obb ComputeWorldBox(const mat4& m, vec3 center, vec3 size) {
   Obb box;
   box.center = vec3(m * vec4(center, 1.0f));
   for (int i = 0; i < 3; ++i) {
@@ -18,6 +19,29 @@ Obb BoxCollider::WorldBox() const {
     box.halfExtents[i] = 0.5f * size[i] * len;
   }
   return box;
+}
+
+template <class T> bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
+const BoxCollider::BoxCache& BoxCollider::Box() const {
+  const SceneObject& o = gameObject();
+  BoxCache& c = box_;
+  const uint64_t round = o.engine().transformRound();
+  if (round != 0 && c.checkedInRound == round)
+    return c;
+  c.checkedInRound = round;
+  const uint64_t objectStamp = o.worldStamp();
+  if (c.stamp != 0 && c.objectStamp == objectStamp && Same(c.center, center) && Same(c.size, size))
+    return c;
+  c.objectStamp = objectStamp;
+  c.center = center;
+  c.size = size;
+  c.box = ComputeWorldBox(o.WorldMatrix(), center, size);
+  c.stamp = o.engine().NextTransformStamp();
+  return c;
 }
 
 void BoxCollider::OnAttach() {
@@ -50,38 +74,83 @@ void PhysicsSystem::Step() {
   stepsTaken_ += steps;
 }
 
-namespace {
-void SendTriggerStay(SceneObject& to, BoxCollider& other) {
+// Only game code ends the transform round: components known to have no handler are passed by.
+void PhysicsSystem::SendTriggerStay(SceneObject& to, BoxCollider& other) {
   auto& list = to.components();
   for (size_t i = 0; i < list.size(); ++i) {
     Component& c = *list[i];
-    if (c.isActiveAndEnabled())
-      c.OnTriggerStay(other);
+    if (c.noTriggerStay_ || !c.isActiveAndEnabled())
+      continue;
+    engine_->EndTransformRound(); // the handler may move anything
+    c.OnTriggerStay(other);
   }
 }
-} // namespace
+
+// NOTE: a pair whose two boxes are what they were at the last step overlaps as it did then, so
+// the separating-axis test runs only for pairs where something moved, turned or resized.
+bool PhysicsSystem::TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own,
+                                    size_t place, const BoxCollider& other) {
+  const BoxCollider::BoxCache& box = other.Box();
+  if (trigger.overlapMemo_.size() < colliders_.size())
+    trigger.overlapMemo_.resize(colliders_.size());
+  BoxCollider::OverlapMemo& m = trigger.overlapMemo_[place];
+  if (m.other != &other || m.ownStamp != own.stamp || m.otherStamp != box.stamp) {
+    m.other = &other;
+    m.ownStamp = own.stamp;
+    m.otherStamp = box.stamp;
+    m.overlaps = Overlaps(own.box, box.box);
+  }
+  return m.overlaps;
+}
+
+// A component whose handler was never called may have one; the base marks those that do not.
+bool PhysicsSystem::Listens(BoxCollider& c) {
+  const uint64_t round = engine_->transformRound();
+  if (round != 0 && c.listensRound_ == round)
+    return c.listens_;
+  c.listensRound_ = round;
+  c.listens_ = false;
+  for (const auto& component : c.gameObject().components()) {
+    if (!component->noTriggerStay_) {
+      c.listens_ = true;
+      break;
+    }
+  }
+  return c.listens_;
+}
 
 void PhysicsSystem::FixedStep() {
   // FixedUpdate of every running component, then the trigger overlaps.
   engine_->FixedUpdateAll();
+  engine_->BeginTransformRound();
   for (size_t i = 0; i < colliders_.size(); ++i) {
     BoxCollider* trigger = colliders_[i];
     if (!trigger->isTrigger || !trigger->isActiveAndEnabled())
       continue;
-    const Obb a = trigger->WorldBox();
+    // A copy, taken when a pair first needs it (before any handler of this trigger's pairs
+    // runs): a handler may move the trigger, which is seen at the next step.
+    std::optional<BoxCollider::BoxCache> own;
     for (size_t j = 0; j < colliders_.size(); ++j) {
       BoxCollider* other = colliders_[j];
-      if (other == trigger || !other->isActiveAndEnabled())
+      if (other == trigger)
         continue;
-      if (&other->gameObject() == &trigger->gameObject())
+      // NOTE: a pair whose messages nobody would handle is not tested: nothing could tell.
+      if (!Listens(*trigger) && (other->isTrigger || !Listens(*other)))
         continue;
-      if (!Overlaps(a, other->WorldBox()))
+      if (!other->isActiveAndEnabled() || &other->gameObject() == &trigger->gameObject())
+        continue;
+      if (!own)
+        own = trigger->Box();
+      if (!TriggerOverlaps(*trigger, *own, j, *other))
         continue;
       SendTriggerStay(trigger->gameObject(), *other);
       if (!other->isTrigger)
         SendTriggerStay(other->gameObject(), *trigger);
+      if (engine_->transformRound() == 0)
+        engine_->BeginTransformRound();
     }
   }
+  engine_->EndTransformRound();
 }
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, bool hitTriggers) const {

@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/geometry.hpp"
 
 namespace engine {
 
-class BoxCollider;
 class Engine;
+class SceneObject;
 
 struct RaycastHit {
   BoxCollider* collider = nullptr;
@@ -33,6 +34,10 @@ public:
 
 private:
   void FixedStep();
+  void SendTriggerStay(SceneObject& to, BoxCollider& other);
+  bool Listens(BoxCollider& c);
+  bool TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own, size_t place,
+                       const BoxCollider& other);
   Engine* engine_;
   std::vector<BoxCollider*> colliders_;
   int stepsTaken_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.hpp"
 #include "engine/tween/tween_animation.hpp"
@@ -111,22 +112,26 @@ TweenRef Tweens::PunchScale(SceneObject& o, vec3 punch, float d, int vibrato, fl
   return r;
 }
 
+// Tweens are kept in the order they were made, which is the order of their ids.
 Tweens::Tween* Tweens::Find(uint64_t id) {
-  for (auto& t : tweens_) {
-    if (t.id == id && !t.dead)
-      return &t;
-  }
-  return nullptr;
+  return const_cast<Tween*>(std::as_const(*this).Find(id));
+}
+
+const Tweens::Tween* Tweens::Find(uint64_t id) const {
+  auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                             [](const Tween& t, uint64_t key) { return t.id < key; });
+  if (it == tweens_.end() || it->id != id || IsOver(*it))
+    return nullptr;
+  return &*it;
 }
 
 bool Tweens::IsActive(TweenHandle h) const {
-  return std::any_of(tweens_.begin(), tweens_.end(),
-                     [&](const Tween& t) { return t.id == h.id && !t.dead; });
+  return Find(h.id) != nullptr;
 }
 
 size_t Tweens::activeCount() const {
   return static_cast<size_t>(
-      std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
+      std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !IsOver(t); }));
 }
 
 void Tweens::Kill(TweenHandle h, bool complete) {
@@ -142,7 +147,7 @@ void Tweens::Kill(TweenHandle h, bool complete) {
 
 void Tweens::KillTarget(const SceneObject& target) {
   for (auto& t : tweens_) {
-    if (t.target == &target)
+    if (t.target.get() == &target)
       t.dead = true;
   }
 }
@@ -227,8 +232,10 @@ void Tweens::Advance(float dt) {
   const size_t n = tweens_.size();
   for (size_t i = 0; i < n; ++i) {
     Tween& t = tweens_[i];
-    if (t.dead)
+    if (IsOver(t)) {
+      t.dead = true;
       continue;
+    }
     float step = dt;
     if (!t.started) {
       if (t.delay > 0.0f) {

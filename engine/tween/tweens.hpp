@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
 
 namespace engine {
 
@@ -89,7 +91,7 @@ private:
   friend class TweenRef;
   struct Tween {
     uint64_t id = 0;
-    SceneObject* target = nullptr;
+    Ref<SceneObject> target; // null once the object is destroyed: the tween is over
     TweenKind kind = TweenKind::Move;
     RotateMode mode = RotateMode::Fast;
     Ease ease = kDefaultEase;
@@ -109,6 +111,8 @@ private:
   };
   TweenRef Add(SceneObject& target, TweenKind kind, vec3 to, float duration);
   Tween* Find(uint64_t id);
+  const Tween* Find(uint64_t id) const;
+  static bool IsOver(const Tween& t) { return t.dead || !t.target; }
   void Begin(Tween& t);
   vec3 Read(const Tween& t) const;
   void Apply(Tween& t, float progress);

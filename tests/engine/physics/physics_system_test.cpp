@@ -177,3 +177,129 @@ TEST(PhysicsSystem, RaycastFindsTheNearestSolidColliderAlongTheRay) {
 }
 
 } // namespace
+
+// ---- what a step skips ----
+
+namespace {
+
+// Moves another object when it receives a stay: game code inside the trigger tests.
+class Pusher : public engine::Component {
+public:
+  engine::SceneObject* push = nullptr;
+  vec3 to{0.0f};
+  void OnTriggerStay(engine::BoxCollider&) override {
+    if (push)
+      push->localPosition = to;
+  }
+};
+
+TEST_F(PhysicsTest, AColliderThatMovesAfterLongRestIsSeenAtTheNextStep) {
+  // Each way of moving the dice out of the zone and back, after a second at rest each time.
+  struct Case {
+    const char* label;
+    void (*away)(World&);
+    void (*back)(World&);
+  };
+  const Case cases[] = {
+      {"its own position", [](World& w) { w.dice.localPosition = vec3(10.0f, 0.0f, 0.0f); },
+       [](World& w) { w.dice.localPosition = vec3(0.0f); }},
+      {"its box's centre", [](World& w) { w.diceBox.center = vec3(0.0f, 10.0f, 0.0f); },
+       [](World& w) { w.diceBox.center = vec3(0.0f); }},
+      {"the trigger's rotation and scale",
+       [](World& w) {
+         w.zone.localScale = vec3(0.1f);
+         w.zone.SetLocalEulerAngles(vec3(0.0f, 45.0f, 0.0f));
+         w.zone.localPosition = vec3(0.0f, 3.0f, 0.0f);
+       },
+       [](World& w) {
+         w.zone.localScale = vec3(1.0f);
+         w.zone.localPosition = vec3(0.0f);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    World w;
+    StepFrames(w.e, 45); // at rest, overlapping
+    EXPECT_EQ(w.zoneRec.triggerStays, 50);
+    k.away(w);
+    StepFrames(w.e, 45);
+    EXPECT_EQ(w.zoneRec.triggerStays, 50) << "apart: no stay";
+    EXPECT_EQ(w.diceRec.triggerStays, 50);
+    k.back(w);
+    w.e.Step(kFrame); // one physics step in this frame
+    EXPECT_EQ(w.zoneRec.triggerStays, 51) << "together again from the next step";
+    EXPECT_EQ(w.diceRec.triggerStays, 51);
+  }
+}
+
+TEST_F(PhysicsTest, AColliderCarriedByItsParentIsSeen) {
+  auto& cup = e.CreateObject("cup");
+  cup.localPosition = vec3(20.0f, 0.0f, 0.0f);
+  auto& inner = cup.CreateChild("die in cup");
+  auto& innerBox = inner.AddComponent<engine::BoxCollider>();
+  auto& innerRec = inner.AddComponent<Recorder>(j, "inner");
+  StepFrames(e, 45);
+  EXPECT_EQ(innerRec.triggerStays, 0);
+  cup.localPosition = vec3(0.5f, 0.0f, 0.0f); // only the parent moves
+  e.Step(kFrame);
+  EXPECT_EQ(innerRec.triggerStays, 1);
+  EXPECT_EQ(innerRec.lastOther, &zoneBox);
+  EXPECT_EQ(zoneRec.lastOther, &innerBox);
+}
+
+TEST(PhysicsSystem, AnObjectMovedByAHandlerIsSeenByTheTriggersTestedAfterIt) {
+  // Zone A's handler moves the block into zone B within the same step; B comes later in the
+  // list, so it reports the block in that step, as before anything was cached.
+  Journal j; // outlives the engine, whose tear-down still writes to it
+  QuietEngine e;
+  auto& a = e.CreateObject("zone A");
+  auto& aBox = a.AddComponent<engine::BoxCollider>();
+  aBox.isTrigger = true;
+  auto& pusher = a.AddComponent<Pusher>();
+  // The block comes before the probe, so A looks at it before its handler moves it.
+  auto& block = e.CreateObject("block");
+  block.localPosition = vec3(-30.0f, 0.0f, 0.0f);
+  auto& blockBox = block.AddComponent<engine::BoxCollider>();
+  auto& probe = e.CreateObject("probe");
+  probe.AddComponent<engine::BoxCollider>();
+  auto& b = e.CreateObject("zone B");
+  b.localPosition = vec3(30.0f, 0.0f, 0.0f);
+  auto& bBox = b.AddComponent<engine::BoxCollider>();
+  bBox.isTrigger = true;
+  auto& bRec = b.AddComponent<Recorder>(j, "B");
+  StepFrames(e, 10);
+  EXPECT_EQ(bRec.triggerStays, 0);
+  pusher.push = &block;
+  pusher.to = vec3(30.0f, 0.0f, 0.0f);
+  const int stepsBefore = e.physics.stepsTaken();
+  e.Step(kFrame);
+  ASSERT_EQ(e.physics.stepsTaken(), stepsBefore + 1);
+  EXPECT_EQ(bRec.triggerStays, 1) << "seen in the step in which the handler moved it";
+  EXPECT_EQ(bRec.lastOther, &blockBox);
+}
+
+TEST(PhysicsSystem, AHandlerAddedToAPairNobodyListenedToGetsItsStayAtTheNextStep) {
+  // Neither side has a handler for a second, so the pair is not tested; then one appears.
+  struct Case {
+    const char* label;
+    bool onTrigger;
+  };
+  for (const Case& k : {Case{"on the trigger", true}, Case{"on the solid", false}}) {
+    SCOPED_TRACE(k.label);
+    Journal j; // outlives the engine, whose tear-down still writes to it
+    QuietEngine e;
+    auto& zone = e.CreateObject("zone");
+    auto& zoneBox = zone.AddComponent<engine::BoxCollider>();
+    zoneBox.isTrigger = true;
+    auto& dice = e.CreateObject("dice");
+    auto& diceBox = dice.AddComponent<engine::BoxCollider>();
+    dice.AddComponent<engine::RigidBody>().isKinematic = true;
+    StepFrames(e, 45);
+    auto& late = (k.onTrigger ? zone : dice).AddComponent<Recorder>(j, "late");
+    e.Step(kFrame);
+    EXPECT_EQ(late.triggerStays, 1);
+    EXPECT_EQ(late.lastOther, k.onTrigger ? &diceBox : &zoneBox);
+  }
+}
+
+} // namespace
