@@ -3,7 +3,8 @@
 #   1. every test label (engine, services, game, e2e, platform) through ctest;
 #   2. as an unprivileged user, the test executables again, so the tests that need a file or
 #      folder the user cannot read or write run instead of skipping as root;
-#   3. the headless autoplay over a set of seeds.
+#   3. the headless autoplay over a set of seeds, and the chaos player over a few
+#      (TAVLON_SANITIZE_CHAOS_SEEDS, default 1-4).
 # Leaks are reported, except the graphics driver's own at exit (tests/sanitizer/lsan.supp names
 # only that library).
 #
@@ -15,6 +16,22 @@ seeds="${1:-1 2 3 7 11 42}"
 user="${TAVLON_SANITIZE_USER:-nobody}"
 jobs="$(nproc)"
 root="$PWD"
+
+# The unprivileged pass needs a checkout the user can read. One under a closed folder (/root,
+# say) is copied, as it stands, to an open one, and the whole run goes on there.
+if [ "$(id -u)" -eq 0 ] && [ -z "${TAVLON_SANITIZE_COPY:-}" ] && id "$user" >/dev/null 2>&1 &&
+    ! setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
+        test -r "$root/scripts/sanitize_test.sh"; then
+    copy="$(mktemp -d /tmp/tavlon-sanitize.XXXXXX)"
+    chmod 755 "$copy"
+    echo "sanitize_test.sh: '$user' cannot read $root; the run goes on in a copy, $copy"
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null --ignore-failed-read -T - -cf - | tar -xf - -C "$copy"
+    status=0
+    TAVLON_SANITIZE_COPY=1 bash "$copy/scripts/sanitize_test.sh" "$@" || status=$?
+    rm -rf "$copy"
+    exit "$status"
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -83,4 +100,6 @@ for seed in $seeds; do
     echo "seed $seed: $(tail -1 "$folder/out")"
     rm -rf "$folder"
 done
+stage "the chaos player, seeds ${TAVLON_SANITIZE_CHAOS_SEEDS:-1-4}"
+bash scripts/chaos_test.sh --sanitize "${TAVLON_SANITIZE_CHAOS_SEEDS:-1-4}"
 echo "sanitizers: no findings"
