@@ -8,6 +8,7 @@
 // The one-button pop-up is drawn last: its notices ("Not Enough Stars", no internet, not enough
 // coins) open over the other screens and must stay pressable.
 #include <string>
+#include <type_traits>
 
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
@@ -105,29 +106,24 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout
   return p;
 }
 
-OneBtnPopup* OnePopup(engine::SceneObject& layer, const PopupLayout& layout,
-                      PopupParts* out = nullptr) {
-  PopupParts p = BuildPopupFrame(layer, layout);
-  auto& popup = p.root->AddComponent<OneBtnPopup>();
-  popup.infoText = p.info;
-  popup.rewardedCoinsText = p.coins;
-  popup.btnOne = p.one;
-  if (out)
-    *out = p;
-  return &popup;
-}
+// A pop-up of either kind with the frame it was built in.
+template <class Popup> struct MadePopup {
+  Popup& popup;
+  PopupParts frame;
+};
 
-TwoBtnPopup* TwoPopup(engine::SceneObject& layer, const PopupLayout& layout,
-                      PopupParts* out = nullptr) {
+template <class Popup>
+MadePopup<Popup> MakePopup(engine::SceneObject& layer, const PopupLayout& layout) {
+  static_assert(std::is_same_v<Popup, OneBtnPopup> || std::is_same_v<Popup, TwoBtnPopup>,
+                "MakePopup builds the one-button and two-button pop-ups only");
   PopupParts p = BuildPopupFrame(layer, layout);
-  auto& popup = p.root->AddComponent<TwoBtnPopup>();
+  auto& popup = p.root->AddComponent<Popup>();
   popup.infoText = p.info;
   popup.rewardedCoinsText = p.coins;
   popup.btnOne = p.one;
-  popup.btnTwo = p.two;
-  if (out)
-    *out = p;
-  return &popup;
+  if constexpr (std::is_same_v<Popup, TwoBtnPopup>)
+    popup.btnTwo = p.two;
+  return {popup, p};
 }
 
 void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
@@ -299,32 +295,35 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
   // Where panels come to rest after flying in: the screen's centre.
   ui.defaultPos = &Node(layer, "DefaultPos", {.size = {10, 10}});
 
-  PopupParts tutorialWin, win, energy;
-  ui.winScreen = TwoPopup(layer,
-                          {"WinScreen", GenericPopTypeEnum::REWARD, "Play again", "Next level",
-                           CoinsLine::Shown, "WinScreenSunRays"},
-                          &win);
-  ui.winScreenSunRays = win.sunRays;
-  ui.tutorialWinScreen = OnePopup(layer,
-                                  {"TutorialWinScreen", GenericPopTypeEnum::REWARD, "Next level",
-                                   nullptr, CoinsLine::Shown, "TutorialWinScreenSunRays"},
-                                  &tutorialWin);
-  ui.tutorialWinScreenSunRays = tutorialWin.sunRays;
-  ui.twoBtnPopUp = TwoPopup(layer,
-                            {"TwoBtnPopUp", GenericPopTypeEnum::PUNISHMENT, "Pay", "Watch ad",
-                             CoinsLine::Hidden, nullptr},
-                            &energy);
-  BuildEnergyExtras(ui, energy);
-  ui.punishmentPopup = TwoPopup(layer, {"PunishmentPopup", GenericPopTypeEnum::PUNISHMENT, "Accept",
-                                        "Skip: watch ad", CoinsLine::Hidden, nullptr});
+  const auto win =
+      MakePopup<TwoBtnPopup>(layer, {"WinScreen", GenericPopTypeEnum::REWARD, "Play again",
+                                     "Next level", CoinsLine::Shown, "WinScreenSunRays"});
+  ui.winScreen = &win.popup;
+  ui.winScreenSunRays = win.frame.sunRays;
+  const auto tutorialWin =
+      MakePopup<OneBtnPopup>(layer, {"TutorialWinScreen", GenericPopTypeEnum::REWARD, "Next level",
+                                     nullptr, CoinsLine::Shown, "TutorialWinScreenSunRays"});
+  ui.tutorialWinScreen = &tutorialWin.popup;
+  ui.tutorialWinScreenSunRays = tutorialWin.frame.sunRays;
+  const auto energy =
+      MakePopup<TwoBtnPopup>(layer, {"TwoBtnPopUp", GenericPopTypeEnum::PUNISHMENT, "Pay",
+                                     "Watch ad", CoinsLine::Hidden, nullptr});
+  ui.twoBtnPopUp = &energy.popup;
+  BuildEnergyExtras(ui, energy.frame);
+  ui.punishmentPopup =
+      &MakePopup<TwoBtnPopup>(layer, {"PunishmentPopup", GenericPopTypeEnum::PUNISHMENT, "Accept",
+                                      "Skip: watch ad", CoinsLine::Hidden, nullptr})
+           .popup;
   BuildKeyFoundPanel(r, layer);
   BuildHintPopup(r, hud.hintPopupButton, layer);
   BuildStore(r, hud.storeButton, layer);
   BuildSettings(r, layer);
-  ui.warningPopUp = TwoPopup(layer, {"WarningPopUp", GenericPopTypeEnum::Objective, "Leave", "Stay",
-                                     CoinsLine::Hidden, nullptr});
-  ui.oneBtnPopUp = OnePopup(layer, {"OneBtnPopUp", GenericPopTypeEnum::Objective, "OK", nullptr,
-                                    CoinsLine::Hidden, nullptr});
+  ui.warningPopUp = &MakePopup<TwoBtnPopup>(layer, {"WarningPopUp", GenericPopTypeEnum::Objective,
+                                                    "Leave", "Stay", CoinsLine::Hidden, nullptr})
+                         .popup;
+  ui.oneBtnPopUp = &MakePopup<OneBtnPopup>(layer, {"OneBtnPopUp", GenericPopTypeEnum::Objective,
+                                                   "OK", nullptr, CoinsLine::Hidden, nullptr})
+                        .popup;
 }
 
 } // namespace game::gameplay
