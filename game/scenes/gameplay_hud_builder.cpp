@@ -141,9 +141,16 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
 // Whether a sliding block goes back off-screen ("out") after it came in.
 enum class SlideBack { No, Yes };
 
+// Where a sliding block waits off-screen and where it comes to rest.
+struct SlidePath {
+  vec2 hidden;
+  vec2 shown;
+};
+
 // A block that slides in from off-screen: "in" brings it to `shown`, "out" takes it back.
-UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* textName, vec2 hidden,
-                     vec2 shown, std::string_view text, SlideBack back) {
+UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* textName,
+                     SlidePath path, std::string_view text, SlideBack back) {
+  const auto [hidden, shown] = path;
   const bool goesBack = back == SlideBack::Yes;
   engine::SceneObject& block =
       Picture(hud, name, {.size = {220, 220}, .offset = hidden}, colors::kPanel).gameObject();
@@ -176,12 +183,14 @@ void BuildDieHelpers(const Roots& r, engine::SceneObject& hud) {
   canvas.SetEnabled(false);
   ui.dicePointingCanvas = &canvas;
 
-  UIText& number = SlidingBlock(hud, "DiceNumberBlock", "DiceNumberText", {kHiddenX, 330},
-                                {400, 330}, "", SlideBack::Yes);
+  UIText& number =
+      SlidingBlock(hud, "DiceNumberBlock", "DiceNumberText",
+                   {.hidden = {kHiddenX, 330}, .shown = {400, 330}}, "", SlideBack::Yes);
   ui.diceNumberBlock = &number;
   ui.diceNumberText = number.dialogue;
-  ui.timerBlock = &SlidingBlock(hud, "TimerBlock", "TimerText", {-kHiddenX, 330}, {-400, 330},
-                                "00:00", SlideBack::No);
+  ui.timerBlock =
+      &SlidingBlock(hud, "TimerBlock", "TimerText",
+                    {.hidden = {-kHiddenX, 330}, .shown = {-400, 330}}, "00:00", SlideBack::No);
 }
 
 engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
