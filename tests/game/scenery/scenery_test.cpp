@@ -1,14 +1,31 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
+#include "engine/fx/mesh_exploder.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/scenery/explode_ice.hpp"
+#include "game/scenery/water_movement.hpp"
 #include "game/scenery/way_point_follower.hpp"
 #include "tests/support/game_harness.hpp"
 
 namespace {
 
+using engine::vec2;
 using engine::vec3;
 using testing_support::GameHarness;
+
+TEST(WaterMovement, OffsetGrowsOneRepeatPerSecond) {
+  GameHarness h;
+  auto& water = h.engine().CreateObject("water");
+  auto& r = water.AddComponent<engine::MeshRenderer>();
+  r.SetSharedMaterial(engine::MakeMaterial("water", engine::vec4(1.0f)));
+  water.AddComponent<game::WaterMovement>();
+  h.StepSeconds(2.0);
+  const vec2 offset = r.material().GetTextureOffset("_MainTex");
+  EXPECT_FLOAT_EQ(offset.x, 0.0f);
+  EXPECT_NEAR(offset.y, 2.0f, 1e-4f);
+  // Only this renderer's own material scrolls.
+  EXPECT_EQ(r.sharedMaterial()->GetTextureOffset("_MainTex"), vec2(0.0f));
+}
 
 struct Loop {
   GameHarness h;
@@ -44,6 +61,24 @@ TEST(WayPointFollower, SingleWayPointIsReachedAndKept) {
   loop.h.StepSeconds(3.0);
   EXPECT_EQ(loop.mover->WorldPosition(), vec3(1, 0, 1));
   EXPECT_EQ(loop.follower->currentWaypointIndex(), 0);
+}
+
+TEST(ExplodeIce, ShattersFifteenSecondsAfterEachActivation) {
+  GameHarness h;
+  auto& fx = h.engine().CreateObject("exploder");
+  auto& exploder = fx.AddComponent<engine::MeshExploder>();
+  auto& ice = h.engine().CreateObject("ice");
+  ice.SetActive(false);
+  ice.AddComponent<game::ExplodeIce>();
+  for (int round = 1; round <= 2; ++round) {
+    ice.SetActive(true);
+    h.StepSeconds(15.0 - 2.0 / 45.0);
+    EXPECT_TRUE(ice.activeSelf()) << "round " << round;
+    EXPECT_EQ(exploder.explodedCount(), round - 1);
+    h.StepSeconds(3.0 / 45.0);
+    EXPECT_FALSE(ice.activeSelf()) << "round " << round;
+    EXPECT_EQ(exploder.explodedCount(), round);
+  }
 }
 
 } // namespace
