@@ -3,16 +3,16 @@
 #include <string_view>
 
 #include "app/app_options.hpp"
+#include "app/events_command.hpp"
 #include "app/headless_run.hpp"
 #include "app/screenshot_command.hpp"
-#include "services/events_command.hpp"
 #ifdef TAVLON_HAS_WINDOW
 #include "app/window_entry.hpp"
 #endif
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "events")
-    return services::RunEventsCommand(argc, argv);
+    return app::RunEventsCommand(argc, argv);
   if (app::IsScreenshotCommand(argc, argv))
     return app::RunScreenshotCommand(argc, argv, std::cout, std::cerr);
   if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {

@@ -20,4 +20,7 @@ public:
   void IAgree();
 };
 
+// True when the stored consent is exactly "agreed" (what IAgree stores).
+bool HasConsent(engine::Engine& engine);
+
 } // namespace game

@@ -14,7 +14,4 @@ public:
   void OnEnable() override;
 };
 
-// True when the stored consent is exactly "agreed".
-bool HasConsent(engine::Engine& engine);
-
 } // namespace game

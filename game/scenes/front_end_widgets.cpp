@@ -9,12 +9,9 @@ engine::SceneObject& Canvas(engine::Engine& engine, std::string name, int sortOr
   return root;
 }
 
-engine::SceneObject& Element(engine::SceneObject& parent, std::string name, engine::vec2 size,
-                             engine::vec2 offset) {
+engine::SceneObject& Element(engine::SceneObject& parent, std::string name, const Rect& rect) {
   engine::SceneObject& o = parent.CreateChild(std::move(name));
-  auto& rt = o.AddComponent<engine::RectTransform>();
-  rt.size = size;
-  rt.offset = offset;
+  ui::Place(o.AddComponent<engine::RectTransform>(), rect);
   return o;
 }
 
@@ -24,11 +21,11 @@ engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name) {
   return o;
 }
 
-engine::Image& Image(engine::SceneObject& parent, std::string name, engine::vec2 size,
-                     engine::vec2 offset, engine::vec4 color, bool catchesTaps) {
-  auto& image = Element(parent, std::move(name), size, offset).AddComponent<engine::Image>();
+engine::Image& Image(engine::SceneObject& parent, std::string name, const Rect& rect,
+                     engine::vec4 color, Presses presses) {
+  auto& image = Element(parent, std::move(name), rect).AddComponent<engine::Image>();
   image.color = color;
-  image.raycastTarget = catchesTaps;
+  image.raycastTarget = ui::TakesPresses(presses);
   return image;
 }
 
@@ -40,8 +37,8 @@ engine::Image& Backdrop(engine::SceneObject& parent, std::string name, engine::v
 }
 
 engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text,
-                    engine::vec2 size, engine::vec2 offset, float fontSize, engine::vec4 color) {
-  auto& label = Element(parent, std::move(name), size, offset).AddComponent<engine::Text>();
+                    const Rect& rect, float fontSize, engine::vec4 color) {
+  auto& label = Element(parent, std::move(name), rect).AddComponent<engine::Text>();
   label.SetText(text);
   label.fontSize = fontSize;
   label.color = color;
@@ -49,19 +46,18 @@ engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_v
 }
 
 engine::Button& Button(engine::SceneObject& parent, std::string name, std::string_view caption,
-                       engine::vec2 size, engine::vec2 offset) {
-  engine::SceneObject& o = Element(parent, std::move(name), size, offset);
+                       const Rect& rect) {
+  engine::SceneObject& o = Element(parent, std::move(name), rect);
   auto& image = o.AddComponent<engine::Image>();
   image.color = kButtonColor;
   auto& button = o.AddComponent<engine::Button>();
   button.targetGraphic = &image;
-  Label(o, "Label", caption, size, engine::vec2(0.0f), 52.0f);
+  Label(o, "Label", caption, {.size = rect.size}, 52.0f);
   return button;
 }
 
-engine::Slider& Slider(engine::SceneObject& parent, std::string name, engine::vec2 size,
-                       engine::vec2 offset) {
-  engine::SceneObject& o = Element(parent, std::move(name), size, offset);
+engine::Slider& Slider(engine::SceneObject& parent, std::string name, const Rect& rect) {
+  engine::SceneObject& o = Element(parent, std::move(name), rect);
   o.AddComponent<engine::Image>().color = engine::vec4(0.3f, 0.3f, 0.35f, 1.0f);
   auto& slider = o.AddComponent<engine::Slider>();
   slider.minValue = 0.0f;

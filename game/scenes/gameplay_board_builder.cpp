@@ -96,11 +96,18 @@ Tile& BuildTile(engine::SceneObject& levelRoot, const TileContent& content, size
   return tile;
 }
 
-void BuildLevels(Build& b) {
-  engine::SceneObject& root = b.engine.CreateObject("Levels");
-  const auto& levels = b.content.levels;
-  b.keyTiles.assign(levels.size(), nullptr);
-  b.exitDoorTiles.assign(levels.size(), nullptr);
+// The key and exit-door tiles of each level (null where a level has none), for the hint markers.
+struct GoalTiles {
+  std::vector<engine::SceneObject*> key;
+  std::vector<engine::SceneObject*> exitDoor;
+};
+
+GoalTiles BuildLevels(const Roots& r) {
+  engine::SceneObject& root = r.engine.CreateObject("Levels");
+  const auto& levels = r.content.levels;
+  GoalTiles goals;
+  goals.key.assign(levels.size(), nullptr);
+  goals.exitDoor.assign(levels.size(), nullptr);
   for (size_t li = 0; li < levels.size(); ++li) {
     // Levels stay hidden until the controller activates the one being played.
     engine::SceneObject& levelObject = root.CreateChild("Level" + std::to_string(li + 1));
@@ -110,12 +117,13 @@ void BuildLevels(Build& b) {
       Tile& tile = BuildTile(levelObject, levels[li].tiles[ti], ti);
       level.tiles.push_back(&tile);
       if (tile.tileType == TileType::KEY)
-        b.keyTiles[li] = &tile.gameObject();
+        goals.key[li] = &tile.gameObject();
       if (tile.tileType == TileType::EXITDOOR)
-        b.exitDoorTiles[li] = &tile.gameObject();
+        goals.exitDoor[li] = &tile.gameObject();
     }
-    b.controller->levels.push_back(&level);
+    r.controller.levels.push_back(&level);
   }
+  return goals;
 }
 
 // The piece's poses: a fall (tip over, lie, stand up) each time it falls, a hop with a sway
@@ -151,11 +159,11 @@ engine::ParticleEffect& Effect(engine::SceneObject& piece, const char* name, eng
   return fx;
 }
 
-void BuildPlayer(Build& b) {
-  engine::SceneObject& o = b.engine.CreateObject("Player");
+Player& BuildPlayer(const Roots& r) {
+  engine::SceneObject& o = r.engine.CreateObject("Player");
   auto& agent = o.AddComponent<engine::PathAgent>();
-  agent.speed = b.content.tuning.playerSpeed;
-  agent.angularSpeed = b.content.tuning.playerAngularSpeed;
+  agent.speed = r.content.tuning.playerSpeed;
+  agent.angularSpeed = r.content.tuning.playerAngularSpeed;
   agent.stoppingDistance = 0.0f;
   auto& animator = o.AddComponent<engine::Animator>();
   animator.SetBool("IsIdle", true);
@@ -179,8 +187,8 @@ void BuildPlayer(Build& b) {
   player.RockEffect = &Effect(o, "RockEffect", {0.55f, 0.55f, 0.55f, 1.0f});
   player.LavaEffect = &Effect(o, "LavaEffect", {1.00f, 0.40f, 0.10f, 1.0f});
   player.GrassEffect = &Effect(o, "GrassEffect", {0.35f, 0.80f, 0.30f, 1.0f});
-  b.player = &player;
-  b.controller->player = &player;
+  r.controller.player = &player;
+  return player;
 }
 
 scene_art::DieFaceCounts DieFaceCounts() {
@@ -201,8 +209,8 @@ void BuildFace(engine::SceneObject& die, const char* name, engine::vec3 normal, 
   c.size = glm::mix(across, thin, glm::abs(normal));
 }
 
-void BuildDie(Build& b, engine::SceneObject& platform) {
-  const float s = b.content.tuning.diceSize;
+RollingDice& BuildDie(const Roots& r, engine::SceneObject& platform) {
+  const float s = r.content.tuning.diceSize;
   engine::SceneObject& o = platform.CreateChild("Dice");
   o.localPosition = engine::vec3(0.0f, kRestingHeight, 0.0f);
   AddMesh(o, scene_art::DieMesh(s, DieFaceCounts()), {0.97f, 0.97f, 0.95f, 1.0f},
@@ -218,19 +226,19 @@ void BuildDie(Build& b, engine::SceneObject& platform) {
 
   auto& dice = o.AddComponent<RollingDice>();
   dice.dicePlatform = &platform;
-  dice.pos = b.content.tuning.dicePos;
+  dice.pos = r.content.tuning.dicePos;
   dice.audioSource = &audio;
   dice.diceSound = scene_art::Clip(scene_art::SoundKind::Dice, "dice_roll", 1.0f);
   // A short rattle that says the die will not roll now.
   dice.refusedSound = scene_art::Clip(scene_art::SoundKind::Dice, "dice_refused", 0.2f);
-  b.dice = &dice;
-  b.controller->rollingDice = &dice;
+  r.controller.rollingDice = &dice;
+  return dice;
 }
 
 // The reading zone reaches only the lowest face of the die resting at kRestingHeight: its top
 // lies below the side faces, and the raised die (height 4) is far above it.
-void BuildReadingZone(Build& b, engine::SceneObject& platform) {
-  const float s = b.content.tuning.diceSize;
+void BuildReadingZone(const Roots& r, engine::SceneObject& platform) {
+  const float s = r.content.tuning.diceSize;
   engine::SceneObject& zone = platform.CreateChild("DiceCheckZone");
   zone.localPosition = engine::vec3(0.0f, kRestingHeight - 0.5f * s, 0.0f);
   auto& c = zone.AddComponent<engine::BoxCollider>();
@@ -239,22 +247,27 @@ void BuildReadingZone(Build& b, engine::SceneObject& platform) {
   zone.AddComponent<DiceCheckZoneScript>();
 }
 
-void BuildDiceIslands(Build& b) {
-  const float s = b.content.tuning.diceSize;
-  engine::SceneObject& root = b.engine.CreateObject("DiceIslands");
+struct DieParts {
+  RollingDice& dice;
+  engine::SceneObject& platform;
+};
+
+DieParts BuildDiceIslands(const Roots& r) {
+  const float s = r.content.tuning.diceSize;
+  engine::SceneObject& root = r.engine.CreateObject("DiceIslands");
   static constexpr engine::vec4 kIslandColors[kLevelsWithIslands] = {
       {0.45f, 0.75f, 0.35f, 1.0f}, {0.40f, 0.70f, 0.60f, 1.0f}, {0.55f, 0.70f, 0.35f, 1.0f},
       {0.75f, 0.60f, 0.40f, 1.0f}, {0.80f, 0.90f, 0.95f, 1.0f}, {0.35f, 0.25f, 0.22f, 1.0f}};
   // One island per level, however many the content has; levels after the sixth repeat the
   // six colours.
-  const int islands = std::max(kLevelsWithIslands, static_cast<int>(b.content.levels.size()));
+  const int islands = std::max(kLevelsWithIslands, static_cast<int>(r.content.levels.size()));
   for (int i = 0; i < islands; ++i) {
     engine::SceneObject& island = root.CreateChild("DiceLand" + std::to_string(i + 1));
     island.localPosition = engine::vec3(0.0f, -0.5f * s - 0.5f, 0.0f);
     AddMesh(island, engine::meshes::Cylinder(2.6f, 0.6f), kIslandColors[i % kLevelsWithIslands],
             scene_art::SurfaceTexture(scene_art::Surface::Island));
     island.SetActive(false);
-    b.controller->diceLands.push_back(&island);
+    r.controller.diceLands.push_back(&island);
   }
 
   engine::SceneObject& platform = root.CreateChild("DicePlatform");
@@ -266,27 +279,29 @@ void BuildDiceIslands(Build& b) {
   plate.localPosition = collider.center;
   AddMesh(plate, engine::meshes::Box(collider.size), {0.55f, 0.40f, 0.28f, 1.0f},
           scene_art::SurfaceTexture(scene_art::Surface::Wood));
-  BuildDie(b, platform);
-  BuildReadingZone(b, platform);
-  b.controller->dicePlatform = &platform;
+  RollingDice& dice = BuildDie(r, platform);
+  BuildReadingZone(r, platform);
+  r.controller.dicePlatform = &platform;
+  return {dice, platform};
 }
 
-} // namespace
+enum class HintTarget { Key, ExitDoor };
 
 // A glowing marker floating over the key or exit door of its level (levels 3 to 6), hidden
 // until a hint reveals it. A level the content does not have gets its marker at the origin.
-void BuildHintMarkers(Build& b) {
+void BuildHintMarkers(const Roots& r, const GoalTiles& goals) {
   engine::SceneObject* spare = nullptr;
-  auto marker = [&](int levelIndex, bool key) -> engine::SceneObject* {
+  auto marker = [&](int levelIndex, HintTarget target) -> engine::SceneObject* {
+    const bool key = target == HintTarget::Key;
     const std::string name =
         "Level" + std::to_string(levelIndex + 1) + (key ? "KeyHint" : "ExitDoorHint");
     const auto i = static_cast<size_t>(levelIndex);
-    engine::SceneObject* tile = key ? (i < b.keyTiles.size() ? b.keyTiles[i] : nullptr)
-                                    : (i < b.exitDoorTiles.size() ? b.exitDoorTiles[i] : nullptr);
+    const std::vector<engine::SceneObject*>& tiles = key ? goals.key : goals.exitDoor;
+    engine::SceneObject* tile = i < tiles.size() ? tiles[i] : nullptr;
     engine::SceneObject* parent = tile ? tile->parent() : nullptr;
     if (!parent) {
       if (!spare)
-        spare = &b.engine.CreateObject("SpareHintMarkers");
+        spare = &r.engine.CreateObject("SpareHintMarkers");
       parent = spare;
     }
     engine::SceneObject& m = parent->CreateChild(name);
@@ -298,21 +313,23 @@ void BuildHintMarkers(Build& b) {
     m.SetActive(false);
     return &m;
   };
-  b.ui->level3KeyHint = marker(2, true);
-  b.ui->level3ExitDoorHint = marker(2, false);
-  b.ui->level4KeyHint = marker(3, true);
-  b.ui->level4ExitDoorHint = marker(3, false);
-  b.ui->level5KeyHint = marker(4, true);
-  b.ui->level5ExitDoorHint = marker(4, false);
-  b.ui->level6KeyHint = marker(5, true);
-  b.ui->level6ExitDoorHint = marker(5, false);
+  r.ui.level3KeyHint = marker(2, HintTarget::Key);
+  r.ui.level3ExitDoorHint = marker(2, HintTarget::ExitDoor);
+  r.ui.level4KeyHint = marker(3, HintTarget::Key);
+  r.ui.level4ExitDoorHint = marker(3, HintTarget::ExitDoor);
+  r.ui.level5KeyHint = marker(4, HintTarget::Key);
+  r.ui.level5ExitDoorHint = marker(4, HintTarget::ExitDoor);
+  r.ui.level6KeyHint = marker(5, HintTarget::Key);
+  r.ui.level6ExitDoorHint = marker(5, HintTarget::ExitDoor);
 }
 
-void BuildBoard(Build& b) {
-  BuildLevels(b);
-  BuildHintMarkers(b);
-  BuildPlayer(b);
-  BuildDiceIslands(b);
+} // namespace
+
+BoardParts BuildBoard(const Roots& r) {
+  BuildHintMarkers(r, BuildLevels(r));
+  Player& player = BuildPlayer(r);
+  const DieParts die = BuildDiceIslands(r);
+  return {player, die.dice, die.platform};
 }
 
 } // namespace game::gameplay

@@ -2,13 +2,15 @@
 // The pieces of the game-play scene builder and what they hand each other. Internal to
 // game/scenes.
 //
-// Index: orchestration and roots (gameplay_scene.cpp); levels, tiles, piece, die
+// Each builder takes the scene's roots and the parts the builders before it made, and returns
+// the parts it made: the order they run in (board, cameras, scenery, display, pop-ups) is the
+// order their arguments need, and no builder reads a field another one set behind its back.
+//
+// Index: orchestration and roots (gameplay_scene.cpp); levels, tiles, piece, die, hint markers
 // (gameplay_board_builder.cpp); heads-up display (gameplay_hud_builder.cpp); pop-ups, store,
 // settings, hint pop-up, key-found panel (gameplay_popups_builder.cpp); cameras and scenery
 // (gameplay_world_builder.cpp).
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
@@ -18,33 +20,40 @@
 
 namespace game {
 class EnergyContainer;
+class ExplodeIce;
 class GameController;
 class Player;
 class RollingDice;
 class UiManager;
-class SoundManager;
 } // namespace game
 
 namespace game::gameplay {
 
-struct Build {
-  Build(engine::Engine& e, const GameContent& c) : engine(e), content(c) {}
-
+// The scene's first objects, made before any builder runs: every builder wires what it makes
+// into them.
+struct Roots {
   engine::Engine& engine;
   const GameContent& content;
+  GameController& controller;
+  UiManager& ui;
+  EnergyContainer& energy;
+};
 
-  GameController* controller = nullptr;
-  UiManager* ui = nullptr;
-  EnergyContainer* energy = nullptr;
-  Player* player = nullptr;
-  RollingDice* dice = nullptr;
-  engine::Camera* camera = nullptr;
-  SoundManager* sound = nullptr; // only when this scene brought the manager
-  // The key and exit-door tiles of each level, for the hint markers.
-  std::vector<engine::SceneObject*> keyTiles;
-  std::vector<engine::SceneObject*> exitDoorTiles;
-  // The display's control that opens the hint pop-up (bound once the pop-up exists).
-  engine::Button* hintPopupButton = nullptr;
+// The board's pieces the cameras and the display need. The cameras wire into the roots only.
+struct BoardParts {
+  Player& player;
+  RollingDice& dice;
+  engine::SceneObject& dicePlatform; // the die's platform, on its dice island's root
+};
+
+struct SceneryParts {
+  ExplodeIce& ice; // locks the die during the freeze penalty
+};
+
+// The display's controls whose pop-ups the pop-up layer builds.
+struct HudParts {
+  engine::Button& hintPopupButton; // opens the hint pop-up
+  engine::Button& storeButton;     // opens the store
 };
 
 // Sort orders of the root canvases: pop-ups above the display.
@@ -55,11 +64,12 @@ inline constexpr int kPopupSortOrder = 10;
 engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,
                               engine::vec4 color, engine::TexturePtr texture = {});
 
-void BuildCameras(Build& b);
-void BuildBoard(Build& b); // levels, tiles, piece, dice islands, die, reading zone
-void BuildScenery(Build& b);
-void BuildHud(Build& b);
-void BuildPopups(Build& b);
-void BuildHintMarkers(Build& b);
+// Levels, tiles, hint markers, piece, dice islands, die, reading zone.
+[[nodiscard]] BoardParts BuildBoard(const Roots& roots);
+void BuildCameras(const Roots& roots, const BoardParts& board);
+[[nodiscard]] SceneryParts BuildScenery(const Roots& roots);
+[[nodiscard]] HudParts BuildHud(const Roots& roots, const BoardParts& board,
+                                const SceneryParts& scenery);
+void BuildPopups(const Roots& roots, const HudParts& hud);
 
 } // namespace game::gameplay

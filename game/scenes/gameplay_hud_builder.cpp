@@ -40,86 +40,99 @@ const engine::Sprite* Art(std::string_view name) {
   return scene_art::SpriteNamed(name);
 }
 
-void BuildHeader(Build& b, engine::SceneObject& hud) {
-  UiManager& ui = *b.ui;
-  engine::SceneObject& header =
-      Node(hud, "Header", {kRef.x, kHeaderHeight}, {0.0f, 0.5f}, {0.0f, -kHeaderHeight * 0.5f});
-  header.AddComponent<engine::Image>().color = colors::kBar;
-  header.GetComponent<engine::Image>()->raycastTarget = false;
+void BuildHeader(const Roots& r, engine::SceneObject& hud) {
+  UiManager& ui = r.ui;
+  engine::SceneObject& header = Picture(hud, "Header",
+                                        {.size = {kRef.x, kHeaderHeight},
+                                         .anchor = {0.0f, 0.5f},
+                                         .offset = {0.0f, -kHeaderHeight * 0.5f}},
+                                        colors::kBar)
+                                    .gameObject();
   ui.header = &header;
 
-  engine::SceneObject& stars = Node(header, "Stars", {220, 90}, {-0.5f, 0.0f}, {130, 45});
-  ui.star = &Picture(stars, "Star", {80, 80}, {0, 0}, {-60, 0}, colors::kGold, false, Art("star"))
-                 .gameObject();
-  ui.starNum =
-      &Label(stars, "StarNum", "0", {130, 80}, {0, 0}, {45, 0}, 52.0f, engine::TextAlign::Left);
+  engine::SceneObject& stars =
+      Node(header, "Stars", {.size = {220, 90}, .anchor = {-0.5f, 0.0f}, .offset = {130, 45}});
+  ui.star =
+      &Picture(stars, "Star", {.size = {80, 80}, .offset = {-60, 0}}, colors::kGold, Art("star"))
+           .gameObject();
+  ui.starNum = &Label(stars, "StarNum", "0", {.size = {130, 80}, .offset = {45, 0}}, 52.0f,
+                      engine::TextAlign::Left);
   ui.starNum->color = colors::kLightText;
   ui.Stars = &stars;
 
-  engine::SceneObject& coins = Node(header, "Coins", {260, 90}, {-0.5f, 0.0f}, {390, 45});
-  Picture(coins, "CoinIcon", {80, 80}, {0, 0}, {-80, 0}, colors::kGold, false, Art("coin"));
-  ui.coinsNum =
-      &Label(coins, "CoinsNum", "0", {170, 80}, {0, 0}, {45, 0}, 52.0f, engine::TextAlign::Left);
+  engine::SceneObject& coins =
+      Node(header, "Coins", {.size = {260, 90}, .anchor = {-0.5f, 0.0f}, .offset = {390, 45}});
+  Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}}, colors::kGold, Art("coin"));
+  ui.coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}}, 52.0f,
+                       engine::TextAlign::Left);
   ui.coinsNum->color = colors::kLightText;
   ui.Coins = &coins;
-  ui.store =
-      &MakeButton(header, "StoreBtn", "", {90, 90}, {-0.5f, 0.0f}, {580, 45}, colors::kButton);
+  ui.store = &MakeButton(header, "StoreBtn", "",
+                         {.size = {90, 90}, .anchor = {-0.5f, 0.0f}, .offset = {580, 45}},
+                         colors::kButton);
 
-  engine::SceneObject& settings = Node(header, "Settings", {110, 110}, {0.5f, 0.0f}, {-80, 45});
+  engine::SceneObject& settings =
+      Node(header, "Settings", {.size = {110, 110}, .anchor = {0.5f, 0.0f}, .offset = {-80, 45}});
   ui.settingBtn =
-      &MakeButton(settings, "SettingBtn", "", {100, 100}, {0, 0}, {0, 0}, colors::kButtonBlue);
+      &MakeButton(settings, "SettingBtn", "", {.size = {100, 100}}, colors::kButtonBlue);
   ui.Settings = &settings;
-  ui.home =
-      &MakeButton(header, "HomeBtn", "", {100, 100}, {0.5f, 0.0f}, {-210, 45}, colors::kButtonAlt);
+  ui.home = &MakeButton(header, "HomeBtn", "",
+                        {.size = {100, 100}, .anchor = {0.5f, 0.0f}, .offset = {-210, 45}},
+                        colors::kButtonAlt);
   ui.home->gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
   // Each header button says what it does by its picture, not only by its colour.
   const std::pair<engine::Button*, const char*> icons[] = {
       {ui.store, "store"}, {ui.settingBtn, "settings"}, {ui.home, "home"}};
   for (const auto& [button, icon] : icons) {
-    Picture(button->gameObject(), std::string(icon) + "Icon", {64, 64}, {0, 0}, {0, 0},
-            colors::kLightText, false, Art(icon));
+    Picture(button->gameObject(), std::string(icon) + "Icon", {.size = {64, 64}},
+            colors::kLightText, Art(icon));
   }
 
   // The ten cells of the energy bar, index 0 on the left, clear of the label before them.
-  engine::SceneObject& energy = Node(header, "Energy", {900, 60}, {0, 0}, {0, -60});
-  Label(energy, "EnergyLabel", "ENERGY", {140, 50}, {-0.5f, 0}, {80, 0}, 30.0f).color =
-      colors::kLightText;
+  engine::SceneObject& energy = Node(header, "Energy", {.size = {900, 60}, .offset = {0, -60}});
+  Label(energy, "EnergyLabel", "ENERGY",
+        {.size = {140, 50}, .anchor = {-0.5f, 0}, .offset = {80, 0}}, 30.0f)
+      .color = colors::kLightText;
   constexpr float kFirstCellX = -240.0f; // the label ends at -300
   for (int i = 0; i < EnergyContainer::kCells; ++i) {
-    engine::Image& image = Picture(energy, "EnergyCell" + std::to_string(i + 1), {62, 44}, {0, 0},
-                                   {kFirstCellX + 70.0f * static_cast<float>(i), 0},
-                                   colors::kEnergy, false, Art("energy_cell"));
+    engine::Image& image =
+        Picture(energy, "EnergyCell" + std::to_string(i + 1),
+                {.size = {62, 44}, .offset = {kFirstCellX + 70.0f * static_cast<float>(i), 0}},
+                colors::kEnergy, Art("energy_cell"));
     auto& cell = image.gameObject().AddComponent<EnergyCell>();
     cell.cellImage = &image;
-    b.energy->energyCells.push_back(&cell);
+    r.energy.energyCells.push_back(&cell);
   }
   ui.Energy = &energy;
 }
 
-void BuildObjectives(Build& b, engine::SceneObject& hud) {
-  UiManager& ui = *b.ui;
+void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
+  UiManager& ui = r.ui;
   engine::SceneObject& band =
-      Node(hud, "ObjectivePanel", {1000, 130}, {0.0f, 0.5f}, {0.0f, -kHeaderHeight - 80.0f});
-  band.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.35f};
-  band.GetComponent<engine::Image>()->raycastTarget = false;
+      Picture(
+          hud, "ObjectivePanel",
+          {.size = {1000, 130}, .anchor = {0.0f, 0.5f}, .offset = {0.0f, -kHeaderHeight - 80.0f}},
+          {0.0f, 0.0f, 0.0f, 0.35f})
+          .gameObject();
 
-  engine::SceneObject& key = Node(band, "KeyBackground", {110, 110}, {-0.5f, 0.0f}, {70, 0});
-  key.AddComponent<engine::Image>().raycastTarget = false;
-  ui.keyNotFound = &Picture(key, "KeyNotFound", {90, 90}, {0, 0}, {0, 0}, {0.6f, 0.6f, 0.6f, 1},
-                            false, Art("key_outline"))
-                        .gameObject();
-  ui.keyFound =
-      &Picture(key, "KeyFound", {90, 90}, {0, 0}, {0, 0}, colors::kGold, false, Art("key"))
+  engine::SceneObject& key =
+      Picture(band, "KeyBackground",
+              {.size = {110, 110}, .anchor = {-0.5f, 0.0f}, .offset = {70, 0}}, engine::vec4(1.0f))
+          .gameObject();
+  ui.keyNotFound =
+      &Picture(key, "KeyNotFound", {.size = {90, 90}}, {0.6f, 0.6f, 0.6f, 1}, Art("key_outline"))
            .gameObject();
+  ui.keyFound =
+      &Picture(key, "KeyFound", {.size = {90, 90}}, colors::kGold, Art("key")).gameObject();
   ui.keyFound->SetActive(false);
   ui.KeyBackground = &key;
 
-  engine::SceneObject& lines = Node(band, "Objectives", {760, 120}, {0, 0}, {40, 0});
+  engine::SceneObject& lines = Node(band, "Objectives", {.size = {760, 120}, .offset = {40, 0}});
   auto& handler = lines.AddComponent<ObjectiveHandler>();
-  engine::Text& keyLine =
-      Label(lines, "ExitKeyObjective", "Find the Exit Key", {760, 56}, {0, 0}, {0, 28}, 40.0f);
-  engine::Text& doorLine =
-      Label(lines, "ExitDoorObjective", "Locate the Exit Tile", {760, 56}, {0, 0}, {0, -28}, 40.0f);
+  engine::Text& keyLine = Label(lines, "ExitKeyObjective", "Find the Exit Key",
+                                {.size = {760, 56}, .offset = {0, 28}}, 40.0f);
+  engine::Text& doorLine = Label(lines, "ExitDoorObjective", "Locate the Exit Tile",
+                                 {.size = {760, 56}, .offset = {0, -28}}, 40.0f);
   keyLine.color = doorLine.color = colors::kLightText;
   handler.objectiveTexts = {&keyLine, &doorLine};
   ui.objectiveTexts = &handler;
@@ -127,18 +140,28 @@ void BuildObjectives(Build& b, engine::SceneObject& hud) {
   ui.exitDoorObjective = &doorLine.gameObject();
 }
 
+// Whether a sliding block goes back off-screen ("out") after it came in.
+enum class SlideBack { No, Yes };
+
+// Where a sliding block waits off-screen and where it comes to rest.
+struct SlidePath {
+  vec2 hidden;
+  vec2 shown;
+};
+
 // A block that slides in from off-screen: "in" brings it to `shown`, "out" takes it back.
-UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* textName, vec2 hidden,
-                     vec2 shown, std::string_view text, bool withOut) {
-  engine::SceneObject& block = Node(hud, name, {220, 220}, {0, 0}, hidden);
-  block.AddComponent<engine::Image>().color = colors::kPanel;
-  block.GetComponent<engine::Image>()->raycastTarget = false;
+UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* textName,
+                     SlidePath path, std::string_view text, SlideBack back) {
+  const auto [hidden, shown] = path;
+  const bool goesBack = back == SlideBack::Yes;
+  engine::SceneObject& block =
+      Picture(hud, name, {.size = {220, 220}, .offset = hidden}, colors::kPanel).gameObject();
   engine::Text& label =
-      Label(block, textName, text, {200, 200}, {0, 0}, {0, 0}, withOut ? 140.0f : 64.0f);
+      Label(block, textName, text, {.size = {200, 200}}, goesBack ? 140.0f : 64.0f);
   auto& tweens = block.AddComponent<engine::TweenAnimation>();
   tweens.presets.push_back({"in", engine::TweenKind::LocalMove, vec3(hidden, 0.0f),
                             vec3(shown, 0.0f), 0.35f, engine::Ease::OutBack});
-  if (withOut) {
+  if (goesBack) {
     tweens.presets.push_back({"out", engine::TweenKind::LocalMove, vec3(shown, 0.0f),
                               vec3(hidden, 0.0f), 0.3f, engine::Ease::InQuad});
   }
@@ -147,91 +170,100 @@ UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* tex
   return uiText;
 }
 
-void BuildDieHelpers(Build& b, engine::SceneObject& hud) {
-  UiManager& ui = *b.ui;
-  engine::Text& reference =
-      Label(hud, "TextReference", "Tap the dice to roll", {700, 70}, {0, 0}, {0, -200}, 44.0f);
+void BuildDieHelpers(const Roots& r, engine::SceneObject& hud) {
+  UiManager& ui = r.ui;
+  engine::Text& reference = Label(hud, "TextReference", "Tap the dice to roll",
+                                  {.size = {700, 70}, .offset = {0, -200}}, 44.0f);
   reference.color = colors::kLightText;
-  b.controller->textReference = &reference.gameObject();
+  r.controller.textReference = &reference.gameObject();
 
   // The arrow over the die; the controller and the die switch the whole canvas on and off.
-  engine::SceneObject& pointing = Node(hud, "DicePointingCanvas", kRef, {0, 0}, {0, 0});
+  engine::SceneObject& pointing = Node(hud, "DicePointingCanvas", {.size = kRef});
   auto& canvas = pointing.AddComponent<engine::Canvas>();
-  Picture(pointing, "PointingArrow", {120, 160}, {0, 0}, {0, 300}, colors::kGold, false,
+  Picture(pointing, "PointingArrow", {.size = {120, 160}, .offset = {0, 300}}, colors::kGold,
           Art("dice_arrow"));
   canvas.SetEnabled(false);
   ui.dicePointingCanvas = &canvas;
 
   UIText& number =
-      SlidingBlock(hud, "DiceNumberBlock", "DiceNumberText", {kHiddenX, 330}, {400, 330}, "", true);
+      SlidingBlock(hud, "DiceNumberBlock", "DiceNumberText",
+                   {.hidden = {kHiddenX, 330}, .shown = {400, 330}}, "", SlideBack::Yes);
   ui.diceNumberBlock = &number;
   ui.diceNumberText = number.dialogue;
   ui.timerBlock =
-      &SlidingBlock(hud, "TimerBlock", "TimerText", {-kHiddenX, 330}, {-400, 330}, "00:00", false);
+      &SlidingBlock(hud, "TimerBlock", "TimerText",
+                    {.hidden = {-kHiddenX, 330}, .shown = {-400, 330}}, "00:00", SlideBack::No);
 }
 
-void BuildFooter(Build& b, engine::SceneObject& hud) {
-  UiManager& ui = *b.ui;
-  engine::SceneObject& footer =
-      Node(hud, "Footer", {kRef.x, kFooterHeight}, {0.0f, -0.5f}, {0.0f, kFooterHeight * 0.5f});
-  footer.AddComponent<engine::Image>().color = colors::kBar;
-  footer.GetComponent<engine::Image>()->raycastTarget = false;
+engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
+  UiManager& ui = r.ui;
+  engine::SceneObject& footer = Picture(hud, "Footer",
+                                        {.size = {kRef.x, kFooterHeight},
+                                         .anchor = {0.0f, -0.5f},
+                                         .offset = {0.0f, kFooterHeight * 0.5f}},
+                                        colors::kBar)
+                                    .gameObject();
   ui.footer = ui.Footer = &footer;
 
-  engine::Button& hint =
-      MakeButton(footer, "HintBtnWithAd", "", {170, 170}, {0, 0}, {380, 0}, colors::kButtonAlt);
-  ui.activebulb = &Picture(hint.gameObject(), "ActiveBulb", {90, 90}, {0, 0}, {0, 10},
-                           colors::kGold, false, Art("bulb_on"))
+  engine::Button& hint = MakeButton(footer, "HintBtnWithAd", "",
+                                    {.size = {170, 170}, .offset = {380, 0}}, colors::kButtonAlt);
+  ui.activebulb = &Picture(hint.gameObject(), "ActiveBulb", {.size = {90, 90}, .offset = {0, 10}},
+                           colors::kGold, Art("bulb_on"))
                        .gameObject();
-  ui.deActivebulb = &Picture(hint.gameObject(), "DeActiveBulb", {90, 90}, {0, 0}, {0, 10},
-                             {0.5f, 0.5f, 0.5f, 1}, false, Art("bulb_off"))
-                         .gameObject();
+  ui.deActivebulb =
+      &Picture(hint.gameObject(), "DeActiveBulb", {.size = {90, 90}, .offset = {0, 10}},
+               {0.5f, 0.5f, 0.5f, 1}, Art("bulb_off"))
+           .gameObject();
   ui.deActivebulb->SetActive(false);
-  Label(hint.gameObject(), "HintCaption", "HINT", {160, 40}, {0, -0.5f}, {0, 24}, 30.0f).color =
-      colors::kLightText;
+  Label(hint.gameObject(), "HintCaption", "HINT",
+        {.size = {160, 40}, .anchor = {0, -0.5f}, .offset = {0, 24}}, 30.0f)
+      .color = colors::kLightText;
   ui.hintBtnWithAd = &hint;
   hint.gameObject().SetActive(false); // the level start shows it from level 4 on
 
-  b.hintPopupButton =
-      &MakeButton(footer, "HintPopupBtn", "?", {170, 170}, {0, 0}, {-380, 0}, colors::kButtonBlue);
+  return MakeButton(footer, "HintPopupBtn", "?", {.size = {170, 170}, .offset = {-380, 0}},
+                    colors::kButtonBlue);
 }
 
-void BuildOverlays(Build& b, engine::SceneObject& hud) {
-  UiManager& ui = *b.ui;
+void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject& hud) {
+  UiManager& ui = r.ui;
   // The overlays of the first rolls only dim: presses go through to the die.
-  engine::SceneObject& dim = Stretch(hud, "BackgroundOverlay", colors::kDim, false);
+  engine::SceneObject& dim = Stretch(hud, "BackgroundOverlay", colors::kDim, Presses::PassThrough);
   dim.SetActive(false);
   ui.backgroundOverlay = &dim;
 
-  engine::SceneObject& overlay = Node(hud, "Overlay", kRef, {0, 0}, {0, 0});
+  engine::SceneObject& overlay = Node(hud, "Overlay", {.size = kRef});
   overlay.GetComponent<engine::RectTransform>()->stretch = true;
-  Picture(overlay, "TutorialHand", {140, 140}, {0, 0}, {120, -120}, colors::kLightText, false,
+  Picture(overlay, "TutorialHand", {.size = {140, 140}, .offset = {120, -120}}, colors::kLightText,
           Art("hand"));
   // The words are the controller's textReference; a label of its own here printed them twice.
   overlay.SetActive(false);
   ui.overlay = &overlay;
 
-  engine::SceneObject& redo = Stretch(hud, "BackgroundOverlayRedo", colors::kDim, false);
-  Label(redo, "RedoText", "Not this one! Roll the dice again.", {900, 80}, {0, 0}, {0, -300}, 48.0f)
+  engine::SceneObject& redo =
+      Stretch(hud, "BackgroundOverlayRedo", colors::kDim, Presses::PassThrough);
+  Label(redo, "RedoText", "Not this one! Roll the dice again.",
+        {.size = {900, 80}, .offset = {0, -300}}, 48.0f)
       .color = colors::kLightText;
   redo.SetActive(false);
   ui.backgroundOverlayRedo = &redo;
 
   // Takes every press over the board while the die is covered (level start, a roll).
-  engine::SceneObject& cover =
-      Node(hud, "BackgroundOverlayForDice", {kRef.x, kRef.y - kHeaderHeight - kFooterHeight},
-           {0, 0}, {0, (kFooterHeight - kHeaderHeight) * 0.5f});
-  auto& coverImage = cover.AddComponent<engine::Image>();
-  coverImage.color = colors::kClear;
-  coverImage.raycastTarget = true;
+  engine::SceneObject& cover = Picture(hud, "BackgroundOverlayForDice",
+                                       {.size = {kRef.x, kRef.y - kHeaderHeight - kFooterHeight},
+                                        .offset = {0, (kFooterHeight - kHeaderHeight) * 0.5f}},
+                                       colors::kClear, nullptr, Presses::Take)
+                                   .gameObject();
   cover.SetActive(false);
   ui.BackgroundOverlayForDice = &cover;
 
   // Both re-roll buttons roll the die again through DiceRedoo.
-  RollingDice* dice = b.dice;
+  RollingDice* dice = &board.dice;
   auto reroll = [&](const char* name) -> engine::Button& {
-    engine::Button& button = MakeButton(hud, name, "Roll again", {380, 120}, {0.0f, -0.5f},
-                                        {0.0f, kFooterHeight + 140.0f}, colors::kButtonAlt);
+    engine::Button& button = MakeButton(
+        hud, name, "Roll again",
+        {.size = {380, 120}, .anchor = {0.0f, -0.5f}, .offset = {0.0f, kFooterHeight + 140.0f}},
+        colors::kButtonAlt);
     button.onClick.AddPersistentListener([dice] { dice->DiceRedoo(); });
     button.gameObject().SetActive(false);
     return button;
@@ -240,57 +272,55 @@ void BuildOverlays(Build& b, engine::SceneObject& hud) {
   ui.DiceReRollCheckRedo = &reroll("DiceReRollCheckRedo");
 }
 
-void BuildRewardFx(Build& b, engine::SceneObject& hud) {
-  UiManager& ui = *b.ui;
-  engine::SceneObject& frost = Stretch(hud, "FreezingEffect", colors::kFrost, false);
+void BuildRewardFx(const Roots& r, const BoardParts& board, const SceneryParts& scenery,
+                   engine::SceneObject& hud) {
+  UiManager& ui = r.ui;
+  engine::SceneObject& frost = Stretch(hud, "FreezingEffect", colors::kFrost, Presses::PassThrough);
   frost.GetComponent<engine::Image>()->sprite = Art("frost");
   frost.SetActive(false);
   ui.freezingEffect = &frost;
   // The die refuses taps while the frost shows, and the ice's burst hides it again.
-  b.dice->freezingTile = &frost;
-  if (ui.IceExploder) {
-    if (auto* ice = ui.IceExploder->GetComponent<ExplodeIce>())
-      ice->freezingscreenUi = &frost;
-  }
+  board.dice.freezingTile = &frost;
+  scenery.ice.freezingscreenUi = &frost;
 
-  engine::SceneObject& backdrop = Stretch(hud, "KeyBackgroundFx", colors::kDim, false);
-  ui.sunRays = &Picture(backdrop, "SunRays", {900, 900}, {0, 0}, {0, 0}, {1, 0.9f, 0.5f, 0.6f},
-                        false, Art("sun_rays"))
-                    .gameObject();
+  engine::SceneObject& backdrop =
+      Stretch(hud, "KeyBackgroundFx", colors::kDim, Presses::PassThrough);
+  ui.sunRays =
+      &Picture(backdrop, "SunRays", {.size = {900, 900}}, {1, 0.9f, 0.5f, 0.6f}, Art("sun_rays"))
+           .gameObject();
   backdrop.SetActive(false);
   ui.keyBackground = &backdrop;
   ui.animatedKey =
-      &Picture(hud, "AnimatedKey", {200, 200}, {0, 0}, {0, 0}, colors::kGold, false, Art("key"))
-           .gameObject();
+      &Picture(hud, "AnimatedKey", {.size = {200, 200}}, colors::kGold, Art("key")).gameObject();
   ui.animatedKey->SetActive(false);
   ui.flyingStar =
-      &Picture(hud, "FlyingStar", {160, 160}, {0, 0}, {0, 0}, colors::kGold, false, Art("star"))
-           .gameObject();
+      &Picture(hud, "FlyingStar", {.size = {160, 160}}, colors::kGold, Art("star")).gameObject();
   ui.flyingStar->SetActive(false);
-  ui.keyReferencePosition = &Node(hud, "KeyReferencePosition", {10, 10}, {0, 0}, {0, 0});
+  ui.keyReferencePosition = &Node(hud, "KeyReferencePosition", {.size = {10, 10}});
 
   // Behind the level-start objective pop-up; its button takes it away.
-  ui.objectiveBg = &Stretch(hud, "ObjectiveBg", colors::kDim, false);
+  ui.objectiveBg = &Stretch(hud, "ObjectiveBg", colors::kDim, Presses::PassThrough);
 }
 
-void BuildHintIntroduction(Build& b, engine::SceneObject& hud) {
-  UiManager& ui = *b.ui;
+void BuildHintIntroduction(const Roots& r, engine::SceneObject& hud) {
+  UiManager& ui = r.ui;
   // The dimming screen takes every press but the hint button's, which lies above it.
-  ui.blackscreen = &Stretch(hud, "Blackscreen", {0, 0, 0, 0.75f}, true);
+  ui.blackscreen = &Stretch(hud, "Blackscreen", {0, 0, 0, 0.75f}, Presses::Take);
   ui.HintBackgroundOverlay =
-      &Stretch(hud, "HintBackgroundOverlay", {0.1f, 0.1f, 0.3f, 0.3f}, false);
+      &Stretch(hud, "HintBackgroundOverlay", {0.1f, 0.1f, 0.3f, 0.3f}, Presses::PassThrough);
   Label(*ui.HintBackgroundOverlay, "HintIntroText",
-        "Stuck? A hint shows where the key lies. This one is free!", {900, 160}, {0, 0}, {0, 100},
-        48.0f)
+        "Stuck? A hint shows where the key lies. This one is free!",
+        {.size = {900, 160}, .offset = {0, 100}}, 48.0f)
       .color = colors::kLightText;
   // The first-hint button is the HintButton object itself: the screen manager hides the
   // button's object on its first frame, and the introduction shows HintButton again.
   engine::Button& hintBtn =
-      MakeButton(hud, "HintButton", "Free hint", {420, 140}, {0, 0}, {0, -200}, colors::kButtonAlt);
+      MakeButton(hud, "HintButton", "Free hint", {.size = {420, 140}, .offset = {0, -200}},
+                 colors::kButtonAlt);
   ui.hintBtn = &hintBtn;
   ui.HintButton = &hintBtn.gameObject();
-  ui.PointingHand = &Picture(hud, "PointingHand", {130, 130}, {0, 0}, {190, -320},
-                             colors::kLightText, false, Art("hand"))
+  ui.PointingHand = &Picture(hud, "PointingHand", {.size = {130, 130}, .offset = {190, -320}},
+                             colors::kLightText, Art("hand"))
                          .gameObject();
   for (engine::SceneObject* o :
        {ui.blackscreen, ui.HintBackgroundOverlay, ui.HintButton, ui.PointingHand})
@@ -299,24 +329,25 @@ void BuildHintIntroduction(Build& b, engine::SceneObject& hud) {
 
 } // namespace
 
-void BuildHud(Build& b) {
-  engine::SceneObject& hud = b.engine.CreateObject("UiCanvas");
+HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& scenery) {
+  engine::SceneObject& hud = r.engine.CreateObject("UiCanvas");
   auto& canvas = hud.AddComponent<engine::Canvas>();
   canvas.sortOrder = kHudSortOrder;
   hud.AddComponent<engine::RectTransform>().size = kRef;
   hud.SetActive(false); // the level start shows it 3.5 seconds in
-  b.controller->uiCanvas = &canvas;
+  r.controller.uiCanvas = &canvas;
 
-  BuildHeader(b, hud);
-  BuildObjectives(b, hud);
-  BuildDieHelpers(b, hud);
-  BuildFooter(b, hud);
-  BuildOverlays(b, hud);
-  BuildRewardFx(b, hud);
-  BuildHintIntroduction(b, hud);
+  BuildHeader(r, hud);
+  BuildObjectives(r, hud);
+  BuildDieHelpers(r, hud);
+  engine::Button& hintPopupButton = BuildFooter(r, hud);
+  BuildOverlays(r, board, hud);
+  BuildRewardFx(r, board, scenery, hud);
+  BuildHintIntroduction(r, hud);
 
-  b.ui->Diceplatform = b.controller->dicePlatform;
-  b.ui->diceIsland = b.controller->dicePlatform ? b.controller->dicePlatform->parent() : nullptr;
+  r.ui.Diceplatform = &board.dicePlatform;
+  r.ui.diceIsland = board.dicePlatform.parent();
+  return {hintPopupButton, *r.ui.store};
 }
 
 } // namespace game::gameplay

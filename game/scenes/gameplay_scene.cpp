@@ -29,10 +29,10 @@ namespace {
 // The sound manager normally comes with the front end and survives into this scene. When the
 // scene is loaded without it (a test, a direct start) it brings its own, whose sliders live on
 // the manager's own object: a surviving manager never points into an unloaded scene.
-void BringSoundManager(gameplay::Build& b) {
+void BringSoundManager(engine::Engine& engine) {
   if (SoundManager::soundManager)
     return;
-  engine::SceneObject& root = b.engine.CreateObject("SoundManager");
+  engine::SceneObject& root = engine.CreateObject("SoundManager");
   auto source = [&root](const char* name) -> engine::AudioSource& {
     return root.CreateChild(name).AddComponent<engine::AudioSource>();
   };
@@ -61,15 +61,14 @@ void BringSoundManager(gameplay::Build& b) {
   volume.onValueChanged.AddPersistentListener([&manager](float) { manager.VolumeController(); });
   musicVolume.onValueChanged.AddPersistentListener(
       [&manager](float) { manager.MusicVolumeController(); });
-  b.sound = &manager;
 }
 
 // The store survives scene loads once it exists; the scene's store buttons reach it through
 // its slot, and the controller pays offer coins through whichever store is live.
-StorePanelController* BringStore(gameplay::Build& b) {
+StorePanelController* BringStore(engine::Engine& engine) {
   if (StorePanelController::instance)
     return StorePanelController::instance.get();
-  engine::SceneObject& root = b.engine.CreateObject("StorePanelController");
+  engine::SceneObject& root = engine.CreateObject("StorePanelController");
   auto& store = root.AddComponent<StorePanelController>();
   return &store;
 }
@@ -77,25 +76,25 @@ StorePanelController* BringStore(gameplay::Build& b) {
 } // namespace
 
 void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
-  gameplay::Build b{engine, content};
   // Roots are woken in this order and torn down in the reverse one: the controller and the
   // screen manager come first, so every other component finds them on waking and still finds
   // them while the scene is unloaded.
-  b.controller = &engine.CreateObject("GameController").AddComponent<GameController>();
-  b.ui = &engine.CreateObject("UiManager").AddComponent<UiManager>();
-  b.ui->canRollDice = true;
-  b.energy = &engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
-  b.controller->uiManager = b.ui;
-  b.controller->energyContainer = b.energy;
-  BringSoundManager(b);
-  b.controller->storePanelController = BringStore(b);
+  auto& controller = engine.CreateObject("GameController").AddComponent<GameController>();
+  auto& ui = engine.CreateObject("UiManager").AddComponent<UiManager>();
+  ui.canRollDice = true;
+  auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
+  controller.uiManager = &ui;
+  controller.energyContainer = &energy;
+  BringSoundManager(engine);
+  controller.storePanelController = BringStore(engine);
   engine.CreateObject("MeshExploder").AddComponent<engine::MeshExploder>();
 
-  gameplay::BuildBoard(b);
-  gameplay::BuildCameras(b);
-  gameplay::BuildScenery(b);
-  gameplay::BuildHud(b);
-  gameplay::BuildPopups(b);
+  const gameplay::Roots roots{engine, content, controller, ui, energy};
+  const gameplay::BoardParts board = gameplay::BuildBoard(roots);
+  gameplay::BuildCameras(roots, board);
+  const gameplay::SceneryParts scenery = gameplay::BuildScenery(roots);
+  const gameplay::HudParts hud = gameplay::BuildHud(roots, board, scenery);
+  gameplay::BuildPopups(roots, hud);
 }
 
 void RegisterGamePlayScene(engine::Engine& engine, std::shared_ptr<const GameContent> content) {

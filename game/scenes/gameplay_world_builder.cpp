@@ -58,20 +58,19 @@ void Follower(engine::SceneObject& root, const char* name, std::vector<engine::v
 
 } // namespace
 
-void BuildCameras(Build& b) {
-  engine::SceneObject& main = b.engine.CreateObject("Main Camera");
+void BuildCameras(const Roots& r, const BoardParts& board) {
+  engine::SceneObject& main = r.engine.CreateObject("Main Camera");
   main.localPosition = kEnvironmentCameraPosition;
   main.localRotation = LookRotation(kEnvironmentCameraPosition, kBoardCentre);
   auto& camera = main.AddComponent<engine::Camera>();
   camera.isMain = true;
   auto& brain = main.AddComponent<engine::CameraBrain>();
-  brain.blendTime = b.content.tuning.cameraBlendTime;
-  b.camera = &camera;
+  brain.blendTime = r.content.tuning.cameraBlendTime;
 
-  engine::SceneObject& rig = b.engine.CreateObject("VirtualCameras");
+  engine::SceneObject& rig = r.engine.CreateObject("VirtualCameras");
   engine::SceneObject& centre = rig.CreateChild("BoardCentre");
   centre.localPosition = kBoardCentre;
-  engine::SceneObject& piece = b.player->gameObject();
+  engine::SceneObject& piece = board.player.gameObject();
   engine::VirtualCamera& playerCamera =
       PieceCamera(rig, "PlayerCamera", piece, kPlayerCameraOffset);
   engine::SceneObject& environment = rig.CreateChild("EnvironmentCamera");
@@ -89,16 +88,16 @@ void BuildCameras(Build& b) {
   manager.environmentCamera = &environmentCamera;
   manager.levelTwoPlayerCam = &levelTwo;
   auto& settings = managerObject.AddComponent<CameraSettings>();
-  settings.horizontalFoV = b.content.tuning.horizontalFoV;
+  settings.horizontalFoV = r.content.tuning.horizontalFoV;
   settings._camera = &environmentCamera;
 
-  b.controller->cameraManager = &manager;
-  b.controller->cameraSettings = &settings;
-  b.ui->mainCam = &camera;
+  r.controller.cameraManager = &manager;
+  r.controller.cameraSettings = &settings;
+  r.ui.mainCam = &camera;
 }
 
-void BuildScenery(Build& b) {
-  engine::SceneObject& root = b.engine.CreateObject("Scenery");
+SceneryParts BuildScenery(const Roots& r) {
+  engine::SceneObject& root = r.engine.CreateObject("Scenery");
 
   engine::SceneObject& sea = root.CreateChild("Sea");
   sea.localPosition = engine::vec3(0.0f, -1.4f, 0.0f);
@@ -121,23 +120,24 @@ void BuildScenery(Build& b) {
            engine::meshes::Sphere(0.3f), {0.95f, 0.95f, 0.95f, 1.0f});
 
   // The background that appears when play starts.
-  engine::SceneObject& background = b.engine.CreateObject("LevelOneBg");
+  engine::SceneObject& background = r.engine.CreateObject("LevelOneBg");
   background.localPosition = engine::vec3(0.0f, -1.0f, -22.0f);
   AddMesh(background, engine::meshes::Box({60.0f, 10.0f, 2.0f}), {0.35f, 0.60f, 0.35f, 1.0f},
           scene_art::SurfaceTexture(scene_art::Surface::Hills));
   background.SetActive(false);
-  b.controller->levelOneBg = &background;
+  r.controller.levelOneBg = &background;
 
   // The ice that locks the die during the freeze penalty; it shatters after 15 seconds.
-  engine::SceneObject& ice = b.engine.CreateObject("IceExploder");
+  engine::SceneObject& ice = r.engine.CreateObject("IceExploder");
   ice.localPosition = engine::vec3(0.0f, 0.0f, 0.0f);
-  AddMesh(ice, engine::meshes::Box(engine::vec3(b.content.tuning.diceSize * 1.5f)),
+  AddMesh(ice, engine::meshes::Box(engine::vec3(r.content.tuning.diceSize * 1.5f)),
           {0.75f, 0.92f, 1.0f, 0.6f}, scene_art::SurfaceTexture(scene_art::Surface::Ice))
       .material()
       .transparent = true;
-  ice.AddComponent<ExplodeIce>();
+  auto& exploder = ice.AddComponent<ExplodeIce>();
   ice.SetActive(false);
-  b.ui->IceExploder = &ice;
+  r.ui.IceExploder = &ice;
+  return {exploder};
 }
 
 } // namespace game::gameplay

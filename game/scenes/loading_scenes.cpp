@@ -12,17 +12,20 @@ constexpr engine::vec2 kBarOffset{0.0f, -520.0f};
 LoadingScene& BuildLoadingScreen(engine::SceneObject& parent, std::string sceneName, float speed) {
   engine::SceneObject& screen = widgets::Stretched(parent, kLoadingScreenName);
   widgets::Backdrop(screen, "LoadingBackdrop", widgets::kBackdropColor);
-  widgets::Label(screen, "LoadingTitle", "Loading", engine::vec2(800.0f, 120.0f),
-                 engine::vec2(0.0f, -400.0f), 64.0f);
-  widgets::Image(screen, "LoadingBarFrame", kBarSize + engine::vec2(16.0f), kBarOffset,
-                 engine::vec4(0.2f, 0.2f, 0.25f, 1.0f), false);
+  widgets::Label(screen, "LoadingTitle", "Loading", {.size = {800, 120}, .offset = {0, -400}},
+                 64.0f);
+  widgets::Image(screen, "LoadingBarFrame",
+                 {.size = kBarSize + engine::vec2(16.0f), .offset = kBarOffset},
+                 engine::vec4(0.2f, 0.2f, 0.25f, 1.0f), widgets::Presses::PassThrough);
   engine::Image& bar =
-      widgets::Image(screen, kLoadingBarName, kBarSize, kBarOffset, widgets::kButtonColor, false);
+      widgets::Image(screen, kLoadingBarName, {.size = kBarSize, .offset = kBarOffset},
+                     widgets::kButtonColor, widgets::Presses::PassThrough);
   bar.filled = true;
   bar.fillMethod = engine::FillMethod::Horizontal;
   bar.SetFillAmount(0.0f);
-  engine::Text& label = widgets::Label(screen, kLoadingTextName, "0%", engine::vec2(400.0f, 90.0f),
-                                       kBarOffset + engine::vec2(0.0f, -90.0f), 48.0f);
+  engine::Text& label =
+      widgets::Label(screen, kLoadingTextName, "0%",
+                     {.size = {400, 90}, .offset = kBarOffset + engine::vec2(0.0f, -90.0f)}, 48.0f);
 
   auto& loading = screen.AddComponent<LoadingScene>();
   loading.loadingBarImage = &bar;

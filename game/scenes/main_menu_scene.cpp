@@ -12,94 +12,115 @@ namespace game {
 
 namespace {
 
-using engine::vec2;
+// The wallet of the main screen carries the names the tests and the autoplay look up; the
+// shop's copy has names of its own.
+enum class WalletOf { MainScreen, Shop };
 
 // Coins and stars side by side; the display keeps them up to date.
-void BuildWallet(engine::SceneObject& parent, const char* name, vec2 offset, bool named) {
-  engine::SceneObject& panel = widgets::Image(parent, name, vec2(860.0f, 130.0f), offset,
-                                              engine::vec4(0.0f, 0.0f, 0.0f, 0.35f), false)
-                                   .gameObject();
-  widgets::Label(panel, "CoinsCaption", "Coins", vec2(200.0f, 100.0f), vec2(-320.0f, 0.0f), 44.0f);
-  auto& coins = widgets::Label(panel, named ? kWalletCoinsName : "ShopCoins", "0",
-                               vec2(200.0f, 100.0f), vec2(-130.0f, 0.0f), 56.0f);
-  widgets::Label(panel, "StarsCaption", "Stars", vec2(200.0f, 100.0f), vec2(110.0f, 0.0f), 44.0f);
-  auto& stars = widgets::Label(panel, named ? kWalletStarsName : "ShopStars", "0",
-                               vec2(200.0f, 100.0f), vec2(300.0f, 0.0f), 56.0f);
+void BuildWallet(engine::SceneObject& parent, const char* name, engine::vec2 offset,
+                 WalletOf owner) {
+  const bool lookedUp = owner == WalletOf::MainScreen;
+  engine::SceneObject& panel =
+      widgets::Image(parent, name, {.size = {860, 130}, .offset = offset},
+                     engine::vec4(0.0f, 0.0f, 0.0f, 0.35f), widgets::Presses::PassThrough)
+          .gameObject();
+  widgets::Label(panel, "CoinsCaption", "Coins", {.size = {200, 100}, .offset = {-320, 0}}, 44.0f);
+  auto& coins = widgets::Label(panel, lookedUp ? kWalletCoinsName : "ShopCoins", "0",
+                               {.size = {200, 100}, .offset = {-130, 0}}, 56.0f);
+  widgets::Label(panel, "StarsCaption", "Stars", {.size = {200, 100}, .offset = {110, 0}}, 44.0f);
+  auto& stars = widgets::Label(panel, lookedUp ? kWalletStarsName : "ShopStars", "0",
+                               {.size = {200, 100}, .offset = {300, 0}}, 56.0f);
   auto& display = panel.AddComponent<WalletDisplay>();
   display.coinsText = &coins;
   display.starsText = &stars;
 }
 
-engine::SceneObject& BuildMainScreen(engine::SceneObject& canvas, MainMeniUiManager& menu) {
+struct MainScreenParts {
+  engine::SceneObject& screen;
+  engine::Button& play;
+  engine::Button& settings;
+  engine::Button& shop;
+};
+
+MainScreenParts BuildMainScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kMainScreenName);
-  widgets::Label(screen, "MenuTitle", "TAVLON", vec2(900.0f, 220.0f), vec2(0.0f, 560.0f), 140.0f);
-  BuildWallet(screen, "Wallet", vec2(0.0f, 330.0f), true);
-  menu.playBtn =
-      &widgets::Button(screen, kPlayButtonName, "Play", vec2(620.0f, 200.0f), vec2(0.0f, 0.0f));
-  menu.settingBtn = &widgets::Button(screen, kSettingButtonName, "Settings", vec2(400.0f, 150.0f),
-                                     vec2(-230.0f, -320.0f));
-  menu.shopBtn = &widgets::Button(screen, kShopButtonName, "Shop", vec2(400.0f, 150.0f),
-                                  vec2(230.0f, -320.0f));
-  return screen;
+  widgets::Label(screen, "MenuTitle", "TAVLON", {.size = {900, 220}, .offset = {0, 560}}, 140.0f);
+  BuildWallet(screen, "Wallet", {0, 330}, WalletOf::MainScreen);
+  engine::Button& play = widgets::Button(screen, kPlayButtonName, "Play", {.size = {620, 200}});
+  engine::Button& settings = widgets::Button(screen, kSettingButtonName, "Settings",
+                                             {.size = {400, 150}, .offset = {-230, -320}});
+  engine::Button& shop =
+      widgets::Button(screen, kShopButtonName, "Shop", {.size = {400, 150}, .offset = {230, -320}});
+  return {screen, play, settings, shop};
 }
 
-engine::SceneObject& BuildSettingScreen(engine::SceneObject& canvas, MainMeniUiManager& menu,
-                                        SoundManager& sound) {
+struct SettingScreenParts {
+  engine::SceneObject& screen;
+  engine::Button& close;
+  engine::Slider& volume;
+  engine::Slider& music;
+};
+
+SettingScreenParts BuildSettingScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kSettingScreenName);
   widgets::Backdrop(screen, "SettingBackdrop", widgets::kBackdropColor);
-  widgets::Label(screen, "SettingTitle", "Settings", vec2(800.0f, 160.0f), vec2(0.0f, 560.0f),
+  widgets::Label(screen, "SettingTitle", "Settings", {.size = {800, 160}, .offset = {0, 560}},
                  96.0f);
-  widgets::Label(screen, "VolumeCaption", "Game volume", vec2(800.0f, 90.0f), vec2(0.0f, 280.0f),
+  widgets::Label(screen, "VolumeCaption", "Game volume", {.size = {800, 90}, .offset = {0, 280}},
                  52.0f);
   engine::Slider& volume =
-      widgets::Slider(screen, kVolumeSliderName, vec2(820.0f, 70.0f), vec2(0.0f, 180.0f));
-  widgets::Label(screen, "MusicCaption", "Music", vec2(800.0f, 90.0f), vec2(0.0f, 0.0f), 52.0f);
+      widgets::Slider(screen, kVolumeSliderName, {.size = {820, 70}, .offset = {0, 180}});
+  widgets::Label(screen, "MusicCaption", "Music", {.size = {800, 90}}, 52.0f);
   engine::Slider& music =
-      widgets::Slider(screen, kMusicSliderName, vec2(820.0f, 70.0f), vec2(0.0f, -100.0f));
+      widgets::Slider(screen, kMusicSliderName, {.size = {820, 70}, .offset = {0, -100}});
   VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
-  sound.volumeSlider = &volume;
-  sound.musicSlider = &music;
-  menu.settingCloseBtn = &widgets::Button(screen, kSettingCloseButtonName, "Close",
-                                          vec2(500.0f, 150.0f), vec2(0.0f, -520.0f));
+  engine::Button& close = widgets::Button(screen, kSettingCloseButtonName, "Close",
+                                          {.size = {500, 150}, .offset = {0, -520}});
   screen.SetActive(false);
-  return screen;
+  return {screen, close, volume, music};
 }
 
 void BuildNotice(engine::SceneObject& screen, MenuShop& shop) {
   engine::SceneObject& notice = widgets::Stretched(screen, kNotEnoughCoinsNoticeName);
   widgets::Backdrop(notice, "NoticeDim", widgets::kDimColor);
-  engine::SceneObject& panel = widgets::Image(notice, "NoticePanel", vec2(860.0f, 560.0f),
-                                              vec2(0.0f), widgets::kPanelColor, true)
+  engine::SceneObject& panel = widgets::Image(notice, "NoticePanel", {.size = {860, 560}},
+                                              widgets::kPanelColor, widgets::Presses::Take)
                                    .gameObject();
-  shop.noticeText = &widgets::Label(panel, "NoticeText", "", vec2(780.0f, 240.0f),
-                                    vec2(0.0f, 90.0f), 56.0f, widgets::kDarkTextColor);
-  widgets::Button(panel, kNoticeOkButtonName, "OK", vec2(400.0f, 140.0f), vec2(0.0f, -170.0f))
+  shop.noticeText =
+      &widgets::Label(panel, "NoticeText", "", {.size = {780, 240}, .offset = {0, 90}}, 56.0f,
+                      widgets::kDarkTextColor);
+  widgets::Button(panel, kNoticeOkButtonName, "OK", {.size = {400, 140}, .offset = {0, -170}})
       .onClick.AddPersistentListener([&shop] { shop.CloseNotice(); });
   shop.notEnoughCoinsNotice = &notice;
   notice.SetActive(false);
 }
 
-engine::SceneObject& BuildShopScreen(engine::SceneObject& canvas, MainMeniUiManager& menu) {
+struct ShopScreenParts {
+  engine::SceneObject& screen;
+  engine::Button& close;
+};
+
+ShopScreenParts BuildShopScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kShopScreenName);
   widgets::Backdrop(screen, "ShopBackdrop", widgets::kBackdropColor);
-  widgets::Label(screen, "ShopTitle", "Shop", vec2(800.0f, 160.0f), vec2(0.0f, 640.0f), 96.0f);
-  BuildWallet(screen, "ShopWallet", vec2(0.0f, 470.0f), false);
+  widgets::Label(screen, "ShopTitle", "Shop", {.size = {800, 160}, .offset = {0, 640}}, 96.0f);
+  BuildWallet(screen, "ShopWallet", {0, 470}, WalletOf::Shop);
   auto& shop = screen.AddComponent<MenuShop>();
   const RowLayout rows = RowsDown(270.0f, -390.0f, kStarPackages.size(), 165.0f, 140.0f);
   float y = 270.0f;
   for (const StarPackage& package : kStarPackages) {
     widgets::Button(screen, StarPackageButtonName(package),
                     StarPackageCaption(package, CaptionStyle::Capitalized),
-                    vec2(760.0f, rows.height), vec2(0.0f, y))
+                    {.size = {760, rows.height}, .offset = {0, y}})
         .onClick.AddPersistentListener([&shop, &package] { shop.BuyStarPackage(package); });
     y -= rows.step;
   }
-  menu.shopCloseBtn = &widgets::Button(screen, kShopCloseButtonName, "Close", vec2(500.0f, 150.0f),
-                                       vec2(0.0f, -620.0f));
+  engine::Button& close = widgets::Button(screen, kShopCloseButtonName, "Close",
+                                          {.size = {500, 150}, .offset = {0, -620}});
   BuildNotice(screen, shop);
   screen.SetActive(false);
-  return screen;
+  return {screen, close};
 }
 
 } // namespace
@@ -114,9 +135,19 @@ void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settin
   auto& sound = soundRoot.AddComponent<SoundManager>();
 
   auto& menu = canvas.CreateChild("MainMeniUiManager").AddComponent<MainMeniUiManager>();
-  menu.mainScreen = &BuildMainScreen(canvas, menu);
-  menu.settingScreen = &BuildSettingScreen(canvas, menu, sound);
-  menu.shopScreen = &BuildShopScreen(canvas, menu);
+  const MainScreenParts main = BuildMainScreen(canvas);
+  menu.mainScreen = &main.screen;
+  menu.playBtn = &main.play;
+  menu.settingBtn = &main.settings;
+  menu.shopBtn = &main.shop;
+  const SettingScreenParts setting = BuildSettingScreen(canvas);
+  menu.settingScreen = &setting.screen;
+  menu.settingCloseBtn = &setting.close;
+  sound.volumeSlider = &setting.volume;
+  sound.musicSlider = &setting.music;
+  const ShopScreenParts shop = BuildShopScreen(canvas);
+  menu.shopScreen = &shop.screen;
+  menu.shopCloseBtn = &shop.close;
 }
 
 } // namespace game

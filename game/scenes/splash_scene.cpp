@@ -29,22 +29,20 @@ constexpr const char* kConsentBody =
 ConsentPopup& BuildConsentPopup(engine::SceneObject& canvas, const FrontEndSettings& settings) {
   engine::SceneObject& popup = widgets::Stretched(canvas, kConsentPopupName);
   widgets::Backdrop(popup, "ConsentDim", widgets::kDimColor);
-  engine::SceneObject& panel = widgets::Image(popup, "ConsentPanel", engine::vec2(920.0f, 1180.0f),
-                                              engine::vec2(0.0f), widgets::kPanelColor, true)
+  engine::SceneObject& panel = widgets::Image(popup, "ConsentPanel", {.size = {920, 1180}},
+                                              widgets::kPanelColor, widgets::Presses::Take)
                                    .gameObject();
-  widgets::Label(panel, "ConsentTitle", "Before you play", engine::vec2(840.0f, 120.0f),
-                 engine::vec2(0.0f, 460.0f), 72.0f, widgets::kDarkTextColor);
-  widgets::Label(panel, "ConsentText", kConsentBody, engine::vec2(820.0f, 420.0f),
-                 engine::vec2(0.0f, 170.0f), 44.0f, widgets::kDarkTextColor);
+  widgets::Label(panel, "ConsentTitle", "Before you play", {.size = {840, 120}, .offset = {0, 460}},
+                 72.0f, widgets::kDarkTextColor);
+  widgets::Label(panel, "ConsentText", kConsentBody, {.size = {820, 420}, .offset = {0, 170}},
+                 44.0f, widgets::kDarkTextColor);
   auto& consent = popup.AddComponent<ConsentPopup>();
   consent.siteHost = settings.siteHost;
-  engine::Button& privacy =
-      widgets::Button(panel, kPrivacyButtonName, "Privacy Policy", engine::vec2(400.0f, 120.0f),
-                      engine::vec2(-215.0f, -180.0f));
+  engine::Button& privacy = widgets::Button(panel, kPrivacyButtonName, "Privacy Policy",
+                                            {.size = {400, 120}, .offset = {-215, -180}});
   privacy.onClick.AddPersistentListener([&consent] { consent.OpenPrivacy(); });
-  engine::Button& terms =
-      widgets::Button(panel, kTermsButtonName, "Terms of Service", engine::vec2(400.0f, 120.0f),
-                      engine::vec2(215.0f, -180.0f));
+  engine::Button& terms = widgets::Button(panel, kTermsButtonName, "Terms of Service",
+                                          {.size = {400, 120}, .offset = {215, -180}});
   terms.onClick.AddPersistentListener([&consent] { consent.OpenTerms(); });
   // The two page captions are long: a smaller face keeps each on one line.
   for (engine::Button* b : {&privacy, &terms}) {
@@ -52,8 +50,7 @@ ConsentPopup& BuildConsentPopup(engine::SceneObject& canvas, const FrontEndSetti
     // A page opens outside the game: only a deliberate tap does that, never a key.
     b->gameObject().AddComponent<engine::KeyShortcut>().access = engine::KeyAccess::NeverPressed;
   }
-  widgets::Button(panel, kAgreeButtonName, "I Agree", engine::vec2(640.0f, 160.0f),
-                  engine::vec2(0.0f, -420.0f))
+  widgets::Button(panel, kAgreeButtonName, "I Agree", {.size = {640, 160}, .offset = {0, -420}})
       .onClick.AddPersistentListener([&consent] { consent.IAgree(); });
   popup.SetActive(false);
   return consent;
@@ -90,8 +87,7 @@ SoundManager& BuildSoundManager(engine::Engine& engine, const SoundClips& clips)
 void BuildSplashScene(engine::Engine& engine, const FrontEndSettings& settings) {
   engine::SceneObject& canvas = widgets::Canvas(engine, "SplashCanvas", 0);
   widgets::Backdrop(canvas, "SplashBackdrop", widgets::kBackdropColor).raycastTarget = false;
-  widgets::Label(canvas, "SplashTitle", "TAVLON", engine::vec2(900.0f, 220.0f),
-                 engine::vec2(0.0f, 420.0f), 140.0f);
+  widgets::Label(canvas, "SplashTitle", "TAVLON", {.size = {900, 220}, .offset = {0, 420}}, 140.0f);
 
   LoadingScene& loading = BuildLoadingScreen(canvas, kMainMenuScene, settings.loadingSpeed);
   loading.gameObject().SetActive(false);

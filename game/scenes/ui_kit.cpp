@@ -4,40 +4,36 @@
 
 namespace game::ui_kit {
 
-engine::SceneObject& Node(engine::SceneObject& parent, std::string name, vec2 size, vec2 anchor,
-                          vec2 offset) {
+engine::SceneObject& Node(engine::SceneObject& parent, std::string name, const Rect& rect) {
   engine::SceneObject& o = parent.CreateChild(std::move(name));
-  auto& rt = o.AddComponent<engine::RectTransform>();
-  rt.size = size;
-  rt.anchor = anchor;
-  rt.offset = offset;
+  ui::Place(o.AddComponent<engine::RectTransform>(), rect);
   return o;
 }
 
 engine::SceneObject& Stretch(engine::SceneObject& parent, std::string name, vec4 color,
-                             bool raycastTarget) {
+                             Presses presses) {
   engine::SceneObject& o = parent.CreateChild(std::move(name));
   auto& rt = o.AddComponent<engine::RectTransform>();
   rt.stretch = true;
   auto& image = o.AddComponent<engine::Image>();
   image.color = color;
-  image.raycastTarget = raycastTarget;
+  image.raycastTarget = ui::TakesPresses(presses);
   return o;
 }
 
-engine::Image& Picture(engine::SceneObject& parent, std::string name, vec2 size, vec2 anchor,
-                       vec2 offset, vec4 color, bool raycastTarget, const engine::Sprite* sprite) {
-  engine::SceneObject& o = Node(parent, std::move(name), size, anchor, offset);
+engine::Image& Picture(engine::SceneObject& parent, std::string name, const Rect& rect, vec4 color,
+                       const engine::Sprite* sprite, Presses presses) {
+  engine::SceneObject& o = Node(parent, std::move(name), rect);
   auto& image = o.AddComponent<engine::Image>();
   image.color = color;
-  image.raycastTarget = raycastTarget;
+  image.raycastTarget = ui::TakesPresses(presses);
   image.sprite = sprite;
   return image;
 }
 
-engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text, vec2 size,
-                    vec2 anchor, vec2 offset, float fontSize, engine::TextAlign align) {
-  engine::SceneObject& o = Node(parent, std::move(name), size, anchor, offset);
+engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text,
+                    const Rect& rect, float fontSize, engine::TextAlign align) {
+  engine::SceneObject& o = Node(parent, std::move(name), rect);
   auto& label = o.AddComponent<engine::Text>();
   label.SetText(text);
   label.fontSize = fontSize;
@@ -47,8 +43,8 @@ engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_v
 }
 
 engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::string_view caption,
-                           vec2 size, vec2 anchor, vec2 offset, vec4 color) {
-  engine::SceneObject& o = Node(parent, std::move(name), size, anchor, offset);
+                           const Rect& rect, vec4 color) {
+  engine::SceneObject& o = Node(parent, std::move(name), rect);
   auto& image = o.AddComponent<engine::Image>();
   image.color = color;
   image.raycastTarget = true;
@@ -57,8 +53,8 @@ engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::s
   // Every press is heard, whatever the button then does (or cannot do).
   button.onClick.AddPersistentListener([] { PlayButtonSound(); });
   if (!caption.empty()) {
-    engine::Text& text = Label(o, "Caption", caption, size, vec2(0.0f), vec2(0.0f),
-                               size.y >= 120.0f ? 48.0f : 38.0f);
+    engine::Text& text =
+        Label(o, "Caption", caption, {.size = rect.size}, rect.size.y >= 120.0f ? 48.0f : 38.0f);
     text.color = colors::kLightText;
   }
   return button;

@@ -1,37 +1,39 @@
 #pragma once
-// Small helpers for laying out interface elements in the 1080 x 1920 reference layout: each
-// makes a child object with a RectTransform (size, anchor, offset) and the parts it needs.
+// Small helpers for laying out the game-play interface in the 1080 x 1920 reference layout: each
+// makes a child object with a RectTransform placed by a ui::Rect and the parts it needs.
 #include <string>
 #include <string_view>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/scenes/ui_rect.hpp"
 
 namespace game::ui_kit {
 
 using engine::vec2;
 using engine::vec4;
+using ui::Presses;
+using ui::Rect;
 
 // A plain positioned node: a group or a place other elements refer to.
-engine::SceneObject& Node(engine::SceneObject& parent, std::string name, vec2 size,
-                          vec2 anchor = vec2(0.0f), vec2 offset = vec2(0.0f));
+engine::SceneObject& Node(engine::SceneObject& parent, std::string name, const Rect& rect);
 
 // Fills its parent: backdrops and overlays.
 engine::SceneObject& Stretch(engine::SceneObject& parent, std::string name, vec4 color,
-                             bool raycastTarget);
+                             Presses presses);
 
-// A picture. `raycastTarget` false lets presses through to what lies below.
-engine::Image& Picture(engine::SceneObject& parent, std::string name, vec2 size, vec2 anchor,
-                       vec2 offset, vec4 color, bool raycastTarget = false,
-                       const engine::Sprite* sprite = nullptr);
+// A picture; most let presses through to what lies below.
+engine::Image& Picture(engine::SceneObject& parent, std::string name, const Rect& rect, vec4 color,
+                       const engine::Sprite* sprite = nullptr,
+                       Presses presses = Presses::PassThrough);
 
-engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text, vec2 size,
-                    vec2 anchor, vec2 offset, float fontSize = 48.0f,
+engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text,
+                    const Rect& rect, float fontSize = 48.0f,
                     engine::TextAlign align = engine::TextAlign::Center);
 
 // A button with its picture (the press area) and a caption child named "Caption".
 engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::string_view caption,
-                           vec2 size, vec2 anchor, vec2 offset, vec4 color);
+                           const Rect& rect, vec4 color);
 
 engine::Text* CaptionOf(const engine::Button& button);
 

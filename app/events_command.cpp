@@ -1,4 +1,4 @@
-#include "services/events_command.hpp"
+#include "app/events_command.hpp"
 
 #include <iostream>
 #include <optional>
@@ -8,23 +8,23 @@
 #include "services/analytics/event_summary.hpp"
 #include "services/service_settings.hpp"
 
-namespace services {
+namespace app {
 
 namespace {
 
 constexpr std::string_view kUsage = "usage: tavlon events [--file F]\n";
 
 // The log the settings name; nullopt, with the reason on `err`, when they name none.
-std::optional<std::filesystem::path> ConfiguredLog(const EnvironmentLookup& env,
+std::optional<std::filesystem::path> ConfiguredLog(const services::EnvironmentLookup& env,
                                                    std::ostream& err) {
-  const LoadedServiceSettings loaded = LoadServiceSettings(env);
+  const services::LoadedServiceSettings loaded = services::LoadServiceSettings(env);
   for (const std::string& error : loaded.errors)
     err << "tavlon events: warning: " << error << '\n';
   if (loaded.settings.eventsInMemoryOnly) {
     err << "tavlon events: the settings keep events in memory only; name a log with --file\n";
     return std::nullopt;
   }
-  if (auto path = EventLogPathOf(loaded.settings, env))
+  if (auto path = services::EventLogPathOf(loaded.settings, env))
     return path;
   err << "tavlon events: no user data folder (set XDG_DATA_HOME or HOME), name a log with "
          "--file\n";
@@ -33,8 +33,8 @@ std::optional<std::filesystem::path> ConfiguredLog(const EnvironmentLookup& env,
 
 } // namespace
 
-int RunEventsCommand(const std::vector<std::string_view>& args, const EnvironmentLookup& env,
-                     std::ostream& out, std::ostream& err) {
+int RunEventsCommand(const std::vector<std::string_view>& args,
+                     const services::EnvironmentLookup& env, std::ostream& out, std::ostream& err) {
   std::optional<std::filesystem::path> file;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -69,7 +69,7 @@ int RunEventsCommand(const std::vector<std::string_view>& args, const Environmen
     file = ConfiguredLog(env, err);
   if (!file)
     return 1;
-  return PrintEventSummary(*file, out, err);
+  return services::PrintEventSummary(*file, out, err);
 }
 
 int RunEventsCommand(int argc, char** argv) {
@@ -78,7 +78,7 @@ int RunEventsCommand(int argc, char** argv) {
     args.emplace_back(argv[i]);
   if (!args.empty() && args.front() == "events")
     args.erase(args.begin());
-  return RunEventsCommand(args, ProcessEnvironment(), std::cout, std::cerr);
+  return RunEventsCommand(args, services::ProcessEnvironment(), std::cout, std::cerr);
 }
 
-} // namespace services
+} // namespace app

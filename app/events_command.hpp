@@ -9,14 +9,14 @@
 
 #include "services/analytics/event_log.hpp"
 
-namespace services {
+namespace app {
 
 // argc and argv as main() got them, with argv[1] == "events". Returns the exit code: 0 when a
 // log was read, 1 when there was none to read, 2 for a bad command line.
 int RunEventsCommand(int argc, char** argv);
 
 // The same over the arguments after "events", for tests.
-int RunEventsCommand(const std::vector<std::string_view>& args, const EnvironmentLookup& env,
-                     std::ostream& out, std::ostream& err);
+int RunEventsCommand(const std::vector<std::string_view>& args,
+                     const services::EnvironmentLookup& env, std::ostream& out, std::ostream& err);
 
-} // namespace services
+} // namespace app

@@ -1,4 +1,4 @@
-#include "services/events_command.hpp"
+#include "app/events_command.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ Outcome Events(std::vector<std::string_view> args, services::EnvironmentLookup e
   std::ostringstream out;
   std::ostringstream err;
   Outcome r;
-  r.code = services::RunEventsCommand(args, env, out, err);
+  r.code = app::RunEventsCommand(args, env, out, err);
   r.out = out.str();
   r.err = err.str();
   return r;

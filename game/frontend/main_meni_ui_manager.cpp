@@ -1,0 +1,55 @@
+#include "game/frontend/main_meni_ui_manager.hpp"
+
+#include "engine/core/engine.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/board/live_scene.hpp"
+#include "game/preference_keys.hpp"
+
+namespace game {
+
+void MainMeniUiManager::Awake() {
+  if (playBtn)
+    playBtn->onClick.AddListener([this] { SceneLoad("GamePlayLoading"); });
+  if (settingCloseBtn)
+    settingCloseBtn->onClick.AddListener([this] { OnSettingCloseBtn(); });
+  if (settingBtn)
+    settingBtn->onClick.AddListener([this] { OnSettingBtnClick(); });
+  if (shopBtn)
+    shopBtn->onClick.AddListener([this] { OnShopBtnClick(); });
+  if (shopCloseBtn)
+    shopCloseBtn->onClick.AddListener([this] { OnShopCloseBtnClick(); });
+}
+
+void MainMeniUiManager::SceneLoad(std::string_view sceneName) {
+  engine().scenes.LoadScene(sceneName);
+}
+
+void MainMeniUiManager::LevelLoad(int num) {
+  engine().prefs().SetInt(prefkey::kStartingLevel, num);
+}
+
+void MainMeniUiManager::OnSettingBtnClick() {
+  SetActive(mainScreen, false);
+  SetActive(settingScreen, true);
+  PlayButtonSound();
+}
+
+void MainMeniUiManager::OnSettingCloseBtn() {
+  SetActive(mainScreen, true);
+  SetActive(settingScreen, false);
+  PlayButtonSound();
+}
+
+void MainMeniUiManager::OnShopBtnClick() {
+  SetActive(mainScreen, false);
+  SetActive(shopScreen, true);
+  PlayButtonSound();
+}
+
+void MainMeniUiManager::OnShopCloseBtnClick() {
+  SetActive(mainScreen, true);
+  SetActive(shopScreen, false);
+  PlayButtonSound();
+}
+
+} // namespace game
