@@ -40,7 +40,8 @@ export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppress
 stage() { printf '\n---- %s ----\n' "$*"; }
 
 bash scripts/setup.sh base
-cmake --preset debug >/dev/null
+# The benchmarks measure the release build; under the sanitizers they would only cost build time.
+cmake --preset debug -DTAVLON_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build --preset debug -j"$jobs"
 
 stage "every test label under the sanitizers"
