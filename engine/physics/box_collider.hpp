@@ -47,7 +47,6 @@ private:
   // Whether a component of its object may have a trigger handler, as found in that round.
   uint64_t listensRound_ = 0;
   bool listens_ = true;
-  uint64_t checkedInRound_ = 0;          // the physics round in which box_ was last found current
   std::vector<OverlapMemo> overlapMemo_; // a trigger's, one per place of the physics list
 };
 

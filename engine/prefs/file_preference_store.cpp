@@ -100,11 +100,13 @@ std::optional<fs::path> FreeSideName(const fs::path& path, const char* tag, std:
   return std::nullopt;
 }
 
+#ifndef __EMSCRIPTEN__
 fs::path LockPathFor(const fs::path& path) {
   constexpr const char* kTag = ".lock";
   return path.parent_path() /
          (FileNameCutTo(path.filename().string(), kMaxFileNameBytes - 5) + kTag);
 }
+#endif
 
 } // namespace
 

@@ -16,6 +16,14 @@
 
 namespace engine_tests {
 
+// Whether this build can start threads: the web build without pthreads cannot (a
+// std::thread there aborts the test program), so tests that need them skip.
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kBuildHasThreads = true;
+#else
+inline constexpr bool kBuildHasThreads = false;
+#endif
+
 // Each component of `a` within `eps` of `b`; both are printed when not.
 inline void ExpectNear(engine::vec3 a, engine::vec3 b, float eps = 1e-3f) {
   EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))

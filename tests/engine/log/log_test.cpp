@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/engine/engine_test_support.hpp"
+
 namespace engine {
 namespace {
 
@@ -111,6 +113,8 @@ TEST(Log, KeepsTheNewestLinesInOrderOverManyTurnsOfTheBuffer) {
 // The dependency check logs from its worker while the game reads the log on the main thread:
 // every copy the reader takes is whole, a run of consecutive lines ending at the newest.
 TEST(Log, LinesAreAWholeCopyWhileAnotherThreadLogs) {
+  if (!engine_tests::kBuildHasThreads)
+    GTEST_SKIP() << "this build has no threads";
   Log log(64);
   log.SetEchoToStderr(false);
   constexpr int kLines = 100'000;
