@@ -56,6 +56,9 @@ struct HudParts {
   engine::Button& storeButton;     // opens the store
 };
 
+// The height of the lagoon's water, which the dice islands rise out of and the boat rides.
+inline constexpr float kLagoonHeight = -0.9f;
+
 // Sort orders of the root canvases: pop-ups above the display.
 inline constexpr int kHudSortOrder = 0;
 inline constexpr int kPopupSortOrder = 10;

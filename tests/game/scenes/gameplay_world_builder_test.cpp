@@ -127,7 +127,8 @@ TEST(GamePlayWorld, SceneryIsWired) {
   EXPECT_EQ(ice->GetComponent<game::ExplodeIce>()->freezingscreenUi, f.ui()->freezingEffect);
 }
 
-TEST(GamePlayWorld, HintMarkersFloatOverTheirLevelsKeyAndDoor) {
+// A marker rings its tile and points down at it from above.
+TEST(GamePlayWorld, HintMarkersRingTheirLevelsKeyAndDoorUnderAnArrow) {
   GamePlayFixture f({.levelIndex = 4});
   f.harness().Step();
   game::UiManager& ui = *f.ui();
@@ -141,8 +142,12 @@ TEST(GamePlayWorld, HintMarkersFloatOverTheirLevelsKeyAndDoor) {
   }
   ASSERT_TRUE(key && door);
   auto above = [](engine::SceneObject* marker, game::Tile* t) {
-    const engine::vec3 d = marker->WorldPosition() - t->gameObject().WorldPosition();
-    return std::abs(d.x) < 0.01f && std::abs(d.z) < 0.01f && d.y > 1.0f;
+    const engine::vec3 tile = t->gameObject().WorldPosition();
+    const engine::vec3 ring = marker->FindChild("HintRing")->WorldPosition() - tile;
+    const engine::vec3 arrow = marker->FindChild("HintArrow")->WorldPosition() - tile;
+    return std::abs(ring.x) < 0.01f && std::abs(ring.z) < 0.01f && ring.y > 0.15f &&
+           ring.y < 0.5f && std::abs(arrow.x) < 0.01f && std::abs(arrow.z) < 0.01f &&
+           arrow.y > 1.0f;
   };
   EXPECT_TRUE(above(ui.level5KeyHint, key));
   EXPECT_TRUE(above(ui.level5ExitDoorHint, door));
