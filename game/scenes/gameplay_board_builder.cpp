@@ -276,6 +276,7 @@ RollingDice& BuildDie(const Roots& r, engine::SceneObject& platform) {
   solid.size = engine::vec3(s);
   o.AddComponent<engine::KeyShortcut>().key = engine::Key::Space; // the roll key taps the die
   auto& audio = o.AddComponent<engine::AudioSource>();
+  audio.SetVolume(scene_art::kEffectsVolume);
 
   for (const DieFace& f : kDieFaces)
     BuildFace(o, f.name, f.normal, s);

@@ -165,6 +165,41 @@ void Music(Buffer& b, float length) {
   }
 }
 
+// Every effect peaks at the same level, so none stands out of the others; the music is brought
+// to a steady loudness and its few peaks above the knee are rounded off (no hard clipping).
+constexpr float kEffectPeak = 0.89f; // -1 dBFS
+constexpr float kMusicRms = 0.25f;   // -12 dBFS
+constexpr float kLimiterKnee = 0.6f; // above it peaks bend towards kLimiterCeiling
+constexpr float kLimiterCeiling = 0.95f;
+
+void Normalize(std::vector<float>& samples, float gain) {
+  for (float& s : samples)
+    s *= gain;
+}
+
+void MasterEffect(std::vector<float>& samples) {
+  float peak = 0.0f;
+  for (float s : samples)
+    peak = std::max(peak, std::abs(s));
+  if (peak > 1e-6f)
+    Normalize(samples, kEffectPeak / peak);
+}
+
+void MasterMusic(std::vector<float>& samples) {
+  double sum = 0.0;
+  for (float s : samples)
+    sum += static_cast<double>(s) * s;
+  const double rms = std::sqrt(sum / static_cast<double>(std::max<size_t>(samples.size(), 1)));
+  if (rms > 1e-6)
+    Normalize(samples, kMusicRms / static_cast<float>(rms));
+  const float room = kLimiterCeiling - kLimiterKnee;
+  for (float& s : samples) {
+    const float a = std::abs(s);
+    if (a > kLimiterKnee)
+      s = std::copysign(kLimiterKnee + room * std::tanh((a - kLimiterKnee) / room), s);
+  }
+}
+
 } // namespace
 
 std::vector<float> Synthesize(SoundKind kind, int sampleRate, float seconds) {
@@ -193,6 +228,10 @@ std::vector<float> Synthesize(SoundKind kind, int sampleRate, float seconds) {
     Music(b, length);
     break;
   }
+  if (kind == SoundKind::Music)
+    MasterMusic(b.samples);
+  else
+    MasterEffect(b.samples);
   for (float& s : b.samples)
     s = std::clamp(s, -1.0f, 1.0f);
   return std::move(b.samples);
