@@ -241,9 +241,10 @@ Player& BuildPlayer(const Roots& r) {
   player.LavaEffect = &Effect(o, "LavaEffect", {1.00f, 0.40f, 0.10f, 1.0f});
   player.GrassEffect = &Effect(o, "GrassEffect", {0.35f, 0.80f, 0.30f, 1.0f});
   r.controller.player = &player;
-  // Over the used marker too, which lies on the slab.
+  // Over the used marker too, which lies on the slab; wider than the tile's badge, which is
+  // drawn over it.
   BuildBlobShadow(r.engine.CreateObject("PieceShadow"), "Shadow", o, kMarkerTop + kShadowLift,
-                  0.7f);
+                  0.95f);
   return player;
 }
 

@@ -84,18 +84,24 @@ std::shared_ptr<const engine::Mesh> RingMesh(float innerRadius) {
   return b.Done();
 }
 
-// A fat arrow pointing down, its tip at the origin: a four-sided point under a square shaft.
+// A fat arrow pointing down, its tip at the origin: a flat outline in x/y, 0.16 thick, so it
+// reads as an arrow from in front and above.
 std::shared_ptr<const engine::Mesh> ArrowMesh() {
   MeshBuilder b("arrow");
-  const float head = 0.5f;
-  const float shaft = 0.22f;
-  const vec3 tip(0.0f);
-  const vec3 rim[4] = {
-      {-head, 0.6f, -head}, {head, 0.6f, -head}, {head, 0.6f, head}, {-head, 0.6f, head}};
-  for (int i = 0; i < 4; ++i)
-    b.Triangle(tip, rim[(i + 1) % 4], rim[i]);
-  b.Fan({rim[0], rim[1], rim[2], rim[3]});
-  b.Post(vec3(0.0f, 0.6f, 0.0f), vec3(2.0f * shaft, 0.7f, 2.0f * shaft));
+  const std::vector<vec2> outline{{0.0f, 0.0f},  {0.62f, 0.62f}, {0.2f, 0.62f},  {0.2f, 1.3f},
+                                  {-0.2f, 1.3f}, {-0.2f, 0.62f}, {-0.62f, 0.62f}};
+  const float half = 0.08f;
+  const size_t n = outline.size();
+  for (size_t i = 0; i < n; ++i) {
+    const vec2 a = outline[i];
+    const vec2 c = outline[(i + 1) % n];
+    b.Quad(vec3(a, half), vec3(c, half), vec3(c, -half), vec3(a, -half));
+  }
+  // Both faces: the head and the shaft as two convex pieces each.
+  for (float z : {half, -half}) {
+    b.Fan({vec3(outline[0], z), vec3(outline[1], z), vec3(outline[6], z)});
+    b.Fan({vec3(outline[2], z), vec3(outline[3], z), vec3(outline[4], z), vec3(outline[5], z)});
+  }
   return b.Done();
 }
 
