@@ -2,10 +2,12 @@
 // hand-over at the level start, and the scenery components wired.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/camera/virtual_camera.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
 #include "game/board/tile.hpp"
@@ -153,6 +155,44 @@ TEST(GamePlayWorld, HintMarkersRingTheirLevelsKeyAndDoorUnderAnArrow) {
   EXPECT_TRUE(above(ui.level5ExitDoorHint, door));
   EXPECT_FALSE(ui.level5KeyHint->activeSelf());
   EXPECT_FALSE(ui.level5ExitDoorHint->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The grown die, its island and the ice that locks it stay clear of every level's ring.
+TEST(GamePlayWorld, TheDieItsIslandAndItsIceStayInsideEveryRing) {
+  for (int index = 0; index < 6; ++index) {
+    SCOPED_TRACE("level index " + std::to_string(index));
+    GamePlayFixture f({.levelIndex = index});
+    ASSERT_TRUE(f.StepToObjectiveAndClose());
+    float innerEdge = 1e9f;
+    for (game::Tile* t : f.controller()->currentLevel->tiles) {
+      const engine::vec3 p = t->gameObject().WorldPosition();
+      const auto* slab = t->gameObject().GetComponent<engine::MeshRenderer>();
+      const float halfDiagonal =
+          glm::length(engine::vec2(slab->mesh->boundsMax.x, slab->mesh->boundsMax.z));
+      innerEdge = std::min(innerEdge, glm::length(engine::vec2(p.x, p.z)) - halfDiagonal);
+    }
+    // How far from the centre a box (by its corners) or a round island (by its radius) reaches.
+    enum class Outline { Box, Round };
+    auto reach = [](const engine::SceneObject& o, Outline outline = Outline::Box) {
+      const auto* r = o.GetComponent<engine::MeshRenderer>();
+      const engine::vec3 c = o.WorldPosition();
+      const engine::vec3 extent = glm::abs(r->mesh->boundsMax) * o.localScale;
+      const float out = outline == Outline::Round ? std::max(extent.x, extent.z)
+                                                  : glm::length(engine::vec2(extent.x, extent.z));
+      return glm::length(engine::vec2(c.x, c.z)) + out;
+    };
+    const engine::SceneObject* island = nullptr;
+    for (const engine::SceneObject* land : f.controller()->diceLands)
+      island = land->activeSelf() ? land : island;
+    ASSERT_NE(island, nullptr);
+    EXPECT_LT(reach(*island, Outline::Round), innerEdge);
+    EXPECT_LT(reach(*f.diceObject()), innerEdge);
+    EXPECT_LT(reach(*f.ui()->IceExploder), innerEdge);
+  }
 }
 
 } // namespace
