@@ -70,7 +70,7 @@ engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engi
 // Levels, tiles, hint markers, piece, dice islands, die, reading zone.
 [[nodiscard]] BoardParts BuildBoard(const Roots& roots);
 void BuildCameras(const Roots& roots, const BoardParts& board);
-[[nodiscard]] SceneryParts BuildScenery(const Roots& roots);
+[[nodiscard]] SceneryParts BuildScenery(const Roots& roots, const BoardParts& board);
 [[nodiscard]] HudParts BuildHud(const Roots& roots, const BoardParts& board,
                                 const SceneryParts& scenery);
 void BuildPopups(const Roots& roots, const HudParts& hud);

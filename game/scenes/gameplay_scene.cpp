@@ -96,7 +96,7 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   const gameplay::Roots roots{engine, content, controller, ui, energy};
   const gameplay::BoardParts board = gameplay::BuildBoard(roots);
   gameplay::BuildCameras(roots, board);
-  const gameplay::SceneryParts scenery = gameplay::BuildScenery(roots);
+  const gameplay::SceneryParts scenery = gameplay::BuildScenery(roots, board);
   const gameplay::HudParts hud = gameplay::BuildHud(roots, board, scenery);
   gameplay::BuildPopups(roots, hud);
 }

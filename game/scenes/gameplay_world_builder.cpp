@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/board/rolling_dice.hpp"
 #include "game/scenery/explode_ice.hpp"
 #include "game/scenery/face_travel.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
@@ -132,7 +133,7 @@ void BuildCameras(const Roots& r, const BoardParts& board) {
   r.ui.mainCam = &camera;
 }
 
-SceneryParts BuildScenery(const Roots& r) {
+SceneryParts BuildScenery(const Roots& r, const BoardParts& board) {
   engine::SceneObject& root = r.engine.CreateObject("Scenery");
 
   engine::SceneObject& sea = root.CreateChild("Sea");
@@ -160,9 +161,10 @@ SceneryParts BuildScenery(const Roots& r) {
   background.SetActive(false);
   r.controller.levelOneBg = &background;
 
-  // The ice that locks the die during the freeze penalty; it shatters after 15 seconds.
+  // The ice that locks the die during the freeze penalty, round the die where it rests; it
+  // shatters after 15 seconds.
   engine::SceneObject& ice = r.engine.CreateObject("IceExploder");
-  ice.localPosition = engine::vec3(0.0f, 0.0f, 0.0f);
+  ice.localPosition = board.dice.gameObject().WorldPosition();
   AddMesh(ice, engine::meshes::Box(engine::vec3(r.content.tuning.diceSize * 1.5f)),
           {0.75f, 0.92f, 1.0f, 0.6f}, scene_art::SurfaceTexture(scene_art::Surface::Ice))
       .material()

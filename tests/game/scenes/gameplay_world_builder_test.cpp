@@ -196,3 +196,25 @@ TEST(GamePlayWorld, TheDieItsIslandAndItsIceStayInsideEveryRing) {
 }
 
 } // namespace
+
+namespace {
+
+// The freeze's ice block wraps the die where it rests, the die wholly inside it.
+TEST(GamePlayWorld, TheIceWrapsTheRestingDie) {
+  GamePlayFixture f({.levelIndex = 4});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  auto box = [](const engine::SceneObject& o, engine::vec3& low, engine::vec3& high) {
+    const auto* r = o.GetComponent<engine::MeshRenderer>();
+    low = o.WorldPosition() + r->mesh->boundsMin * o.localScale;
+    high = o.WorldPosition() + r->mesh->boundsMax * o.localScale;
+  };
+  engine::vec3 iceLow, iceHigh, dieLow, dieHigh;
+  box(*f.ui()->IceExploder, iceLow, iceHigh);
+  box(*f.diceObject(), dieLow, dieHigh);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_LT(iceLow[axis], dieLow[axis]) << "axis " << axis;
+    EXPECT_GT(iceHigh[axis], dieHigh[axis]) << "axis " << axis;
+  }
+}
+
+} // namespace
