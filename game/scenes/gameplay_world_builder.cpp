@@ -148,10 +148,10 @@ SceneryParts BuildScenery(const Roots& r, const BoardParts& board) {
   lagoon.AddComponent<WaterMovement>();
 
   BuildBoat(root);
-  BuildBird(root, "Bird", {{-10.0f, 7.0f, -12.0f}, {10.0f, 8.0f, -12.0f}, {6.0f, 7.5f, -4.0f}},
-            9.0f);
-  BuildBird(root, "SecondBird",
-            {{12.0f, 6.5f, -8.0f}, {-6.0f, 7.5f, -14.0f}, {-12.0f, 6.8f, -6.0f}}, 10.5f);
+  // The gulls circle over the board, below the display's bars.
+  BuildBird(root, "Bird", {{-11.0f, 6.5f, -4.0f}, {9.0f, 7.0f, -6.0f}, {5.0f, 6.5f, 4.0f}}, 9.0f);
+  BuildBird(root, "SecondBird", {{10.0f, 6.0f, 6.0f}, {-6.0f, 6.8f, 0.0f}, {-11.0f, 6.2f, 8.0f}},
+            10.5f);
 
   // The background that appears when play starts.
   engine::SceneObject& background = r.engine.CreateObject("LevelOneBg");
