@@ -46,19 +46,26 @@ void Tone(Buffer& b, float start, float duration, float freq, float gain, float 
   const size_t first = b.At(start);
   const size_t count = static_cast<size_t>(duration * b.rate);
   const float fall = std::exp(-1.0f / (decay * b.rate)); // the decay, one sample at a time
-  const float step = kTau * freq / b.rate;
+  // The sine turns by a fixed step each sample (a rotation, no sine call a sample); its second
+  // and third harmonics follow from it: sin 2x = 2 sin x cos x, sin 3x = 3 sin x - 4 sin^3 x.
+  const double step = static_cast<double>(kTau) * freq / b.rate;
+  const double turnCos = std::cos(step);
+  const double turnSin = std::sin(step);
+  double sine = 0.0;
+  double cosine = 1.0;
   float level = 1.0f;
   for (size_t i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / b.rate;
     const float env = std::min(1.0f, t / attack) * level * std::min(1.0f, (duration - t) / 0.01f);
     level *= fall;
-    const float phase = step * static_cast<float>(i);
-    float v = harmonics[0] * std::sin(phase);
-    if (harmonics[1] != 0.0f)
-      v += harmonics[1] * std::sin(2.0f * phase);
-    if (harmonics[2] != 0.0f)
-      v += harmonics[2] * std::sin(3.0f * phase);
+    const auto x = static_cast<float>(sine);
+    const auto y = static_cast<float>(cosine);
+    const float v = harmonics[0] * x + harmonics[1] * 2.0f * x * y +
+                    harmonics[2] * (3.0f * x - 4.0f * x * x * x);
     b.Add(first + i, gain * env * v);
+    const double nextSine = sine * turnCos + cosine * turnSin;
+    cosine = cosine * turnCos - sine * turnSin;
+    sine = nextSine;
   }
 }
 
