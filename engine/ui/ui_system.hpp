@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/ui/safe_area.hpp"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ class Canvas;
 class Engine;
 class Graphic;
 class SceneObject;
+class RectTransform;
 class Slider;
 
 class UiSystem {
@@ -33,10 +35,16 @@ public:
   void Forget(const Button& b);
   void Forget(const Slider& s);
 
+  // Lays every root canvas out in the safe area. The reference column (1080 x 1920) always
+  // fits it whole: on a phone taller than 9:16 its width, the screen's short side, sets the
+  // scale; on a squarer or a landscape screen its height does. The room left over goes to the
+  // edges the elements anchor to.
   void Layout();
   void LayoutIfScreenChanged();
   void MarkLayoutDirty() { layoutDirty_ = true; }
   float scaleFactor() const { return scaleFactor_; }
+  // The safe area the last layout used, in screen pixels.
+  const ScreenRect& safeArea() const { return safeArea_; }
 
   // Root canvases in drawing order (lowest sort order first).
   const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -45,7 +53,13 @@ public:
   static bool IsRootCanvas(const Canvas& c);
 
 private:
-  void LayoutChildren(SceneObject& o, vec2 parentSize);
+  // Where an element's children lay out: a rectangle in its own units.
+  struct Frame {
+    vec2 center{0.0f};
+    vec2 size{0.0f};
+  };
+  void LayoutChildren(SceneObject& o, Frame frame);
+  Frame ReachScreenEdges(SceneObject& parent, SceneObject& child, RectTransform& rt);
   Graphic* HitTestObject(SceneObject& o, vec2 p) const;
 
   Engine* engine_;
@@ -54,6 +68,8 @@ private:
   Slider* draggedSlider_ = nullptr;
   int laidOutWidth_ = 0;
   int laidOutHeight_ = 0;
+  ScreenInsets laidOutInsets_;
+  ScreenRect safeArea_;
   bool layoutDirty_ = true;
   float scaleFactor_ = 1.0f;
 };
