@@ -357,7 +357,11 @@ HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& s
 
   r.ui.Diceplatform = &board.dicePlatform;
   r.ui.diceIsland = board.dicePlatform.parent();
-  return {hintPopupButton, *r.ui.store};
+  auto rect = [](engine::SceneObject* o) { return o->GetComponent<engine::RectTransform>(); };
+  return {hintPopupButton,
+          *r.ui.store,
+          {rect(r.ui.header), rect(hud.FindChild("ObjectivePanel"))},
+          {rect(r.ui.footer)}};
 }
 
 } // namespace game::gameplay
