@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/safe_area_option.hpp"
 #include "app/windowed_game.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/file_preference_store.hpp"
@@ -19,7 +20,7 @@ namespace app {
 
 const char* const kScreenshotUsage =
     "usage: tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH]\n"
-    "              [--seed N] [--assets DIR] [--prefs PATH]\n";
+    "              [--seed N] [--assets DIR] [--prefs PATH] [--safe-area L,T,R,B]\n";
 
 namespace {
 
@@ -113,6 +114,13 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
       if (!hasValue)
         return missing("the path of a preference file");
       o.prefs = std::filesystem::path(value);
+    } else if (arg == "--safe-area") {
+      if (!hasValue)
+        return missing("LEFT,TOP,RIGHT,BOTTOM in pixels");
+      auto insets = ParseSafeArea(value);
+      if (auto* error = std::get_if<SafeAreaError>(&insets))
+        return OptionsError{error->message};
+      o.safeArea = std::get<engine::ScreenInsets>(insets);
     } else {
       return OptionsError{"unknown argument '" + std::string(arg) + "' for --screenshot"};
     }
@@ -121,6 +129,8 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
     return OptionsError{"--screenshot needs the path of the PNG file to write"};
   if (!haveAfter)
     return OptionsError{"--screenshot needs --after SECONDS (the simulated time to wait)"};
+  if (auto error = CheckSafeAreaFits(o.safeArea, o.width, o.height))
+    return OptionsError{error->message};
   return o;
 }
 
@@ -141,6 +151,7 @@ int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, s
   config.seed = o.seed;
   config.screenWidth = o.width;
   config.screenHeight = o.height;
+  config.safeAreaInsets = o.safeArea;
   engine::Engine engine(std::move(config));
   if (o.prefs)
     engine.SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(*o.prefs, engine.log));

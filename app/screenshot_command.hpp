@@ -1,6 +1,6 @@
 #pragma once
 // `tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH] [--seed N]
-//         [--assets DIR] [--prefs PATH]`
+//         [--assets DIR] [--prefs PATH] [--safe-area LEFT,TOP,RIGHT,BOTTOM]`
 // renders one frame of a scene off-screen and writes it as a PNG: the scene (default "splash")
 // is loaded, stepped in simulated time (frames of 1/45 s) until SECONDS have passed, and the
 // next frame is drawn at WxH pixels (default 540x960). --level N plays level N (1 = the first)
@@ -28,6 +28,7 @@ struct ScreenshotOptions {
   std::uint64_t seed = 1;
   std::optional<std::filesystem::path> assets; // none: found by FindAssetFolder
   std::optional<std::filesystem::path> prefs;
+  engine::ScreenInsets safeArea; // simulated, in pixels of the picture
 };
 
 extern const char* const kScreenshotUsage;
