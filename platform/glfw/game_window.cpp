@@ -148,7 +148,15 @@ bool GameWindow::SyncScreenSize() {
     return false;
   engine_.screenWidth = width;
   engine_.screenHeight = height;
-  engine_.safeAreaInsets = simulatedSafeArea_.value_or(PageSafeArea(width, height));
+  const engine::ScreenInsets insets = simulatedSafeArea_.value_or(PageSafeArea(width, height));
+  if (!(insets == engine_.safeAreaInsets)) {
+    engine_.safeAreaInsets = insets;
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "window: safe area insets %d,%d,%d,%d (left, top, right, bottom) of %dx%d",
+                  insets.left, insets.top, insets.right, insets.bottom, width, height);
+    engine_.log.Info(line);
+  }
   return true;
 }
 
