@@ -38,6 +38,7 @@ void UiSystem::LayoutIfScreenChanged() {
 }
 
 void UiSystem::Layout() {
+  ++layoutCount_;
   layoutDirty_ = false;
   laidOutWidth_ = engine_->screenWidth;
   laidOutHeight_ = engine_->screenHeight;

@@ -1,6 +1,7 @@
 #pragma once
 // Lays the canvases out on the screen, finds the interface element under the pointer, and
 // turns presses and releases into button clicks and slider drags.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -45,6 +46,8 @@ public:
   float scaleFactor() const { return scaleFactor_; }
   // The safe area the last layout used, in screen pixels.
   const ScreenRect& safeArea() const { return safeArea_; }
+  // Counts the layouts so far: what depends on where the interface lies can tell it moved.
+  uint64_t layoutCount() const { return layoutCount_; }
 
   // Root canvases in drawing order (lowest sort order first).
   const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -70,6 +73,7 @@ private:
   int laidOutHeight_ = 0;
   ScreenInsets laidOutInsets_;
   ScreenRect safeArea_;
+  uint64_t layoutCount_ = 0;
   bool layoutDirty_ = true;
   float scaleFactor_ = 1.0f;
 };

@@ -109,14 +109,22 @@ void BoardFraming::Update() {
   const Level* level = ActiveLevel();
   if (camera == nullptr || level == nullptr)
     return;
-  CollectPoints(*level);
   const engine::Engine& e = engine();
+  engine::SceneObject& o = camera->gameObject();
+  const engine::quat rotation = o.WorldRotation();
+  if (level == framedLevel_ && camera->lens.fieldOfView == framedFov_ &&
+      e.ui.layoutCount() == framedLayout_ && rotation == framedRotation_)
+    return;
+  framedLevel_ = level;
+  framedFov_ = camera->lens.fieldOfView;
+  framedLayout_ = e.ui.layoutCount();
+  framedRotation_ = rotation;
+  CollectPoints(*level);
   const engine::vec2 screen(static_cast<float>(std::max(1, e.screenWidth)),
                             static_cast<float>(std::max(1, e.screenHeight)));
   const engine::ScreenRect free = FreeArea();
   const engine::ScreenRect ndc{free.min / screen * 2.0f - 1.0f, free.max / screen * 2.0f - 1.0f};
-  engine::SceneObject& o = camera->gameObject();
-  o.SetWorldPosition(FramingPosition(points_, o.WorldRotation(), camera->lens.fieldOfView,
+  o.SetWorldPosition(FramingPosition(points_, rotation, camera->lens.fieldOfView,
                                      screen.x / screen.y, ndc, kNearest));
 }
 

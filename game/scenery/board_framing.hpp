@@ -31,7 +31,8 @@ public:
   std::vector<engine::RectTransform*> bottom; // and along the bottom
   float margin = 24.0f;                       // reference units kept clear around the ring
 
-  // Runs after CameraSettings has set the lens for this frame.
+  // Runs after CameraSettings has set the lens for this frame; places the camera again only
+  // when the level, the lens or the interface's layout changed.
   void Update() override;
 
   // The part of the screen the board may use, in screen pixels.
@@ -49,6 +50,11 @@ private:
   void CollectPoints(const Level& level);
 
   std::vector<engine::vec3> points_;
+  // What the camera's place was computed from.
+  const Level* framedLevel_ = nullptr;
+  float framedFov_ = 0.0f;
+  uint64_t framedLayout_ = 0;
+  engine::quat framedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace game

@@ -5,7 +5,6 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
-#include "game/board/rolling_dice.hpp"
 #include "game/scenery/board_framing.hpp"
 #include "game/scenery/explode_ice.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
@@ -95,7 +94,7 @@ CameraParts BuildCameras(const Roots& r, const BoardParts& board) {
   auto& framing = managerObject.AddComponent<BoardFraming>(); // after the lens is set
   framing.camera = &environmentCamera;
   framing.levels = r.controller.levels;
-  framing.die = &board.dice.gameObject();
+  framing.die = &board.dicePlatform; // the die rests on it; a rising die does not move the view
   framing.dieHalfSize = engine::vec3(0.5f * r.content.tuning.diceSize);
   framing.tileHalfSize = 0.5f * kTileSize;
 
