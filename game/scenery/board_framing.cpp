@@ -35,7 +35,7 @@ const Level* BoardFraming::ActiveLevel() const {
 }
 
 void BoardFraming::CollectPoints(const Level& level) {
-  points_.clear(); // keeps its room: the same level gives the same count every frame
+  points_.clear(); // keeps its room: the same level gives the same count again
   const engine::vec3 low = -tileHalfSize;
   const engine::vec3 high(tileHalfSize.x, tileHalfSize.y + standingHeight, tileHalfSize.z);
   for (const Tile* tile : level.tiles) {
