@@ -45,6 +45,7 @@ struct EngineConfig {
   std::unique_ptr<PreferenceStore> prefs; // in-memory store when empty
   int screenWidth = 1080;
   int screenHeight = 1920;
+  ScreenInsets safeAreaInsets; // a notch, rounded corners (engine/ui/safe_area.hpp)
 };
 
 class Engine {
@@ -83,6 +84,10 @@ public:
   int targetFrameRate = -1; // Application.targetFrameRate: paces the platform loop
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // What a notch, a cut-out and rounded corners take from each edge, in screen pixels: the
+  // platform sets it (a window may simulate one), the interface lays out inside the rest.
+  ScreenInsets safeAreaInsets;
+  ScreenRect SafeArea() const { return SafeAreaOf(screenWidth, screenHeight, safeAreaInsets); }
 
   // ---- objects ----
   // A new root object of the scene being built or played.

@@ -26,7 +26,6 @@ namespace game::gameplay {
 
 namespace {
 
-constexpr engine::vec3 kTileSize{1.9f, 0.3f, 1.9f};
 constexpr float kMarkerLift = 0.175f;   // the used marker lies on the slab, its base just above
 constexpr float kRestingHeight = 0.01f; // where the die rests on its platform
 constexpr int kLevelsWithIslands = 6;

@@ -40,6 +40,14 @@ const engine::Sprite* Art(std::string_view name) {
   return scene_art::SpriteNamed(name);
 }
 
+// A display bar runs from one side of the safe area to the other, its buttons anchored to
+// those sides, and its backdrop goes on under a notch or the rounded corners it meets.
+void SpanTheScreen(engine::SceneObject& bar) {
+  auto* rt = bar.GetComponent<engine::RectTransform>();
+  rt->stretchWidth = true;
+  rt->reachScreenEdges = true;
+}
+
 void BuildHeader(const Roots& r, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
   engine::SceneObject& header = Picture(hud, "Header",
@@ -48,6 +56,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
                                          .offset = {0.0f, -kHeaderHeight * 0.5f}},
                                         colors::kBar)
                                     .gameObject();
+  SpanTheScreen(header);
   ui.header = &header;
 
   engine::SceneObject& stars =
@@ -203,6 +212,7 @@ engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
                                          .offset = {0.0f, kFooterHeight * 0.5f}},
                                         colors::kBar)
                                     .gameObject();
+  SpanTheScreen(footer);
   ui.footer = ui.Footer = &footer;
 
   engine::Button& hint = MakeButton(footer, "HintBtnWithAd", "",
@@ -347,7 +357,11 @@ HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& s
 
   r.ui.Diceplatform = &board.dicePlatform;
   r.ui.diceIsland = board.dicePlatform.parent();
-  return {hintPopupButton, *r.ui.store};
+  auto rect = [](engine::SceneObject* o) { return o->GetComponent<engine::RectTransform>(); };
+  return {hintPopupButton,
+          *r.ui.store,
+          {rect(r.ui.header), rect(hud.FindChild("ObjectivePanel"))},
+          {rect(r.ui.footer)}};
 }
 
 } // namespace game::gameplay
