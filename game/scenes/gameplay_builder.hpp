@@ -56,9 +56,10 @@ struct HudParts {
   engine::Button& storeButton;     // opens the store
 };
 
-// Sort orders of the root canvases: pop-ups above the display.
+// Sort orders of the root canvases: pop-ups above the display, earnings flying above both.
 inline constexpr int kHudSortOrder = 0;
 inline constexpr int kPopupSortOrder = 10;
+inline constexpr int kFlightSortOrder = 20;
 
 // A renderer of `mesh` on `o` with a material of its own, named after the object.
 engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,

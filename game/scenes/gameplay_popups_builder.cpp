@@ -19,6 +19,7 @@
 #include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/counter_flight.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -180,14 +181,18 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
   const RowLayout packageRows = RowsDown(550.0f, 110.0f, kStarPackages.size(), 110.0f, 96.0f);
   float y = 550.0f;
   for (const StarPackage& package : kStarPackages) {
-    // The store survives scene loads: reach whichever one is live when pressed.
-    MakeButton(panel, StarPackageButtonName(package),
-               StarPackageCaption(package, CaptionStyle::Plain),
-               {.size = {640, packageRows.height}, .offset = {0, y}}, colors::kButton)
-        .onClick.AddPersistentListener([&package] {
-          if (StorePanelController* store = StorePanelController::instance.get())
-            store->BuyStarPackage(package);
-        });
+    // The store survives scene loads: reach whichever one is live when pressed. The stars
+    // bought fly from the row into the star counter.
+    engine::Button& row = MakeButton(
+        panel, StarPackageButtonName(package), StarPackageCaption(package, CaptionStyle::Plain),
+        {.size = {640, packageRows.height}, .offset = {0, y}}, colors::kButton);
+    CounterFlight* stars = CounterOf(r.ui.starNum);
+    row.onClick.AddPersistentListener([&package, &row, stars] {
+      if (stars)
+        stars->FlyNextFrom(row.gameObject());
+      if (StorePanelController* store = StorePanelController::instance.get())
+        store->BuyStarPackage(package);
+    });
     y -= packageRows.step;
   }
 

@@ -15,6 +15,7 @@
 
 namespace game {
 
+class CounterFlight;
 class ObjectiveHandler;
 class OneBtnPopup;
 class TwoBtnPopup;
@@ -50,6 +51,8 @@ public:
   engine::Text* diceNumberText = nullptr;
   engine::Text* starNum = nullptr;
   engine::Text* coinsNum = nullptr;
+  engine::SceneObject* coinIcon = nullptr; // where flying coins land
+  CounterFlight* energyFlight = nullptr;   // energy flying into the bar
   engine::Canvas* dicePointingCanvas = nullptr;
   ObjectiveHandler* objectiveTexts = nullptr;
   engine::Text* starInvestCount = nullptr;
