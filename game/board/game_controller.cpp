@@ -15,6 +15,7 @@
 #include "game/board/tile.hpp"
 #include "game/preference_keys.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
+#include "game/ui/level_end_screens.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -95,6 +96,9 @@ void GameController::InitLevel() {
   }
   currentLevel = levels[static_cast<size_t>(startingLevel)];
   levelnumber = startingLevel + 1;
+  if (uiManager && uiManager->levelTitle)
+    uiManager->levelTitle->SetText(
+        LevelTitle(levelnumber, currentLevel ? currentLevel->displayName : ""));
 
   // Every level from the fourth on, however many there are, is framed like the fourth: the
   // piece cameras hand over to the environment camera, so the board and the die stay in view.

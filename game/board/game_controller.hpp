@@ -23,6 +23,7 @@ class Level;
 class Player;
 class RollingDice;
 class StorePanelController;
+class UiPopUp;
 class UiManager;
 class VirtualCameraManager;
 
@@ -127,6 +128,7 @@ private:
   [[nodiscard]] engine::Sequence ShowUi();
   void OnObjectiveClosed();
   void StartSunRays(engine::SceneObject& rays);
+  void ShowLevelCompleteDress(const UiPopUp* screen);
   void RequestCoinOffer(bool& offerFlag);
 
   int currentIndex = 0;

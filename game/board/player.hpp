@@ -115,6 +115,7 @@ public:
   [[nodiscard]] engine::Sequence MakeHalfEnergy();
   void OnGameOver();
   [[nodiscard]] engine::Sequence GameOver();
+  void DressGameOver(); // what happened and the way on, on the pop-up just opened
   void OnGameRestart();
   [[nodiscard]] engine::Sequence GameRestart();
   [[nodiscard]] engine::Sequence Movement();

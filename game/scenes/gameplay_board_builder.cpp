@@ -113,6 +113,7 @@ GoalTiles BuildLevels(const Roots& r) {
     engine::SceneObject& levelObject = root.CreateChild("Level" + std::to_string(li + 1));
     levelObject.SetActive(false);
     auto& level = levelObject.AddComponent<Level>();
+    level.displayName = levels[li].name;
     for (size_t ti = 0; ti < levels[li].tiles.size(); ++ti) {
       Tile& tile = BuildTile(levelObject, levels[li].tiles[ti], ti);
       level.tiles.push_back(&tile);

@@ -138,6 +138,13 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
                                  {.size = {760, 56}, .offset = {0, -28}}, 40.0f);
   keyLine.color = doorLine.color = colors::kLightText;
   handler.objectiveTexts = {&keyLine, &doorLine};
+  // The level's number and name, on a strip of its own under the objectives.
+  engine::Image& strip = Picture(
+      hud, "LevelTitleStrip",
+      {.size = {560, 64}, .anchor = {0.0f, 0.5f}, .offset = {0.0f, -kHeaderHeight - 180.0f}},
+      colors::kBar);
+  ui.levelTitle = &Label(strip.gameObject(), "LevelTitle", "", {.size = {540, 60}}, 38.0f);
+  ui.levelTitle->color = colors::kLightText;
   ui.objectiveTexts = &handler;
   ui.exitKeyObjective = &keyLine.gameObject();
   ui.exitDoorObjective = &doorLine.gameObject();

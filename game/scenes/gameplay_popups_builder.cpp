@@ -20,6 +20,7 @@
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/level_end_screens.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -71,6 +72,18 @@ struct PopupParts {
   engine::SceneObject* sunRays = nullptr;
 };
 
+void AttachTitleKinds(const PopupParts& p, GenericPopTypeEnum firstKind, engine::Image& title) {
+  auto& generic = p.root->AddComponent<GenericPopUp>();
+  generic.popUpType = firstKind;
+  generic.reward = Art("title_reward");
+  generic.punishment = Art("title_punishment");
+  generic.clue = Art("title_clue");
+  generic.objectiveSprite = Art("title_objective");
+  generic.hintSprite = Art("title_hint");
+  generic.popUpTitleImage = &title;
+  generic.infoPopUp = p.panel;
+}
+
 PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout) {
   PopupParts p;
   p.root = &ModalRoot(layer, layout.name);
@@ -96,15 +109,52 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout
                         {.size = {420, 130}, .offset = {0, -320}}, colors::kButton);
   }
 
-  auto& generic = p.root->AddComponent<GenericPopUp>();
-  generic.popUpType = layout.firstKind;
-  generic.reward = Art("title_reward");
-  generic.punishment = Art("title_punishment");
-  generic.clue = Art("title_clue");
-  generic.objectiveSprite = Art("title_objective");
-  generic.hintSprite = Art("title_hint");
-  generic.popUpTitleImage = &title;
-  generic.infoPopUp = p.panel;
+  AttachTitleKinds(p, layout.firstKind, title);
+  return p;
+}
+
+// A level-complete screen: the title and name of the level over a burst of stars, the reward,
+// "Next level" large and first (so Enter presses it), and on the two-button screen "Play
+// again" small below it with the warning that it gives the reward up.
+PopupParts BuildWinFrame(engine::SceneObject& layer, const PopupLayout& layout,
+                         LevelEndScreens::WinScreenParts& extras) {
+  PopupParts p;
+  p.root = &ModalRoot(layer, layout.name);
+  p.sunRays = &Picture(*p.root, layout.sunRaysName, {.size = {1000, 1000}, .offset = {0, 60}},
+                       {1.0f, 0.9f, 0.5f, 0.5f}, Art("sun_rays"))
+                   .gameObject();
+  p.panel = &PanelOf(*p.root, {860, 1100});
+  engine::Image& title = Picture(*p.panel, "Title", {.size = {420, 120}, .offset = {0, 460}},
+                                 colors::kGold, Art("title_objective"));
+  engine::SceneObject& burst = Node(*p.panel, "Burst", {.size = {10, 10}, .offset = {0, 320}});
+  for (int i = 0; i < 12; ++i) {
+    engine::SceneObject& s = Picture(burst, "Sparkle" + std::to_string(i), {.size = {56, 56}},
+                                     colors::kGold, Art("star"))
+                                 .gameObject();
+    s.SetActive(false);
+    extras.sparkles.push_back(&s);
+  }
+  extras.title =
+      &Label(*p.panel, "LevelCompleteTitle", "", {.size = {800, 90}, .offset = {0, 340}}, 66.0f);
+  extras.name = &Label(*p.panel, "LevelName", "", {.size = {800, 70}, .offset = {0, 260}}, 48.0f);
+  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 70}, .offset = {0, 140}}, 44.0f);
+  Picture(*p.panel, "RewardCoin", {.size = {90, 90}, .offset = {-190, 40}}, colors::kGold,
+          Art("coin"));
+  p.coins = &Label(*p.panel, "CoinsText", "", {.size = {420, 100}, .offset = {40, 40}}, 64.0f);
+  p.coins->color = {0.85f, 0.55f, 0.05f, 1.0f};
+  engine::Button& next = MakeButton(*p.panel, layout.captionTwo ? "BtnTwo" : "BtnOne", "Next level",
+                                    {.size = {560, 150}, .offset = {0, -190}}, colors::kButton);
+  if (layout.captionTwo) {
+    p.two = &next;
+    p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
+                        {.size = {360, 100}, .offset = {0, -360}}, colors::kButtonBlue);
+    extras.forfeit =
+        &Label(*p.panel, "ForfeitWarning", "", {.size = {780, 60}, .offset = {0, -450}}, 36.0f);
+    extras.forfeit->color = colors::kWarningText;
+  } else {
+    p.one = &next;
+  }
+  AttachTitleKinds(p, layout.firstKind, title);
   return p;
 }
 
@@ -114,11 +164,9 @@ template <class Popup> struct MadePopup {
   PopupParts frame;
 };
 
-template <class Popup>
-MadePopup<Popup> MakePopup(engine::SceneObject& layer, const PopupLayout& layout) {
+template <class Popup> MadePopup<Popup> AttachPopup(const PopupParts& p) {
   static_assert(std::is_same_v<Popup, OneBtnPopup> || std::is_same_v<Popup, TwoBtnPopup>,
                 "MakePopup builds the one-button and two-button pop-ups only");
-  PopupParts p = BuildPopupFrame(layer, layout);
   auto& popup = p.root->AddComponent<Popup>();
   popup.infoText = p.info;
   popup.rewardedCoinsText = p.coins;
@@ -126,6 +174,26 @@ MadePopup<Popup> MakePopup(engine::SceneObject& layer, const PopupLayout& layout
   if constexpr (std::is_same_v<Popup, TwoBtnPopup>)
     popup.btnTwo = p.two;
   return {popup, p};
+}
+
+template <class Popup>
+MadePopup<Popup> MakePopup(engine::SceneObject& layer, const PopupLayout& layout) {
+  return AttachPopup<Popup>(BuildPopupFrame(layer, layout));
+}
+
+// The game-over dress of the penalty pop-up: a heading, what happened and the way on, over
+// the message; shown only while the pop-up says the game is over.
+void BuildGameOverDetails(LevelEndScreens& ends, const PopupParts& penalty) {
+  engine::SceneObject& details = Node(*penalty.panel, "GameOverDetails", {.size = {800, 600}});
+  Label(details, "GameOverTitle", "GAME OVER", {.size = {760, 90}, .offset = {0, 230}}, 72.0f)
+      .color = colors::kWarningText;
+  ends.gameOverWhat =
+      &Label(details, "GameOverWhat", "", {.size = {760, 130}, .offset = {0, -60}}, 40.0f);
+  ends.gameOverWayOn =
+      &Label(details, "GameOverWayOn", "", {.size = {760, 130}, .offset = {0, -170}}, 36.0f);
+  ends.gameOverDetails = &details;
+  ends.penaltyCaptionOne = CaptionOf(*penalty.one);
+  ends.penaltyCaptionTwo = CaptionOf(*penalty.two);
 }
 
 void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
@@ -272,25 +340,34 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
   // Where panels come to rest after flying in: the screen's centre.
   ui.defaultPos = &Node(layer, "DefaultPos", {.size = {10, 10}});
 
+  auto& ends = layer.AddComponent<LevelEndScreens>();
+  ui.levelEnd = &ends;
   const auto win =
-      MakePopup<TwoBtnPopup>(layer, {"WinScreen", GenericPopTypeEnum::REWARD, "Play again",
-                                     "Next level", CoinsLine::Shown, "WinScreenSunRays"});
+      AttachPopup<TwoBtnPopup>(BuildWinFrame(layer,
+                                             {"WinScreen", GenericPopTypeEnum::REWARD, "Play again",
+                                              "Next level", CoinsLine::Shown, "WinScreenSunRays"},
+                                             ends.winScreen));
   ui.winScreen = &win.popup;
   ui.winScreenSunRays = win.frame.sunRays;
-  const auto tutorialWin =
-      MakePopup<OneBtnPopup>(layer, {"TutorialWinScreen", GenericPopTypeEnum::REWARD, "Next level",
-                                     nullptr, CoinsLine::Shown, "TutorialWinScreenSunRays"});
+  ends.winScreen.screen = &win.popup;
+  const auto tutorialWin = AttachPopup<OneBtnPopup>(
+      BuildWinFrame(layer,
+                    {"TutorialWinScreen", GenericPopTypeEnum::REWARD, "Next level", nullptr,
+                     CoinsLine::Shown, "TutorialWinScreenSunRays"},
+                    ends.tutorialWinScreen));
   ui.tutorialWinScreen = &tutorialWin.popup;
   ui.tutorialWinScreenSunRays = tutorialWin.frame.sunRays;
+  ends.tutorialWinScreen.screen = &tutorialWin.popup;
   const auto energy =
       MakePopup<TwoBtnPopup>(layer, {"TwoBtnPopUp", GenericPopTypeEnum::PUNISHMENT, "Pay",
                                      "Watch ad", CoinsLine::Hidden, nullptr});
   ui.twoBtnPopUp = &energy.popup;
   BuildEnergyExtras(ui, energy.frame);
-  ui.punishmentPopup =
-      &MakePopup<TwoBtnPopup>(layer, {"PunishmentPopup", GenericPopTypeEnum::PUNISHMENT, "Accept",
-                                      "Skip: watch ad", CoinsLine::Hidden, nullptr})
-           .popup;
+  const auto penalty =
+      MakePopup<TwoBtnPopup>(layer, {"PunishmentPopup", GenericPopTypeEnum::PUNISHMENT, "Accept",
+                                     "Skip: watch ad", CoinsLine::Hidden, nullptr});
+  ui.punishmentPopup = &penalty.popup;
+  BuildGameOverDetails(ends, penalty.frame);
   BuildKeyFoundPanel(r, layer);
   BuildHintPopup(r, hud.hintPopupButton, layer);
   BuildStore(r, hud.storeButton, layer);

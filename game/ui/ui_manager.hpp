@@ -16,6 +16,7 @@
 namespace game {
 
 class CounterFlight;
+class LevelEndScreens;
 class ObjectiveHandler;
 class OneBtnPopup;
 class TwoBtnPopup;
@@ -43,7 +44,8 @@ public:
   engine::Camera* mainCam = nullptr;
   engine::SceneObject* defaultPos = nullptr;
   engine::SceneObject* targetPopUp = nullptr;
-  bool test = false; // the pop-up fly-in runs while true
+  LevelEndScreens* levelEnd = nullptr; // the dress of the win screens and of game over
+  bool test = false;                   // the pop-up fly-in runs while true
 
   // ---- display blocks and labels ----
   UIText* diceNumberBlock = nullptr;
@@ -51,6 +53,7 @@ public:
   engine::Text* diceNumberText = nullptr;
   engine::Text* starNum = nullptr;
   engine::Text* coinsNum = nullptr;
+  engine::Text* levelTitle = nullptr;      // "Level 3 · Hillside"
   engine::SceneObject* coinIcon = nullptr; // where flying coins land
   CounterFlight* energyFlight = nullptr;   // energy flying into the bar
   engine::Canvas* dicePointingCanvas = nullptr;
