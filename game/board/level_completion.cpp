@@ -9,6 +9,7 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
 #include "game/board/player.hpp"
+#include "game/frontend/game_ending.hpp"
 #include "game/preference_keys.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -81,6 +82,7 @@ void GameController::LoadNextLevel() {
     prefs.SetInt(prefkey::kStartingLevel, next);
     engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
   } else {
+    GameEnding::Announce(engine(), static_cast<int>(levels.size()));
     engine().scenes.LoadSceneAsync("MainMenu");
     engine().log.Info("You not have more levels to play");
   }

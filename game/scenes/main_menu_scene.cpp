@@ -2,6 +2,7 @@
 
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
+#include "game/frontend/game_ending.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"
 #include "game/frontend/menu_shop.hpp"
 #include "game/frontend/wallet_display.hpp"
@@ -123,6 +124,28 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas) {
   return {screen, close};
 }
 
+// After the last level: the totals over the menu, until the player goes on to it.
+void BuildEndingScreen(engine::SceneObject& canvas, const GameEnding& ending) {
+  engine::SceneObject& screen = widgets::Stretched(canvas, kEndingScreenName);
+  widgets::Backdrop(screen, "EndingDim", widgets::kDimColor);
+  engine::SceneObject& panel = widgets::Image(screen, "EndingPanel", {.size = {900, 1100}},
+                                              widgets::kPanelColor, widgets::Presses::Take)
+                                   .gameObject();
+  widgets::Label(panel, "EndingTitle", "THE END", {.size = {820, 160}, .offset = {0, 400}}, 110.0f,
+                 widgets::kDarkTextColor);
+  widgets::Label(panel, "EndingHeadline", EndingHeadline(ending.levelsWon),
+                 {.size = {820, 100}, .offset = {0, 250}}, 56.0f, widgets::kDarkTextColor);
+  widgets::Label(panel, "EndingCoins", "Coins: " + std::to_string(ending.coins),
+                 {.size = {820, 90}, .offset = {0, 80}}, 64.0f, widgets::kDarkTextColor);
+  widgets::Label(panel, "EndingStars", "Stars: " + std::to_string(ending.stars),
+                 {.size = {820, 90}, .offset = {0, -30}}, 64.0f, widgets::kDarkTextColor);
+  widgets::Label(panel, "EndingThanks", "Thank you for playing Tavlon.",
+                 {.size = {820, 80}, .offset = {0, -170}}, 44.0f, widgets::kDarkTextColor);
+  widgets::Button(panel, kEndingCloseButtonName, "Back to menu",
+                  {.size = {560, 150}, .offset = {0, -400}})
+      .onClick.AddPersistentListener([&screen] { screen.SetActive(false); });
+}
+
 } // namespace
 
 void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settings*/) {
@@ -148,6 +171,8 @@ void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settin
   const ShopScreenParts shop = BuildShopScreen(canvas);
   menu.shopScreen = &shop.screen;
   menu.shopCloseBtn = &shop.close;
+  if (const GameEnding* ending = GameEnding::Take(engine))
+    BuildEndingScreen(canvas, *ending);
 }
 
 } // namespace game
