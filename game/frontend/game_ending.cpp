@@ -23,6 +23,8 @@ GameEnding* GameEnding::Take(engine::Engine& engine) {
 }
 
 std::string EndingHeadline(int levelsWon) {
+  if (levelsWon == 1)
+    return "You cleared the level!";
   return "You cleared all " + std::to_string(levelsWon) + " levels!";
 }
 

@@ -123,33 +123,33 @@ PopupParts BuildWinFrame(engine::SceneObject& layer, const PopupLayout& layout,
   p.sunRays = &Picture(*p.root, layout.sunRaysName, {.size = {1000, 1000}, .offset = {0, 60}},
                        {1.0f, 0.9f, 0.5f, 0.5f}, Art("sun_rays"))
                    .gameObject();
-  p.panel = &PanelOf(*p.root, {860, 1100});
-  engine::Image& title = Picture(*p.panel, "Title", {.size = {420, 120}, .offset = {0, 460}},
+  p.panel = &PanelOf(*p.root, {860, 1160});
+  engine::Image& title = Picture(*p.panel, "Title", {.size = {360, 110}, .offset = {0, 500}},
                                  colors::kGold, Art("title_objective"));
-  engine::SceneObject& burst = Node(*p.panel, "Burst", {.size = {10, 10}, .offset = {0, 320}});
+  engine::SceneObject& burst = Node(*p.panel, "Burst", {.size = {10, 10}, .offset = {0, 300}});
   for (int i = 0; i < 12; ++i) {
-    engine::SceneObject& s = Picture(burst, "Sparkle" + std::to_string(i), {.size = {56, 56}},
+    engine::SceneObject& s = Picture(burst, "Sparkle" + std::to_string(i), {.size = {48, 48}},
                                      colors::kGold, Art("star"))
                                  .gameObject();
     s.SetActive(false);
     extras.sparkles.push_back(&s);
   }
   extras.title =
-      &Label(*p.panel, "LevelCompleteTitle", "", {.size = {800, 90}, .offset = {0, 340}}, 66.0f);
-  extras.name = &Label(*p.panel, "LevelName", "", {.size = {800, 70}, .offset = {0, 260}}, 48.0f);
-  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 70}, .offset = {0, 140}}, 44.0f);
-  Picture(*p.panel, "RewardCoin", {.size = {90, 90}, .offset = {-190, 40}}, colors::kGold,
+      &Label(*p.panel, "LevelCompleteTitle", "", {.size = {800, 90}, .offset = {0, 330}}, 66.0f);
+  extras.name = &Label(*p.panel, "LevelName", "", {.size = {800, 70}, .offset = {0, 255}}, 48.0f);
+  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 70}, .offset = {0, 110}}, 44.0f);
+  Picture(*p.panel, "RewardCoin", {.size = {90, 90}, .offset = {-190, 10}}, colors::kGold,
           Art("coin"));
-  p.coins = &Label(*p.panel, "CoinsText", "", {.size = {420, 100}, .offset = {40, 40}}, 64.0f);
+  p.coins = &Label(*p.panel, "CoinsText", "", {.size = {420, 100}, .offset = {40, 10}}, 64.0f);
   p.coins->color = {0.85f, 0.55f, 0.05f, 1.0f};
   engine::Button& next = MakeButton(*p.panel, layout.captionTwo ? "BtnTwo" : "BtnOne", "Next level",
-                                    {.size = {560, 150}, .offset = {0, -190}}, colors::kButton);
+                                    {.size = {560, 150}, .offset = {0, -210}}, colors::kButton);
   if (layout.captionTwo) {
     p.two = &next;
     p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
-                        {.size = {360, 100}, .offset = {0, -360}}, colors::kButtonBlue);
+                        {.size = {360, 100}, .offset = {0, -380}}, colors::kButtonBlue);
     extras.forfeit =
-        &Label(*p.panel, "ForfeitWarning", "", {.size = {780, 60}, .offset = {0, -450}}, 36.0f);
+        &Label(*p.panel, "ForfeitWarning", "", {.size = {780, 60}, .offset = {0, -470}}, 36.0f);
     extras.forfeit->color = colors::kWarningText;
   } else {
     p.one = &next;

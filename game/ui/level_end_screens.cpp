@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kMainMenuCaption = "Main menu";
 constexpr std::string_view kGoOnByAdCaption = "Watch ad to go on";
-constexpr float kBurstRadius = 330.0f;
+constexpr engine::vec2 kBurstRadius{400.0f, 130.0f}; // a flat ring around the title
 constexpr float kBurstSeconds = 0.7f;
 
 void SetText(engine::Text* label, std::string_view text) {
@@ -66,7 +66,7 @@ void LevelEndScreens::Burst(const WinScreenParts& parts) {
   for (size_t i = 0; i < n; ++i) {
     engine::SceneObject& s = *parts.sparkles[i];
     const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-    const engine::vec3 rest(std::cos(a) * kBurstRadius, std::sin(a) * kBurstRadius * 0.45f, 0.0f);
+    const engine::vec3 rest(std::cos(a) * kBurstRadius.x, std::sin(a) * kBurstRadius.y, 0.0f);
     engine().tweens.KillTarget(s);
     s.SetActive(true);
     if (still) {

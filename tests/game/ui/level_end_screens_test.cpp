@@ -55,7 +55,7 @@ TEST(LevelEndScreens, LevelCompleteShowsTheLevelTheRewardAndWhatPlayAgainGivesUp
   const engine::SceneObject& sparkle = *ends.winScreen.sparkles[0];
   EXPECT_TRUE(sparkle.activeInHierarchy());
   f->harness().StepSeconds(1.5);
-  EXPECT_GT(glm::length(sparkle.localPosition), 200.0f);
+  EXPECT_GT(glm::length(sparkle.localPosition), 300.0f);
 }
 
 TEST(LevelEndScreens, TheFirstLevelsScreenOnlyGoesOn) {
