@@ -14,7 +14,9 @@
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
+#include "game/scenery/camera_shake.hpp"
 #include "game/ui/level_end_screens.hpp"
+#include "game/ui/motion_settings.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -131,6 +133,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
   }
   if (type == PunishmentType::NONE)
     co_return;
+  FeelPenalty();
   PunishmentEffects();
   SendPenaltyEvent(engine(), type);
 
@@ -282,6 +285,12 @@ engine::Sequence Player::RestartLevel() {
         SceneController().EnablePointingCanvas(true, 0.1f);
       },
       [this] { OnAdButtonOfPenalty(); });
+}
+
+void Player::FeelPenalty() {
+  if (CameraShake* shake = CameraShake::OfMainCamera(engine()))
+    shake->Shake();
+  Buzz(engine(), kPenaltyBuzzSeconds);
 }
 
 void Player::DressGameOver() {

@@ -9,6 +9,7 @@
 // coins) open over the other screens and must stay pressable.
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
@@ -21,6 +22,7 @@
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/level_end_screens.hpp"
+#include "game/ui/setting_toggle.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -290,8 +292,8 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
 
 void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "SettingScreen");
-  engine::SceneObject& panel = PanelOf(root, {860, 800});
-  Label(panel, "SettingsTitle", "SETTINGS", {.size = {600, 100}, .offset = {0, 320}}, 64.0f);
+  engine::SceneObject& panel = PanelOf(root, {860, 1040});
+  Label(panel, "SettingsTitle", "SETTINGS", {.size = {600, 100}, .offset = {0, 430}}, 64.0f);
   auto slider = [&](const char* name, const char* caption, float y) -> engine::Slider& {
     Label(panel, std::string(name) + "Label", caption, {.size = {600, 70}, .offset = {0, y + 80}},
           44.0f);
@@ -302,8 +304,18 @@ void BuildSettings(const Roots& r, engine::SceneObject& layer) {
     s.maxValue = 1.0f;
     return s;
   };
-  engine::Slider& volume = slider("VolumeSlider", "Sound", 130.0f);
-  engine::Slider& music = slider("MusicSlider", "Music", -90.0f);
+  engine::Slider& volume = slider("VolumeSlider", "Sound", 240.0f);
+  engine::Slider& music = slider("MusicSlider", "Music", 20.0f);
+  for (const auto& [setting, y] : {std::pair{MotionSetting::ReduceMotion, -140.0f},
+                                   std::pair{MotionSetting::Vibration, -260.0f}}) {
+    engine::Button& b = MakeButton(
+        panel, setting == MotionSetting::ReduceMotion ? "ReduceMotionToggle" : "VibrationToggle",
+        ToggleCaption(setting, false), {.size = {560, 100}, .offset = {0, y}}, colors::kButtonBlue);
+    auto& toggle = b.gameObject().AddComponent<SettingToggle>();
+    toggle.setting = setting;
+    toggle.button = &b;
+    toggle.caption = CaptionOf(b);
+  }
   // As in the menu: this scene's own sound manager puts the stored volumes on the sliders and
   // hands them to the registered manager, whose controllers store and apply what they show.
   auto& sound = r.engine.CreateObject("SettingsSoundManager").AddComponent<SoundManager>();
@@ -312,7 +324,7 @@ void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
   r.ui.settingCloseBtn =
-      &MakeButton(panel, "SettingCloseBtn", "Close", {.size = {360, 120}, .offset = {0, -300}},
+      &MakeButton(panel, "SettingCloseBtn", "Close", {.size = {360, 120}, .offset = {0, -410}},
                   colors::kButtonBlue);
   r.ui.SettingScreen = &root;
 }

@@ -5,6 +5,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/scenery/camera_shake.hpp"
 #include "game/scenery/explode_ice.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
 #include "game/scenery/water_movement.hpp"
@@ -66,6 +67,7 @@ void BuildCameras(const Roots& r, const BoardParts& board) {
   camera.isMain = true;
   auto& brain = main.AddComponent<engine::CameraBrain>();
   brain.blendTime = r.content.tuning.cameraBlendTime;
+  main.AddComponent<CameraShake>(); // after the brain: it shakes where the brain put the camera
 
   engine::SceneObject& rig = r.engine.CreateObject("VirtualCameras");
   engine::SceneObject& centre = rig.CreateChild("BoardCentre");

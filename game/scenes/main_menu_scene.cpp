@@ -1,5 +1,7 @@
 #include "game/scenes/main_menu_scene.hpp"
 
+#include <utility>
+
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/frontend/game_ending.hpp"
@@ -8,6 +10,7 @@
 #include "game/frontend/wallet_display.hpp"
 #include "game/scenes/front_end_widgets.hpp"
 #include "game/scenes/row_layout.hpp"
+#include "game/ui/setting_toggle.hpp"
 
 namespace game {
 
@@ -76,8 +79,19 @@ SettingScreenParts BuildSettingScreen(engine::SceneObject& canvas) {
       widgets::Slider(screen, kMusicSliderName, {.size = {820, 70}, .offset = {0, -100}});
   VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
+  for (const auto& [setting, y] : {std::pair{MotionSetting::ReduceMotion, -260.0f},
+                                   std::pair{MotionSetting::Vibration, -390.0f}}) {
+    engine::Button& b = widgets::Button(
+        screen,
+        setting == MotionSetting::ReduceMotion ? kReduceMotionToggleName : kVibrationToggleName,
+        ToggleCaption(setting, false), {.size = {700, 110}, .offset = {0, y}});
+    auto& toggle = b.gameObject().AddComponent<SettingToggle>();
+    toggle.setting = setting;
+    toggle.button = &b;
+    toggle.caption = b.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+  }
   engine::Button& close = widgets::Button(screen, kSettingCloseButtonName, "Close",
-                                          {.size = {500, 150}, .offset = {0, -520}});
+                                          {.size = {500, 150}, .offset = {0, -560}});
   screen.SetActive(false);
   return {screen, close, volume, music};
 }

@@ -27,4 +27,13 @@ void SetOn(engine::PreferenceStore& prefs, MotionSetting setting, bool on) {
   prefs.SetInt(EntryOf(setting).key, on ? 1 : 0);
 }
 
+void Buzz(engine::Engine& engine, float seconds) {
+  if (IsOn(engine.prefs(), MotionSetting::Vibration))
+    engine.haptics.Vibrate(seconds);
+}
+
+const char* SettingName(MotionSetting setting) {
+  return setting == MotionSetting::ReduceMotion ? "Reduce motion" : "Vibration";
+}
+
 } // namespace game
