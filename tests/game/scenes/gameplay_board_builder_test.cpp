@@ -2,6 +2,7 @@
 // tiles with their used-marker overlays, the piece and the dice islands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -236,8 +237,11 @@ TEST(GamePlayBoard, ThePieceHopsOncePerTileWhileItWalksAndRestsWhileItWaits) {
   // Count the hops: each one rises above half the hop's height and comes back down.
   int hops = 0;
   bool up = false;
+  const engine::SceneObject& landing = f.tile(3)->gameObject();
+  float lowestTile = 1.0f;
   ASSERT_TRUE(f.harness().StepUntil(
       [&] {
+        lowestTile = std::min(lowestTile, landing.localScale.y);
         if (!up && hop.lift() > 0.5f * hop.height)
           ++hops;
         up = up ? hop.lift() > 0.1f * hop.height : hop.lift() > 0.5f * hop.height;
@@ -246,6 +250,9 @@ TEST(GamePlayBoard, ThePieceHopsOncePerTileWhileItWalksAndRestsWhileItWaits) {
       20.0));
   EXPECT_EQ(hops, 3) << "one hop for each tile of the walk";
   EXPECT_EQ(hop.lift(), 0.0f) << "landed";
+  EXPECT_LT(lowestTile, 0.85f) << "the tile it stopped on gave under it";
+  EXPECT_EQ(landing.localScale, engine::vec3(1.0f)) << "and sprang back";
+  EXPECT_EQ(f.tile(2)->gameObject().localScale, engine::vec3(1.0f)) << "a tile passed stays";
 }
 
 } // namespace
