@@ -134,6 +134,7 @@ private:
   int currentIndex = 0;
   std::string coinsRewarded;
   bool isLeavingLevel_ = false; // the next level is on its way: it is paid and loaded once
+  int carriedCoins_ = 0;        // paid by the last level as this one loaded; they fly in
 };
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "game/board/player.hpp"
 #include "game/frontend/game_ending.hpp"
 #include "game/preference_keys.hpp"
+#include "game/ui/carried_reward.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -80,6 +81,7 @@ void GameController::LoadNextLevel() {
     if (prefs.GetInt(prefkey::kLastLevel, 0) < next)
       prefs.SetInt(prefkey::kLastLevel, next);
     prefs.SetInt(prefkey::kStartingLevel, next);
+    CarriedReward::Carry(engine(), factor * 50); // the next level's display flies them in
     engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
   } else {
     GameEnding::Announce(engine(), static_cast<int>(levels.size()));

@@ -1,5 +1,6 @@
 // What the player earns reaches its counter as a player sees it: icons fly from where it was
 // earned, and the counter's number climbs frame by frame to the saved total.
+#include "game/ui/carried_reward.hpp"
 #include "game/ui/counter_flight.hpp"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,32 @@ TEST(CounterFlight, AnArmingLapsesWhenNothingIsEarnedInItsFrame) {
       },
       8.0));
   EXPECT_FALSE(flew) << "no second flight from the store row";
+}
+
+TEST(CounterFlight, ALevelsCoinsFlyInWithTheNextLevelsDisplay) {
+  testing_support::GamePlayOptions o;
+  o.content = F::ContentWithLevel(F::MakeLevel({Start(), Key(), Door(), Plain()}), 0);
+  o.content->levels.push_back(F::MakeLevel({Start(), Key(), Door()}));
+  GamePlayFixture f(std::move(o));
+  f.harness().prefs().SetInt("Coins", 20);
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  ASSERT_TRUE(f.RollAndWalk(1)) << f.lastError();
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp, 6.0)); // "You got the key"
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.StepUntilIdle() && f.RollAndWalk(1));
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->tutorialWinScreen, 5.0));
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->tutorialWinScreen)) << f.lastError();
+  ASSERT_EQ(Coins(f), 70) << "paid as the next level loads";
+  f.harness().Step(2);
+  ASSERT_EQ(f.controller()->levelnumber, 2);
+  // The display comes in with the level's objective; the coins fly in with it.
+  ASSERT_TRUE(f.StepToObjective());
+  const engine::Text& label = *f.ui()->coinsNum;
+  const Watch w = WatchCounter(f.harness(), label, *game::CounterOf(&label), 1.5);
+  EXPECT_TRUE(w.iconsFlew);
+  ExpectRollUp(w, 20, 70);
+  // Nothing is left to carry into a later level.
+  EXPECT_EQ(f.engine().FindObjectOfType<game::CarriedReward>(), nullptr);
 }
 
 } // namespace
