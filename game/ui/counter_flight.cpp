@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -14,23 +15,31 @@ namespace {
 // The number a label shows, or `otherwise` when it shows none.
 int NumberOn(const engine::Text& label, int otherwise) {
   const std::string& text = label.text();
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10)
     return otherwise;
-  return std::stoi(text);
+  const long long value = std::stoll(text);
+  return value > std::numeric_limits<int>::max() ? otherwise : static_cast<int>(value);
 }
 
 const engine::vec3 kLandingPop{0.35f, 0.35f, 0.0f};
+// A float holds every whole number up to 2^24: larger totals are shown at once, never rolled.
+constexpr int kLargestRolled = 1 << 24;
 constexpr float kLaunchScale = 0.6f;
 
 } // namespace
 
 int CounterFlight::shownValue() const {
-  return static_cast<int>(std::lround(shown_));
+  // At rest the counter shows its total exactly; only a roll shows a value on the way.
+  if (!flying_ && !engine().tweens.IsActive(roll_))
+    return total_;
+  return static_cast<int>(
+      std::lround(std::clamp(shown_, 0.0f, static_cast<float>(kLargestRolled))));
 }
 
 void CounterFlight::Show(int value) {
   engine().tweens.Kill(roll_);
   shown_ = static_cast<float>(value);
+  total_ = value;
 }
 
 void CounterFlight::FlyNextFrom(const engine::SceneObject& source) {
@@ -42,14 +51,19 @@ void CounterFlight::Receive(int total) {
   // Another writer (the level set-up) may have put a number on the label meanwhile: a counter
   // at rest starts from what it shows.
   if (label != nullptr && !flying_ && !engine().tweens.IsActive(roll_)) {
-    shown_ = static_cast<float>(NumberOn(*label, shownValue()));
-    written_ = shownValue();
+    total_ = NumberOn(*label, total_);
+    written_ = total_;
   }
   const int from = shownValue();
+  shown_ = static_cast<float>(std::min(from, kLargestRolled));
   total_ = total;
   const bool armed = armedSource_ && armedFrame_ == engine().time.frameCount;
   const engine::vec3 start = armed ? armedSource_->WorldPosition() : engine::vec3(0.0f);
   armedSource_ = nullptr;
+  if (std::max(from, total) > kLargestRolled) {
+    engine().tweens.Kill(roll_); // too large to count up: the label shows the total next
+    return;
+  }
   if (total > from && armed && !flying_ && !icons.empty() && target != nullptr) {
     StartCoroutine(Flight(from, total, start));
     return;
@@ -109,8 +123,9 @@ void CounterFlight::LateUpdate() {
     return;
   if (written_ < 0) {
     // What the scene first wrote (the saved total) is where the counter stands.
-    shown_ = static_cast<float>(NumberOn(*label, 0));
-    written_ = shownValue();
+    total_ = NumberOn(*label, 0);
+    shown_ = static_cast<float>(std::min(total_, kLargestRolled));
+    written_ = total_;
     return;
   }
   const int value = shownValue();
