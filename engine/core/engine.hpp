@@ -25,6 +25,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/haptics.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
@@ -65,6 +66,7 @@ public:
   Tweens tweens{*this};
   PhysicsSystem physics{*this};
   Input input{*this};
+  Haptics haptics; // the device's vibration motor, where the platform gives one
   UiSystem ui{*this};
   AudioSystem audio;
   CameraRegistry cameras;

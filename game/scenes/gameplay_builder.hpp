@@ -72,9 +72,10 @@ inline constexpr float kLagoonHeight = -0.9f;
 // A tile's slab: its width, thickness and depth.
 inline constexpr engine::vec3 kTileSize{1.9f, 0.3f, 1.9f};
 
-// Sort orders of the root canvases: pop-ups above the display.
+// Sort orders of the root canvases: pop-ups above the display, earnings flying above both.
 inline constexpr int kHudSortOrder = 0;
 inline constexpr int kPopupSortOrder = 10;
+inline constexpr int kFlightSortOrder = 20;
 
 // A renderer of `mesh` on `o` with a material of its own, named after the object.
 engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,

@@ -18,6 +18,7 @@
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/counter_flight.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_text.hpp"
 
@@ -71,7 +72,9 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
 
   engine::SceneObject& coins =
       Node(header, "Coins", {.size = {260, 90}, .anchor = {-0.5f, 0.0f}, .offset = {390, 45}});
-  Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}}, colors::kGold, Art("coin"));
+  ui.coinIcon = &Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}}, colors::kGold,
+                         Art("coin"))
+                     .gameObject();
   ui.coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}}, 52.0f,
                        engine::TextAlign::Left);
   ui.coinsNum->color = colors::kLightText;
@@ -144,6 +147,13 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
                                  {.size = {760, 56}, .offset = {0, -28}}, 40.0f);
   keyLine.color = doorLine.color = colors::kLightText;
   handler.objectiveTexts = {&keyLine, &doorLine};
+  // The level's number and name, on a strip of its own under the objectives.
+  engine::Image& strip = Picture(
+      hud, "LevelTitleStrip",
+      {.size = {560, 64}, .anchor = {0.0f, 0.5f}, .offset = {0.0f, -kHeaderHeight - 180.0f}},
+      colors::kBar);
+  ui.levelTitle = &Label(strip.gameObject(), "LevelTitle", "", {.size = {540, 60}}, 38.0f);
+  ui.levelTitle->color = colors::kLightText;
   ui.objectiveTexts = &handler;
   ui.exitKeyObjective = &keyLine.gameObject();
   ui.exitDoorObjective = &doorLine.gameObject();
@@ -337,6 +347,34 @@ void BuildHintIntroduction(const Roots& r, engine::SceneObject& hud) {
     o->SetActive(false);
 }
 
+// What the player earns flies into its counter on a layer above the pop-ups: the earning is
+// usually taken on a pop-up or in the store, whose backdrop dims the display.
+void BuildCounterFlights(const Roots& r) {
+  UiManager& ui = r.ui;
+  engine::SceneObject& layer = r.engine.CreateObject("FlightCanvas");
+  layer.AddComponent<engine::Canvas>().sortOrder = kFlightSortOrder;
+  layer.AddComponent<engine::RectTransform>().size = kRef;
+  constexpr int kIcons = 8;
+  auto counter = [&](engine::SceneObject& on, engine::Text* label, engine::SceneObject* target,
+                     const char* icon, vec4 color, vec2 size) -> CounterFlight& {
+    auto& flight = on.AddComponent<CounterFlight>();
+    flight.label = label;
+    flight.target = target;
+    for (int i = 0; i < kIcons; ++i) {
+      engine::SceneObject& o =
+          Picture(layer, on.name() + "Flying" + std::to_string(i), {.size = size}, color, Art(icon))
+              .gameObject();
+      o.SetActive(false);
+      flight.icons.push_back(&o);
+    }
+    return flight;
+  };
+  counter(ui.coinsNum->gameObject(), ui.coinsNum, ui.coinIcon, "coin", colors::kGold, {80, 80});
+  counter(ui.starNum->gameObject(), ui.starNum, ui.star, "star", colors::kGold, {80, 80});
+  ui.energyFlight =
+      &counter(*ui.Energy, nullptr, ui.Energy, "energy_cell", colors::kEnergy, {62, 44});
+}
+
 } // namespace
 
 HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& scenery) {
@@ -354,6 +392,7 @@ HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& s
   BuildOverlays(r, board, hud);
   BuildRewardFx(r, board, scenery, hud);
   BuildHintIntroduction(r, hud);
+  BuildCounterFlights(r);
 
   r.ui.Diceplatform = &board.dicePlatform;
   r.ui.diceIsland = board.dicePlatform.parent();

@@ -8,6 +8,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/scenery/board_framing.hpp"
+#include "game/scenery/camera_shake.hpp"
 #include "game/scenery/explode_ice.hpp"
 #include "game/scenery/face_travel.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
@@ -104,6 +105,7 @@ CameraParts BuildCameras(const Roots& r, const BoardParts& board) {
   camera.isMain = true;
   auto& brain = main.AddComponent<engine::CameraBrain>();
   brain.blendTime = r.content.tuning.cameraBlendTime;
+  main.AddComponent<CameraShake>(); // after the brain: it shakes where the brain put the camera
 
   engine::SceneObject& rig = r.engine.CreateObject("VirtualCameras");
   engine::SceneObject& piece = board.player.gameObject();

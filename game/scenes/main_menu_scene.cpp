@@ -1,12 +1,19 @@
 #include "game/scenes/main_menu_scene.hpp"
 
+#include <utility>
+
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
+#include "game/frontend/game_ending.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"
 #include "game/frontend/menu_shop.hpp"
 #include "game/frontend/wallet_display.hpp"
 #include "game/scenes/front_end_widgets.hpp"
 #include "game/scenes/row_layout.hpp"
+#include "game/scenes/scene_art.hpp"
+#include "game/scenes/ui_kit.hpp"
+#include "game/ui/counter_flight.hpp"
+#include "game/ui/setting_toggle.hpp"
 
 namespace game {
 
@@ -17,8 +24,25 @@ namespace {
 enum class WalletOf { MainScreen, Shop };
 
 // Coins and stars side by side; the display keeps them up to date.
-void BuildWallet(engine::SceneObject& parent, const char* name, engine::vec2 offset,
-                 WalletOf owner) {
+// Stars and coins bought in the shop fly from the row into the shop's wallet, on a layer of
+// their own above the screens.
+CounterFlight& AddFlight(engine::Text& label, engine::SceneObject& flights, const char* icon) {
+  auto& flight = label.gameObject().AddComponent<CounterFlight>();
+  flight.label = &label;
+  flight.target = &label.gameObject();
+  for (int i = 0; i < 8; ++i) {
+    engine::Image& image =
+        widgets::Image(flights, label.gameObject().name() + "Flying" + std::to_string(i),
+                       {.size = {80, 80}}, ui_kit::colors::kGold, widgets::Presses::PassThrough);
+    image.sprite = scene_art::SpriteNamed(icon);
+    image.gameObject().SetActive(false);
+    flight.icons.push_back(&image.gameObject());
+  }
+  return flight;
+}
+
+void BuildWallet(engine::SceneObject& parent, const char* name, engine::vec2 offset, WalletOf owner,
+                 engine::SceneObject* flights = nullptr) {
   const bool lookedUp = owner == WalletOf::MainScreen;
   engine::SceneObject& panel =
       widgets::Image(parent, name, {.size = {860, 130}, .offset = offset},
@@ -30,6 +54,10 @@ void BuildWallet(engine::SceneObject& parent, const char* name, engine::vec2 off
   widgets::Label(panel, "StarsCaption", "Stars", {.size = {200, 100}, .offset = {110, 0}}, 44.0f);
   auto& stars = widgets::Label(panel, lookedUp ? kWalletStarsName : "ShopStars", "0",
                                {.size = {200, 100}, .offset = {300, 0}}, 56.0f);
+  if (flights != nullptr) {
+    AddFlight(coins, *flights, "coin");
+    AddFlight(stars, *flights, "star");
+  }
   auto& display = panel.AddComponent<WalletDisplay>();
   display.coinsText = &coins;
   display.starsText = &stars;
@@ -75,8 +103,19 @@ SettingScreenParts BuildSettingScreen(engine::SceneObject& canvas) {
       widgets::Slider(screen, kMusicSliderName, {.size = {820, 70}, .offset = {0, -100}});
   VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
+  for (const auto& [setting, y] : {std::pair{MotionSetting::ReduceMotion, -260.0f},
+                                   std::pair{MotionSetting::Vibration, -390.0f}}) {
+    engine::Button& b = widgets::Button(
+        screen,
+        setting == MotionSetting::ReduceMotion ? kReduceMotionToggleName : kVibrationToggleName,
+        ToggleCaption(setting, false), {.size = {700, 110}, .offset = {0, y}});
+    auto& toggle = b.gameObject().AddComponent<SettingToggle>();
+    toggle.setting = setting;
+    toggle.button = &b;
+    toggle.caption = b.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+  }
   engine::Button& close = widgets::Button(screen, kSettingCloseButtonName, "Close",
-                                          {.size = {500, 150}, .offset = {0, -520}});
+                                          {.size = {500, 150}, .offset = {0, -560}});
   screen.SetActive(false);
   return {screen, close, volume, music};
 }
@@ -101,19 +140,24 @@ struct ShopScreenParts {
   engine::Button& close;
 };
 
-ShopScreenParts BuildShopScreen(engine::SceneObject& canvas) {
+ShopScreenParts BuildShopScreen(engine::SceneObject& canvas, engine::SceneObject& flights) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kShopScreenName);
   widgets::Backdrop(screen, "ShopBackdrop", widgets::kBackdropColor);
   widgets::Label(screen, "ShopTitle", "Shop", {.size = {800, 160}, .offset = {0, 640}}, 96.0f);
-  BuildWallet(screen, "ShopWallet", {0, 470}, WalletOf::Shop);
+  BuildWallet(screen, "ShopWallet", {0, 470}, WalletOf::Shop, &flights);
+  CounterFlight* stars = screen.FindDescendant("ShopStars")->GetComponent<CounterFlight>();
   auto& shop = screen.AddComponent<MenuShop>();
   const RowLayout rows = RowsDown(270.0f, -390.0f, kStarPackages.size(), 165.0f, 140.0f);
   float y = 270.0f;
   for (const StarPackage& package : kStarPackages) {
-    widgets::Button(screen, StarPackageButtonName(package),
-                    StarPackageCaption(package, CaptionStyle::Capitalized),
-                    {.size = {760, rows.height}, .offset = {0, y}})
-        .onClick.AddPersistentListener([&shop, &package] { shop.BuyStarPackage(package); });
+    engine::Button& row = widgets::Button(screen, StarPackageButtonName(package),
+                                          StarPackageCaption(package, CaptionStyle::Capitalized),
+                                          {.size = {760, rows.height}, .offset = {0, y}});
+    // The press comes before the wallet display's update in the same frame, which flies it.
+    row.onClick.AddPersistentListener([&shop, &package, &row, stars] {
+      stars->FlyNextFrom(row.gameObject());
+      shop.BuyStarPackage(package);
+    });
     y -= rows.step;
   }
   engine::Button& close = widgets::Button(screen, kShopCloseButtonName, "Close",
@@ -121,6 +165,28 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas) {
   BuildNotice(screen, shop);
   screen.SetActive(false);
   return {screen, close};
+}
+
+// After the last level: the totals over the menu, until the player goes on to it.
+void BuildEndingScreen(engine::SceneObject& canvas, const GameEnding& ending) {
+  engine::SceneObject& screen = widgets::Stretched(canvas, kEndingScreenName);
+  widgets::Backdrop(screen, "EndingDim", widgets::kDimColor);
+  engine::SceneObject& panel = widgets::Image(screen, "EndingPanel", {.size = {900, 1100}},
+                                              widgets::kPanelColor, widgets::Presses::Take)
+                                   .gameObject();
+  widgets::Label(panel, "EndingTitle", "THE END", {.size = {820, 160}, .offset = {0, 400}}, 110.0f,
+                 widgets::kDarkTextColor);
+  widgets::Label(panel, "EndingHeadline", EndingHeadline(ending.levelsWon),
+                 {.size = {820, 100}, .offset = {0, 250}}, 56.0f, widgets::kDarkTextColor);
+  widgets::Label(panel, "EndingCoins", "Coins: " + std::to_string(ending.coins),
+                 {.size = {820, 90}, .offset = {0, 80}}, 64.0f, widgets::kDarkTextColor);
+  widgets::Label(panel, "EndingStars", "Stars: " + std::to_string(ending.stars),
+                 {.size = {820, 90}, .offset = {0, -30}}, 64.0f, widgets::kDarkTextColor);
+  widgets::Label(panel, "EndingThanks", "Thank you for playing Tavlon.",
+                 {.size = {820, 80}, .offset = {0, -170}}, 44.0f, widgets::kDarkTextColor);
+  widgets::Button(panel, kEndingCloseButtonName, "Back to menu",
+                  {.size = {560, 150}, .offset = {0, -400}})
+      .onClick.AddPersistentListener([&screen] { screen.SetActive(false); });
 }
 
 } // namespace
@@ -145,9 +211,12 @@ void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settin
   menu.settingCloseBtn = &setting.close;
   sound.volumeSlider = &setting.volume;
   sound.musicSlider = &setting.music;
-  const ShopScreenParts shop = BuildShopScreen(canvas);
+  engine::SceneObject& flights = widgets::Canvas(engine, "MenuFlightCanvas", 5);
+  const ShopScreenParts shop = BuildShopScreen(canvas, flights);
   menu.shopScreen = &shop.screen;
   menu.shopCloseBtn = &shop.close;
+  if (const GameEnding* ending = GameEnding::Take(engine))
+    BuildEndingScreen(canvas, *ending);
 }
 
 } // namespace game

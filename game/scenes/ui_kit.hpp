@@ -51,6 +51,7 @@ inline constexpr vec4 kLightText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};
 inline constexpr vec4 kEnergy{0.30f, 0.85f, 0.95f, 1.0f};
 inline constexpr vec4 kFrost{0.70f, 0.90f, 1.0f, 0.45f};
+inline constexpr vec4 kWarningText{0.62f, 0.10f, 0.08f, 1.0f}; // what a choice gives up
 } // namespace colors
 
 } // namespace game::ui_kit

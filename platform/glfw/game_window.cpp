@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/engine.hpp"
+#include "platform/glfw/device_haptics.hpp"
 #include "platform/glfw/glfw_error.hpp"
 #include "platform/glfw/key_shortcuts.hpp"
 #include "platform/glfw/page_safe_area.hpp"
@@ -46,7 +47,9 @@ void FitToScreen(int& width, int& height) {
 
 } // namespace
 
-GameWindow::GameWindow(engine::Engine& engine) : engine_(engine) {}
+GameWindow::GameWindow(engine::Engine& engine) : engine_(engine) {
+  engine_.haptics.SetDevice(MakeDeviceHaptics());
+}
 
 GameWindow::~GameWindow() {
   if (engine_.renderer == renderer_.get())
