@@ -7,6 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/headless_run.hpp"
+#include "engine/log/log.hpp"
+#include "game/scenes/level_content.hpp"
+#include "services/service_settings.hpp"
 #include "tests/engine/prefs/temp_folder.hpp"
 #include "tests/support/test_assets.hpp"
 
@@ -145,6 +149,43 @@ TEST(SimulateCommand, ShardFilesMergeIntoWhatOneRunPrints) {
   EXPECT_EQ(twice.code, 1);
   EXPECT_NE(twice.err.find("overlap"), std::string::npos) << twice.err;
   EXPECT_TRUE(twice.out.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SimulateCommand, ASimulatedSeedPlaysTheGameTheHeadlessRunPlays) {
+  engine::TempFolder folder;
+  app::AppOptions options;
+  options.headless = options.autoplay = options.json = true;
+  options.seed = 9;
+  options.prefs = folder.path() / "p.json";
+  options.assets = kAssets;
+  std::ostringstream out, err;
+  ASSERT_EQ(app::RunHeadlessAutoplay(options, out, err), 0) << err.str();
+  std::vector<std::string> headless;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);)
+    headless.push_back(line);
+  ASSERT_FALSE(headless.empty());
+  headless.pop_back(); // the wallet
+
+  auto content = game::LoadContent(kAssets);
+  ASSERT_TRUE(content.ok());
+  engine::Log log;
+  log.SetEchoToStderr(false);
+  game::SimulationSetup setup;
+  setup.content = &content.value();
+  setup.services = services::LoadServiceSettings().settings;
+  setup.frontEnd = game::FrontEndSettingsFrom(content.value().tuning, log);
+  std::vector<std::string> simulated;
+  const game::GameRecord record =
+      game::PlaySimulatedGame(setup, 9, [&simulated](const game::TranscriptEvent& e) {
+        simulated.push_back(FormatJson(e));
+      });
+  EXPECT_TRUE(record.completed) << record.failure;
+  EXPECT_EQ(simulated, headless);
 }
 
 } // namespace
