@@ -126,6 +126,16 @@ std::string ContentFingerprint(const GameContent& content) {
       Hash(h, number);
     }
   }
+  const TuningContent& t = content.tuning;
+  for (const engine::vec3& euler : t.dicePos) {
+    std::snprintf(number, sizeof number, "%.4f,%.4f,%.4f", euler.x, euler.y, euler.z);
+    Hash(h, number);
+  }
+  for (float value : {t.diceSize, t.playerSpeed, t.playerAngularSpeed, t.tileSpacing,
+                      t.horizontalFoV, t.cameraBlendTime, t.loadingSpeed}) {
+    std::snprintf(number, sizeof number, "%.6g", static_cast<double>(value));
+    Hash(h, number);
+  }
   std::snprintf(number, sizeof number, "%016llx", static_cast<unsigned long long>(h));
   return number;
 }
@@ -195,7 +205,9 @@ void AddGame(SimulationSummary& summary, const GameRecord& game) {
 }
 
 std::optional<std::string> MergeSummary(SimulationSummary& into, const SimulationSummary& other) {
-  if (PolicyName(into.policy) != PolicyName(other.policy))
+  const SimulationPolicy& a = into.policy;
+  const SimulationPolicy& b = other.policy;
+  if (a.player != b.player || a.reRollChance != b.reRollChance || a.payStars != b.payStars)
     return "played by another policy (" + PolicyName(other.policy) + ", not " +
            PolicyName(into.policy) + ")";
   if (into.content != other.content || into.levels.size() != other.levels.size())

@@ -55,7 +55,7 @@ struct SimulationSummary {
   static constexpr std::size_t kFailuresKept = 10;
 
   SimulationPolicy policy;
-  std::string content;    // the levels' fingerprint, so shards of other content do not merge
+  std::string content;    // the content's fingerprint: shards of other content do not merge
   std::string levelsFile; // where the levels came from, for the reader
   std::vector<std::pair<std::uint64_t, std::uint64_t>> seeds; // inclusive ranges, ascending
   std::uint64_t games = 0;
@@ -75,7 +75,7 @@ void AddGame(SimulationSummary& summary, const GameRecord& game);
 // Adds `other` (of other seeds) to `into`; an error names what does not match.
 std::optional<std::string> MergeSummary(SimulationSummary& into, const SimulationSummary& other);
 
-// The levels' fingerprint: tiles, positions and names.
+// The content's fingerprint: the levels' names, tiles and positions, and the tuning.
 std::string ContentFingerprint(const GameContent& content);
 std::string PolicyName(const SimulationPolicy& policy); // "polite bot, re-roll off, pays stars"
 

@@ -231,6 +231,10 @@ TEST(SimulationSummary, MergeRefusesWhatIsNotAnotherPartOfTheSameRun) {
   const game::GameContent& content = GamePlayFixture::AssetContent();
   game::GameContent edited = content;
   edited.levels[3].tiles[1].position = engine::vec2(40.0f, 40.0f);
+  game::GameContent retuned = content;
+  retuned.tuning.playerSpeed += 1.0f;
+  game::SimulationPolicy halfReRoll;
+  halfReRoll.reRollChance = 0.5;
   game::SimulationPolicy ads;
   ads.payStars = false;
   struct Case {
@@ -242,6 +246,8 @@ TEST(SimulationSummary, MergeRefusesWhatIsNotAnotherPartOfTheSameRun) {
       {"overlapping seeds", Fake(content, {}, 5, 3), "overlap"},
       {"another policy", Fake(content, ads, 50, 3), "policy"},
       {"other levels", Fake(edited, {}, 50, 3), "other levels"},
+      {"other tuning", Fake(retuned, {}, 50, 3), "other levels"},
+      {"another re-roll chance", Fake(content, halfReRoll, 50, 3), "policy"},
   };
   for (const Case& c : cases) {
     SimulationSummary into = Fake(content, {}, 1, 5);
