@@ -1,5 +1,6 @@
 #include "app/simulate_command.hpp"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -242,6 +243,18 @@ private:
   std::mutex mutex_;
 };
 
+// The cores this process may run on: a batch system's job is often given a few of the
+// machine's, and more threads than that only take turns.
+unsigned UsableCores() {
+#ifdef CPU_COUNT
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::optional<std::string> ReadSummary(const fs::path& file, game::SimulationSummary& out) {
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(file, ec);
@@ -331,7 +344,7 @@ int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool pr
 
   game::SimulationRun run;
   run.seeds = game::ShardOf(o.seeds, o.shardIndex, o.shardCount);
-  run.threads = o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
+  run.threads = o.threads ? o.threads : UsableCores();
   std::optional<ProgressBar> bar;
   if (progressBar && run.seeds.count > 0) {
     bar.emplace(run.seeds.count);

@@ -27,7 +27,7 @@ inline constexpr int kSimulationFailedExitCode =
 
 struct SimulateOptions {
   game::SeedRange seeds{1, 100};
-  unsigned threads = 0; // 0: one per core
+  unsigned threads = 0; // 0: one per core the process may use
   std::uint64_t shardIndex = 0;
   std::uint64_t shardCount = 1;
   game::SimulationPolicy policy;
