@@ -246,7 +246,7 @@ private:
 // The cores this process may run on: a batch system's job is often given a few of the
 // machine's, and more threads than that only take turns.
 unsigned UsableCores() {
-#ifdef CPU_COUNT
+#if defined(__linux__) && defined(CPU_COUNT)
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
