@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -96,9 +97,13 @@ std::optional<std::string> ParseReRoll(std::string_view text, game::SimulationPo
   } else if (text == "off") {
     policy.reRollChance = 0.0;
   } else {
-    double p = -1.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), p);
-    if (ec != std::errc() || end != text.data() + text.size() || !(p >= 0.0 && p <= 1.0))
+    // strtod, not from_chars: the browser build's library reads no floating-point numbers
+    // that way. Digits and one point only, so no locale or hexadecimal form gets in.
+    const std::string copy(text);
+    char* end = nullptr;
+    const bool plain = !copy.empty() && copy.find_first_not_of("0123456789.") == std::string::npos;
+    const double p = plain ? std::strtod(copy.c_str(), &end) : -1.0;
+    if (!plain || end != copy.c_str() + copy.size() || !(p >= 0.0 && p <= 1.0))
       return "--reroll takes on, off or a chance from 0 to 1, not " + Quoted(text);
     policy.reRollChance = p;
   }

@@ -58,6 +58,7 @@ TEST(SimulateCommand, RefusesABadCommandLineSayingWhatIsWrong) {
       {{"--shard", "1/0"}, "--shard takes I/N"},
       {{"--threads", "0"}, "--threads takes a number from 1"},
       {{"--reroll", "sometimes"}, "--reroll takes on, off or a chance"},
+      {{"--reroll", "1.5"}, "a chance from 0 to 1"},
       {{"--energy", "coins"}, "--energy takes stars"},
       {{"--chaos", "--energy", "ads"}, "the chaos player plays its own way"},
       {{"--merge"}, "--merge needs the JSON files"},
