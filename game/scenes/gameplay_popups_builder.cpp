@@ -19,6 +19,7 @@
 #include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/message_title.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -293,9 +294,16 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
   ui.warningPopUp = &MakePopup<TwoBtnPopup>(layer, {"WarningPopUp", GenericPopTypeEnum::Objective,
                                                     "Leave", "Stay", CoinsLine::Hidden, nullptr})
                          .popup;
+  // The home confirmation asks about leaving: the picture of its kind is the way out.
+  ui.warningPopUp->gameObject().GetComponent<GenericPopUp>()->objectiveSprite = Art("title_leave");
   ui.oneBtnPopUp = &MakePopup<OneBtnPopup>(layer, {"OneBtnPopUp", GenericPopTypeEnum::Objective,
                                                    "OK", nullptr, CoinsLine::Hidden, nullptr})
                         .popup;
+  auto& keyTitle = ui.oneBtnPopUp->gameObject().AddComponent<MessageTitle>();
+  keyTitle.popUp = ui.oneBtnPopUp;
+  keyTitle.title = ui.oneBtnPopUp->gameObject().GetComponent<GenericPopUp>();
+  keyTitle.message = std::string(kGotTheKeyMessage);
+  keyTitle.picture = Art("title_key");
 }
 
 } // namespace game::gameplay
