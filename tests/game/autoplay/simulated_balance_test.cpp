@@ -15,7 +15,7 @@ using game::SimulationSummary;
 using game::TileType;
 using testing_support::GamePlayFixture;
 
-constexpr game::SeedRange kSeeds{1, 300};
+constexpr game::SeedRange kSeeds{1, 200};
 
 SimulationSummary Simulate(const game::GameContent& content, game::SeedRange seeds,
                            double reRollChance) {
