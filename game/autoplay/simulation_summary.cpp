@@ -1,6 +1,7 @@
 #include "game/autoplay/simulation_summary.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -172,8 +173,8 @@ SimulationSummary StartSummary(const GameContent& content, const SimulationPolic
 }
 
 void AddGame(SimulationSummary& summary, const GameRecord& game) {
-  const bool fresh = AddSeeds(summary.seeds, game.seed, game.seed);
-  (void)fresh; // a seed played twice is the runner's fault, and its ranges say so
+  [[maybe_unused]] const bool fresh = AddSeeds(summary.seeds, game.seed, game.seed);
+  assert(fresh && "AddGame: this seed is in the summary already; play each seed once");
   ++summary.games;
   summary.completed += game.completed ? 1 : 0;
   summary.gameFrames += game.frames;
