@@ -6,6 +6,7 @@
 #include "app/events_command.hpp"
 #include "app/headless_run.hpp"
 #include "app/screenshot_command.hpp"
+#include "app/simulate_command.hpp"
 #ifdef TAVLON_HAS_WINDOW
 #include "app/window_entry.hpp"
 #endif
@@ -13,6 +14,8 @@
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "events")
     return app::RunEventsCommand(argc, argv);
+  if (argc >= 2 && std::string_view(argv[1]) == "simulate")
+    return app::RunSimulateCommand(argc, argv);
   if (app::IsScreenshotCommand(argc, argv))
     return app::RunScreenshotCommand(argc, argv, std::cout, std::cerr);
   if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {

@@ -104,7 +104,9 @@ private:
 
 // A static slot such as `GameController::Instance`: it forgets its component when that
 // component is destroyed (from the moment its OnDestroy has run), so a slot never points at an
-// object of an unloaded scene.
+// object of an unloaded scene. Declare slots `static thread_local`: an engine and its scenes
+// belong to one thread, so games on other threads (the balance simulator) keep slots of their
+// own.
 template <class T> class InstanceSlot {
 public:
   InstanceSlot() = default;

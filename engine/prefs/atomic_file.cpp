@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,9 +29,11 @@ std::string TemporaryPrefixOf(const std::filesystem::path& path) {
 // "<path>.tmp-<process id>-<8 random hex digits>".
 std::filesystem::path TemporaryNameFor(const std::filesystem::path& path) {
   // The process id keeps two processes apart and O_EXCL catches the rest, so the clock is seed
-  // enough (and needs no entropy device, which some sandboxes lack).
-  static std::mt19937 random{static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid())};
+  // enough (and needs no entropy device, which some sandboxes lack). Each thread draws from its
+  // own generator: games on several threads write files at once.
+  static thread_local std::mt19937 random{
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                            ::getpid() ^ std::hash<std::thread::id>{}(std::this_thread::get_id()))};
   char suffix[40];
   std::snprintf(suffix, sizeof suffix, "%ld-%08x", static_cast<long>(::getpid()),
                 static_cast<unsigned>(random()));

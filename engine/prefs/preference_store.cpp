@@ -82,6 +82,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   entries_.erase(it);
   mismatchWarned_.erase(std::string(key));
   dirty_ = retryPending_ = true;
+  ++changes_;
 }
 
 void PreferenceStore::DeleteAll() {
@@ -90,6 +91,7 @@ void PreferenceStore::DeleteAll() {
   entries_.clear();
   mismatchWarned_.clear();
   dirty_ = retryPending_ = true;
+  ++changes_;
 }
 
 bool PreferenceStore::Save() {
@@ -120,6 +122,7 @@ void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
     mismatchWarned_.erase(std::string(key));
   }
   dirty_ = retryPending_ = true;
+  ++changes_;
 }
 
 bool PreferenceStore::IsValidKey(std::string_view key) const {

@@ -42,6 +42,9 @@ public:
   // before it tries again, so a broken disk costs no work per frame.
   bool Flush();
   bool IsDirty() const { return dirty_; }
+  // Counts the changes of the entries: a reader that looks every frame reads again only when
+  // this moved.
+  std::uint64_t changeCount() const { return changes_; }
 
   const PreferenceEntries& Entries() const { return entries_; }
 
@@ -52,7 +55,10 @@ protected:
   // Writes `entries` to the backend; reports its own failures to the log.
   virtual bool Persist(const PreferenceEntries& entries) = 0;
   // Replaces the entries without marking the store dirty (for loading).
-  void Load(PreferenceEntries entries) { entries_ = std::move(entries); }
+  void Load(PreferenceEntries entries) {
+    entries_ = std::move(entries);
+    ++changes_;
+  }
 
 private:
   template <typename T> T Get(std::string_view key, T defaultValue) const;
@@ -62,6 +68,7 @@ private:
   PreferenceEntries entries_;
   mutable std::set<std::string, std::less<>> mismatchWarned_;
   Log* log_ = nullptr;
+  std::uint64_t changes_ = 0;
   bool dirty_ = false;
   bool retryPending_ = true; // false after a failed write, until the next change
 };

@@ -19,7 +19,7 @@ namespace game {
 using services::AdAction;
 using services::AdType;
 
-engine::InstanceSlot<AdManager> AdManager::instance;
+thread_local engine::InstanceSlot<AdManager> AdManager::instance;
 
 namespace {
 void SendRewardedEvent(const engine::Engine& engine, AdAction action, std::string_view placement) {

@@ -12,7 +12,7 @@ namespace game {
 
 class AdManager : public engine::Component {
 public:
-  static engine::InstanceSlot<AdManager> instance;
+  static thread_local engine::InstanceSlot<AdManager> instance;
 
   bool isRewardedAdShowed = false;
   std::string adUnitId; // a deployment setting

@@ -8,7 +8,7 @@
 
 namespace game {
 
-engine::InstanceSlot<EventsManager> EventsManager::Instance;
+thread_local engine::InstanceSlot<EventsManager> EventsManager::Instance;
 
 namespace {
 

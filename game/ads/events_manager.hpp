@@ -10,7 +10,7 @@ namespace game {
 
 class EventsManager : public engine::Component {
 public:
-  static engine::InstanceSlot<EventsManager> Instance;
+  static thread_local engine::InstanceSlot<EventsManager> Instance;
 
   void Awake() override; // registers, survives scene loads; a later duplicate removes itself
 

@@ -8,7 +8,7 @@
 
 namespace game {
 
-engine::InstanceSlot<FirebaseManager> FirebaseManager::Instance;
+thread_local engine::InstanceSlot<FirebaseManager> FirebaseManager::Instance;
 
 struct FirebaseManager::CheckState {
   std::mutex mutex;

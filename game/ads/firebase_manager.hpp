@@ -10,7 +10,7 @@ namespace game {
 
 class FirebaseManager : public engine::Component {
 public:
-  static engine::InstanceSlot<FirebaseManager> Instance;
+  static thread_local engine::InstanceSlot<FirebaseManager> Instance;
 
   // The service's default app, kept once the dependency check succeeds. Written by the
   // check's continuation, which may run on a worker thread.

@@ -13,7 +13,7 @@ namespace game {
 using services::AdAction;
 using services::AdType;
 
-engine::InstanceSlot<InterstitialAdManager> InterstitialAdManager::instance;
+thread_local engine::InstanceSlot<InterstitialAdManager> InterstitialAdManager::instance;
 
 namespace {
 void SendInterstitialEvent(const engine::Engine& engine, AdAction action,

@@ -11,7 +11,7 @@ namespace game {
 
 class InterstitialAdManager : public engine::Component {
 public:
-  static engine::InstanceSlot<InterstitialAdManager> instance;
+  static thread_local engine::InstanceSlot<InterstitialAdManager> instance;
 
   std::string adUnitId; // a deployment setting
   int retryAttempt = 0;

@@ -10,7 +10,7 @@
 
 namespace game {
 
-engine::InstanceSlot<SoundManager> SoundManager::soundManager;
+thread_local engine::InstanceSlot<SoundManager> SoundManager::soundManager;
 
 namespace {
 constexpr float kMusicScale = 0.33f;

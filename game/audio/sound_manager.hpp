@@ -9,7 +9,7 @@ namespace game {
 
 class SoundManager : public engine::Component {
 public:
-  static engine::InstanceSlot<SoundManager> soundManager;
+  static thread_local engine::InstanceSlot<SoundManager> soundManager;
 
   engine::AudioSource* btnAudio = nullptr;
   engine::AudioSource* musicAudio = nullptr;

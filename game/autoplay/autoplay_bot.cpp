@@ -6,6 +6,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/autoplay/transcript.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"
@@ -66,15 +67,6 @@ engine::Button* FirstButtonUnder(engine::SceneObject& o) {
   return nullptr;
 }
 
-services::AdOverlay* ShownAdOverlay(const engine::Engine& engine) {
-  services::ServiceHost* host = services::ServiceHost::Of(engine);
-  if (!host)
-    return nullptr;
-  engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
-  auto* overlay = o ? o->GetComponent<services::AdOverlay>() : nullptr;
-  return overlay && overlay->isShowing() ? overlay : nullptr;
-}
-
 } // namespace
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, BotPolicy policy, std::uint64_t seed)
@@ -126,8 +118,8 @@ void AutoplayBot::Tick() {
 // ---- what to do, screen by screen ----
 
 bool AutoplayBot::PlanAd(Target& t) {
-  services::AdOverlay* overlay = ShownAdOverlay(engine_);
-  if (!overlay)
+  services::AdOverlay* overlay = AdOverlayOf(engine_, adOverlay_);
+  if (!overlay || !overlay->isShowing())
     return false;
   if (overlay->closeButton && overlay->closeButton->interactable) {
     t = {Kind::Button, overlay->closeButton, overlay->closeButton, "ad", policy_.pressRetrySeconds};

@@ -15,11 +15,16 @@
 #include <string_view>
 
 #include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
 
 namespace engine {
 class Button;
 class Engine;
 } // namespace engine
+
+namespace services {
+class AdOverlay;
+}
 
 namespace game {
 
@@ -83,6 +88,7 @@ private:
   double Jitter();
 
   engine::Engine& engine_;
+  engine::Ref<services::AdOverlay> adOverlay_;
   BotPolicy policy_;
   std::uint64_t rng_;
   bool playAllowed_ = true;

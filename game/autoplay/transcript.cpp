@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
@@ -76,15 +77,19 @@ std::string TileKindText(const Tile& tile) {
   return kind;
 }
 
-services::AdOverlay* FindAdOverlay(const engine::Engine& engine) {
+} // namespace
+
+services::AdOverlay* AdOverlayOf(const engine::Engine& engine,
+                                 engine::Ref<services::AdOverlay>& known) {
+  if (known)
+    return known.get();
   services::ServiceHost* host = services::ServiceHost::Of(engine);
   if (!host)
     return nullptr;
   engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
-  return o ? o->GetComponent<services::AdOverlay>() : nullptr;
+  known = o ? o->GetComponent<services::AdOverlay>() : nullptr;
+  return known.get();
 }
-
-} // namespace
 
 struct Transcript::Watched {
   const char* name;
@@ -186,6 +191,11 @@ void Transcript::ObserveSplash() {
 // ---- wallet and advertisements ----
 
 void Transcript::ObserveWallet() {
+  const engine::PreferenceStore& store = engine_.prefs();
+  if (walletKnown_ && &store == walletStore_ && store.changeCount() == walletChanges_)
+    return;
+  walletStore_ = &store;
+  walletChanges_ = store.changeCount();
   const std::int32_t coins = engine_.prefs().GetInt(prefkey::kCoins);
   const std::int32_t stars = engine_.prefs().GetInt(prefkey::kStars);
   if (!walletKnown_) {
@@ -211,7 +221,7 @@ void Transcript::ObserveWallet() {
 }
 
 void Transcript::ObserveAd() {
-  services::AdOverlay* overlay = FindAdOverlay(engine_);
+  services::AdOverlay* overlay = AdOverlayOf(engine_, adOverlay_);
   const bool showing = overlay && overlay->isShowing();
   if (showing == adShowing_)
     return;

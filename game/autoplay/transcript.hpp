@@ -10,8 +10,11 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/ref.hpp"
+
 namespace engine {
 class Engine;
+class PreferenceStore;
 class SceneObject;
 class Text;
 } // namespace engine
@@ -43,6 +46,11 @@ std::string FormatReadable(const TranscriptEvent& event);
 std::string FormatJson(const TranscriptEvent& event);
 
 using TranscriptSink = std::function<void(const TranscriptEvent&)>;
+
+// The advertisement overlay of the engine's services (null while there is none), looked up once
+// and kept in `known` while it lives: looking at it every frame costs no search.
+services::AdOverlay* AdOverlayOf(const engine::Engine& engine,
+                                 engine::Ref<services::AdOverlay>& known);
 
 class Transcript {
 public:
@@ -109,8 +117,11 @@ private:
   std::int32_t coins_ = 0;
   std::int32_t stars_ = 0;
   bool walletKnown_ = false;
+  const engine::PreferenceStore* walletStore_ = nullptr; // compared, never read
+  std::uint64_t walletChanges_ = 0;                      // its changes when last read
 
   // advertisements
+  engine::Ref<services::AdOverlay> adOverlay_;
   bool adShowing_ = false;
 
   // game-play scene

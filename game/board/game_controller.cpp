@@ -23,7 +23,7 @@
 
 namespace game {
 
-engine::InstanceSlot<GameController> GameController::Instance;
+thread_local engine::InstanceSlot<GameController> GameController::Instance;
 
 namespace {
 constexpr int kFrameRate = 45;

@@ -29,9 +29,9 @@ class VirtualCameraManager;
 
 class GameController : public engine::Component {
 public:
-  static engine::InstanceSlot<GameController> Instance;
+  static thread_local engine::InstanceSlot<GameController> Instance;
   // The level number of the last won level 1 to 5 in this run of the program.
-  static int factor;
+  static thread_local int factor;
 
   // ---- scene ----
   Player* player = nullptr;

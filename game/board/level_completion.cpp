@@ -19,7 +19,7 @@
 
 namespace game {
 
-int GameController::factor = 0;
+thread_local int GameController::factor = 0;
 
 void GameController::OnLevelComplete() {
   StartCoroutine(LevelComplete(0.2f));

@@ -28,8 +28,8 @@ class Player : public engine::Component {
 public:
   Player();
 
-  static int totalCoins;
-  static int totalStars;
+  static thread_local int totalCoins;
+  static thread_local int totalStars;
 
   // ---- state ----
   Tile* currentTile = nullptr;

@@ -11,8 +11,8 @@
 
 namespace game {
 
-int Player::totalCoins = 0;
-int Player::totalStars = 0;
+thread_local int Player::totalCoins = 0;
+thread_local int Player::totalStars = 0;
 
 namespace {
 enum class Purse { Coins, Stars };

@@ -9,7 +9,7 @@
 
 namespace game {
 
-engine::InstanceSlot<StorePanelController> StorePanelController::instance;
+thread_local engine::InstanceSlot<StorePanelController> StorePanelController::instance;
 
 void StorePanelController::Awake() {
   if (instance && instance.get() != this) {

@@ -7,7 +7,7 @@ namespace game {
 
 class StorePanelController : public engine::Component {
 public:
-  static engine::InstanceSlot<StorePanelController> instance;
+  static thread_local engine::InstanceSlot<StorePanelController> instance;
 
   void Awake() override;
   void OnDestroy() override;

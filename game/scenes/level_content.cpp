@@ -702,14 +702,19 @@ ContentResult<GameContent> LoadContent(const std::string& assetsDir) {
   if (!tuning)
     return tuning.error();
   content.tuning = std::move(tuning).value();
-  ContentResult<std::string> levelsText = ReadFile(levelsPath);
-  if (!levelsText)
-    return levelsText.error();
-  auto levels = ParseLevels(levelsText.value(), levelsPath, content.tuning);
+  auto levels = LoadLevels(levelsPath, content.tuning);
   if (!levels)
     return levels.error();
   content.levels = std::move(levels).value();
   return content;
+}
+
+ContentResult<std::vector<LevelContent>> LoadLevels(const std::string& path,
+                                                    const TuningContent& tuning) {
+  ContentResult<std::string> text = ReadFile(path);
+  if (!text)
+    return text.error();
+  return ParseLevels(text.value(), path, tuning);
 }
 
 } // namespace game

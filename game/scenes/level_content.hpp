@@ -135,6 +135,10 @@ ContentResult<TuningContent> ParseTuning(std::string_view text, std::string_view
 ContentResult<GameContent> ParseContent(std::string_view text, std::string_view file);
 // assetsDir/tuning.json, then assetsDir/levels.json (whose circle layout uses the tuning).
 ContentResult<GameContent> LoadContent(const std::string& assetsDir);
+// A levels file of its own ({"levels": [...]}), read and checked as LoadContent reads
+// levels.json: edited levels tried before they ship.
+ContentResult<std::vector<LevelContent>> LoadLevels(const std::string& path,
+                                                    const TuningContent& tuning);
 
 // The checks of the level rules on content built in code (tests, tools); ParseLevels runs them
 // too. Fills in circle positions for levels given without any.

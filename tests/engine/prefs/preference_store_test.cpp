@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/log/log.hpp"
@@ -168,6 +169,38 @@ TEST(PreferenceStore, RefusesBadKeysAndTextsWithAnError) {
                              "preferences: a key is empty; not stored",
                              "preferences: text for \"name\" is not valid UTF-8; not stored",
                              "preferences: a key is not valid UTF-8; not stored"}));
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PreferenceStore, ChangeCountMovesWithEveryChangeAndOnlyThen) {
+  MemoryPreferenceStore store;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool changes;
+  };
+  const Step steps[] = {
+      {"a new key", [&] { store.SetInt("coins", 5); }, true},
+      {"the same value again", [&] { store.SetInt("coins", 5); }, false},
+      {"another value", [&] { store.SetInt("coins", 6); }, true},
+      {"a read", [&] { (void)store.GetInt("coins"); }, false},
+      {"a save", [&] { store.Save(); }, false},
+      {"a missing key deleted", [&] { store.DeleteKey("stars"); }, false},
+      {"a key deleted", [&] { store.DeleteKey("coins"); }, true},
+      {"an empty store cleared", [&] { store.DeleteAll(); }, false},
+      {"a text", [&] { store.SetString("name", "Ada"); }, true},
+      {"everything deleted", [&] { store.DeleteAll(); }, true},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = store.changeCount();
+    step.act();
+    EXPECT_EQ(store.changeCount() != before, step.changes) << step.what;
+  }
 }
 
 } // namespace

@@ -1,0 +1,404 @@
+#include "app/simulate_command.hpp"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "app/asset_folder.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/atomic_file.hpp"
+#include "game/autoplay/simulation_report.hpp"
+#include "game/scenes/level_content.hpp"
+#include "services/service_settings.hpp"
+
+namespace app {
+
+const char* const kSimulateUsage =
+    "usage: tavlon simulate [--runs N [--first-seed S] | --seeds A-B] [--threads N]\n"
+    "                       [--shard I/N] [--chaos] [--reroll on|off|P] [--energy stars|ads]\n"
+    "                       [--levels FILE] [--assets DIR] [--json] [--report FILE.html]\n"
+    "       tavlon simulate --merge A.json B.json ... [--json] [--report FILE.html]\n";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kMaxSummaryBytes = 64u << 20;
+constexpr unsigned kMaxThreads = 1024;
+
+std::optional<std::uint64_t> WholeNumber(std::string_view text) {
+  std::uint64_t n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return n;
+}
+
+std::string Quoted(std::string_view text) {
+  return engine::QuotedForLog(text, 80);
+}
+
+struct Parser {
+  const std::vector<std::string_view>& args;
+  size_t i = 0;
+  std::optional<std::string> error;
+
+  // The value after option `name`, or an error saying what it takes.
+  std::optional<std::string_view> Value(std::string_view name, const char* takes) {
+    if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
+      error = std::string(name) + " needs " + takes + " after it";
+      return std::nullopt;
+    }
+    return args[++i];
+  }
+};
+
+std::optional<std::string> ParseSeeds(std::string_view text, game::SeedRange& seeds) {
+  const size_t dash = text.find('-');
+  const auto first = WholeNumber(text.substr(0, dash));
+  const auto last =
+      dash == std::string_view::npos ? std::nullopt : WholeNumber(text.substr(dash + 1));
+  if (!first || !last)
+    return "--seeds takes a range of seeds A-B (say 1-1000), not " + Quoted(text);
+  if (*last < *first)
+    return "--seeds " + std::string(text) + ": the last seed is below the first";
+  if (*last - *first >= UINT64_MAX - 1)
+    return "--seeds " + std::string(text) + ": too many seeds";
+  seeds = {*first, *last - *first + 1};
+  return std::nullopt;
+}
+
+std::optional<std::string> ParseShard(std::string_view text, SimulateOptions& o) {
+  const size_t slash = text.find('/');
+  const auto index = WholeNumber(text.substr(0, slash));
+  const auto count =
+      slash == std::string_view::npos ? std::nullopt : WholeNumber(text.substr(slash + 1));
+  if (!index || !count || *count == 0)
+    return "--shard takes I/N, part I (from 0) of N parts (say 3/16), not " + Quoted(text);
+  if (*index >= *count)
+    return "--shard " + std::string(text) + ": parts are numbered 0 to " +
+           std::to_string(*count - 1);
+  o.shardIndex = *index;
+  o.shardCount = *count;
+  return std::nullopt;
+}
+
+std::optional<std::string> ParseReRoll(std::string_view text, game::SimulationPolicy& policy) {
+  if (text == "on") {
+    policy.reRollChance = 1.0;
+  } else if (text == "off") {
+    policy.reRollChance = 0.0;
+  } else {
+    // strtod, not from_chars: the browser build's library reads no floating-point numbers
+    // that way. Digits and one point only, so no locale or hexadecimal form gets in.
+    const std::string copy(text);
+    char* end = nullptr;
+    const bool plain = !copy.empty() && copy.find_first_not_of("0123456789.") == std::string::npos;
+    const double p = plain ? std::strtod(copy.c_str(), &end) : -1.0;
+    if (!plain || end != copy.c_str() + copy.size() || !(p >= 0.0 && p <= 1.0))
+      return "--reroll takes on, off or a chance from 0 to 1, not " + Quoted(text);
+    policy.reRollChance = p;
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+std::variant<SimulateOptions, SimulateOptionsError>
+ParseSimulateOptions(const std::vector<std::string_view>& args) {
+  SimulateOptions o;
+  Parser p{args, 0, std::nullopt};
+  bool runs = false, firstSeed = false, seedRange = false, playOption = false, polite = false;
+  for (; p.i < args.size() && !p.error; ++p.i) {
+    const std::string_view arg = args[p.i];
+    std::optional<std::string> bad;
+    if (arg == "--json") {
+      o.json = true;
+    } else if (arg == "--chaos") {
+      o.policy.player = game::SimulatedPlayer::Chaos;
+      playOption = true;
+    } else if (arg == "--runs") {
+      if (auto v = p.Value(arg, "a number of games")) {
+        const auto n = WholeNumber(*v);
+        if (!n || *n == 0)
+          bad = "--runs takes a number of games of 1 or more, not " + Quoted(*v);
+        else
+          o.seeds.count = *n;
+        runs = playOption = true;
+      }
+    } else if (arg == "--first-seed") {
+      if (auto v = p.Value(arg, "a seed")) {
+        const auto n = WholeNumber(*v);
+        if (!n)
+          bad = "--first-seed takes a whole number, not " + Quoted(*v);
+        else
+          o.seeds.first = *n;
+        firstSeed = playOption = true;
+      }
+    } else if (arg == "--seeds") {
+      if (auto v = p.Value(arg, "a range of seeds A-B"))
+        bad = ParseSeeds(*v, o.seeds);
+      seedRange = playOption = true;
+    } else if (arg == "--threads") {
+      if (auto v = p.Value(arg, "a number of threads")) {
+        const auto n = WholeNumber(*v);
+        if (!n || *n == 0 || *n > kMaxThreads)
+          bad = "--threads takes a number from 1 to " + std::to_string(kMaxThreads) + ", not " +
+                Quoted(*v);
+        else
+          o.threads = static_cast<unsigned>(*n);
+      }
+    } else if (arg == "--shard") {
+      if (auto v = p.Value(arg, "I/N"))
+        bad = ParseShard(*v, o);
+      playOption = true;
+    } else if (arg == "--reroll") {
+      if (auto v = p.Value(arg, "on, off or a chance"))
+        bad = ParseReRoll(*v, o.policy);
+      polite = playOption = true;
+    } else if (arg == "--energy") {
+      if (auto v = p.Value(arg, "stars or ads")) {
+        if (*v == "stars" || *v == "ads")
+          o.policy.payStars = *v == "stars";
+        else
+          bad = "--energy takes stars (pay stars when there are enough) or ads (always watch "
+                "the advertisement), not " +
+                Quoted(*v);
+      }
+      polite = playOption = true;
+    } else if (arg == "--levels") {
+      if (auto v = p.Value(arg, "the path of a levels file"))
+        o.levels = fs::path(*v);
+      playOption = true;
+    } else if (arg == "--assets") {
+      if (auto v = p.Value(arg, "a folder"))
+        o.assets = fs::path(*v);
+      playOption = true;
+    } else if (arg == "--report") {
+      if (auto v = p.Value(arg, "the path of the HTML page to write"))
+        o.report = fs::path(*v);
+    } else if (arg == "--merge") {
+      while (p.i + 1 < args.size() && !args[p.i + 1].starts_with("--"))
+        o.merge.emplace_back(args[++p.i]);
+      if (o.merge.empty())
+        bad = "--merge needs the JSON files of tavlon simulate --json after it";
+    } else {
+      bad = "unknown argument " + Quoted(arg);
+    }
+    if (bad)
+      p.error = bad;
+  }
+  if (p.error)
+    return SimulateOptionsError{*p.error};
+  if (seedRange && (runs || firstSeed))
+    return SimulateOptionsError{
+        "--seeds names the seeds itself; leave out --runs and --first-seed"};
+  if (o.seeds.count > 0 && o.seeds.first > UINT64_MAX - (o.seeds.count - 1))
+    return SimulateOptionsError{"the seeds run past the largest seed, 18446744073709551615"};
+  if (polite && o.policy.player == game::SimulatedPlayer::Chaos)
+    return SimulateOptionsError{
+        "--reroll and --energy choose how the polite bot plays; the chaos player plays its own "
+        "way"};
+  if (!o.merge.empty() && playOption)
+    return SimulateOptionsError{"--merge adds up finished simulations; it plays no games, so it "
+                                "takes only --json and --report"};
+  return o;
+}
+
+namespace {
+
+// A bar on a terminal, redrawn at most a hundred times a run; workers report from any thread.
+class ProgressBar {
+public:
+  explicit ProgressBar(std::uint64_t total) : total_(total) {}
+  ~ProgressBar() {
+    if (drawn_)
+      std::fputs("\r\033[K", stderr);
+  }
+  void Update(std::uint64_t done) {
+    const std::uint64_t step = total_ >= 100 ? total_ / 100 : 1;
+    if (done % step != 0 && done != total_)
+      return;
+    std::lock_guard lock(mutex_);
+    if (done <= shown_)
+      return;
+    shown_ = done;
+    drawn_ = true;
+    constexpr int kWidth = 40;
+    const int filled = static_cast<int>(kWidth * done / std::max<std::uint64_t>(total_, 1));
+    std::string bar(static_cast<size_t>(filled), '#');
+    bar.resize(kWidth, '.');
+    std::fprintf(stderr, "\r[%s] %llu/%llu games", bar.c_str(),
+                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_));
+    std::fflush(stderr);
+  }
+
+private:
+  std::uint64_t total_;
+  std::uint64_t shown_ = 0;
+  bool drawn_ = false;
+  std::mutex mutex_;
+};
+
+// The cores this process may run on: a batch system's job is often given a few of the
+// machine's, and more threads than that only take turns.
+unsigned UsableCores() {
+#if defined(__linux__) && defined(CPU_COUNT)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::optional<std::string> ReadSummary(const fs::path& file, game::SimulationSummary& out) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec)
+    return file.string() + ": cannot read the file (" + ec.message() + ")";
+  if (size > kMaxSummaryBytes)
+    return file.string() + ": larger than the " + std::to_string(kMaxSummaryBytes) +
+           " bytes a simulation's JSON takes";
+  std::ifstream in(file, std::ios::binary);
+  std::string text(static_cast<size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
+    return file.string() + ": cannot read the file";
+  return game::ParseSummaryJson(text, file.string(), out);
+}
+
+int Publish(const SimulateOptions& o, const game::SimulationSummary& summary, std::ostream& out,
+            std::ostream& err) {
+  if (o.report) {
+    if (auto problem = engine::WriteFileAtomically(*o.report, game::SummaryReportHtml(summary))) {
+      err << "tavlon simulate: the report was not written: " << *problem << '\n';
+      return 1;
+    }
+  }
+  out << (o.json ? game::SummaryJson(summary) + "\n" : game::SummaryTable(summary));
+  out.flush();
+  if (o.report)
+    err << "tavlon simulate: report in " << o.report->string() << '\n';
+  return summary.failed > 0 ? kSimulationFailedExitCode : 0;
+}
+
+int Merge(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+  std::optional<game::SimulationSummary> merged;
+  for (const fs::path& file : o.merge) {
+    game::SimulationSummary part;
+    if (auto problem = ReadSummary(file, part)) {
+      err << "tavlon simulate: " << *problem << '\n';
+      return 1;
+    }
+    if (!merged) {
+      merged = std::move(part);
+    } else if (auto problem = game::MergeSummary(*merged, part)) {
+      err << "tavlon simulate: " << file.string() << " cannot be merged with "
+          << o.merge.front().string() << ": " << *problem << '\n';
+      return 1;
+    }
+  }
+  return Publish(o, *merged, out, err);
+}
+
+int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool progressBar) {
+  const std::optional<fs::path> assets = FindAssetFolder(o.assets, err);
+  if (!assets)
+    return 1;
+  auto loaded = game::LoadContent(assets->string());
+  if (!loaded) {
+    err << "tavlon simulate: the game content cannot be used: " << loaded.error().Message() << '\n';
+    return 1;
+  }
+  game::GameContent content = std::move(loaded).value();
+  std::string levelsFile = (*assets / "levels.json").string();
+  if (o.levels) {
+    auto levels = game::LoadLevels(o.levels->string(), content.tuning);
+    if (!levels) {
+      err << "tavlon simulate: the levels cannot be used: " << levels.error().Message() << '\n';
+      return 1;
+    }
+    content.levels = std::move(levels).value();
+    levelsFile = o.levels->string();
+  }
+  services::LoadedServiceSettings settings = services::LoadServiceSettings();
+  if (!settings.errors.empty()) {
+    for (const std::string& e : settings.errors)
+      err << "tavlon simulate: " << e << '\n';
+    err << "tavlon simulate: fix the service settings above; the services do not start with "
+           "them\n";
+    return 1;
+  }
+  engine::Log log;
+  log.SetEchoToStderr(false);
+  game::SimulationSetup setup;
+  setup.content = &content;
+  setup.services = settings.settings;
+  setup.frontEnd = game::FrontEndSettingsFrom(content.tuning, log);
+  setup.policy = o.policy;
+  for (const std::string& line : log.Lines())
+    err << "tavlon simulate: " << line << '\n';
+
+  game::SimulationRun run;
+  run.seeds = game::ShardOf(o.seeds, o.shardIndex, o.shardCount);
+  run.threads = o.threads ? o.threads : UsableCores();
+  std::optional<ProgressBar> bar;
+  if (progressBar && run.seeds.count > 0) {
+    bar.emplace(run.seeds.count);
+    run.progress = [&bar](std::uint64_t done) { bar->Update(done); };
+  }
+  game::SimulationSummary summary = game::StartSummary(content, o.policy, levelsFile);
+  const auto start = std::chrono::steady_clock::now();
+  game::RunSimulation(setup, run, summary);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  bar.reset();
+  char line[160];
+  std::snprintf(line, sizeof line, "%llu games in %.2f s on %u thread(s): %.1f games/s\n",
+                static_cast<unsigned long long>(summary.games), seconds,
+                static_cast<unsigned>(std::min<std::uint64_t>(run.threads, run.seeds.count)),
+                seconds > 0 ? static_cast<double>(summary.games) / seconds : 0.0);
+  err << "tavlon simulate: " << line;
+  return Publish(o, summary, out, err);
+}
+
+int RunSimulate(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+                bool progressBar) {
+  for (std::string_view arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      out << kSimulateUsage;
+      return 0;
+    }
+  }
+  auto parsed = ParseSimulateOptions(args);
+  if (auto* error = std::get_if<SimulateOptionsError>(&parsed)) {
+    err << "tavlon simulate: " << error->message << '\n' << kSimulateUsage;
+    return 2;
+  }
+  const SimulateOptions& o = std::get<SimulateOptions>(parsed);
+  return o.merge.empty() ? Play(o, out, err, progressBar) : Merge(o, out, err);
+}
+
+} // namespace
+
+int RunSimulateCommand(const std::vector<std::string_view>& args, std::ostream& out,
+                       std::ostream& err) {
+  return RunSimulate(args, out, err, false);
+}
+
+int RunSimulateCommand(int argc, char** argv) {
+  std::vector<std::string_view> args;
+  for (int i = 2; i < argc; ++i)
+    args.emplace_back(argv[i]);
+  return RunSimulate(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+}
+
+} // namespace app

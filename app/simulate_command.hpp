@@ -1,0 +1,58 @@
+#pragma once
+// `tavlon simulate`: the balance simulator. The real game, headless, played over a range of
+// seeds on many threads at once (one engine per thread), then a table per level:
+//
+//   tavlon simulate [--runs N [--first-seed S] | --seeds A-B] [--threads N] [--shard I/N]
+//                   [--chaos] [--reroll on|off|P] [--energy stars|ads] [--levels FILE]
+//                   [--assets DIR] [--json] [--report FILE.html]
+//   tavlon simulate --merge A.json B.json ... [--json] [--report FILE.html]
+//
+// --shard I/N plays part I (0-based) of N equal parts of the seeds, for the array jobs of a
+// batch system; --merge adds such parts' --json outputs up into what one run prints.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "game/autoplay/simulated_game.hpp"
+#include "game/autoplay/simulation_runner.hpp"
+
+namespace app {
+
+inline constexpr int kSimulationFailedExitCode =
+    3; // a game stuck, or the chaos player broke a rule
+
+struct SimulateOptions {
+  game::SeedRange seeds{1, 100};
+  unsigned threads = 0; // 0: one per core the process may use
+  std::uint64_t shardIndex = 0;
+  std::uint64_t shardCount = 1;
+  game::SimulationPolicy policy;
+  std::optional<std::filesystem::path> levels; // none: the shipped levels
+  std::optional<std::filesystem::path> assets;
+  bool json = false;
+  std::optional<std::filesystem::path> report;
+  std::vector<std::filesystem::path> merge; // summaries to merge instead of playing
+};
+
+struct SimulateOptionsError {
+  std::string message;
+};
+
+// The arguments after "simulate".
+std::variant<SimulateOptions, SimulateOptionsError>
+ParseSimulateOptions(const std::vector<std::string_view>& args);
+
+extern const char* const kSimulateUsage;
+
+// Returns the exit code: 0 when every game went well, 1 for content or files that cannot be
+// used, 2 for a bad command line, kSimulationFailedExitCode when a game failed.
+int RunSimulateCommand(const std::vector<std::string_view>& args, std::ostream& out,
+                       std::ostream& err);
+// argc and argv as main() got them, with argv[1] == "simulate".
+int RunSimulateCommand(int argc, char** argv);
+
+} // namespace app

@@ -1,0 +1,305 @@
+// The balance simulator: whole games of the real content, on one thread and on several, their
+// per-level records, and summaries that add up across shards.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/log/log.hpp"
+#include "game/autoplay/simulated_game.hpp"
+#include "game/autoplay/simulation_runner.hpp"
+#include "game/autoplay/simulation_summary.hpp"
+#include "tests/support/gameplay_fixture.hpp"
+
+namespace {
+
+using game::SimulationSummary;
+using testing_support::GamePlayFixture;
+
+game::SimulationSetup SetupFor(const game::GameContent& content,
+                               game::SimulationPolicy policy = {}) {
+  engine::Log log;
+  log.SetEchoToStderr(false);
+  game::SimulationSetup setup;
+  setup.content = &content;
+  setup.frontEnd = game::FrontEndSettingsFrom(content.tuning, log);
+  setup.policy = policy;
+  return setup;
+}
+
+std::vector<std::string> Transcript(const game::SimulationSetup& setup, std::uint64_t seed,
+                                    game::GameRecord* record = nullptr) {
+  std::vector<std::string> lines;
+  game::GameRecord r = game::PlaySimulatedGame(
+      setup, seed, [&lines](const game::TranscriptEvent& e) { lines.push_back(FormatJson(e)); });
+  if (record)
+    *record = std::move(r);
+  return lines;
+}
+
+SimulationSummary Simulate(const game::SimulationSetup& setup, game::SeedRange seeds,
+                           unsigned threads) {
+  SimulationSummary s = game::StartSummary(*setup.content, setup.policy, "levels.json");
+  game::RunSimulation(setup, {seeds, threads, {}}, s);
+  return s;
+}
+
+// ---- games on threads ----
+
+TEST(Simulation, TwoGamesOnTwoThreadsPlayAsEachDoesAlone) {
+  const auto setup = SetupFor(GamePlayFixture::AssetContent());
+  const std::uint64_t seeds[2] = {3, 11};
+  std::vector<std::string> alone[2];
+  for (int i = 0; i < 2; ++i)
+    alone[i] = Transcript(setup, seeds[i]);
+  ASSERT_NE(alone[0], alone[1]) << "two seeds that play the same game show nothing";
+
+  // Both at once, three times over: a slot or total shared between the threads would mix the
+  // two games up (a controller of the other game, coins counted twice).
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::string> together[2];
+    std::thread a([&] { together[0] = Transcript(setup, seeds[0]); });
+    std::thread b([&] { together[1] = Transcript(setup, seeds[1]); });
+    a.join();
+    b.join();
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(together[i], alone[i]) << "seed " << seeds[i] << ", round " << round;
+  }
+}
+
+TEST(Simulation, ThreadCountDoesNotChangeTheSummary) {
+  const auto setup = SetupFor(GamePlayFixture::AssetContent());
+  const std::string one = game::SummaryJson(Simulate(setup, {20, 8}, 1));
+  EXPECT_EQ(game::SummaryJson(Simulate(setup, {20, 8}, 4)), one);
+}
+
+// ---- what a game records ----
+
+TEST(Simulation, AGameRecordsEveryLevelItWon) {
+  const auto setup = SetupFor(GamePlayFixture::AssetContent());
+  game::GameRecord record;
+  const std::vector<std::string> lines = Transcript(setup, 7, &record);
+  ASSERT_TRUE(record.completed) << record.failure;
+  EXPECT_TRUE(record.failure.empty());
+  ASSERT_EQ(record.levels.size(), 6u);
+  int rolls = 0, wins = 0;
+  for (const std::string& line : lines) {
+    rolls += line.find("\"kind\":\"roll\"") != std::string::npos;
+    wins += line.find("\"kind\":\"win\"") != std::string::npos;
+  }
+  int recordedRolls = 0;
+  for (size_t i = 0; i < record.levels.size(); ++i) {
+    const game::LevelRecord& level = record.levels[i];
+    EXPECT_EQ(level.level, static_cast<int>(i) + 1);
+    EXPECT_TRUE(level.won) << "level " << level.level;
+    EXPECT_GT(level.seconds, 0.0) << "level " << level.level;
+    // Each win pays 50 coins per level number.
+    EXPECT_GE(level.coinsEarned, 50 * level.level) << "level " << level.level;
+    EXPECT_EQ(level.refills, static_cast<int>(level.energyOutTiles.size()))
+        << "the polite bot refills every time the energy runs out";
+    if (level.wonWithinFirstCells) {
+      EXPECT_EQ(level.refills, 0) << "level " << level.level;
+    }
+    recordedRolls += level.rolls;
+  }
+  EXPECT_EQ(wins, 6);
+  EXPECT_EQ(recordedRolls, rolls) << "every roll of the transcript belongs to one level";
+}
+
+game::TranscriptEvent Event(double t, std::string kind, std::vector<game::TranscriptField> f) {
+  return game::TranscriptEvent{t, std::move(kind), "", std::move(f)};
+}
+
+TEST(LevelRecorder, EnergyRunningOutCostsTheFirstCellsWin) {
+  // Level 4: two rolls, the energy runs out on tile 9, stars pay for the refill, then the win.
+  game::LevelRecorder r;
+  r.Note(Event(10, "scene", {{"scene", "GamePlay"}, {"level", std::int64_t{4}}}));
+  r.Note(Event(12, "roll", {{"level", std::int64_t{4}}, {"roll", std::int64_t{1}}}));
+  r.Note(Event(13, "land", {{"level", std::int64_t{4}}, {"tile", std::int64_t{9}}}));
+  r.Note(Event(14, "energy", {{"energy", "finished"}, {"level", std::int64_t{4}}}));
+  r.Note(Event(15, "pay", {{"currency", "stars"}, {"change", std::int64_t{-5}}}));
+  r.Note(Event(15, "energy", {{"energy", "refilled"}, {"cells", std::int64_t{10}}}));
+  r.Note(Event(16, "roll", {{"level", std::int64_t{4}}, {"roll", std::int64_t{2}}}));
+  r.Note(Event(30, "win", {{"level", std::int64_t{4}}}));
+  r.Note(Event(31, "reward", {{"currency", "coins"}, {"change", std::int64_t{200}}}));
+  r.Note(Event(32, "ad", {{"ad", "shown"}, {"format", "interstitial"}}));
+  // Going on: level 5 starts at the press, though its first event comes later.
+  r.Note(Event(40, "press", {{"target", "btnTwo"}, {"screen", "winScreen"}}));
+  r.Note(Event(45, "roll", {{"level", std::int64_t{5}}, {"roll", std::int64_t{1}}}));
+  r.Note(Event(60, "win", {{"level", std::int64_t{5}}}));
+  const std::vector<game::LevelRecord> levels = r.TakeLevels();
+  ASSERT_EQ(levels.size(), 2u);
+  const game::LevelRecord& four = levels[0];
+  EXPECT_EQ(four.level, 4);
+  EXPECT_TRUE(four.won);
+  EXPECT_FALSE(four.wonWithinFirstCells);
+  EXPECT_EQ(four.rolls, 2);
+  EXPECT_EQ(four.refills, 1);
+  EXPECT_EQ(four.starsSpent, 5);
+  EXPECT_EQ(four.coinsEarned, 200);
+  EXPECT_EQ(four.adsWatched, 1);
+  EXPECT_DOUBLE_EQ(four.seconds, 20.0);
+  EXPECT_EQ(four.energyOutTiles, std::vector<int>{9});
+  const game::LevelRecord& five = levels[1];
+  EXPECT_TRUE(five.wonWithinFirstCells);
+  EXPECT_EQ(five.rolls, 1);
+  EXPECT_DOUBLE_EQ(five.seconds, 20.0);
+}
+
+TEST(LevelRecorder, AGameOverOrASecondAttemptIsNoFirstCellsWin) {
+  struct Case {
+    const char* name;
+    std::vector<game::TranscriptEvent> before; // between entering level 4 and its win
+  };
+  const Case cases[] = {
+      {"game over", {Event(11, "penalty", {{"penalty", "GAME_OVER"}, {"level", std::int64_t{4}}})}},
+      {"restart",
+       {Event(11, "penalty", {{"penalty", "GAME_RESTART"}, {"level", std::int64_t{4}}})}},
+      {"left and entered again",
+       {Event(11, "scene", {{"scene", "MainMenu"}}),
+        Event(12, "scene", {{"scene", "GamePlay"}, {"level", std::int64_t{4}}})}},
+  };
+  for (const Case& c : cases) {
+    game::LevelRecorder r;
+    r.Note(Event(10, "scene", {{"scene", "GamePlay"}, {"level", std::int64_t{4}}}));
+    for (const auto& e : c.before)
+      r.Note(e);
+    r.Note(Event(20, "win", {{"level", std::int64_t{4}}}));
+    const auto levels = r.TakeLevels();
+    ASSERT_EQ(levels.size(), 1u) << c.name;
+    EXPECT_TRUE(levels[0].won) << c.name;
+    EXPECT_FALSE(levels[0].wonWithinFirstCells) << c.name;
+    EXPECT_DOUBLE_EQ(levels[0].seconds, 10.0) << c.name << ": timed from the first entry";
+  }
+}
+
+// ---- shards and merging ----
+
+TEST(SeedShards, CoverTheRangeOnceInOrder) {
+  struct Case {
+    std::uint64_t count, shards;
+  };
+  for (const Case c : {Case{10, 3}, Case{9, 3}, Case{2, 5}, Case{1, 1}, Case{1000003, 16}}) {
+    std::uint64_t next = 100;
+    for (std::uint64_t i = 0; i < c.shards; ++i) {
+      const game::SeedRange part = game::ShardOf({100, c.count}, i, c.shards);
+      EXPECT_EQ(part.first, next) << c.count << " seeds, shard " << i << "/" << c.shards;
+      EXPECT_LE(part.count, c.count / c.shards + 1);
+      next += part.count;
+    }
+    EXPECT_EQ(next, 100 + c.count) << c.count << " seeds in " << c.shards << " shards";
+  }
+  EXPECT_EQ(game::ShardOf({1, 10}, 3, 3).count, 0u) << "a part past the last plays nothing";
+}
+
+TEST(SimulationSummary, ShardsMergeIntoWhatOneRunGives) {
+  const auto setup = SetupFor(GamePlayFixture::AssetContent());
+  const game::SeedRange seeds{40, 7};
+  const std::string whole = game::SummaryJson(Simulate(setup, seeds, 3));
+  // Each shard goes through its JSON text, as the files of array jobs do; out of order.
+  SimulationSummary merged;
+  for (std::uint64_t i : {2u, 0u, 1u}) {
+    const std::string text = game::SummaryJson(Simulate(setup, game::ShardOf(seeds, i, 3), 2));
+    SimulationSummary part;
+    ASSERT_EQ(game::ParseSummaryJson(text, "shard.json", part), std::nullopt);
+    if (i == 2)
+      merged = std::move(part);
+    else
+      ASSERT_EQ(game::MergeSummary(merged, part), std::nullopt);
+  }
+  EXPECT_EQ(game::SummaryJson(merged), whole);
+}
+
+SimulationSummary Fake(const game::GameContent& content, game::SimulationPolicy policy,
+                       std::uint64_t firstSeed, int games) {
+  SimulationSummary s = game::StartSummary(content, policy, "levels.json");
+  for (int i = 0; i < games; ++i) {
+    game::GameRecord g;
+    g.seed = firstSeed + static_cast<std::uint64_t>(i);
+    g.completed = true;
+    game::LevelRecord level;
+    level.level = 1;
+    level.attempts = 1;
+    level.won = true;
+    level.rolls = 4 + i;
+    g.levels.push_back(level);
+    game::AddGame(s, g);
+  }
+  return s;
+}
+
+TEST(SimulationSummary, MergeRefusesWhatIsNotAnotherPartOfTheSameRun) {
+  const game::GameContent& content = GamePlayFixture::AssetContent();
+  game::GameContent edited = content;
+  edited.levels[3].tiles[1].position = engine::vec2(40.0f, 40.0f);
+  game::GameContent retuned = content;
+  retuned.tuning.playerSpeed += 1.0f;
+  game::SimulationPolicy halfReRoll;
+  halfReRoll.reRollChance = 0.5;
+  game::SimulationPolicy ads;
+  ads.payStars = false;
+  struct Case {
+    const char* name;
+    SimulationSummary other;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"overlapping seeds", Fake(content, {}, 5, 3), "overlap"},
+      {"another policy", Fake(content, ads, 50, 3), "policy"},
+      {"other levels", Fake(edited, {}, 50, 3), "other levels"},
+      {"other tuning", Fake(retuned, {}, 50, 3), "other levels"},
+      {"another re-roll chance", Fake(content, halfReRoll, 50, 3), "policy"},
+  };
+  for (const Case& c : cases) {
+    SimulationSummary into = Fake(content, {}, 1, 5);
+    const std::string before = game::SummaryJson(into);
+    const auto error = game::MergeSummary(into, c.other);
+    ASSERT_TRUE(error.has_value()) << c.name;
+    EXPECT_NE(error->find(c.says), std::string::npos) << c.name << ": " << *error;
+    EXPECT_EQ(game::SummaryJson(into), before) << c.name << ": a refused merge changes nothing";
+  }
+  SimulationSummary into = Fake(content, {}, 1, 5);
+  ASSERT_EQ(game::MergeSummary(into, Fake(content, {}, 6, 2)), std::nullopt);
+  ASSERT_EQ(into.seeds.size(), 1u) << "adjacent seed ranges join";
+  EXPECT_EQ(into.seeds[0], std::make_pair(std::uint64_t{1}, std::uint64_t{7}));
+}
+
+TEST(SimulationSummary, ABrokenFileIsNamedWithWhereItIsWrong) {
+  const std::string good = game::SummaryJson(Fake(GamePlayFixture::AssetContent(), {}, 1, 2));
+  auto edit = [&good](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  struct Case {
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"{\"levels\": [", "not JSON"},
+      {edit("\"tavlon-simulation\"", "\"other\""), "not a simulation"},
+      {edit("\"games\":", "\"gamez\":"), "games: missing"},
+      {edit("\"seeds\": [\n  [\n   1,\n   2\n  ]\n ]", "\"seeds\": [[2, 1]]"), "seeds"},
+      {edit("\"rolls\": {", "\"rolls\": {\"counts\": 5}, \"old\": {"), "levels[0].rolls.counts"},
+  };
+  for (const Case& c : cases) {
+    SimulationSummary out;
+    const auto error = game::ParseSummaryJson(c.text, "part-3.json", out);
+    ASSERT_TRUE(error.has_value()) << c.says;
+    EXPECT_NE(error->find("part-3.json"), std::string::npos) << *error;
+    EXPECT_NE(error->find(c.says), std::string::npos) << *error;
+  }
+}
+
+TEST(Histogram, QuantilesAreValuesThatOccurred) {
+  game::Histogram h;
+  for (int v : {5, 1, 3, 3, 9, 2, 4, 8, 7, 6})
+    h.Add(v);
+  EXPECT_EQ(h.Quantile(0.5), 4);
+  EXPECT_EQ(h.Quantile(0.9), 8);
+  EXPECT_EQ(h.Quantile(1.0), 9);
+  EXPECT_DOUBLE_EQ(h.Mean(), 4.8);
+  EXPECT_EQ(game::Histogram{}.Quantile(0.5), 0);
+}
+
+} // namespace
