@@ -10,6 +10,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/input/key_shortcut.hpp"
+
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/board/game_controller.hpp"
@@ -28,6 +30,8 @@ namespace {
 
 using engine::vec2;
 using namespace ui_kit;
+namespace palette = style::palette;
+namespace type = style::type;
 
 constexpr vec2 kPanelSize{860.0f, 880.0f};
 
@@ -36,20 +40,24 @@ const engine::Sprite* Art(std::string_view name) {
 }
 
 engine::SceneObject& ModalRoot(engine::SceneObject& layer, const char* name) {
-  engine::SceneObject& root = Stretch(layer, name, colors::kDim, Presses::Take);
+  engine::SceneObject& root = Stretch(layer, name, style::ColorOf(PanelKind::Dim), Presses::Take);
   root.AddComponent<DiceDisable>();
   root.SetActive(false);
   return root;
 }
 
 engine::SceneObject& PanelOf(engine::SceneObject& root, vec2 size) {
-  engine::Image& panel =
-      Picture(root, "Panel", {.size = size}, colors::kPanel, Art("panel"), Presses::Take);
+  engine::Image& panel = Picture(root, "Panel", {.size = size}, style::ColorOf(PanelKind::Paper),
+                                 Art("panel"), Presses::Take);
   return panel.gameObject();
 }
 
 // The coins line is the win screens' only; elsewhere it stays hidden.
 enum class CoinsLine { Hidden, Shown };
+
+// The button that closes a pop-up at no cost to the player, if it has one: Escape presses it,
+// and so does Enter, before the first button (a confirmation's first button is the costly one).
+enum class SafeChoice { None, First, Second };
 
 struct PopupLayout {
   const char* name;
@@ -58,7 +66,16 @@ struct PopupLayout {
   const char* captionTwo; // null for one button
   CoinsLine coinsLine;
   const char* sunRaysName; // a win screen's rays behind its panel, or null
+  ButtonKind kindOne = ButtonKind::Primary;
+  ButtonKind kindTwo = ButtonKind::Reward;
+  SafeChoice safe = SafeChoice::None;
 };
+
+void MarkSafeChoice(engine::Button& button) {
+  auto& keys = button.gameObject().AddComponent<engine::KeyShortcut>();
+  keys.key = engine::Key::Escape;
+  keys.pressedByEnter = true;
+}
 
 struct PopupParts {
   engine::SceneObject* root = nullptr;
@@ -75,25 +92,27 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout
   p.root = &ModalRoot(layer, layout.name);
   if (layout.sunRaysName) {
     p.sunRays = &Picture(*p.root, layout.sunRaysName, {.size = {1000, 1000}, .offset = {0, 60}},
-                         {1.0f, 0.9f, 0.5f, 0.5f}, Art("sun_rays"))
+                         palette::kRays, Art("sun_rays"))
                      .gameObject();
   }
   p.panel = &PanelOf(*p.root, kPanelSize);
   engine::Image& title = Picture(*p.panel, "Title", {.size = {520, 150}, .offset = {0, 360}},
-                                 colors::kGold, Art("title_objective"));
-  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 320}, .offset = {0, 90}}, 50.0f);
+                                 style::ColorOf(IconKind::Treasure), Art("title_objective"));
+  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 320}, .offset = {0, 90}}, type::kBody);
   p.coins = &Label(*p.panel, "CoinsText", "", {.size = {600, 90}, .offset = {0, -130}}, 60.0f);
-  p.coins->color = {0.85f, 0.55f, 0.05f, 1.0f};
+  p.coins->color = palette::kCoinInk;
   p.coins->gameObject().SetActive(layout.coinsLine == CoinsLine::Shown);
   if (layout.captionTwo) {
     p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
-                        {.size = {360, 130}, .offset = {-200, -320}}, colors::kButton);
+                        {.size = {360, 130}, .offset = {-200, -320}}, layout.kindOne);
     p.two = &MakeButton(*p.panel, "BtnTwo", layout.captionTwo,
-                        {.size = {360, 130}, .offset = {200, -320}}, colors::kButtonAlt);
+                        {.size = {360, 130}, .offset = {200, -320}}, layout.kindTwo);
   } else {
     p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
-                        {.size = {420, 130}, .offset = {0, -320}}, colors::kButton);
+                        {.size = {420, 130}, .offset = {0, -320}}, layout.kindOne);
   }
+  if (layout.safe != SafeChoice::None)
+    MarkSafeChoice(layout.safe == SafeChoice::Second ? *p.two : *p.one);
 
   auto& generic = p.root->AddComponent<GenericPopUp>();
   generic.popUpType = layout.firstKind;
@@ -129,17 +148,20 @@ MadePopup<Popup> MakePopup(engine::SceneObject& layer, const PopupLayout& layout
 
 void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
   // A panel of its own that flies in from the key tile; its button closes it.
-  engine::Image& panel = Picture(layer, "KeyFoundPopUp", {.size = {800, 700}}, colors::kPanel,
-                                 Art("panel"), Presses::Take);
+  engine::Image& panel = Picture(layer, "KeyFoundPopUp", {.size = {800, 700}},
+                                 style::ColorOf(PanelKind::Paper), Art("panel"), Presses::Take);
   engine::SceneObject& o = panel.gameObject();
   o.AddComponent<DiceDisable>();
-  Picture(o, "Key", {.size = {240, 240}, .offset = {0, 140}}, colors::kGold, Art("key"));
+  Picture(o, "Key", {.size = {240, 240}, .offset = {0, 140}}, style::ColorOf(IconKind::Treasure),
+          Art("key"));
   Label(o, "KeyFoundText", "You found the key! Now find the exit door.",
-        {.size = {700, 160}, .offset = {0, -80}}, 48.0f);
+        {.size = {700, 160}, .offset = {0, -80}}, type::kBody);
   GameController* controller = &r.controller;
-  MakeButton(o, "CloseKeyFound", "Continue", {.size = {380, 120}, .offset = {0, -250}},
-             colors::kButton)
-      .onClick.AddPersistentListener([controller] { controller->ClosekeyFoundPopUp(); });
+  engine::Button& close =
+      MakeButton(o, "CloseKeyFound", "Continue", {.size = {380, 120}, .offset = {0, -250}},
+                 ButtonKind::Primary);
+  close.onClick.AddPersistentListener([controller] { controller->ClosekeyFoundPopUp(); });
+  MarkSafeChoice(close);
   o.SetActive(false);
   r.ui.keyFoundPopUp = &o;
 }
@@ -147,15 +169,18 @@ void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
 void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "HintPopup");
   engine::SceneObject& panel = PanelOf(root, {860, 760});
-  Picture(panel, "Title", {.size = {520, 150}, .offset = {0, 300}}, colors::kGold,
-          Art("title_hint"));
-  engine::Text& text = Label(panel, "HintText", "", {.size = {760, 300}, .offset = {0, 60}}, 46.0f);
+  Picture(panel, "Title", {.size = {520, 150}, .offset = {0, 300}},
+          style::ColorOf(IconKind::Treasure), Art("title_hint"));
+  engine::Text& text =
+      Label(panel, "HintText", "", {.size = {760, 300}, .offset = {0, 60}}, type::kBody);
   r.ui.revealHintBtn =
       &MakeButton(panel, "RevealHintBtn", "Watch ad", {.size = {360, 130}, .offset = {-200, -260}},
-                  colors::kButtonAlt);
-  MakeButton(panel, "CloseHintPopup", "Not now", {.size = {360, 130}, .offset = {200, -260}},
-             colors::kButtonBlue)
-      .onClick.AddPersistentListener([&root] { root.SetActive(false); });
+                  ButtonKind::Reward);
+  engine::Button& notNow =
+      MakeButton(panel, "CloseHintPopup", "Not now", {.size = {360, 130}, .offset = {200, -260}},
+                 ButtonKind::Secondary);
+  notNow.onClick.AddPersistentListener([&root] { root.SetActive(false); });
+  MarkSafeChoice(notNow);
   r.ui.hintPopup = &root;
 
   // The footer's "?" opens it with the hint of the level being played.
@@ -174,16 +199,16 @@ void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject&
 void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "StorePanel");
   engine::SceneObject& panel = PanelOf(root, {980, 1640});
-  Label(panel, "StoreTitle", "STORE", {.size = {600, 100}, .offset = {0, 740}}, 64.0f);
-  Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 650}}, 44.0f);
+  Label(panel, "StoreTitle", "Store", {.size = {600, 100}, .offset = {0, 740}}, type::kHeading);
+  Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 650}},
+        type::kLabel);
 
   const RowLayout packageRows = RowsDown(550.0f, 110.0f, kStarPackages.size(), 110.0f, 96.0f);
   float y = 550.0f;
   for (const StarPackage& package : kStarPackages) {
     // The store survives scene loads: reach whichever one is live when pressed.
-    MakeButton(panel, StarPackageButtonName(package),
-               StarPackageCaption(package, CaptionStyle::Plain),
-               {.size = {640, packageRows.height}, .offset = {0, y}}, colors::kButton)
+    MakeButton(panel, StarPackageButtonName(package), StarPackageCaption(package),
+               {.size = {640, packageRows.height}, .offset = {0, y}}, ButtonKind::Primary)
         .onClick.AddPersistentListener([&package] {
           if (StorePanelController* store = StorePanelController::instance.get())
             store->BuyStarPackage(package);
@@ -191,7 +216,7 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
     y -= packageRows.step;
   }
 
-  Label(panel, "CoinsHeading", "Coins for watching ads", {.size = {800, 70}}, 44.0f);
+  Label(panel, "CoinsHeading", "Coins for watching ads", {.size = {800, 70}}, type::kLabel);
   GameController* controller = &r.controller;
   const RowLayout offerRows = RowsDown(-100.0f, -540.0f, kCoinOffers.size(), 110.0f, 96.0f);
   y = -100.0f;
@@ -200,37 +225,40 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
     const std::string name = CoinOfferName(offer);
     engine::Button& button =
         MakeButton(panel, name + "WatchAdBtn", CoinOfferCaption(offer),
-                   {.size = {640, offerRows.height}, .offset = {-90, y}}, colors::kButtonAlt);
+                   {.size = {640, offerRows.height}, .offset = {-90, y}}, ButtonKind::Reward);
     button.onClick.AddPersistentListener([controller, i] { controller->PurchaseCoinOffer(i); });
     controller->coinOffers[i].watchAdBtn = &button;
-    controller->coinOffers[i].watchedCountText =
-        &Label(panel, name + "WatchedCount", "0", {.size = {120, 90}, .offset = {330, y}}, 48.0f);
+    controller->coinOffers[i].watchedCountText = &Label(
+        panel, name + "WatchedCount", "0", {.size = {120, 90}, .offset = {330, y}}, type::kBody);
     Label(panel, name + "Needed", "/" + std::to_string(offer.adsNeeded),
-          {.size = {80, 90}, .offset = {410, y}}, 40.0f);
+          {.size = {80, 90}, .offset = {410, y}}, type::kSmall);
     y -= offerRows.step;
   }
-  MakeButton(panel, "CloseStore", "Close", {.size = {360, 110}, .offset = {0, -720}},
-             colors::kButtonBlue)
-      .onClick.AddPersistentListener([&root] { root.SetActive(false); });
+  engine::Button& close =
+      MakeButton(panel, "CloseStore", "Close", {.size = {360, 110}, .offset = {0, -720}},
+                 ButtonKind::Secondary);
+  close.onClick.AddPersistentListener([&root] { root.SetActive(false); });
+  MarkSafeChoice(close);
   opener.onClick.AddPersistentListener([&root] { root.SetActive(true); });
 }
 
 void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "SettingScreen");
   engine::SceneObject& panel = PanelOf(root, {860, 800});
-  Label(panel, "SettingsTitle", "SETTINGS", {.size = {600, 100}, .offset = {0, 320}}, 64.0f);
+  Label(panel, "SettingsTitle", "Settings", {.size = {600, 100}, .offset = {0, 320}},
+        type::kHeading);
   auto slider = [&](const char* name, const char* caption, float y) -> engine::Slider& {
     Label(panel, std::string(name) + "Label", caption, {.size = {600, 70}, .offset = {0, y + 80}},
-          44.0f);
+          type::kLabel);
     engine::Image& track = Picture(panel, name, {.size = {640, 60}, .offset = {0, y}},
-                                   {0.8f, 0.75f, 0.65f, 1}, Art("slider"), Presses::Take);
+                                   palette::kTrack, Art("slider"), Presses::Take);
     auto& s = track.gameObject().AddComponent<engine::Slider>();
     s.minValue = 0.0f;
     s.maxValue = 1.0f;
     return s;
   };
-  engine::Slider& volume = slider("VolumeSlider", "Sound", 130.0f);
-  engine::Slider& music = slider("MusicSlider", "Music", -90.0f);
+  engine::Slider& volume = slider("VolumeSlider", style::words::kSoundVolume, 130.0f);
+  engine::Slider& music = slider("MusicSlider", style::words::kMusicVolume, -90.0f);
   // As in the menu: this scene's own sound manager puts the stored volumes on the sliders and
   // hands them to the registered manager, whose controllers store and apply what they show.
   auto& sound = r.engine.CreateObject("SettingsSoundManager").AddComponent<SoundManager>();
@@ -240,7 +268,8 @@ void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
   r.ui.settingCloseBtn =
       &MakeButton(panel, "SettingCloseBtn", "Close", {.size = {360, 120}, .offset = {0, -300}},
-                  colors::kButtonBlue);
+                  ButtonKind::Secondary);
+  MarkSafeChoice(*r.ui.settingCloseBtn);
   r.ui.SettingScreen = &root;
 }
 
@@ -248,11 +277,13 @@ void BuildEnergyExtras(UiManager& ui, const PopupParts& energy) {
   // The star price sits over the pay button; the proceed button has no caller and stays hidden.
   engine::SceneObject& price =
       Node(*energy.panel, "StarPrice", {.size = {300, 90}, .offset = {-200, -210}});
-  Picture(price, "StarIcon", {.size = {70, 70}, .offset = {-50, 0}}, colors::kGold, Art("star"));
+  Picture(price, "StarIcon", {.size = {70, 70}, .offset = {-50, 0}},
+          style::ColorOf(IconKind::Treasure), Art("star"));
   ui.starInvestCount = &Label(price, "StarInvestCount", "5", {.size = {120, 80}, .offset = {40, 0}},
-                              52.0f, engine::TextAlign::Left);
-  engine::Button& proceed = MakeButton(*energy.panel, "ProceedButton", "Proceed",
-                                       {.size = {300, 80}, .offset = {0, -410}}, colors::kButton);
+                              type::kNumber, engine::TextAlign::Left);
+  engine::Button& proceed =
+      MakeButton(*energy.panel, "ProceedButton", "Proceed",
+                 {.size = {300, 80}, .offset = {0, -410}}, ButtonKind::Primary);
   proceed.gameObject().SetActive(false);
   ui.proceedButton = &proceed;
 }
@@ -267,9 +298,9 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
   // Where panels come to rest after flying in: the screen's centre.
   ui.defaultPos = &Node(layer, "DefaultPos", {.size = {10, 10}});
 
-  const auto win =
-      MakePopup<TwoBtnPopup>(layer, {"WinScreen", GenericPopTypeEnum::REWARD, "Play again",
-                                     "Next level", CoinsLine::Shown, "WinScreenSunRays"});
+  const auto win = MakePopup<TwoBtnPopup>(
+      layer, {"WinScreen", GenericPopTypeEnum::REWARD, "Play again", "Next level", CoinsLine::Shown,
+              "WinScreenSunRays", ButtonKind::Secondary, ButtonKind::Primary});
   ui.winScreen = &win.popup;
   ui.winScreenSunRays = win.frame.sunRays;
   const auto tutorialWin =
@@ -277,25 +308,32 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
                                      nullptr, CoinsLine::Shown, "TutorialWinScreenSunRays"});
   ui.tutorialWinScreen = &tutorialWin.popup;
   ui.tutorialWinScreenSunRays = tutorialWin.frame.sunRays;
-  const auto energy =
-      MakePopup<TwoBtnPopup>(layer, {"TwoBtnPopUp", GenericPopTypeEnum::PUNISHMENT, "Pay",
-                                     "Watch ad", CoinsLine::Hidden, nullptr});
+  const auto energy = MakePopup<TwoBtnPopup>(layer, {"TwoBtnPopUp", GenericPopTypeEnum::PUNISHMENT,
+                                                     "Pay", "Watch ad", CoinsLine::Hidden, nullptr,
+                                                     ButtonKind::Primary, ButtonKind::Reward});
   ui.twoBtnPopUp = &energy.popup;
   BuildEnergyExtras(ui, energy.frame);
   ui.punishmentPopup =
       &MakePopup<TwoBtnPopup>(layer, {"PunishmentPopup", GenericPopTypeEnum::PUNISHMENT, "Accept",
-                                      "Skip: watch ad", CoinsLine::Hidden, nullptr})
+                                      "Skip: watch ad", CoinsLine::Hidden, nullptr,
+                                      ButtonKind::Danger, ButtonKind::Reward})
            .popup;
   BuildKeyFoundPanel(r, layer);
   BuildHintPopup(r, hud.hintPopupButton, layer);
   BuildStore(r, hud.storeButton, layer);
   BuildSettings(r, layer);
-  ui.warningPopUp = &MakePopup<TwoBtnPopup>(layer, {"WarningPopUp", GenericPopTypeEnum::Objective,
-                                                    "Leave", "Stay", CoinsLine::Hidden, nullptr})
-                         .popup;
-  ui.oneBtnPopUp = &MakePopup<OneBtnPopup>(layer, {"OneBtnPopUp", GenericPopTypeEnum::Objective,
-                                                   "OK", nullptr, CoinsLine::Hidden, nullptr})
-                        .popup;
+  // The home confirmation: leaving is the first button, and staying the one Enter and Escape
+  // press.
+  ui.warningPopUp =
+      &MakePopup<TwoBtnPopup>(layer, {"WarningPopUp", GenericPopTypeEnum::Objective, "Leave",
+                                      "Stay", CoinsLine::Hidden, nullptr, ButtonKind::Danger,
+                                      ButtonKind::Secondary, SafeChoice::Second})
+           .popup;
+  ui.oneBtnPopUp =
+      &MakePopup<OneBtnPopup>(layer, {"OneBtnPopUp", GenericPopTypeEnum::Objective, "OK", nullptr,
+                                      CoinsLine::Hidden, nullptr, ButtonKind::Primary,
+                                      ButtonKind::Primary, SafeChoice::First})
+           .popup;
 }
 
 } // namespace game::gameplay

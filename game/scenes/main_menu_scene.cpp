@@ -6,30 +6,45 @@
 #include "game/frontend/menu_shop.hpp"
 #include "game/frontend/wallet_display.hpp"
 #include "game/scenes/front_end_widgets.hpp"
+#include "game/scenes/menu_backdrop_builder.hpp"
 #include "game/scenes/row_layout.hpp"
+#include "game/scenes/scene_art.hpp"
 
 namespace game {
 
 namespace {
 
+using style::ButtonKind;
+using style::PanelKind;
+using style::words::kClose;
+namespace type = style::type;
+
 // The wallet of the main screen carries the names the tests and the autoplay look up; the
 // shop's copy has names of its own.
 enum class WalletOf { MainScreen, Shop };
 
-// Coins and stars side by side; the display keeps them up to date.
-void BuildWallet(engine::SceneObject& parent, const char* name, engine::vec2 offset,
-                 WalletOf owner) {
+// Coins and stars side by side, on a panel of `kind`; the display keeps them up to date.
+void BuildWallet(engine::SceneObject& parent, const char* name, engine::vec2 offset, WalletOf owner,
+                 PanelKind kind) {
   const bool lookedUp = owner == WalletOf::MainScreen;
-  engine::SceneObject& panel =
-      widgets::Image(parent, name, {.size = {860, 130}, .offset = offset},
-                     engine::vec4(0.0f, 0.0f, 0.0f, 0.35f), widgets::Presses::PassThrough)
-          .gameObject();
-  widgets::Label(panel, "CoinsCaption", "Coins", {.size = {200, 100}, .offset = {-320, 0}}, 44.0f);
+  engine::SceneObject& panel = widgets::Panel(parent, name, {.size = {860, 120}, .offset = offset},
+                                              kind, widgets::Presses::PassThrough)
+                                   .gameObject();
+  const auto icon = [&panel](const char* iconName, const char* sprite, float x) {
+    widgets::Image(panel, iconName, {.size = {72, 72}, .offset = {x, 0}},
+                   style::ColorOf(style::IconKind::Treasure), widgets::Presses::PassThrough)
+        .sprite = scene_art::SpriteNamed(sprite);
+  };
+  icon("CoinsIcon", "coin", -370);
+  widgets::Label(panel, "CoinsCaption", "Coins", {.size = {170, 100}, .offset = {-240, 0}},
+                 type::kLabel, kind);
   auto& coins = widgets::Label(panel, lookedUp ? kWalletCoinsName : "ShopCoins", "0",
-                               {.size = {200, 100}, .offset = {-130, 0}}, 56.0f);
-  widgets::Label(panel, "StarsCaption", "Stars", {.size = {200, 100}, .offset = {110, 0}}, 44.0f);
+                               {.size = {200, 100}, .offset = {-70, 0}}, type::kNumber, kind);
+  icon("StarsIcon", "star", 70);
+  widgets::Label(panel, "StarsCaption", "Stars", {.size = {170, 100}, .offset = {200, 0}},
+                 type::kLabel, kind);
   auto& stars = widgets::Label(panel, lookedUp ? kWalletStarsName : "ShopStars", "0",
-                               {.size = {200, 100}, .offset = {300, 0}}, 56.0f);
+                               {.size = {200, 100}, .offset = {350, 0}}, type::kNumber, kind);
   auto& display = panel.AddComponent<WalletDisplay>();
   display.coinsText = &coins;
   display.starsText = &stars;
@@ -42,15 +57,29 @@ struct MainScreenParts {
   engine::Button& shop;
 };
 
+// The title at the top, the living board in the middle, and the menu's card filling the lower
+// part of the screen.
 MainScreenParts BuildMainScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kMainScreenName);
-  widgets::Label(screen, "MenuTitle", "TAVLON", {.size = {900, 220}, .offset = {0, 560}}, 140.0f);
-  BuildWallet(screen, "Wallet", {0, 330}, WalletOf::MainScreen);
-  engine::Button& play = widgets::Button(screen, kPlayButtonName, "Play", {.size = {620, 200}});
-  engine::Button& settings = widgets::Button(screen, kSettingButtonName, "Settings",
-                                             {.size = {400, 150}, .offset = {-230, -320}});
+  widgets::Logo(screen, {.size = {900, 420}, .offset = {0, 690}});
+
+  engine::SceneObject& card =
+      widgets::Panel(screen, "MenuCard", {.size = {960, 760}, .offset = {0, -540}},
+                     PanelKind::Plate, widgets::Presses::Take)
+          .gameObject();
+  BuildWallet(card, "Wallet", {0, 290}, WalletOf::MainScreen, PanelKind::Bar);
+  engine::Button& play = widgets::Button(
+      card, kPlayButtonName, "Play", {.size = {620, 190}, .offset = {0, 90}}, ButtonKind::Primary);
+  widgets::CaptionOf(play)->fontSize = type::kTitle;
+  engine::Button& settings =
+      widgets::Button(card, kSettingButtonName, style::words::kSettings,
+                      {.size = {400, 140}, .offset = {-220, -130}}, ButtonKind::Secondary);
   engine::Button& shop =
-      widgets::Button(screen, kShopButtonName, "Shop", {.size = {400, 150}, .offset = {230, -320}});
+      widgets::Button(card, kShopButtonName, style::words::kStore,
+                      {.size = {400, 140}, .offset = {220, -130}}, ButtonKind::Secondary);
+  widgets::Label(card, "MenuTagline", "Find the key, then the exit door.",
+                 {.size = {880, 80}, .offset = {0, -285}}, type::kLabel, PanelKind::Plate)
+      .color = style::palette::kMutedLight;
   return {screen, play, settings, shop};
 }
 
@@ -61,37 +90,47 @@ struct SettingScreenParts {
   engine::Slider& music;
 };
 
+// The same screen as the game-play settings: a paper panel over the dimmed menu.
 SettingScreenParts BuildSettingScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kSettingScreenName);
-  widgets::Backdrop(screen, "SettingBackdrop", widgets::kBackdropColor);
-  widgets::Label(screen, "SettingTitle", "Settings", {.size = {800, 160}, .offset = {0, 560}},
-                 96.0f);
-  widgets::Label(screen, "VolumeCaption", "Game volume", {.size = {800, 90}, .offset = {0, 280}},
-                 52.0f);
+  widgets::Backdrop(screen, "SettingBackdrop", PanelKind::Dim);
+  engine::SceneObject& panel = widgets::Panel(screen, "SettingPanel", {.size = {860, 800}},
+                                              PanelKind::Paper, widgets::Presses::Take)
+                                   .gameObject();
+  widgets::Label(panel, "SettingTitle", style::words::kSettings,
+                 {.size = {600, 100}, .offset = {0, 320}}, type::kHeading, PanelKind::Paper);
+  widgets::Label(panel, "VolumeCaption", style::words::kSoundVolume,
+                 {.size = {600, 70}, .offset = {0, 210}}, type::kLabel, PanelKind::Paper);
   engine::Slider& volume =
-      widgets::Slider(screen, kVolumeSliderName, {.size = {820, 70}, .offset = {0, 180}});
-  widgets::Label(screen, "MusicCaption", "Music", {.size = {800, 90}}, 52.0f);
+      widgets::Slider(panel, kVolumeSliderName, {.size = {640, 60}, .offset = {0, 130}});
+  widgets::Label(panel, "MusicCaption", style::words::kMusicVolume,
+                 {.size = {600, 70}, .offset = {0, -10}}, type::kLabel, PanelKind::Paper);
   engine::Slider& music =
-      widgets::Slider(screen, kMusicSliderName, {.size = {820, 70}, .offset = {0, -100}});
+      widgets::Slider(panel, kMusicSliderName, {.size = {640, 60}, .offset = {0, -90}});
   VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
-  engine::Button& close = widgets::Button(screen, kSettingCloseButtonName, "Close",
-                                          {.size = {500, 150}, .offset = {0, -520}});
+  engine::Button& close =
+      widgets::Button(panel, kSettingCloseButtonName, kClose,
+                      {.size = {360, 120}, .offset = {0, -300}}, ButtonKind::Secondary);
+  widgets::MarkSafeChoice(close, widgets::AlsoEnter::Yes);
   screen.SetActive(false);
   return {screen, close, volume, music};
 }
 
 void BuildNotice(engine::SceneObject& screen, MenuShop& shop) {
   engine::SceneObject& notice = widgets::Stretched(screen, kNotEnoughCoinsNoticeName);
-  widgets::Backdrop(notice, "NoticeDim", widgets::kDimColor);
-  engine::SceneObject& panel = widgets::Image(notice, "NoticePanel", {.size = {860, 560}},
-                                              widgets::kPanelColor, widgets::Presses::Take)
+  widgets::Backdrop(notice, "NoticeDim", PanelKind::Dim);
+  engine::SceneObject& panel = widgets::Panel(notice, "NoticePanel", {.size = {860, 560}},
+                                              PanelKind::Paper, widgets::Presses::Take)
                                    .gameObject();
   shop.noticeText =
-      &widgets::Label(panel, "NoticeText", "", {.size = {780, 240}, .offset = {0, 90}}, 56.0f,
-                      widgets::kDarkTextColor);
-  widgets::Button(panel, kNoticeOkButtonName, "OK", {.size = {400, 140}, .offset = {0, -170}})
-      .onClick.AddPersistentListener([&shop] { shop.CloseNotice(); });
+      &widgets::Label(panel, "NoticeText", "", {.size = {780, 240}, .offset = {0, 90}}, type::kBody,
+                      PanelKind::Paper);
+  engine::Button& ok =
+      widgets::Button(panel, kNoticeOkButtonName, "OK", {.size = {400, 140}, .offset = {0, -170}},
+                      ButtonKind::Primary);
+  ok.onClick.AddPersistentListener([&shop] { shop.CloseNotice(); });
+  widgets::MarkSafeChoice(ok);
   shop.notEnoughCoinsNotice = &notice;
   notice.SetActive(false);
 }
@@ -101,23 +140,31 @@ struct ShopScreenParts {
   engine::Button& close;
 };
 
+// The same store as the game-play one: its title, the wallet and the star packages on paper.
 ShopScreenParts BuildShopScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kShopScreenName);
-  widgets::Backdrop(screen, "ShopBackdrop", widgets::kBackdropColor);
-  widgets::Label(screen, "ShopTitle", "Shop", {.size = {800, 160}, .offset = {0, 640}}, 96.0f);
-  BuildWallet(screen, "ShopWallet", {0, 470}, WalletOf::Shop);
+  widgets::Backdrop(screen, "ShopBackdrop", PanelKind::Dim);
+  engine::SceneObject& panel = widgets::Panel(screen, "ShopPanel", {.size = {980, 1640}},
+                                              PanelKind::Paper, widgets::Presses::Take)
+                                   .gameObject();
+  widgets::Label(panel, "ShopTitle", style::words::kStore, {.size = {800, 100}, .offset = {0, 720}},
+                 type::kHeading, PanelKind::Paper);
+  BuildWallet(panel, "ShopWallet", {0, 590}, WalletOf::Shop, PanelKind::Bar);
+  widgets::Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 470}},
+                 type::kLabel, PanelKind::Paper);
   auto& shop = screen.AddComponent<MenuShop>();
-  const RowLayout rows = RowsDown(270.0f, -390.0f, kStarPackages.size(), 165.0f, 140.0f);
-  float y = 270.0f;
+  const RowLayout rows = RowsDown(350.0f, -450.0f, kStarPackages.size(), 165.0f, 140.0f);
+  float y = 350.0f;
   for (const StarPackage& package : kStarPackages) {
-    widgets::Button(screen, StarPackageButtonName(package),
-                    StarPackageCaption(package, CaptionStyle::Capitalized),
-                    {.size = {760, rows.height}, .offset = {0, y}})
+    widgets::Button(panel, StarPackageButtonName(package), StarPackageCaption(package),
+                    {.size = {760, rows.height}, .offset = {0, y}}, ButtonKind::Primary)
         .onClick.AddPersistentListener([&shop, &package] { shop.BuyStarPackage(package); });
     y -= rows.step;
   }
-  engine::Button& close = widgets::Button(screen, kShopCloseButtonName, "Close",
-                                          {.size = {500, 150}, .offset = {0, -620}});
+  engine::Button& close =
+      widgets::Button(panel, kShopCloseButtonName, kClose,
+                      {.size = {360, 120}, .offset = {0, -700}}, ButtonKind::Secondary);
+  widgets::MarkSafeChoice(close, widgets::AlsoEnter::Yes);
   BuildNotice(screen, shop);
   screen.SetActive(false);
   return {screen, close};
@@ -126,8 +173,8 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas) {
 } // namespace
 
 void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settings*/) {
+  BuildMenuBackdrop(engine);
   engine::SceneObject& canvas = widgets::Canvas(engine, "MenuCanvas", 0);
-  widgets::Backdrop(canvas, "MenuBackdrop", widgets::kBackdropColor).raycastTarget = false;
 
   // This scene's sound manager only puts the stored volumes on the settings sliders; the
   // manager of the splash scene stays the registered one.

@@ -305,7 +305,8 @@ TEST_P(ScreenShapes, ObjectivePopUpDimsTheHeaderAndTheCorners) {
   };
   for (const auto& point : points) {
     const float before = brightness(closed, point.at);
-    ASSERT_GT(before, 60.0f) << point.what << " is too dark to tell a dim";
+    // The display's bars are dark (red words must read on them): a dim still shows there.
+    ASSERT_GT(before, 20.0f) << point.what << " is too dark to tell a dim";
     EXPECT_LT(brightness(open, point.at), 0.7f * before)
         << point.what << " at (" << point.at.x << ", " << point.at.y << ") is not dimmed";
   }
