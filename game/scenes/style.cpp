@@ -1,8 +1,5 @@
 #include "game/scenes/style.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "services/ads/ad_overlay.hpp"
 
 namespace game::style {
@@ -57,35 +54,6 @@ vec4 ColorOf(IconKind kind) {
     return palette::kMuted;
   }
   return palette::kLight;
-}
-
-namespace {
-float Linear(float channel) {
-  return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
-}
-float Luminance(vec4 c) {
-  return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
-}
-} // namespace
-
-float ContrastRatio(vec4 a, vec4 b) {
-  const float la = Luminance(a);
-  const float lb = Luminance(b);
-  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
-
-float NeededContrast(float fontSize, bool bold) {
-  const bool large = fontSize >= type::kLargeText || (bold && fontSize >= type::kLargeBoldText);
-  return large ? 3.0f : 4.5f;
-}
-
-vec4 Over(vec4 over, vec4 under) {
-  const float a = over.a + under.a * (1.0f - over.a);
-  if (a <= 0.0f)
-    return palette::kClear;
-  const engine::vec3 rgb =
-      (engine::vec3(over) * over.a + engine::vec3(under) * under.a * (1.0f - over.a)) / a;
-  return vec4(rgb, a);
 }
 
 services::AdOverlayLook AdOverlay() {

@@ -6,7 +6,7 @@
 //
 // Sizes are in the 1080 x 1920 reference units of the interface. Text is kept readable on what
 // it is drawn on: WCAG's 4.5:1 for body text, 3:1 for large text (kLargeText, or kLargeBoldText
-// in bold), which ContrastRatio measures.
+// in bold); a test reads every label the game shows against what lies under it.
 #include "engine/core/math.hpp"
 
 namespace services {
@@ -90,14 +90,6 @@ vec4 TextOn(PanelKind kind);
 enum class IconKind { OnButton, Treasure, Energy, Muted };
 
 vec4 ColorOf(IconKind kind);
-
-// ---- readability ----
-// The WCAG contrast ratio (1 to 21) of two opaque colours.
-float ContrastRatio(vec4 a, vec4 b);
-// The ratio text of this size needs: 3 for large text, else 4.5.
-float NeededContrast(float fontSize, bool bold);
-// `over` drawn over `under` (straight alpha); the result is opaque when `under` is.
-vec4 Over(vec4 over, vec4 under);
 
 // ---- the advertisement overlay ----
 services::AdOverlayLook AdOverlay();

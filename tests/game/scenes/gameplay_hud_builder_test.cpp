@@ -314,6 +314,47 @@ TEST(GamePlayHud, ALandedOneStaysOnScreenForASecond) {
   EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), "1") << "it slid out showing its number";
 }
 
+const engine::Text& LabelNamed(GamePlayFixture& f, const char* name) {
+  const auto* text = f.harness().Get(name).GetComponent<engine::Text>();
+  EXPECT_NE(text, nullptr) << name;
+  return *text;
+}
+
+TEST(GamePlayHud, TheEnergyCountStandsBesideTheCells) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  f.harness().Step();
+  EXPECT_EQ(LabelNamed(f, "EnergyCount").text(), "10/10");
+  ASSERT_TRUE(f.RollAndWalk(2));
+  f.harness().Step();
+  EXPECT_EQ(LabelNamed(f, "EnergyCount").text(),
+            std::to_string(f.energy()->currentEnergyCells) + "/10");
+  EXPECT_EQ(f.energy()->currentEnergyCells, 9);
+}
+
+// The window after a first landing lasts as the player's walk waits for it; its button counts
+// the whole seconds left, and stands still with the game while the home confirmation asks.
+TEST(GamePlayHud, TheReRollButtonCountsDownItsWindow) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  f.ForceRoll(2);
+  ASSERT_TRUE(f.TapDice());
+  engine::SceneObject& button = f.ui()->DiceReRollCheck->gameObject();
+  ASSERT_TRUE(f.harness().StepUntil([&] { return button.activeInHierarchy(); }, 10.0));
+  const engine::Text& caption = *button.FindChild("Caption")->GetComponent<engine::Text>();
+  EXPECT_EQ(caption.text(), "Roll again (4)");
+  f.harness().StepSeconds(1.05);
+  EXPECT_EQ(caption.text(), "Roll again (3)");
+  ASSERT_TRUE(f.harness().Click(*f.ui()->home)) << f.harness().lastError();
+  f.harness().StepSeconds(2.0);
+  EXPECT_EQ(caption.text(), "Roll again (3)") << "paused with the game";
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->warningPopUp, 1)) << f.lastError();
+  f.harness().StepSeconds(2.0);
+  EXPECT_EQ(caption.text(), "Roll again (1)");
+  ASSERT_TRUE(f.harness().StepUntil([&] { return !button.activeInHierarchy(); }, 2.0))
+      << "the window closes when its count runs out";
+}
+
 TEST(GamePlayHud, FreezeShowsFrostThatRefusesTheDie) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
