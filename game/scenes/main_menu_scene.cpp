@@ -61,10 +61,12 @@ struct MainScreenParts {
 // part of the screen.
 MainScreenParts BuildMainScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kMainScreenName);
-  widgets::Logo(screen, {.size = {900, 420}, .offset = {0, 690}});
+  // Hung from the top and the bottom edge: on a tall screen the board gets the extra height.
+  widgets::Logo(screen, {.size = {900, 420}, .anchor = {0.0f, 0.5f}, .offset = {0, -270}});
 
   engine::SceneObject& card =
-      widgets::Panel(screen, "MenuCard", {.size = {960, 760}, .offset = {0, -540}},
+      widgets::Panel(screen, "MenuCard",
+                     {.size = {960, 760}, .anchor = {0.0f, -0.5f}, .offset = {0, 400}},
                      PanelKind::Plate, widgets::Presses::Take)
           .gameObject();
   BuildWallet(card, "Wallet", {0, 290}, WalletOf::MainScreen, PanelKind::Bar);

@@ -20,10 +20,10 @@ using engine::vec4;
 
 // The camera looks past the board's centre so that the ring shows between the logo and the
 // menu's card.
-constexpr vec3 kCameraPosition{0.0f, 15.0f, 17.0f};
+constexpr vec3 kCameraPosition{0.0f, 16.0f, 19.0f};
 constexpr vec3 kCameraTarget{0.0f, -4.6f, 0.0f};
-constexpr float kRingRadius = 4.6f;
-constexpr float kTileSize = 1.5f;
+constexpr float kRingRadius = 3.4f;
+constexpr float kTileSize = 1.2f;
 
 // A ring that reads as a level: start, key, door and a mix of the other kinds.
 constexpr std::array kRing{TileType::START_TILE, TileType::CLUE, TileType::REWARD,
@@ -60,7 +60,7 @@ engine::SceneObject& BuildBoard(engine::Engine& engine) {
   engine::SceneObject& board = engine.CreateObject("MenuBoard");
   engine::SceneObject& island = board.CreateChild("MenuIsland");
   island.localPosition = vec3(0.0f, -0.8f, 0.0f);
-  AddMesh(island, engine::meshes::Cylinder(kRingRadius + 1.4f, 0.8f), {0.86f, 0.76f, 0.52f, 1.0f},
+  AddMesh(island, engine::meshes::Cylinder(kRingRadius + 1.1f, 0.8f), {0.86f, 0.76f, 0.52f, 1.0f},
           scene_art::SurfaceTexture(scene_art::Surface::Island));
   for (size_t i = 0; i < kRing.size(); ++i) {
     const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kRing.size());
@@ -76,7 +76,7 @@ engine::SceneObject& BuildDie(engine::SceneObject& board) {
   engine::SceneObject& die = board.CreateChild("MenuDie");
   die.localPosition = vec3(0.0f, 0.9f, 0.0f);
   die.SetLocalEulerAngles(vec3(18.0f, 30.0f, 12.0f));
-  AddMesh(die, scene_art::DieMesh(1.4f, {3, 4, 5, 2, 1, 6}), {0.97f, 0.97f, 0.95f, 1.0f},
+  AddMesh(die, scene_art::DieMesh(1.2f, {3, 4, 5, 2, 1, 6}), {0.97f, 0.97f, 0.95f, 1.0f},
           scene_art::DieFacesTexture());
   return die;
 }

@@ -30,6 +30,7 @@ TEST(OffscreenRenderer, NeedsTheWindowBackends) {
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/scenes/style.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "platform/glfw/key_shortcuts.hpp"
@@ -229,6 +230,79 @@ float BrightestIn(const Picture& p, const engine::SceneObject& element) {
       brightest = std::max(brightest, glm::dot(p.At(x, y), vec3(0.30f, 0.59f, 0.11f)));
   }
   return brightest;
+}
+
+// How many pixels of a rectangle differ between two frames.
+int ChangedPixelsIn(const Picture& a, const Picture& b, vec2 min, vec2 max) {
+  int changed = 0;
+  for (int y = static_cast<int>(min.y); y < static_cast<int>(max.y); y += 2) {
+    for (int x = static_cast<int>(min.x); x < static_cast<int>(max.x); x += 2) {
+      const vec3 d = glm::abs(a.At(x, y) - b.At(x, y));
+      changed += std::max({d.x, d.y, d.z}) > 6.0f ? 1 : 0;
+    }
+  }
+  return changed;
+}
+
+// The title menu: the logo at the top, the board turning over the sea in the middle, and the
+// menu's card with the play button filling the lower third; only the board moves.
+TEST_P(ScreenShapes, MainMenuShowsTheLogoALivingBoardAndItsCardBelow) {
+  auto h = PreparedGame(GetParam());
+  Shooter camera;
+  OPEN_OR_SKIP(camera, h->engine(), GetParam());
+  h->LoadScene(game::kMainMenuScene);
+  h->StepSeconds(1.0);
+  const Picture first = camera.Shoot(h->engine());
+  h->StepSeconds(1.5);
+  const Picture later = camera.Shoot(h->engine());
+  ExpectNotBlank(later);
+  ExpectDrawnWhereLaidOut(later, h->Get(game::kPlayButtonName));
+
+  const auto* emblem = h->Get("LogoEmblem").GetComponent<engine::RectTransform>();
+  int gold = 0;
+  for (int j = -10; j <= 10; ++j) {
+    for (int i = -10; i <= 10; ++i) {
+      const vec2 q = emblem->ScreenCenter() + emblem->ScreenSize() * vec2(i, j) / 21.0f;
+      gold += later.Near(q, game::style::palette::kGold, 30.0f) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(gold, 8) << "the emblem's gold ring is drawn";
+
+  const float w = static_cast<float>(GetParam().width);
+  const float hgt = static_cast<float>(GetParam().height);
+  if (w > hgt)
+    return; // a landscape screen shows the portrait layout's middle only
+  const auto* card = h->Get("MenuCard").GetComponent<engine::RectTransform>();
+  EXPECT_LT(card->ScreenCenter().y, hgt / 3.0f) << "the card sits in the lower third";
+  EXPECT_LT(card->ScreenCenter().y - card->ScreenSize().y * 0.5f, hgt * 0.05f)
+      << "and reaches down to the bottom";
+  const vec2 cardMin = card->ScreenCenter() - card->ScreenSize() * 0.45f;
+  const vec2 cardMax = card->ScreenCenter() + card->ScreenSize() * 0.45f;
+  EXPECT_EQ(ChangedPixelsIn(first, later, cardMin, cardMax), 0) << "the card stands still";
+  const float boardTop = emblem->ScreenCenter().y - emblem->ScreenSize().y;
+  const float boardBottom = card->ScreenCenter().y + card->ScreenSize().y * 0.5f;
+  EXPECT_GT(ChangedPixelsIn(first, later, {w * 0.2f, boardBottom}, {w * 0.8f, boardTop}), 100)
+      << "the board behind the menu moves";
+}
+
+// The game-play display in its colours: opaque bars, the objective band, the energy count in
+// light words and the hint button in its reward colour.
+TEST_P(ScreenShapes, GamePlayDisplayShowsItsBarsAndTheEnergyCount) {
+  testing_support::GamePlayOptions options;
+  options.levelIndex = 3;
+  options.harness.screenWidth = GetParam().width;
+  options.harness.screenHeight = GetParam().height;
+  testing_support::GamePlayFixture f(std::move(options));
+  Shooter camera;
+  OPEN_OR_SKIP(camera, f.engine(), GetParam());
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  f.harness().StepSeconds(1.0);
+  const Picture p = camera.Shoot(f.engine());
+  ExpectNotBlank(p);
+  ExpectDrawnWhereLaidOut(p, *f.ui()->footer);
+  ExpectDrawnWhereLaidOut(p, f.harness().Get("ObjectivePanel"));
+  ExpectDrawnWhereLaidOut(p, f.ui()->hintBtnWithAd->gameObject());
+  EXPECT_GT(BrightestIn(p, f.harness().Get("EnergyCount")), 200.0f) << "the count is drawn";
 }
 
 TEST(OffscreenRenderer, AButtonThatCannotBePressedDimsItsLabelWithItsPicture) {
