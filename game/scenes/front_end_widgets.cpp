@@ -78,7 +78,7 @@ engine::SceneObject& Logo(engine::SceneObject& parent, const Rect& rect) {
       Panel(parent, "Logo", rect, PanelKind::Plate, Presses::PassThrough).gameObject();
   const float emblem = rect.size.y * 0.62f;
   Image(plate, "LogoEmblem", {.size = {emblem, emblem}, .offset = {0, rect.size.y * 0.17f}},
-        engine::vec4(1.0f), Presses::PassThrough)
+        style::palette::kUntinted, Presses::PassThrough)
       .sprite = scene_art::LogoSprite();
   Label(plate, "LogoName", "TAVLON",
         {.size = {rect.size.x - 40.0f, rect.size.y * 0.3f}, .offset = {0, -rect.size.y * 0.32f}},

@@ -173,8 +173,8 @@ UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* tex
   engine::SceneObject& block =
       Picture(hud, name, {.size = {220, 220}, .offset = hidden}, style::ColorOf(PanelKind::Paper))
           .gameObject();
-  engine::Text& label =
-      Label(block, textName, text, {.size = {200, 200}}, goesBack ? type::kBigNumber : 64.0f);
+  engine::Text& label = Label(block, textName, text, {.size = {200, 200}},
+                              goesBack ? type::kBigNumber : type::kTimer);
   auto& tweens = block.AddComponent<engine::TweenAnimation>();
   tweens.presets.push_back({"in", engine::TweenKind::LocalMove, vec3(hidden, 0.0f),
                             vec3(shown, 0.0f), 0.35f, engine::Ease::OutBack});
@@ -343,7 +343,7 @@ void BuildRewardFx(const Roots& r, const BoardParts& board, const SceneryParts& 
 void BuildHintIntroduction(const Roots& r, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
   // The dimming screen takes every press but the hint button's, which lies above it.
-  ui.blackscreen = &Stretch(hud, "Blackscreen", {0, 0, 0, 0.75f}, Presses::Take);
+  ui.blackscreen = &Stretch(hud, "Blackscreen", palette::kDeepDim, Presses::Take);
   ui.HintBackgroundOverlay =
       &Stretch(hud, "HintBackgroundOverlay", palette::kClear, Presses::PassThrough);
   engine::SceneObject& introPlate =

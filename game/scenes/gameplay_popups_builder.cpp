@@ -99,7 +99,8 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout
   engine::Image& title = Picture(*p.panel, "Title", {.size = {520, 150}, .offset = {0, 360}},
                                  style::ColorOf(IconKind::Treasure), Art("title_objective"));
   p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 320}, .offset = {0, 90}}, type::kBody);
-  p.coins = &Label(*p.panel, "CoinsText", "", {.size = {600, 90}, .offset = {0, -130}}, 60.0f);
+  p.coins =
+      &Label(*p.panel, "CoinsText", "", {.size = {600, 90}, .offset = {0, -130}}, type::kAmount);
   p.coins->color = palette::kCoinInk;
   p.coins->gameObject().SetActive(layout.coinsLine == CoinsLine::Shown);
   if (layout.captionTwo) {

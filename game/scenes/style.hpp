@@ -30,6 +30,8 @@ inline constexpr vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};        // stars, coins, k
 inline constexpr vec4 kCoinInk{0.55f, 0.33f, 0.02f, 1.0f};    // a coin amount on paper
 inline constexpr vec4 kEnergy{0.30f, 0.85f, 0.95f, 1.0f};     // energy cells
 inline constexpr vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};           // behind a modal screen
+inline constexpr vec4 kDeepDim{0.0f, 0.0f, 0.0f, 0.75f};      // around what a lesson points at
+inline constexpr vec4 kUntinted{1.0f, 1.0f, 1.0f, 1.0f};      // a picture in its own colours
 inline constexpr vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr vec4 kFrost{0.70f, 0.90f, 1.0f, 0.45f};
 inline constexpr vec4 kTrack{0.80f, 0.75f, 0.65f, 1.0f};      // slider tracks
@@ -47,6 +49,8 @@ inline constexpr float kBody = 48.0f;       // messages
 inline constexpr float kLabel = 44.0f;      // captions, headings inside a panel
 inline constexpr float kSmall = 38.0f;      // the smallest words: display captions
 inline constexpr float kNumber = 52.0f;     // balances
+inline constexpr float kAmount = 60.0f;     // an amount won
+inline constexpr float kTimer = 64.0f;      // a count-down
 inline constexpr float kBigNumber = 140.0f; // the rolled number
 // From these sizes on, text counts as large (3:1 suffices): about 32 px, or 24 px in bold,
 // on a phone whose 1080 reference units span 360 px.
