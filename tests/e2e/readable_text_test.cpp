@@ -88,6 +88,7 @@ public:
     EXPECT_GT(all.size(), 10u) << "hardly any labels were seen";
     for (const auto& [c, where] : all)
       EXPECT_GE(c.ratio, c.needed) << Describe(c) << " (" << where << ")";
+    std::cout << "  " << all.size() << " labels read\n";
     // The least readable ones, for the record.
     for (size_t i = 0; i < std::min<size_t>(8, all.size()); ++i)
       std::cout << "  worst " << i + 1 << ": " << Describe(all[i].first) << "\n";
