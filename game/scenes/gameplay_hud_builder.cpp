@@ -92,7 +92,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
   }
 
   // The ten cells of the energy bar, index 0 on the left, between their name and their count.
-  engine::SceneObject& energy = Node(header, "Energy", {.size = {900, 60}, .offset = {0, -60}});
+  engine::SceneObject& energy = Node(header, "Energy", {.size = {900, 64}, .offset = {0, -62}});
   Label(energy, "EnergyLabel", "Energy",
         {.size = {150, 50}, .anchor = {-0.5f, 0}, .offset = {75, 0}}, type::kSmall,
         engine::TextAlign::Center, PanelKind::Bar);
@@ -101,7 +101,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
   for (int i = 0; i < EnergyContainer::kCells; ++i) {
     engine::Image& image =
         Picture(energy, "EnergyCell" + std::to_string(i + 1),
-                {.size = {52, 44}, .offset = {kFirstCellX + kCellStep * static_cast<float>(i), 0}},
+                {.size = {56, 60}, .offset = {kFirstCellX + kCellStep * static_cast<float>(i), 0}},
                 style::ColorOf(IconKind::Energy), Art("energy_cell"));
     auto& cell = image.gameObject().AddComponent<EnergyCell>();
     cell.cellImage = &image;
