@@ -11,6 +11,7 @@
 #include "engine/prefs/file_preference_store.hpp"
 
 #ifdef TAVLON_HAS_WINDOW
+#include "game/autoplay/autoplay_session.hpp"
 #include "game/preference_keys.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
 #endif
@@ -19,7 +20,7 @@ namespace app {
 
 const char* const kScreenshotUsage =
     "usage: tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH]\n"
-    "              [--seed N] [--assets DIR] [--prefs PATH]\n";
+    "              [--seed N] [--assets DIR] [--prefs PATH] [--bot polite|no-help]\n";
 
 namespace {
 
@@ -45,6 +46,21 @@ bool ParseSize(std::string_view text, int& width, int& height) {
          ParseNumber(text.substr(x + 1), height);
 }
 
+#ifdef TAVLON_HAS_WINDOW
+// The bot plays from "splash" until the asked instant of game time.
+void PlayUntil(engine::Engine& engine, const ScreenshotOptions& o) {
+  game::AutoplayOptions autoplay;
+  autoplay.seed = o.seed;
+  autoplay.pauseAtSeconds = o.afterSeconds;
+  if (o.bot == ScreenshotOptions::Bot::NoHelp) {
+    autoplay.policy.payStarsWhenPossible = false;
+    autoplay.policy.skipGameOverByAd = false;
+    autoplay.policy.skipRestartByAd = false;
+  }
+  game::RunAutoplay(engine, autoplay, [](const game::TranscriptEvent&) {});
+}
+#endif
+
 } // namespace
 
 bool IsScreenshotCommand(int argc, const char* const* argv) {
@@ -60,6 +76,7 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
   ScreenshotOptions o;
   bool haveFile = false;
   bool haveAfter = false;
+  bool haveScene = false;
   // Every argument takes one value after it.
   for (int i = 1; i < argc; i += 2) {
     const std::string_view arg = argv[i];
@@ -85,6 +102,7 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
       if (!hasValue)
         return missing("a scene name");
       o.scene = std::string(value);
+      haveScene = true;
     } else if (arg == "--level") {
       int level = 0;
       if (!hasValue)
@@ -113,6 +131,15 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
       if (!hasValue)
         return missing("the path of a preference file");
       o.prefs = std::filesystem::path(value);
+    } else if (arg == "--bot") {
+      if (!hasValue)
+        return missing("polite or no-help");
+      if (value == "polite")
+        o.bot = ScreenshotOptions::Bot::Polite;
+      else if (value == "no-help")
+        o.bot = ScreenshotOptions::Bot::NoHelp;
+      else
+        return OptionsError{"--bot takes polite or no-help, not '" + std::string(value) + "'"};
     } else {
       return OptionsError{"unknown argument '" + std::string(arg) + "' for --screenshot"};
     }
@@ -121,6 +148,8 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
     return OptionsError{"--screenshot needs the path of the PNG file to write"};
   if (!haveAfter)
     return OptionsError{"--screenshot needs --after SECONDS (the simulated time to wait)"};
+  if (o.bot != ScreenshotOptions::Bot::None && (haveScene || o.level))
+    return OptionsError{"--bot plays from the start: it takes no --scene or --level"};
   return o;
 }
 
@@ -160,10 +189,16 @@ int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, s
     }
     engine.prefs().SetInt(game::prefkey::kStartingLevel, *o.level - 1);
   }
-  engine.LoadSceneNow(o.scene);
   platform::glfw::ScreenshotRequest request;
   request.file = o.file;
   request.afterSeconds = o.afterSeconds;
+  if (o.bot != ScreenshotOptions::Bot::None) {
+    engine.log.SetEchoToStderr(false);
+    PlayUntil(engine, o);
+    request.afterSeconds = 0.0;
+  } else {
+    engine.LoadSceneNow(o.scene);
+  }
   request.width = o.width;
   request.height = o.height;
   std::string error;
@@ -171,8 +206,9 @@ int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, s
     err << "tavlon: " << error << '\n';
     return 1;
   }
-  out << "tavlon: wrote " << o.file.string() << " (" << o.width << "x" << o.height << ", scene "
-      << o.scene << ", " << o.afterSeconds << " s)\n";
+  out << "tavlon: wrote " << o.file.string() << " (" << o.width << "x" << o.height << ", "
+      << (o.bot == ScreenshotOptions::Bot::None ? "scene " + o.scene : std::string("played"))
+      << ", " << o.afterSeconds << " s)\n";
   return 0;
 #endif
 }

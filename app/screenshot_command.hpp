@@ -1,12 +1,16 @@
 #pragma once
 // `tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH] [--seed N]
-//         [--assets DIR] [--prefs PATH]`
+//         [--assets DIR] [--prefs PATH] [--bot polite|no-help]`
 // renders one frame of a scene off-screen and writes it as a PNG: the scene (default "splash")
 // is loaded, stepped in simulated time (frames of 1/45 s) until SECONDS have passed, and the
 // next frame is drawn at WxH pixels (default 540x960). --level N plays level N (1 = the first)
 // when the scene is "GamePlay". The preference store is a fresh one in memory unless --prefs
 // names a file. No window is shown: EGL without a display where Mesa has it, else a hidden
 // window on the display there is.
+// --bot plays the whole game from "splash" as the headless autoplay does (same seed, same
+// transcript times) and draws the frame at SECONDS of its game time: the way to picture a
+// screen that only play reaches (a level won, a game over, the ending). "no-help" pays no stars
+// and watches no advertisement for more energy, so it runs out of energy.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -28,6 +32,7 @@ struct ScreenshotOptions {
   std::uint64_t seed = 1;
   std::optional<std::filesystem::path> assets; // none: found by FindAssetFolder
   std::optional<std::filesystem::path> prefs;
+  enum class Bot { None, Polite, NoHelp } bot = Bot::None;
 };
 
 extern const char* const kScreenshotUsage;

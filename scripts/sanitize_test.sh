@@ -41,7 +41,9 @@ stage() { printf '\n---- %s ----\n' "$*"; }
 
 bash scripts/setup.sh base
 # The benchmarks measure the release build; under the sanitizers they would only cost build time.
-cmake --preset debug -DTAVLON_BUILD_BENCHMARKS=OFF >/dev/null
+# Line tables are all a sanitizer report needs (file and line in every frame); full debug
+# information would make the build a fifth slower on a small machine.
+cmake --preset debug -DTAVLON_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build --preset debug -j"$jobs"
 
 stage "every test label under the sanitizers"

@@ -54,7 +54,7 @@ LEVELS = [
     },
     {
         "name": "Brook",
-        "hint": "Brown mud tiles push you back. Look where they would drop you.",
+        "hint": "Brown mud tiles push you back, red lava halves your energy. Look where they would drop you.",
         "row": "S G C E C b2 G C X K G C b3 C G H C G b2 D",
         "clues": {
             13: "The exit door is 6 tiles ahead!",
@@ -76,13 +76,13 @@ LEVELS = [
     },
     {
         "name": "Glacier",
-        "hint": "Ice tiles freeze the dice. A grey rock sends you back to the start.",
+        "hint": "Ice tiles freeze the dice. Grey rock holds you for a minute or sends you back to the start.",
         "row": "S C G E C H K C b2 L15 C N G T C D G b2 b3 H C L60",
         "clues": {},
     },
     {
         "name": "Volcano",
-        "hint": "The last two tiles before the start are the most dangerous of all.",
+        "hint": "The two lava tiles before the start are the most dangerous of all.",
         "row": "S C H E G C L15 K C b2 C b4 N C T G L60 C D X b2 H R O",
         "clues": {},
     },

@@ -99,6 +99,8 @@ AutoplayResult RunAutoplay(engine::Engine& engine, const AutoplayOptions& option
     else
       bot.Tick();
     const double elapsed = engine.time.unscaledTime - start;
+    if (options.pauseAtSeconds && elapsed >= *options.pauseAtSeconds)
+      break;
     if (elapsed >= options.maxGameSeconds) {
       result.failure = StuckMessage(("no end after " + Fixed(elapsed) + " s of game time").c_str(),
                                     transcript, bot, engine);

@@ -33,6 +33,9 @@ struct AutoplayOptions {
   // for the second span, is stuck.
   double maxGameSeconds = 4.0 * 3600.0;
   double maxQuietSeconds = 20.0 * 60.0;
+  // The run pauses here (not an end, not stuck): the game stays as it is at that instant, for a
+  // picture of it.
+  std::optional<double> pauseAtSeconds;
   // The chaos player plays instead of the polite bot, and the invariants are checked after
   // every frame; the run ends at the first break.
   bool chaos = false;

@@ -1,6 +1,7 @@
 // The board: every level's ring of tiles, the piece, the dice islands, the die on its platform
 // and the reading zone under it.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/scenery/blob_shadow.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -25,9 +27,16 @@ namespace game::gameplay {
 namespace {
 
 constexpr engine::vec3 kTileSize{1.9f, 0.3f, 1.9f};
-constexpr float kMarkerLift = 0.17f;    // the used marker lies just on the slab
+constexpr float kMarkerLift = 0.175f;   // the used marker lies on the slab, its base just above
 constexpr float kRestingHeight = 0.01f; // where the die rests on its platform
 constexpr int kLevelsWithIslands = 6;
+constexpr float kMarkerThickness = 0.04f;
+constexpr float kMarkerTop = kMarkerLift + 0.5f * kMarkerThickness;
+// Shadows lie this far above the ground they fall on, their discs this far above each other:
+// apart enough for the depth buffer to tell them from the ground.
+constexpr float kShadowLift = 0.006f;
+constexpr float kShadowLayer = 0.006f;
+constexpr float kDieClearance = 0.02f; // between the plate and the resting die's lowest face
 
 std::string TwoDigits(size_t i) {
   return (i < 10 ? "0" : "") + std::to_string(i);
@@ -60,12 +69,33 @@ TileLabel TileLabelOf(TileType kind) {
   return {"", ""};
 }
 
-Tile& BuildTile(engine::SceneObject& levelRoot, const TileContent& content, size_t index) {
+engine::vec2 PositionOf(const TileContent& content) {
+  return content.position.value_or(engine::vec2(0.0f));
+}
+
+// A tile turns to run along the ring, from the tile before it towards the one after it: square
+// slabs laid square to the world would cover each other's corners where the ring bends.
+float YawAlongRing(const std::vector<TileContent>& tiles, size_t index) {
+  const size_t n = tiles.size();
+  const engine::vec2 along =
+      PositionOf(tiles[(index + 1) % n]) - PositionOf(tiles[(index + n - 1) % n]);
+  if (glm::length(along) < 1e-4f)
+    return 0.0f;
+  return glm::degrees(std::atan2(along.x, along.y));
+}
+
+Tile& BuildTile(engine::SceneObject& levelRoot, const std::vector<TileContent>& tiles,
+                size_t index) {
+  const TileContent& content = tiles[index];
   engine::SceneObject& o = levelRoot.CreateChild("Tile" + TwoDigits(index));
-  const engine::vec2 p = content.position.value_or(engine::vec2(0.0f));
+  const engine::vec2 p = PositionOf(content);
   o.localPosition = engine::vec3(p.x, 0.0f, p.y);
-  AddMesh(o, engine::meshes::Box(kTileSize), scene_art::TileColor(content.kind),
-          scene_art::GroundTexture(content.texture));
+  o.SetLocalEulerAngles(engine::vec3(0.0f, YawAlongRing(tiles, index), 0.0f));
+  const scene_art::TileLook look =
+      scene_art::TileLookOf(content.kind, content.punishment, content.texture);
+  engine::MeshRenderer& slab = AddMesh(o, engine::meshes::Box(kTileSize), look.color, look.texture);
+  if (look.emission > 0.0f)
+    slab.material().emission = look.emission;
 
   // First child: the used-marker overlay; its own first child carries the renderer that
   // takes the lock material of the tile's kind.
@@ -73,18 +103,19 @@ Tile& BuildTile(engine::SceneObject& levelRoot, const TileContent& content, size
   marker.localPosition = engine::vec3(0.0f, kMarkerLift, 0.0f);
   marker.SetActive(false);
   engine::SceneObject& markerMesh = marker.CreateChild("MarkerMesh");
-  AddMesh(markerMesh, engine::meshes::Box({1.6f, 0.04f, 1.6f}), {0.3f, 0.3f, 0.3f, 1.0f});
+  AddMesh(markerMesh, engine::meshes::Box({1.6f, kMarkerThickness, 1.6f}),
+          {0.3f, 0.3f, 0.3f, 1.0f});
 
   engine::SceneObject& label = o.CreateChild("Label");
   label.localPosition = engine::vec3(0.0f, 0.2f, 0.0f);
-  const TileLabel look = TileLabelOf(content.kind);
-  if (!look.picture.empty()) {
+  const TileLabel caption = TileLabelOf(content.kind);
+  if (!caption.picture.empty()) {
     auto& picture = label.AddComponent<engine::Image>();
-    picture.sprite = scene_art::SpriteNamed(look.picture);
+    picture.sprite = scene_art::SpriteNamed(caption.picture);
     picture.raycastTarget = false;
   }
   auto& text = label.AddComponent<engine::Text>();
-  text.SetText(look.caption);
+  text.SetText(caption.caption);
 
   auto& tile = o.AddComponent<Tile>();
   tile.tileType = content.kind;
@@ -114,7 +145,7 @@ GoalTiles BuildLevels(const Roots& r) {
     levelObject.SetActive(false);
     auto& level = levelObject.AddComponent<Level>();
     for (size_t ti = 0; ti < levels[li].tiles.size(); ++ti) {
-      Tile& tile = BuildTile(levelObject, levels[li].tiles[ti], ti);
+      Tile& tile = BuildTile(levelObject, levels[li].tiles, ti);
       level.tiles.push_back(&tile);
       if (tile.tileType == TileType::KEY)
         goals.key[li] = &tile.gameObject();
@@ -124,6 +155,28 @@ GoalTiles BuildLevels(const Roots& r) {
     r.controller.levels.push_back(&level);
   }
   return goals;
+}
+
+// A soft round shadow: three faint discs, each smaller and a hair higher than the last, so
+// it darkens towards the middle. It follows `caster` over the ground at `groundHeight`.
+void BuildBlobShadow(engine::SceneObject& parent, const char* name, engine::SceneObject& caster,
+                     float groundHeight, float radius) {
+  engine::SceneObject& shadow = parent.CreateChild(name);
+  auto& blob = shadow.AddComponent<BlobShadow>();
+  blob.caster = &caster;
+  blob.groundHeight = groundHeight;
+  blob.restingHeight = caster.WorldPosition().y;
+  blob.radius = radius;
+  shadow.localScale = engine::vec3(radius);
+  shadow.SetWorldPosition(
+      engine::vec3(caster.WorldPosition().x, groundHeight, caster.WorldPosition().z));
+  constexpr float kSizes[3] = {1.0f, 0.78f, 0.55f};
+  for (int i = 0; i < 3; ++i) {
+    engine::SceneObject& disc = shadow.CreateChild("ShadowDisc" + std::to_string(i + 1));
+    disc.localPosition.y = kShadowLayer * static_cast<float>(i);
+    disc.localScale = engine::vec3(kSizes[i], 1.0f, kSizes[i]);
+    AddMesh(disc, scene_art::DiscMesh(), {0.05f, 0.08f, 0.12f, 0.2f}).material().transparent = true;
+  }
 }
 
 // The piece's poses: a fall (tip over, lie, stand up) each time it falls, a hop with a sway
@@ -188,6 +241,10 @@ Player& BuildPlayer(const Roots& r) {
   player.LavaEffect = &Effect(o, "LavaEffect", {1.00f, 0.40f, 0.10f, 1.0f});
   player.GrassEffect = &Effect(o, "GrassEffect", {0.35f, 0.80f, 0.30f, 1.0f});
   r.controller.player = &player;
+  // Over the used marker too, which lies on the slab; wider than the tile's badge, which is
+  // drawn over it.
+  BuildBlobShadow(r.engine.CreateObject("PieceShadow"), "Shadow", o, kMarkerTop + kShadowLift,
+                  0.95f);
   return player;
 }
 
@@ -220,6 +277,7 @@ RollingDice& BuildDie(const Roots& r, engine::SceneObject& platform) {
   solid.size = engine::vec3(s);
   o.AddComponent<engine::KeyShortcut>().key = engine::Key::Space; // the roll key taps the die
   auto& audio = o.AddComponent<engine::AudioSource>();
+  audio.SetVolume(scene_art::kEffectsVolume);
 
   for (const DieFace& f : kDieFaces)
     BuildFace(o, f.name, f.normal, s);
@@ -258,37 +316,73 @@ DieParts BuildDiceIslands(const Roots& r) {
   static constexpr engine::vec4 kIslandColors[kLevelsWithIslands] = {
       {0.45f, 0.75f, 0.35f, 1.0f}, {0.40f, 0.70f, 0.60f, 1.0f}, {0.55f, 0.70f, 0.35f, 1.0f},
       {0.75f, 0.60f, 0.40f, 1.0f}, {0.80f, 0.90f, 0.95f, 1.0f}, {0.35f, 0.25f, 0.22f, 1.0f}};
+  // The island rises out of the lagoon; the plate is sunk a little into its top, and the die
+  // rests just above the plate: no two of their faces share a plane.
+  const float islandTop = kLagoonHeight + 0.3f;
+  const float islandHeight = 0.7f;
+  const float plateTop = islandTop + 0.15f;
+  const float islandRadius = std::max(2.6f, 1.9f * s);
   // One island per level, however many the content has; levels after the sixth repeat the
   // six colours.
   const int islands = std::max(kLevelsWithIslands, static_cast<int>(r.content.levels.size()));
   for (int i = 0; i < islands; ++i) {
     engine::SceneObject& island = root.CreateChild("DiceLand" + std::to_string(i + 1));
-    island.localPosition = engine::vec3(0.0f, -0.5f * s - 0.5f, 0.0f);
-    AddMesh(island, engine::meshes::Cylinder(2.6f, 0.6f), kIslandColors[i % kLevelsWithIslands],
+    island.localPosition = engine::vec3(0.0f, islandTop - 0.5f * islandHeight, 0.0f);
+    AddMesh(island, engine::meshes::Cylinder(islandRadius, islandHeight),
+            kIslandColors[i % kLevelsWithIslands],
             scene_art::SurfaceTexture(scene_art::Surface::Island));
     island.SetActive(false);
     r.controller.diceLands.push_back(&island);
   }
 
+  // The platform's origin is where the die rests: its plate lies half a die below, with room
+  // between them for the die's shadow.
+  const float plateBelow = 0.5f * s + kDieClearance;
   engine::SceneObject& platform = root.CreateChild("DicePlatform");
+  platform.localPosition = engine::vec3(0.0f, plateTop + plateBelow, 0.0f);
   platform.SetActive(false); // shown when play is about to start
   auto& collider = platform.AddComponent<engine::BoxCollider>();
-  collider.center = engine::vec3(0.0f, -0.5f * s - 0.1f, 0.0f);
-  collider.size = engine::vec3(2.4f, 0.2f, 2.4f);
+  collider.center = engine::vec3(0.0f, -plateBelow - 0.1f, 0.0f);
+  collider.size = engine::vec3(1.7f * s, 0.2f, 1.7f * s);
   engine::SceneObject& plate = platform.CreateChild("Plate");
   plate.localPosition = collider.center;
   AddMesh(plate, engine::meshes::Box(collider.size), {0.55f, 0.40f, 0.28f, 1.0f},
           scene_art::SurfaceTexture(scene_art::Surface::Wood));
   RollingDice& dice = BuildDie(r, platform);
   BuildReadingZone(r, platform);
+  BuildBlobShadow(platform, "DiceShadow", dice.gameObject(), plateTop + kShadowLift, 0.75f * s);
   r.controller.dicePlatform = &platform;
   return {dice, platform};
 }
 
 enum class HintTarget { Key, ExitDoor };
 
-// A glowing marker floating over the key or exit door of its level (levels 3 to 6), hidden
-// until a hint reveals it. A level the content does not have gets its marker at the origin.
+// What a revealed hint shows on its tile: a glowing ring round the slab that pulses, and an
+// arrow above it that bounces, pointing down at the tile.
+void BuildHintMarkerLook(engine::SceneObject& marker, engine::vec4 color) {
+  engine::SceneObject& ring = marker.CreateChild("HintRing");
+  ring.localPosition.y = kMarkerTop + 0.035f; // over the used marker, under the arrow
+  ring.localScale = engine::vec3(1.25f, 1.0f, 1.25f);
+  AddMesh(ring, scene_art::RingMesh(0.78f), color).material().emission = 0.8f;
+  engine::Pose pulse;
+  pulse.motion = engine::PoseMotion::Breathe; // the flat ring widens and narrows
+  pulse.amount = 0.22f;
+  pulse.rate = 6.0f;
+  ring.AddComponent<engine::Animator>().poses = {pulse};
+
+  engine::SceneObject& arrow = marker.CreateChild("HintArrow");
+  arrow.localPosition.y = 1.2f;
+  arrow.localScale = engine::vec3(1.5f);
+  AddMesh(arrow, scene_art::ArrowMesh(), color).material().emission = 0.6f;
+  engine::Pose bounce;
+  bounce.motion = engine::PoseMotion::Bob;
+  bounce.amount = 0.45f;
+  bounce.rate = 3.2f;
+  arrow.AddComponent<engine::Animator>().poses = {bounce};
+}
+
+// A marker on the key or exit door of its level (levels 3 to 6), hidden until a hint reveals
+// it. A level the content does not have gets its marker at the origin.
 void BuildHintMarkers(const Roots& r, const GoalTiles& goals) {
   engine::SceneObject* spare = nullptr;
   auto marker = [&](int levelIndex, HintTarget target) -> engine::SceneObject* {
@@ -305,11 +399,9 @@ void BuildHintMarkers(const Roots& r, const GoalTiles& goals) {
       parent = spare;
     }
     engine::SceneObject& m = parent->CreateChild(name);
-    m.localPosition = (tile ? tile->localPosition : engine::vec3(0.0f)) + engine::vec3(0, 2.2f, 0);
-    auto& r = AddMesh(m, engine::meshes::Sphere(0.35f),
-                      key ? engine::vec4(1.0f, 0.85f, 0.2f, 1.0f)
-                          : engine::vec4(0.7f, 0.45f, 1.0f, 1.0f));
-    r.material().emission = 1.0f;
+    m.localPosition = tile ? tile->localPosition : engine::vec3(0.0f);
+    BuildHintMarkerLook(m, key ? engine::vec4(1.0f, 0.80f, 0.10f, 1.0f)
+                               : engine::vec4(0.72f, 0.40f, 1.0f, 1.0f));
     m.SetActive(false);
     return &m;
   };

@@ -56,6 +56,9 @@ struct HudParts {
   engine::Button& storeButton;     // opens the store
 };
 
+// The height of the lagoon's water, which the dice islands rise out of and the boat rides.
+inline constexpr float kLagoonHeight = -0.9f;
+
 // Sort orders of the root canvases: pop-ups above the display.
 inline constexpr int kHudSortOrder = 0;
 inline constexpr int kPopupSortOrder = 10;
@@ -67,7 +70,7 @@ engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engi
 // Levels, tiles, hint markers, piece, dice islands, die, reading zone.
 [[nodiscard]] BoardParts BuildBoard(const Roots& roots);
 void BuildCameras(const Roots& roots, const BoardParts& board);
-[[nodiscard]] SceneryParts BuildScenery(const Roots& roots);
+[[nodiscard]] SceneryParts BuildScenery(const Roots& roots, const BoardParts& board);
 [[nodiscard]] HudParts BuildHud(const Roots& roots, const BoardParts& board,
                                 const SceneryParts& scenery);
 void BuildPopups(const Roots& roots, const HudParts& hud);

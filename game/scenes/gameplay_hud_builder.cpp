@@ -189,12 +189,14 @@ UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* tex
 
 void BuildDieHelpers(const Roots& r, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
-  // Words over the board sit on a plate of their own: the sea behind them is bright.
+  // Words over the world sit on a plate of their own (the sea behind them is bright), just
+  // above the footer, where they hide no tile of the ring.
   engine::SceneObject& reference =
-      Picture(hud, "TextReference", {.size = {620, 84}, .offset = {0, -200}},
+      Picture(hud, "TextReference",
+              {.size = {500, 76}, .anchor = {0.0f, -0.5f}, .offset = {0.0f, kFooterHeight + 48.0f}},
               style::ColorOf(PanelKind::Plate), Art("panel"))
           .gameObject();
-  Label(reference, "TextReferenceWords", "Tap the dice to roll", {.size = {600, 70}}, type::kLabel,
+  Label(reference, "TextReferenceWords", "Tap the dice to roll", {.size = {480, 64}}, type::kLabel,
         engine::TextAlign::Center, PanelKind::Plate);
   r.controller.textReference = &reference;
 

@@ -21,6 +21,7 @@
 #include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/message_title.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -330,11 +331,18 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
                                       "Stay", CoinsLine::Hidden, nullptr, ButtonKind::Danger,
                                       ButtonKind::Secondary, SafeChoice::Second})
            .popup;
+  // The home confirmation asks about leaving: the picture of its kind is the way out.
+  ui.warningPopUp->gameObject().GetComponent<GenericPopUp>()->objectiveSprite = Art("title_leave");
   ui.oneBtnPopUp =
       &MakePopup<OneBtnPopup>(layer, {"OneBtnPopUp", GenericPopTypeEnum::Objective, "OK", nullptr,
                                       CoinsLine::Hidden, nullptr, ButtonKind::Primary,
                                       ButtonKind::Primary, SafeChoice::First})
            .popup;
+  auto& keyTitle = ui.oneBtnPopUp->gameObject().AddComponent<MessageTitle>();
+  keyTitle.popUp = ui.oneBtnPopUp;
+  keyTitle.title = ui.oneBtnPopUp->gameObject().GetComponent<GenericPopUp>();
+  keyTitle.message = std::string(kGotTheKeyMessage);
+  keyTitle.picture = Art("title_key");
 }
 
 } // namespace game::gameplay

@@ -8,6 +8,7 @@
 #include "game/board/store_panel_controller.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
+#include "game/scenes/splash_scene.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -36,14 +37,17 @@ void BringSoundManager(engine::Engine& engine) {
   auto source = [&root](const char* name) -> engine::AudioSource& {
     return root.CreateChild(name).AddComponent<engine::AudioSource>();
   };
+  const SoundClips clips = MakeSoundClips();
   engine::AudioSource& music = source("MusicAudio");
-  music.clip = scene_art::Clip(scene_art::SoundKind::Music, "music", 60.0f);
+  music.clip = clips.music;
   music.loop = true;
   music.playOnAwake = true;
   engine::AudioSource& click = source("BtnAudio");
-  click.clip = scene_art::Clip(scene_art::SoundKind::Click, "button_click", 0.1f);
+  click.clip = clips.click;
+  click.SetVolume(scene_art::kEffectsVolume);
   engine::AudioSource& voice = source("EquationAudio");
   engine::AudioSource& effects = source("EffectsAudio");
+  effects.SetVolume(scene_art::kEffectsVolume);
   engine::SceneObject& sliders = root.CreateChild("VolumeControls");
   auto& volume = sliders.CreateChild("VolumeSlider").AddComponent<engine::Slider>();
   auto& musicVolume = sliders.CreateChild("MusicSlider").AddComponent<engine::Slider>();
@@ -55,9 +59,9 @@ void BringSoundManager(engine::Engine& engine) {
   manager.audioSource = &effects;
   manager.volumeSlider = &volume;
   manager.musicSlider = &musicVolume;
-  manager.rewardSound = scene_art::Clip(scene_art::SoundKind::Reward, "reward", 1.2f);
-  manager.punishmentSound = scene_art::Clip(scene_art::SoundKind::Punishment, "punishment", 1.2f);
-  manager.clueSound = scene_art::Clip(scene_art::SoundKind::Clue, "clue", 0.8f);
+  manager.rewardSound = clips.reward;
+  manager.punishmentSound = clips.punishment;
+  manager.clueSound = clips.clue;
   volume.onValueChanged.AddPersistentListener([&manager](float) { manager.VolumeController(); });
   musicVolume.onValueChanged.AddPersistentListener(
       [&manager](float) { manager.MusicVolumeController(); });
@@ -92,7 +96,7 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   const gameplay::Roots roots{engine, content, controller, ui, energy};
   const gameplay::BoardParts board = gameplay::BuildBoard(roots);
   gameplay::BuildCameras(roots, board);
-  const gameplay::SceneryParts scenery = gameplay::BuildScenery(roots);
+  const gameplay::SceneryParts scenery = gameplay::BuildScenery(roots, board);
   const gameplay::HudParts hud = gameplay::BuildHud(roots, board, scenery);
   gameplay::BuildPopups(roots, hud);
 }

@@ -1,11 +1,14 @@
 // The cameras that film the board and the scenery around it.
 #include <string>
 
+#include "engine/anim/animator.hpp"
 #include "engine/camera/virtual_camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/board/rolling_dice.hpp"
 #include "game/scenery/explode_ice.hpp"
+#include "game/scenery/face_travel.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
 #include "game/scenery/water_movement.hpp"
 #include "game/scenery/way_point_follower.hpp"
@@ -42,17 +45,51 @@ engine::VirtualCamera& PieceCamera(engine::SceneObject& rig, const char* name,
   return cam;
 }
 
-void Follower(engine::SceneObject& root, const char* name, std::vector<engine::vec3> route,
-              std::shared_ptr<const engine::Mesh> mesh, engine::vec4 color) {
+engine::SceneObject& Follower(engine::SceneObject& root, const char* name,
+                              std::vector<engine::vec3> route) {
   engine::SceneObject& routeObject = root.CreateChild(std::string(name) + "Route");
   engine::SceneObject& mover = root.CreateChild(name);
   mover.localPosition = route.front();
-  AddMesh(mover, std::move(mesh), color);
   auto& follower = mover.AddComponent<WayPointFollower>();
   for (size_t i = 0; i < route.size(); ++i) {
     engine::SceneObject& point = routeObject.CreateChild("WayPoint" + std::to_string(i + 1));
     point.localPosition = route[i];
     follower.Waypoints.push_back(&point);
+  }
+  mover.AddComponent<FaceTravel>();
+  return mover;
+}
+
+// A fishing boat that rides the lagoon round the outside of the ring: its hull crosses the
+// water line, so no face of it lies in the water's plane.
+void BuildBoat(engine::SceneObject& root) {
+  const float deckAboveWater = 0.3f; // of its 0.5 high hull
+  const float y = kLagoonHeight + deckAboveWater - 0.25f;
+  engine::SceneObject& boat = Follower(
+      root, "Boat", {{-12.0f, y, -6.0f}, {-12.0f, y, 13.5f}, {12.0f, y, 13.5f}, {12.0f, y, -6.0f}});
+  AddMesh(boat, scene_art::BoatMesh(), {0.62f, 0.36f, 0.20f, 1.0f},
+          scene_art::SurfaceTexture(scene_art::Surface::Wood));
+  engine::SceneObject& sail = boat.CreateChild("Sail");
+  AddMesh(sail, scene_art::SailMesh(), {0.97f, 0.95f, 0.88f, 1.0f});
+}
+
+// A gull gliding round the sky, its two wings beating about its body's axis.
+void BuildBird(engine::SceneObject& root, const char* name, std::vector<engine::vec3> route,
+               float beatRate) {
+  engine::SceneObject& bird = Follower(root, name, std::move(route));
+  bird.localScale = engine::vec3(1.4f);
+  const engine::vec4 white{0.96f, 0.96f, 0.94f, 1.0f};
+  AddMesh(bird, scene_art::BirdBodyMesh(), white);
+  for (float side : {1.0f, -1.0f}) {
+    engine::SceneObject& wing = bird.CreateChild(side > 0.0f ? "LeftWing" : "RightWing");
+    wing.localScale = engine::vec3(side, 1.0f, 1.0f); // the right wing is the left one mirrored
+    AddMesh(wing, scene_art::BirdWingMesh(), white);
+    engine::Pose beat;
+    beat.motion = engine::PoseMotion::Bob;
+    beat.sway = 32.0f;
+    beat.rate = beatRate;
+    beat.axis = engine::vec3(0.0f, 0.0f, 1.0f);
+    wing.AddComponent<engine::Animator>().poses = {beat};
   }
 }
 
@@ -96,7 +133,7 @@ void BuildCameras(const Roots& r, const BoardParts& board) {
   r.ui.mainCam = &camera;
 }
 
-SceneryParts BuildScenery(const Roots& r) {
+SceneryParts BuildScenery(const Roots& r, const BoardParts& board) {
   engine::SceneObject& root = r.engine.CreateObject("Scenery");
 
   engine::SceneObject& sea = root.CreateChild("Sea");
@@ -105,19 +142,16 @@ SceneryParts BuildScenery(const Roots& r) {
           scene_art::SurfaceTexture(scene_art::Surface::Water));
   sea.AddComponent<WaterMovement>();
   engine::SceneObject& lagoon = root.CreateChild("Lagoon");
-  lagoon.localPosition = engine::vec3(0.0f, -0.9f, 0.0f);
+  lagoon.localPosition = engine::vec3(0.0f, kLagoonHeight, 0.0f);
   AddMesh(lagoon, engine::meshes::Plane({30.0f, 34.0f}, {4.0f, 4.0f}), {0.30f, 0.70f, 0.85f, 0.8f},
           scene_art::SurfaceTexture(scene_art::Surface::Water));
   lagoon.AddComponent<WaterMovement>();
 
-  Follower(root, "Boat",
-           {{-14.0f, -1.2f, -6.0f},
-            {-14.0f, -1.2f, 10.0f},
-            {14.0f, -1.2f, 10.0f},
-            {14.0f, -1.2f, -6.0f}},
-           engine::meshes::Box({1.4f, 0.6f, 3.0f}), {0.55f, 0.35f, 0.20f, 1.0f});
-  Follower(root, "Bird", {{-10.0f, 7.0f, -12.0f}, {10.0f, 8.0f, -12.0f}, {6.0f, 7.5f, -4.0f}},
-           engine::meshes::Sphere(0.3f), {0.95f, 0.95f, 0.95f, 1.0f});
+  BuildBoat(root);
+  // The gulls circle over the board, below the display's bars.
+  BuildBird(root, "Bird", {{-11.0f, 6.5f, -4.0f}, {9.0f, 7.0f, -6.0f}, {5.0f, 6.5f, 4.0f}}, 9.0f);
+  BuildBird(root, "SecondBird", {{10.0f, 6.0f, 6.0f}, {-6.0f, 6.8f, 0.0f}, {-11.0f, 6.2f, 8.0f}},
+            10.5f);
 
   // The background that appears when play starts.
   engine::SceneObject& background = r.engine.CreateObject("LevelOneBg");
@@ -127,9 +161,10 @@ SceneryParts BuildScenery(const Roots& r) {
   background.SetActive(false);
   r.controller.levelOneBg = &background;
 
-  // The ice that locks the die during the freeze penalty; it shatters after 15 seconds.
+  // The ice that locks the die during the freeze penalty, round the die where it rests; it
+  // shatters after 15 seconds.
   engine::SceneObject& ice = r.engine.CreateObject("IceExploder");
-  ice.localPosition = engine::vec3(0.0f, 0.0f, 0.0f);
+  ice.localPosition = board.dice.gameObject().WorldPosition();
   AddMesh(ice, engine::meshes::Box(engine::vec3(r.content.tuning.diceSize * 1.5f)),
           {0.75f, 0.92f, 1.0f, 0.6f}, scene_art::SurfaceTexture(scene_art::Surface::Ice))
       .material()

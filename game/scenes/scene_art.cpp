@@ -25,6 +25,36 @@ engine::vec4 TileColor(TileType kind) {
   return {0.70f, 0.70f, 0.70f, 1.0f};
 }
 
+namespace {
+
+bool IsGoalTile(TileType kind) {
+  return kind == TileType::START_TILE || kind == TileType::KEY || kind == TileType::EXITDOOR;
+}
+
+} // namespace
+
+TileLook TileLookOf(TileType kind, PunishmentType punishment, TextureType ground) {
+  if (IsGoalTile(kind) || ground == TextureType::NONE)
+    return {TileColor(kind), GroundTexture(ground)};
+  if (kind == TileType::PUNISHMENT && punishment == PunishmentType::LOCK_15_SEC)
+    return {{0.80f, 0.93f, 1.00f, 1.0f}, SurfaceTexture(Surface::Ice), 0.15f};
+  switch (ground) {
+  case TextureType::LAVA:
+    return {{1.00f, 0.40f, 0.12f, 1.0f}, GroundTexture(ground), 0.35f};
+  case TextureType::ROCK:
+    return {{0.58f, 0.58f, 0.62f, 1.0f}, GroundTexture(ground)};
+  case TextureType::WATER:
+    return {{0.16f, 0.42f, 0.88f, 1.0f}, GroundTexture(ground)};
+  case TextureType::MUD:
+    return {{0.58f, 0.38f, 0.20f, 1.0f}, GroundTexture(ground)};
+  case TextureType::GRASS:
+    return {{0.42f, 0.78f, 0.30f, 1.0f}, GroundTexture(ground)};
+  case TextureType::NONE:
+    break;
+  }
+  return {TileColor(kind), nullptr};
+}
+
 engine::vec4 UsedMarkerColor(int lockMaterialIndex) {
   switch (lockMaterialIndex) {
   case 0:

@@ -77,11 +77,13 @@ SoundManager& BuildSoundManager(engine::Engine& engine, const SoundClips& clips)
   engine::SceneObject& root = engine.CreateObject(kSoundManagerName);
   auto& sound = root.AddComponent<SoundManager>();
   sound.btnAudio = &Source(root, "BtnAudio", clips.click);
+  sound.btnAudio->SetVolume(scene_art::kEffectsVolume);
   sound.musicAudio = &Source(root, "MusicAudio", clips.music);
   sound.musicAudio->loop = true;
   sound.musicAudio->playOnAwake = true;
   sound.equationAudio = &Source(root, "EquationAudio", nullptr);
   sound.audioSource = &Source(root, "EffectAudio", nullptr);
+  sound.audioSource->SetVolume(scene_art::kEffectsVolume);
   sound.rewardSound = clips.reward;
   sound.punishmentSound = clips.punishment;
   sound.clueSound = clips.clue;

@@ -15,6 +15,9 @@
 
 namespace game {
 
+// What the one-button pop-up says when the key's flight ends on level 1.
+inline constexpr std::string_view kGotTheKeyMessage = "You got the key";
+
 class ObjectiveHandler;
 class OneBtnPopup;
 class TwoBtnPopup;

@@ -14,7 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kGotTheKey = "You got the key";
 const engine::vec3 kFirstPunch{2.5f, 2.5f, 0.0f};
 const engine::vec3 kArrivalPunch{1.2f, 1.2f, 0.0f};
 const engine::vec3 kFullTurn{0.0f, 0.0f, 360.0f};
@@ -155,7 +154,7 @@ engine::Sequence UiManager::KeyAnimation() {
   while (IsOneButtonPopUpOpen())
     co_await engine::NextFrame();
   EnableDisablePopUps(oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::REWARD, false, true, "",
-                      kGotTheKey, [this] {
+                      kGotTheKeyMessage, [this] {
                         if (Player* player = LivePlayer())
                           player->hasExitKey = true;
                         ClosePopUp(oneBtnPopUp, true);

@@ -2,7 +2,9 @@
 // last level, on a preference file, in simulated time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,8 @@ const game::GameContent& Content() {
 }
 
 // One launch of the game on the preference file at `prefs`.
-Launch Play(const std::filesystem::path& prefs, std::uint64_t seed) {
+Launch Play(const std::filesystem::path& prefs, std::uint64_t seed,
+            std::optional<double> pauseAt = std::nullopt) {
   testing_support::HarnessOptions options;
   options.seed = seed;
   testing_support::GameHarness h(std::move(options));
@@ -73,12 +76,14 @@ Launch Play(const std::filesystem::path& prefs, std::uint64_t seed) {
   game::AutoplayOptions autoplay;
   autoplay.seed = seed;
   autoplay.frameTime = h.frameTime();
+  autoplay.pauseAtSeconds = pauseAt;
   Launch run;
   run.result = game::RunAutoplay(h.engine(), autoplay, [&run](const game::TranscriptEvent& e) {
     run.events.push_back(e);
     run.lines.push_back(game::FormatReadable(e));
   });
-  EXPECT_EQ(h.engine().scenes.activeSceneName(), game::kMainMenuScene);
+  EXPECT_EQ(h.engine().scenes.activeSceneName(),
+            pauseAt ? game::kGamePlayScene : game::kMainMenuScene);
   return run;
 }
 
@@ -123,6 +128,24 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
   ASSERT_TRUE(a.result.completed) << a.result.failure;
   EXPECT_EQ(a.lines, b.lines);
   EXPECT_EQ(a.result.frames, b.result.frames);
+}
+
+// A picture of a screen only play reaches is taken by pausing the run there: the game up to that
+// instant is the same game, and a pause is neither an end nor a stuck run.
+TEST(Autoplay, APausedRunIsTheSameGameUpToThePause) {
+  engine::TempFolder whole;
+  engine::TempFolder paused;
+  const Launch full = Play(whole.path() / "preferences.json", 7);
+  ASSERT_TRUE(full.result.completed) << full.result.failure;
+  const double pauseAt = 60.0;
+  const Launch part = Play(paused.path() / "preferences.json", 7, pauseAt);
+  EXPECT_FALSE(part.result.completed);
+  EXPECT_TRUE(part.result.failure.empty()) << part.result.failure;
+  EXPECT_NEAR(part.result.gameSeconds, pauseAt, 0.05);
+  ASSERT_FALSE(part.lines.empty());
+  ASSERT_LT(part.lines.size(), full.lines.size());
+  EXPECT_TRUE(std::equal(part.lines.begin(), part.lines.end(), full.lines.begin()));
+  EXPECT_GT(full.events[part.events.size()].time, pauseAt - 0.05);
 }
 
 } // namespace

@@ -46,19 +46,26 @@ void Tone(Buffer& b, float start, float duration, float freq, float gain, float 
   const size_t first = b.At(start);
   const size_t count = static_cast<size_t>(duration * b.rate);
   const float fall = std::exp(-1.0f / (decay * b.rate)); // the decay, one sample at a time
-  const float step = kTau * freq / b.rate;
+  // The sine turns by a fixed step each sample (a rotation, no sine call a sample); its second
+  // and third harmonics follow from it: sin 2x = 2 sin x cos x, sin 3x = 3 sin x - 4 sin^3 x.
+  const double step = static_cast<double>(kTau) * freq / b.rate;
+  const double turnCos = std::cos(step);
+  const double turnSin = std::sin(step);
+  double sine = 0.0;
+  double cosine = 1.0;
   float level = 1.0f;
   for (size_t i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / b.rate;
     const float env = std::min(1.0f, t / attack) * level * std::min(1.0f, (duration - t) / 0.01f);
     level *= fall;
-    const float phase = step * static_cast<float>(i);
-    float v = harmonics[0] * std::sin(phase);
-    if (harmonics[1] != 0.0f)
-      v += harmonics[1] * std::sin(2.0f * phase);
-    if (harmonics[2] != 0.0f)
-      v += harmonics[2] * std::sin(3.0f * phase);
+    const auto x = static_cast<float>(sine);
+    const auto y = static_cast<float>(cosine);
+    const float v = harmonics[0] * x + harmonics[1] * 2.0f * x * y +
+                    harmonics[2] * (3.0f * x - 4.0f * x * x * x);
     b.Add(first + i, gain * env * v);
+    const double nextSine = sine * turnCos + cosine * turnSin;
+    cosine = cosine * turnCos - sine * turnSin;
+    sine = nextSine;
   }
 }
 
@@ -76,6 +83,28 @@ void Tick(Buffer& b, float start, float gain, float decay, Noise& noise) {
   }
 }
 
+// A kick: a sine that falls in pitch as it fades.
+void Kick(Buffer& b, float start, float gain) {
+  const size_t first = b.At(start);
+  const auto count = static_cast<size_t>(0.22f * b.rate);
+  float phase = 0.0f;
+  for (size_t i = 0; i < count; ++i) {
+    const float t = static_cast<float>(i) / b.rate;
+    const float freq = 48.0f + 90.0f * std::exp(-t / 0.03f);
+    phase += kTau * freq / b.rate;
+    const float env = std::min(1.0f, t / 0.002f) * std::exp(-t / 0.07f);
+    b.Add(first + i, gain * env * std::sin(phase));
+  }
+}
+
+// A struck bell: partials out of the harmonic series, the higher ones dying sooner.
+void Bell(Buffer& b, float start, float freq, float gain, float decay) {
+  const float partials[3][2] = {{1.0f, 1.0f}, {2.76f, 0.45f}, {5.40f, 0.2f}};
+  for (const auto& p : partials)
+    Tone(b, start, std::min(decay * 4.0f / p[0] + 0.05f, 1.5f), freq * p[0], gain * p[1],
+         decay / p[0], {1.0f, 0.0f, 0.0f}, 0.001f);
+}
+
 void Dice(Buffer& b, float length) {
   Noise noise(17);
   const int hits = 10;
@@ -89,13 +118,21 @@ void Dice(Buffer& b, float length) {
     Tone(b, t, 0.08f, 190.0f + 30.0f * noise.Next(), gain * 0.4f, 0.015f, {1.0f, 0.0f, 0.0f},
          0.001f);
   }
+  // The die settles on the wooden plate: a soft knock.
+  Kick(b, length * 0.82f, 0.25f);
+  Tone(b, length * 0.82f, 0.12f, 320.0f, 0.12f, 0.03f, {1.0f, 0.5f, 0.2f}, 0.001f);
 }
 
+// A rising C major arpeggio over a warm low C, with a glitter of quick high notes at its top.
 void Reward(Buffer& b) {
   const float notes[4] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
   const float starts[4] = {0.0f, 0.08f, 0.16f, 0.26f};
+  Tone(b, 0.0f, 1.0f, 523.25f, 0.14f, 0.4f, {1.0f, 0.35f, 0.1f}, 0.01f);
   for (int i = 0; i < 4; ++i)
     Tone(b, starts[i], 0.9f, notes[i], 0.22f, 0.35f, {1.0f, 0.3f, 0.1f});
+  const float glitter[5] = {3136.0f, 2637.0f, 4186.0f, 3520.0f, 4698.6f};
+  for (int i = 0; i < 5; ++i)
+    Bell(b, 0.34f + 0.05f * static_cast<float>(i), glitter[i], 0.05f, 0.12f);
 }
 
 void Punishment(Buffer& b) {
@@ -118,12 +155,14 @@ void Punishment(Buffer& b) {
       const float env = std::min(1.0f, t / 0.01f) * std::min(1.0f, (n.duration - t) / 0.06f);
       b.Add(first + i, 0.20f * env * tremolo * v);
     }
+    Kick(b, n.start, 0.3f); // a dull thump under each note
   }
 }
 
+// Two bell strokes a fourth apart, as if a note were being handed over.
 void Clue(Buffer& b) {
-  Tone(b, 0.0f, 0.7f, 1760.0f, 0.25f, 0.18f, {1.0f, 0.0f, 0.4f}, 0.002f);
-  Tone(b, 0.12f, 0.6f, 2349.3f, 0.16f, 0.16f, {1.0f, 0.0f, 0.3f}, 0.002f);
+  Bell(b, 0.0f, 880.0f, 0.25f, 0.22f);
+  Bell(b, 0.14f, 1174.7f, 0.2f, 0.2f);
 }
 
 void Click(Buffer& b) {
@@ -132,36 +171,102 @@ void Click(Buffer& b) {
   Tone(b, 0.0f, 0.06f, 2000.0f, 0.3f, 0.006f, {1.0f, 0.0f, 0.0f}, 0.0005f);
 }
 
-// A gentle loop: four bars of pads and bass, a plucked pentatonic tune and soft off-beat hats,
-// with the tempo chosen so that whole phrases fill the clip.
+// One chord of the loop: the three notes of its pad (low to high) and its bass root.
+struct Chord {
+  float pad[3];
+  float root;
+};
+
+// C, G, A minor, E minor, F, C, D minor, G: a progression whose last chord leads back to the
+// first, so the loop never seems to end.
+constexpr Chord kProgression[8] = {
+    {{261.63f, 329.63f, 392.00f}, 130.81f}, {{246.94f, 293.66f, 392.00f}, 98.00f},
+    {{220.00f, 261.63f, 329.63f}, 110.00f}, {{246.94f, 329.63f, 392.00f}, 82.41f},
+    {{220.00f, 261.63f, 349.23f}, 87.31f},  {{261.63f, 329.63f, 392.00f}, 130.81f},
+    {{220.00f, 293.66f, 349.23f}, 73.42f},  {{246.94f, 293.66f, 392.00f}, 98.00f}};
+// The tune: four steps of the C major scale from C5 a bar (-1 rests), on the chord's notes.
+constexpr float kScale[8] = {523.25f, 587.33f, 659.25f, 698.46f,
+                             783.99f, 880.00f, 987.77f, 1046.50f};
+constexpr int kTune[8][4] = {{2, 4, 2, 0}, {1, 4, 6, 4},  {5, 4, 2, -1}, {4, 6, 4, 2},
+                             {3, 5, 7, 5}, {4, 2, 0, -1}, {1, 3, 5, 3},  {1, 6, 4, -1}};
+constexpr int kBeatsPerPhrase = 32; // eight bars of four
+
+// A light loop of five voices over the progression: a warm pad (two detuned voices a note), a
+// bass on the first and third beats, a plucked arpeggio in eighths, a tune (in quarters in the
+// first phrase, in halves in the second) and soft drums (a kick, off-beat hats, a brush on two
+// and four). The tempo is chosen so that whole phrases fill the clip.
 void Music(Buffer& b, float length) {
-  const int phrases = std::max(1, static_cast<int>(std::lround(length / 9.6f)));
-  const float beat = length / static_cast<float>(phrases * 16);
-  // C, A minor, F, G: root frequencies of the bass and the three notes of each pad.
-  const float roots[4] = {130.81f, 110.0f, 87.31f, 98.0f};
-  const float chords[4][3] = {{261.63f, 329.63f, 392.0f},
-                              {220.0f, 261.63f, 329.63f},
-                              {174.61f, 220.0f, 261.63f},
-                              {196.0f, 246.94f, 293.66f}};
-  const float scale[6] = {523.25f, 587.33f, 659.25f, 783.99f, 880.0f, 1046.5f};
-  const int tune[16] = {0, 2, 4, 2, 3, 1, 0, -1, 4, 3, 2, 3, 1, 2, 0, -1};
+  const int phrases = std::max(1, static_cast<int>(std::lround(length / 16.0f)));
+  const float beat = length / static_cast<float>(phrases * kBeatsPerPhrase);
   Noise noise(99);
   for (int p = 0; p < phrases; ++p) {
-    for (int bar = 0; bar < 4; ++bar) {
-      const float barStart = beat * static_cast<float>((p * 4 + bar) * 4);
-      for (float f : chords[bar])
-        Tone(b, barStart, beat * 4.2f, f, 0.035f, beat * 3.0f, {1.0f, 0.25f, 0.08f}, beat * 0.6f);
-      Tone(b, barStart, beat * 1.8f, roots[bar], 0.09f, beat * 0.9f, {1.0f, 0.4f, 0.1f}, 0.01f);
-      Tone(b, barStart + beat * 2.0f, beat * 1.8f, roots[bar], 0.07f, beat * 0.9f,
-           {1.0f, 0.4f, 0.1f}, 0.01f);
-      for (int k = 0; k < 4; ++k) {
-        const int note = tune[(bar * 4 + k + p * 3) % 16];
-        const float t = barStart + beat * static_cast<float>(k);
+    for (int bar = 0; bar < 8; ++bar) {
+      const Chord& chord = kProgression[bar];
+      const float barStart = beat * static_cast<float>(p * kBeatsPerPhrase + bar * 4);
+      for (float f : chord.pad) {
+        for (float detune : {0.997f, 1.003f})
+          Tone(b, barStart, beat * 4.3f, f * detune, 0.030f, beat * 4.0f, {1.0f, 0.2f, 0.0f},
+               beat * 0.8f);
+      }
+      for (int k : {0, 2})
+        Tone(b, barStart + beat * static_cast<float>(k), beat * 1.9f, chord.root, 0.12f,
+             beat * 1.1f, {1.0f, 0.45f, 0.15f}, 0.008f);
+      for (int e = 0; e < 8; ++e) {
+        const int note = e % 4 == 3 ? 1 : e % 4;
+        Tone(b, barStart + beat * 0.5f * static_cast<float>(e), beat * 0.9f, chord.pad[note] * 2.0f,
+             0.028f, beat * 0.22f, {1.0f, 0.5f, 0.25f}, 0.002f);
+      }
+      const bool halves = p % 2 == 1;
+      for (int k = 0; k < 4; k += halves ? 2 : 1) {
+        const int note = kTune[bar][k];
         if (note >= 0)
-          Tone(b, t, beat * 1.5f, scale[note], 0.06f, beat * 0.35f, {1.0f, 0.5f, 0.2f}, 0.003f);
-        Tick(b, t + beat * 0.5f, 0.04f, 0.004f, noise);
+          Tone(b, barStart + beat * static_cast<float>(k), beat * (halves ? 2.2f : 1.4f),
+               kScale[note], 0.06f, beat * (halves ? 0.9f : 0.45f), {1.0f, 0.3f, 0.12f}, 0.01f);
+      }
+      for (int k = 0; k < 4; ++k) {
+        const float t = barStart + beat * static_cast<float>(k);
+        if (k % 2 == 0)
+          Kick(b, t, 0.22f);
+        else
+          Tick(b, t, 0.05f, 0.02f, noise); // the brush
+        Tick(b, t + beat * 0.5f, 0.035f, 0.004f, noise);
       }
     }
+  }
+}
+
+// Every effect peaks at the same level, so none stands out of the others; the music is brought
+// to a steady loudness and its few peaks above the knee are rounded off (no hard clipping).
+constexpr float kEffectPeak = 0.89f; // -1 dBFS
+constexpr float kMusicRms = 0.25f;   // -12 dBFS
+constexpr float kLimiterKnee = 0.6f; // above it peaks bend towards kLimiterCeiling
+constexpr float kLimiterCeiling = 0.95f;
+
+void Normalize(std::vector<float>& samples, float gain) {
+  for (float& s : samples)
+    s *= gain;
+}
+
+void MasterEffect(std::vector<float>& samples) {
+  float peak = 0.0f;
+  for (float s : samples)
+    peak = std::max(peak, std::abs(s));
+  if (peak > 1e-6f)
+    Normalize(samples, kEffectPeak / peak);
+}
+
+void MasterMusic(std::vector<float>& samples) {
+  double sum = 0.0;
+  for (float s : samples)
+    sum += static_cast<double>(s) * s;
+  const double rms = std::sqrt(sum / static_cast<double>(std::max<size_t>(samples.size(), 1)));
+  if (rms > 1e-6)
+    Normalize(samples, kMusicRms / static_cast<float>(rms));
+  const float room = kLimiterCeiling - kLimiterKnee;
+  for (float& s : samples) {
+    const float a = std::abs(s);
+    if (a > kLimiterKnee)
+      s = std::copysign(kLimiterKnee + room * std::tanh((a - kLimiterKnee) / room), s);
   }
 }
 
@@ -193,6 +298,10 @@ std::vector<float> Synthesize(SoundKind kind, int sampleRate, float seconds) {
     Music(b, length);
     break;
   }
+  if (kind == SoundKind::Music)
+    MasterMusic(b.samples);
+  else
+    MasterEffect(b.samples);
   for (float& s : b.samples)
     s = std::clamp(s, -1.0f, 1.0f);
   return std::move(b.samples);

@@ -321,6 +321,25 @@ void Door(IconPainter& g) {
   g.Fill([](vec2 p) { return Circle(p, vec2(0.28f, -0.25f), 0.08f); }, kGold);
 }
 
+// An open door with an arrow leaving through it: the way out of the game.
+void Leave(IconPainter& g) {
+  auto frame = [](vec2 p) { return Box(p, vec2(-0.28f, -0.05f), vec2(0.46f, 0.80f), 0.04f); };
+  g.Fill(frame, vec4(0.30f, 0.20f, 0.12f, 1.0f));
+  g.Fill([](vec2 p) { return Box(p, vec2(-0.28f, -0.05f), vec2(0.36f, 0.70f)); },
+         vec4(1.0f, 0.95f, 0.75f, 1.0f));
+  static const std::vector<vec2> leaf{
+      {-0.64f, -0.75f}, {-0.12f, -0.55f}, {-0.12f, 0.55f}, {-0.64f, 0.65f}};
+  g.Fill([](vec2 p) { return Polygon(p, leaf); }, vec4(0.55f, 0.34f, 0.18f, 1.0f));
+  g.Stroke([](vec2 p) { return Polygon(p, leaf); }, 0.05f, kInk);
+  g.Stroke(frame, 0.06f, kInk);
+  auto arrow = [](vec2 p) {
+    static const std::vector<vec2> head{{0.52f, 0.30f}, {0.96f, -0.05f}, {0.52f, -0.40f}};
+    return Union(Box(p, vec2(0.25f, -0.05f), vec2(0.30f, 0.11f), 0.03f), Polygon(p, head));
+  };
+  g.Fill(arrow, kRed);
+  g.Stroke(arrow, 0.05f, kInk);
+}
+
 // A white disc with a dark rim and the symbol inside: reads on a slab of any colour.
 template <class Symbol> void Badge(IconPainter& g, Symbol symbol) {
   g.Fill([](vec2 p) { return Circle(p, vec2(0.0f), 0.96f); }, kInk);
@@ -338,7 +357,7 @@ struct Entry {
   engine::SpriteFit fit = engine::SpriteFit::KeepSquare;
 };
 
-constexpr std::array<Entry, 30> kSprites{{
+constexpr std::array<Entry, 32> kSprites{{
     {"star", Star},
     {"coin", Coin},
     {"key", Key},
@@ -360,6 +379,8 @@ constexpr std::array<Entry, 30> kSprites{{
     {"title_clue", Magnifier},
     {"title_objective", Target},
     {"title_hint", [](IconPainter& g) { Bulb(g, true); }},
+    {"title_key", Key},
+    {"title_leave", Leave},
     {"tile_start", [](IconPainter& g) { Badge(g, Flag); }},
     {"tile_key", [](IconPainter& g) { Badge(g, Key); }},
     {"tile_exit", [](IconPainter& g) { Badge(g, Door); }},

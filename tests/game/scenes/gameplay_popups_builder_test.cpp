@@ -9,6 +9,7 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/scenes/scene_art.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -215,6 +216,44 @@ TEST_F(GamePlayPopups, FirstTitleKindsSuitEachPopup) {
   EXPECT_EQ(kind(ui.winScreen), GenericPopTypeEnum::REWARD);
   EXPECT_EQ(kind(ui.tutorialWinScreen), GenericPopTypeEnum::REWARD);
   EXPECT_EQ(kind(ui.warningPopUp), GenericPopTypeEnum::Objective);
+}
+
+} // namespace
+
+namespace {
+
+const engine::Sprite* TitleShown(game::UiPopUp* p) {
+  return p->gameObject().GetComponent<game::GenericPopUp>()->popUpTitleImage->sprite;
+}
+
+// The one-button pop-up tells the key from a reward by its picture, though both open with the
+// reward's title kind; the home confirmation shows the way out, not the objective's target.
+TEST(GamePlayPopupTitles, TheKeyShowsAKeyARewardAGiftAndLeavingADoor) {
+  using game::TileType;
+  GamePlayFixture f(
+      {.content = GamePlayFixture::ContentWithLevel(GamePlayFixture::MakeLevel(
+           {GamePlayFixture::TileOf(TileType::START_TILE), GamePlayFixture::TileOf(TileType::KEY),
+            GamePlayFixture::Reward(game::RewardType::EXTRA_ENERGY_BAR),
+            GamePlayFixture::TileOf(TileType::EXITDOOR)}))});
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  game::UiManager& ui = *f.ui();
+  ASSERT_TRUE(f.RollAndWalk(1));
+  ASSERT_TRUE(f.StepUntilOpen(ui.oneBtnPopUp));
+  ASSERT_EQ(f.PopupText(ui.oneBtnPopUp), "You got the key");
+  EXPECT_EQ(TitleShown(ui.oneBtnPopUp), game::scene_art::SpriteNamed("title_key"));
+  ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.StepUntilIdle());
+
+  ASSERT_TRUE(f.RollAndWalk(1));
+  ASSERT_TRUE(f.StepUntilOpen(ui.oneBtnPopUp));
+  ASSERT_NE(f.PopupText(ui.oneBtnPopUp), "You got the key");
+  EXPECT_EQ(TitleShown(ui.oneBtnPopUp), game::scene_art::SpriteNamed("title_reward"));
+  ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp)) << f.lastError();
+
+  ASSERT_TRUE(f.harness().Click(*ui.home)) << f.harness().lastError();
+  f.harness().Step();
+  ASSERT_TRUE(f.IsOpen(ui.warningPopUp));
+  EXPECT_EQ(TitleShown(ui.warningPopUp), game::scene_art::SpriteNamed("title_leave"));
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // hand-over at the level start, and the scenery components wired.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/camera/virtual_camera.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
 #include "game/board/tile.hpp"
@@ -127,7 +129,8 @@ TEST(GamePlayWorld, SceneryIsWired) {
   EXPECT_EQ(ice->GetComponent<game::ExplodeIce>()->freezingscreenUi, f.ui()->freezingEffect);
 }
 
-TEST(GamePlayWorld, HintMarkersFloatOverTheirLevelsKeyAndDoor) {
+// A marker rings its tile and points down at it from above.
+TEST(GamePlayWorld, HintMarkersRingTheirLevelsKeyAndDoorUnderAnArrow) {
   GamePlayFixture f({.levelIndex = 4});
   f.harness().Step();
   game::UiManager& ui = *f.ui();
@@ -141,13 +144,77 @@ TEST(GamePlayWorld, HintMarkersFloatOverTheirLevelsKeyAndDoor) {
   }
   ASSERT_TRUE(key && door);
   auto above = [](engine::SceneObject* marker, game::Tile* t) {
-    const engine::vec3 d = marker->WorldPosition() - t->gameObject().WorldPosition();
-    return std::abs(d.x) < 0.01f && std::abs(d.z) < 0.01f && d.y > 1.0f;
+    const engine::vec3 tile = t->gameObject().WorldPosition();
+    const engine::vec3 ring = marker->FindChild("HintRing")->WorldPosition() - tile;
+    const engine::vec3 arrow = marker->FindChild("HintArrow")->WorldPosition() - tile;
+    return std::abs(ring.x) < 0.01f && std::abs(ring.z) < 0.01f && ring.y > 0.15f &&
+           ring.y < 0.5f && std::abs(arrow.x) < 0.01f && std::abs(arrow.z) < 0.01f &&
+           arrow.y > 1.0f;
   };
   EXPECT_TRUE(above(ui.level5KeyHint, key));
   EXPECT_TRUE(above(ui.level5ExitDoorHint, door));
   EXPECT_FALSE(ui.level5KeyHint->activeSelf());
   EXPECT_FALSE(ui.level5ExitDoorHint->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The grown die, its island and the ice that locks it stay clear of every level's ring.
+TEST(GamePlayWorld, TheDieItsIslandAndItsIceStayInsideEveryRing) {
+  for (int index = 0; index < 6; ++index) {
+    SCOPED_TRACE("level index " + std::to_string(index));
+    GamePlayFixture f({.levelIndex = index});
+    ASSERT_TRUE(f.StepToObjectiveAndClose());
+    float innerEdge = 1e9f;
+    for (game::Tile* t : f.controller()->currentLevel->tiles) {
+      const engine::vec3 p = t->gameObject().WorldPosition();
+      const auto* slab = t->gameObject().GetComponent<engine::MeshRenderer>();
+      const float halfDiagonal =
+          glm::length(engine::vec2(slab->mesh->boundsMax.x, slab->mesh->boundsMax.z));
+      innerEdge = std::min(innerEdge, glm::length(engine::vec2(p.x, p.z)) - halfDiagonal);
+    }
+    // How far from the centre a box (by its corners) or a round island (by its radius) reaches.
+    enum class Outline { Box, Round };
+    auto reach = [](const engine::SceneObject& o, Outline outline = Outline::Box) {
+      const auto* r = o.GetComponent<engine::MeshRenderer>();
+      const engine::vec3 c = o.WorldPosition();
+      const engine::vec3 extent = glm::abs(r->mesh->boundsMax) * o.localScale;
+      const float out = outline == Outline::Round ? std::max(extent.x, extent.z)
+                                                  : glm::length(engine::vec2(extent.x, extent.z));
+      return glm::length(engine::vec2(c.x, c.z)) + out;
+    };
+    const engine::SceneObject* island = nullptr;
+    for (const engine::SceneObject* land : f.controller()->diceLands)
+      island = land->activeSelf() ? land : island;
+    ASSERT_NE(island, nullptr);
+    EXPECT_LT(reach(*island, Outline::Round), innerEdge);
+    EXPECT_LT(reach(*f.diceObject()), innerEdge);
+    EXPECT_LT(reach(*f.ui()->IceExploder), innerEdge);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The freeze's ice block wraps the die where it rests, the die wholly inside it.
+TEST(GamePlayWorld, TheIceWrapsTheRestingDie) {
+  GamePlayFixture f({.levelIndex = 4});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  auto box = [](const engine::SceneObject& o, engine::vec3& low, engine::vec3& high) {
+    const auto* r = o.GetComponent<engine::MeshRenderer>();
+    low = o.WorldPosition() + r->mesh->boundsMin * o.localScale;
+    high = o.WorldPosition() + r->mesh->boundsMax * o.localScale;
+  };
+  engine::vec3 iceLow, iceHigh, dieLow, dieHigh;
+  box(*f.ui()->IceExploder, iceLow, iceHigh);
+  box(*f.diceObject(), dieLow, dieHigh);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_LT(iceLow[axis], dieLow[axis]) << "axis " << axis;
+    EXPECT_GT(iceHigh[axis], dieHigh[axis]) << "axis " << axis;
+  }
 }
 
 } // namespace

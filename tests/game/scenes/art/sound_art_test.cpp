@@ -46,6 +46,45 @@ TEST(SoundArt, MusicNotesRingOnAcrossTheLoopPoint) {
   EXPECT_GT(std::abs(s[0]) + std::abs(s[1]) + std::abs(s[2]), 0.01f);
 }
 
+// Played round and round, the last sample runs into the first as smoothly as the track's own
+// samples run into each other: no click at the seam.
+TEST(SoundArt, MusicLoopsWithoutAClick) {
+  const std::vector<float> s = Synthesize(SoundKind::Music, 22050, 32.0f);
+  std::vector<float> steps;
+  for (size_t i = 0; i + 1 < s.size(); ++i)
+    steps.push_back(std::abs(s[i + 1] - s[i]));
+  std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+  EXPECT_LE(std::abs(s.front() - s.back()), steps[steps.size() / 2]);
+}
+
+// The music is brought to one loudness and holds it: no bar of the loop is much quieter or
+// louder than the others, and it never reaches full scale.
+TEST(SoundArt, MusicHoldsASteadyLoudnessUnderFullScale) {
+  const std::vector<float> s = Synthesize(SoundKind::Music, 22050, 32.0f);
+  const float whole = Rms(s);
+  EXPECT_NEAR(20.0f * std::log10(whole), -12.0f, 1.0f);
+  const size_t bar = s.size() / 16;
+  for (size_t b = 0; b < 16; ++b) {
+    const std::vector<float> part(s.begin() + static_cast<std::ptrdiff_t>(b * bar),
+                                  s.begin() + static_cast<std::ptrdiff_t>((b + 1) * bar));
+    EXPECT_NEAR(20.0f * std::log10(Rms(part) / whole), 0.0f, 3.0f) << "bar " << b;
+  }
+  EXPECT_LT(*std::max_element(s.begin(), s.end()), 0.96f);
+  EXPECT_GT(*std::min_element(s.begin(), s.end()), -0.96f);
+}
+
+// Every effect peaks at the same level, so none jumps out of the others.
+TEST(SoundArt, EveryEffectPeaksAtOneLevel) {
+  for (SoundKind kind : {SoundKind::Dice, SoundKind::Reward, SoundKind::Punishment, SoundKind::Clue,
+                         SoundKind::Click}) {
+    const std::vector<float> s = Synthesize(kind, 22050, 0.8f);
+    float peak = 0.0f;
+    for (float v : s)
+      peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.89f, 0.01f) << static_cast<int>(kind);
+  }
+}
+
 TEST(SoundArt, OutlandishLengthsAndRatesAreKeptSane) {
   EXPECT_EQ(Synthesize(SoundKind::Click, 1, 0.1f).size(), static_cast<size_t>(0.1f * 8000));
   EXPECT_EQ(Synthesize(SoundKind::Click, 22050, -5.0f).size(), static_cast<size_t>(0.02f * 22050));

@@ -1,0 +1,28 @@
+#include "game/scenery/face_travel.hpp"
+
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+
+namespace game {
+
+void FaceTravel::Start() {
+  last_ = gameObject().localPosition;
+}
+
+void FaceTravel::LateUpdate() {
+  const engine::vec3 now = gameObject().localPosition;
+  const engine::vec2 moved(now.x - last_.x, now.z - last_.z);
+  last_ = now;
+  if (glm::length(moved) < 1e-5f)
+    return;
+  const float heading = glm::degrees(std::atan2(moved.x, moved.y));
+  // The shortest way round, at most the turn rate.
+  const float behind = std::remainder(heading - yaw_, 360.0f);
+  const float most = moved_ ? turnDegreesPerSecond * engine().time.deltaTime : 360.0f;
+  moved_ = true;
+  yaw_ += std::fmax(-most, std::fmin(most, behind));
+  gameObject().SetLocalEulerAngles(engine::vec3(0.0f, yaw_, 0.0f));
+}
+
+} // namespace game
