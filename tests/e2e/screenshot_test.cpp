@@ -463,6 +463,19 @@ TEST(OffscreenRenderer, GamePlayFrameTakesFewerThanFiftyDrawCalls) {
   EXPECT_LT(stats.drawCalls, 50);
 }
 
+// The menu's living board is a handful of meshes: a frame of it costs few draw calls.
+TEST(OffscreenRenderer, MainMenuFrameWithItsBoardTakesFewDrawCalls) {
+  auto h = PreparedGame({540, 960});
+  Shooter camera;
+  OPEN_OR_SKIP(camera, h->engine(), (Size{540, 960}));
+  h->LoadScene(game::kMainMenuScene);
+  h->StepSeconds(1.0);
+  camera.Shoot(h->engine());
+  const platform::gl::RenderStats& stats = camera.renderer().lastFrame();
+  EXPECT_GT(stats.instances, 12) << "the ring's tiles, the island, the die and the sea are drawn";
+  EXPECT_LT(stats.drawCalls, 30);
+}
+
 TEST(OffscreenRenderer, ParticleBurstsAndShardsAreDrawnWhileTheyLast) {
   testing_support::GamePlayOptions options;
   options.harness.screenWidth = 270;
