@@ -25,6 +25,7 @@ TEST(OffscreenRenderer, NeedsTheWindowBackends) {
 #include "engine/fx/mesh_exploder.hpp"
 #include "engine/fx/particle_effect.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/autoplay/autoplay_bot.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/scenes/level_content.hpp"
 #include "game/scenes/main_menu_scene.hpp"
@@ -35,6 +36,8 @@ TEST(OffscreenRenderer, NeedsTheWindowBackends) {
 #include "game/ui/ui_popup.hpp"
 #include "platform/glfw/key_shortcuts.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
+#include "services/ads/local_ad_network.hpp"
+#include "services/service_host.hpp"
 #include "services/service_settings.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -474,6 +477,54 @@ TEST(OffscreenRenderer, MainMenuFrameWithItsBoardTakesFewDrawCalls) {
   const platform::gl::RenderStats& stats = camera.renderer().lastFrame();
   EXPECT_GT(stats.instances, 12) << "the ring's tiles, the island, the die and the sea are drawn";
   EXPECT_LT(stats.drawCalls, 30);
+}
+
+// The advertisement a player meets between levels hides the game completely: wherever its own
+// words and buttons are not, the screen is its backdrop's colour and nothing else.
+TEST(OffscreenRenderer, AnAdvertisementHidesEverythingOfTheGameUnderIt) {
+  auto h = PreparedGame({540, 960});
+  Shooter camera;
+  OPEN_OR_SKIP(camera, h->engine(), (Size{540, 960}));
+  game::AutoplayBot bot(h->engine(), game::BotPolicy{}, 7);
+  h->LoadScene(game::kSplashScene);
+  const auto* host = services::ServiceHost::Of(h->engine());
+  ASSERT_NE(host, nullptr);
+  const auto* network = dynamic_cast<const services::LocalAdNetwork*>(host->ads.get());
+  ASSERT_NE(network, nullptr);
+  const services::AdOverlay* overlay = network->overlay();
+  ASSERT_TRUE(h->StepUntil(
+      [&] {
+        bot.Tick();
+        return overlay->isShowing();
+      },
+      300.0))
+      << "no advertisement came in the first levels";
+  h->StepSeconds(0.3);
+  const Picture p = camera.Shoot(h->engine());
+  const engine::Component* parts[] = {overlay->title, overlay->countdown, overlay->learnMoreButton,
+                                      overlay->closeButton};
+  const auto onAPart = [&](vec2 q) {
+    for (const engine::Component* part : parts) {
+      const auto* rt = part->gameObject().GetComponent<engine::RectTransform>();
+      const vec2 half = rt->ScreenSize() * 0.5f + vec2(4.0f);
+      if (glm::all(glm::lessThanEqual(glm::abs(q - rt->ScreenCenter()), half)))
+        return true;
+    }
+    return false;
+  };
+  int sampled = 0;
+  int other = 0;
+  for (int y = 3; y < p.height; y += 9) {
+    for (int x = 3; x < p.width; x += 9) {
+      const vec2 q(static_cast<float>(x), static_cast<float>(y));
+      if (onAPart(q))
+        continue;
+      ++sampled;
+      other += p.Near(q, overlay->backdrop->color, 3.0f) ? 0 : 1;
+    }
+  }
+  EXPECT_GT(sampled, 3000);
+  EXPECT_EQ(other, 0) << other << " of " << sampled << " points show something under the ad";
 }
 
 TEST(OffscreenRenderer, ParticleBurstsAndShardsAreDrawnWhileTheyLast) {
