@@ -3,11 +3,13 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/safe_area_option.hpp"
+
 namespace app {
 
 const char* const kUsage =
     "usage: tavlon [--headless --autoplay [--chaos] [--seed N] [--prefs PATH] [--json]\n"
-    "              [--assets DIR] [--verbose]]\n"
+    "              [--assets DIR] [--verbose]] [--safe-area LEFT,TOP,RIGHT,BOTTOM]\n"
     "       tavlon events [--file F]\n"
     "       tavlon --screenshot FILE --after SECONDS [...]\n";
 
@@ -51,6 +53,14 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(int argc, const char* con
       if (!text)
         return OptionsError{"--assets needs a folder after it"};
       options.assets = std::filesystem::path(*text);
+    } else if (arg == "--safe-area") {
+      const auto text = value("insets");
+      if (!text)
+        return OptionsError{"--safe-area needs LEFT,TOP,RIGHT,BOTTOM in pixels after it"};
+      auto insets = ParseSafeArea(*text);
+      if (auto* error = std::get_if<SafeAreaError>(&insets))
+        return OptionsError{error->message};
+      options.safeArea = std::get<engine::ScreenInsets>(insets);
     } else {
       return OptionsError{"unknown argument '" + std::string(arg) + "'"};
     }

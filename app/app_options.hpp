@@ -9,11 +9,15 @@
 //                                            frame; exit code 5 names the first broken rule
 //   tavlon events [--file F]                 a summary of the analytics event log
 //   tavlon --screenshot FILE --after SECONDS ...  one frame as a PNG (screenshot_command.hpp)
+//   --safe-area LEFT,TOP,RIGHT,BOTTOM        (any of them) simulates a notch and rounded
+//                                            corners: insets in pixels (safe_area_option.hpp)
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
+
+#include "engine/ui/safe_area.hpp"
 
 namespace app {
 
@@ -24,8 +28,9 @@ struct AppOptions {
   bool json = false;    // the transcript as JSON lines
   bool verbose = false; // the engine's log on stderr as it is written
   std::uint64_t seed = 1;
-  std::optional<std::filesystem::path> prefs;  // none: a fresh temporary preference store
-  std::optional<std::filesystem::path> assets; // none: found by FindAssetFolder
+  std::optional<std::filesystem::path> prefs;   // none: a fresh temporary preference store
+  std::optional<std::filesystem::path> assets;  // none: found by FindAssetFolder
+  std::optional<engine::ScreenInsets> safeArea; // --safe-area: simulated insets, in pixels
 };
 
 struct OptionsError {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/asset_folder.hpp"
+#include "app/safe_area_option.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/file_preference_store.hpp"
 #include "game/autoplay/autoplay_session.hpp"
@@ -122,6 +123,12 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
 
   engine::EngineConfig config;
   config.seed = options.seed;
+  config.safeAreaInsets = options.safeArea.value_or(engine::ScreenInsets{});
+  if (auto error =
+          CheckSafeAreaFits(config.safeAreaInsets, config.screenWidth, config.screenHeight)) {
+    err << "tavlon: " << error->message << " of the headless screen\n";
+    return 2;
+  }
   engine::Engine engine(std::move(config));
   engine.log.SetEchoToStderr(options.verbose);
   // What the store says while it opens the file (a file it had to set aside, say) is for

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/safe_area_option.hpp"
 #include "app/windowed_game.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/file_preference_store.hpp"
@@ -20,7 +21,8 @@ namespace app {
 
 const char* const kScreenshotUsage =
     "usage: tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH]\n"
-    "              [--seed N] [--assets DIR] [--prefs PATH] [--bot polite|no-help]\n";
+    "              [--seed N] [--assets DIR] [--prefs PATH] [--safe-area L,T,R,B]\n"
+    "              [--bot polite|no-help]\n";
 
 namespace {
 
@@ -140,6 +142,13 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
         o.bot = ScreenshotOptions::Bot::NoHelp;
       else
         return OptionsError{"--bot takes polite or no-help, not '" + std::string(value) + "'"};
+    } else if (arg == "--safe-area") {
+      if (!hasValue)
+        return missing("LEFT,TOP,RIGHT,BOTTOM in pixels");
+      auto insets = ParseSafeArea(value);
+      if (auto* error = std::get_if<SafeAreaError>(&insets))
+        return OptionsError{error->message};
+      o.safeArea = std::get<engine::ScreenInsets>(insets);
     } else {
       return OptionsError{"unknown argument '" + std::string(arg) + "' for --screenshot"};
     }
@@ -150,6 +159,8 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
     return OptionsError{"--screenshot needs --after SECONDS (the simulated time to wait)"};
   if (o.bot != ScreenshotOptions::Bot::None && (haveScene || o.level))
     return OptionsError{"--bot plays from the start: it takes no --scene or --level"};
+  if (auto error = CheckSafeAreaFits(o.safeArea, o.width, o.height))
+    return OptionsError{error->message};
   return o;
 }
 
@@ -170,6 +181,7 @@ int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, s
   config.seed = o.seed;
   config.screenWidth = o.width;
   config.screenHeight = o.height;
+  config.safeAreaInsets = o.safeArea;
   engine::Engine engine(std::move(config));
   if (o.prefs)
     engine.SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(*o.prefs, engine.log));

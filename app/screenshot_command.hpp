@@ -1,6 +1,7 @@
 #pragma once
 // `tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH] [--seed N]
-//         [--assets DIR] [--prefs PATH] [--bot polite|no-help]`
+//         [--assets DIR] [--prefs PATH] [--safe-area LEFT,TOP,RIGHT,BOTTOM]
+//         [--bot polite|no-help]`
 // renders one frame of a scene off-screen and writes it as a PNG: the scene (default "splash")
 // is loaded, stepped in simulated time (frames of 1/45 s) until SECONDS have passed, and the
 // next frame is drawn at WxH pixels (default 540x960). --level N plays level N (1 = the first)
@@ -33,6 +34,7 @@ struct ScreenshotOptions {
   std::optional<std::filesystem::path> assets; // none: found by FindAssetFolder
   std::optional<std::filesystem::path> prefs;
   enum class Bot { None, Polite, NoHelp } bot = Bot::None;
+  engine::ScreenInsets safeArea; // simulated, in pixels of the picture
 };
 
 extern const char* const kScreenshotUsage;

@@ -53,6 +53,7 @@ int RunWindowed(const AppOptions& options) {
   std::string error;
   platform::glfw::WindowOptions windowOptions;
   windowOptions.renderer.cacheFolder = engine::DefaultUserCacheDir();
+  windowOptions.safeArea = options.safeArea;
   if (!window.Open(windowOptions, error)) {
     std::cerr << "tavlon: " << error << "\n"
               << "tavlon: there is no window to play in; the autoplay bot plays headless\n";

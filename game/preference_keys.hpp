@@ -10,6 +10,8 @@ inline constexpr const char* kStartingLevel = "STARTING_LEVEL"; // the level a n
 inline constexpr const char* kLastLevel = "LAST_LEVEL";         // the furthest level reached
 inline constexpr const char* kGameVolume = "_GAMEVOLUME";
 inline constexpr const char* kMusic = "_MUSIC";
+inline constexpr const char* kReduceMotion = "_REDUCE_MOTION"; // 1: shakes and bursts turned down
+inline constexpr const char* kVibration = "_VIBRATION";        // 0: no vibration on the device
 inline constexpr const char* kConsent = "consent";
 inline constexpr const char* kConsentAgreed = "agreed"; // the value kept under kConsent
 

@@ -3,7 +3,8 @@
 # tests/web/saved_progress_test.js: the page starts, the consent is answered with a click,
 #   and a second visit on the same browser profile finds the player's progress kept;
 # tests/web/offline_test.js: the game installs, plays with the network off, and a new build
-#   replaces the one kept for offline play.
+#   replaces the one kept for offline play;
+# tests/web/safe_area_test.js: a notch and a gesture bar (emulated) reach the game.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -28,3 +29,4 @@ if [ "$installed" != "$playwright_version" ]; then
 fi
 NODE_PATH="$tools/node_modules" node tests/web/saved_progress_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/offline_test.js build/web/app
+NODE_PATH="$tools/node_modules" node tests/web/safe_area_test.js build/web/app

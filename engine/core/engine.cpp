@@ -8,7 +8,8 @@
 namespace engine {
 
 Engine::Engine(EngineConfig config)
-    : random(config.seed), screenWidth(config.screenWidth), screenHeight(config.screenHeight) {
+    : random(config.seed), screenWidth(config.screenWidth), screenHeight(config.screenHeight),
+      safeAreaInsets(config.safeAreaInsets) {
   prefs_ = config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferenceStore>(log);
   scenes.log_ = &log;
   components_.reserve(4096);

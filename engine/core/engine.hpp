@@ -25,6 +25,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/haptics.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
@@ -45,6 +46,7 @@ struct EngineConfig {
   std::unique_ptr<PreferenceStore> prefs; // in-memory store when empty
   int screenWidth = 1080;
   int screenHeight = 1920;
+  ScreenInsets safeAreaInsets; // a notch, rounded corners (engine/ui/safe_area.hpp)
 };
 
 class Engine {
@@ -64,6 +66,7 @@ public:
   Tweens tweens{*this};
   PhysicsSystem physics{*this};
   Input input{*this};
+  Haptics haptics; // the device's vibration motor, where the platform gives one
   UiSystem ui{*this};
   AudioSystem audio;
   CameraRegistry cameras;
@@ -83,6 +86,10 @@ public:
   int targetFrameRate = -1; // Application.targetFrameRate: paces the platform loop
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // What a notch, a cut-out and rounded corners take from each edge, in screen pixels: the
+  // platform sets it (a window may simulate one), the interface lays out inside the rest.
+  ScreenInsets safeAreaInsets;
+  ScreenRect SafeArea() const { return SafeAreaOf(screenWidth, screenHeight, safeAreaInsets); }
 
   // ---- objects ----
   // A new root object of the scene being built or played.

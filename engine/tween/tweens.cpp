@@ -112,6 +112,12 @@ TweenRef Tweens::PunchScale(SceneObject& o, vec3 punch, float d, int vibrato, fl
   return r;
 }
 
+TweenRef Tweens::Value(SceneObject& owner, float& value, float to, float d) {
+  TweenRef r = Add(owner, TweenKind::Value, vec3(to, 0.0f, 0.0f), d);
+  Find(r.handle().id)->value = &value;
+  return r;
+}
+
 // Tweens are kept in the order they were made, which is the order of their ids.
 Tweens::Tween* Tweens::Find(uint64_t id) {
   return const_cast<Tween*>(std::as_const(*this).Find(id));
@@ -167,6 +173,8 @@ vec3 Tweens::Read(const Tween& t) const {
   case TweenKind::Scale:
   case TweenKind::PunchScale:
     return o.localScale;
+  case TweenKind::Value:
+    return vec3(*t.value, 0.0f, 0.0f);
   }
   return vec3(0.0f);
 }
@@ -216,7 +224,16 @@ void Tweens::Write(SceneObject& o, TweenKind kind, vec3 v) {
   case TweenKind::PunchScale:
     o.localScale = v;
     break;
+  case TweenKind::Value:
+    break; // a value is written through its tween (Write(Tween&, vec3))
   }
+}
+
+void Tweens::Write(Tween& t, vec3 v) {
+  if (t.kind == TweenKind::Value)
+    *t.value = v.x;
+  else
+    Write(*t.target, t.kind, v);
 }
 
 void Tweens::Apply(Tween& t, float progress) {
@@ -225,7 +242,7 @@ void Tweens::Apply(Tween& t, float progress) {
     return;
   }
   const float e = Evaluate(t.ease, progress);
-  Write(*t.target, t.kind, t.from + (t.to - t.from) * e);
+  Write(t, t.from + (t.to - t.from) * e);
 }
 
 void Tweens::Advance(float dt) {

@@ -35,6 +35,7 @@ enum class TweenKind : uint8_t {
   LocalRotate,
   Scale,
   PunchScale,
+  Value, // a float of a component on the target object (a counter rolling up)
 };
 
 struct TweenHandle {
@@ -75,6 +76,9 @@ public:
   // how far each swing goes back past the start.
   TweenRef PunchScale(SceneObject& target, vec3 punch, float duration, int vibrato = 10,
                       float elasticity = 1.0f);
+  // Moves `value` to `to`. `value` must live as long as `owner` (a field of one of its
+  // components): the tween dies with `owner`, so it never writes to a value that is gone.
+  TweenRef Value(SceneObject& owner, float& value, float to, float duration);
 
   // Tweens configured on an object under an identifier (a TweenAnimation component):
   // rewinds them to their start and plays them again.
@@ -107,7 +111,8 @@ private:
     float elasticity = 1.0f;
     vec3 from{0.0f};
     vec3 to{0.0f};
-    vec3 endValue{0.0f}; // as asked; `to` is derived when the tween starts
+    vec3 endValue{0.0f};    // as asked; `to` is derived when the tween starts
+    float* value = nullptr; // TweenKind::Value only
   };
   TweenRef Add(SceneObject& target, TweenKind kind, vec3 to, float duration);
   Tween* Find(uint64_t id);
@@ -117,6 +122,7 @@ private:
   vec3 Read(const Tween& t) const;
   void Apply(Tween& t, float progress);
   void Write(SceneObject& o, TweenKind kind, vec3 v);
+  void Write(Tween& t, vec3 v);
 
   Engine* engine_;
   std::vector<Tween> tweens_;

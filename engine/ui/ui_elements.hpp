@@ -37,12 +37,19 @@ struct Sprite {
 // reference units is added to it. Layout writes the object's local position; where code or a
 // tween moved the object since the last layout, a new layout (a resized screen, a new canvas)
 // keeps that displacement from the anchored place instead of snapping it back.
+//
+// A root canvas's rectangle is the screen's safe area. An element that reaches the screen's
+// edges (every stretched one, and any that asks) grows past the safe area on each side where
+// it meets the safe area's edge, so a backdrop or a bar also covers the notch and the rounded
+// corners; what it holds still lays out in the part inside the safe area.
 class RectTransform : public Component {
 public:
   vec2 size{100.0f, 100.0f};
   vec2 anchor{0.0f, 0.0f};
   vec2 offset{0.0f, 0.0f};
-  bool stretch = false; // fill the parent rectangle (backdrops, overlays)
+  bool stretch = false;          // fill the parent rectangle (backdrops, overlays)
+  bool stretchWidth = false;     // fill the parent's width, keep the height (bars)
+  bool reachScreenEdges = false; // as stretched elements do (above)
 
   // The element's rectangle in screen pixels: centre and full size.
   vec2 ScreenCenter() const;
@@ -54,7 +61,9 @@ protected:
 
 private:
   friend class UiSystem;
-  vec3 laidOutAt_{0.0f}; // the anchored local position the last layout wrote
+  vec3 laidOutAt_{0.0f};   // the anchored local position the last layout wrote
+  vec2 laidOutSize_{0.0f}; // the size it wrote, and the size asked for before it reached out
+  vec2 askedSize_{0.0f};
   bool laidOut_ = false;
 };
 

@@ -32,21 +32,21 @@ bool UiSystem::IsRootCanvas(const Canvas& c) {
 
 void UiSystem::LayoutIfScreenChanged() {
   if (layoutDirty_ || laidOutWidth_ != engine_->screenWidth ||
-      laidOutHeight_ != engine_->screenHeight) {
+      laidOutHeight_ != engine_->screenHeight || !(laidOutInsets_ == engine_->safeAreaInsets)) {
     Layout();
   }
 }
 
 void UiSystem::Layout() {
+  ++layoutCount_;
   layoutDirty_ = false;
   laidOutWidth_ = engine_->screenWidth;
   laidOutHeight_ = engine_->screenHeight;
-  const float w = static_cast<float>(std::max(1, engine_->screenWidth));
-  const float h = static_cast<float>(std::max(1, engine_->screenHeight));
-  // Match width and height half and half, so neither a tall nor a wide screen crops.
-  scaleFactor_ =
-      std::exp(0.5f * std::log(w / kReferenceWidth) + 0.5f * std::log(h / kReferenceHeight));
-  const vec2 refSize(w / scaleFactor_, h / scaleFactor_);
+  laidOutInsets_ = engine_->safeAreaInsets;
+  safeArea_ = engine_->SafeArea();
+  const vec2 safe = safeArea_.Size();
+  scaleFactor_ = std::min(safe.x / kReferenceWidth, safe.y / kReferenceHeight);
+  const vec2 refSize = safe / scaleFactor_;
   // Root canvases re-sort in case a sort order changed since they were added.
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
@@ -55,29 +55,72 @@ void UiSystem::Layout() {
       continue;
     SceneObject& o = c->gameObject();
     c->scaleFactor = scaleFactor_;
-    o.localPosition = vec3(w * 0.5f, h * 0.5f, 0.0f);
+    o.localPosition = vec3(safeArea_.Center(), 0.0f);
     o.localScale = vec3(scaleFactor_, scaleFactor_, 1.0f);
     if (auto* rt = o.GetComponent<RectTransform>())
       rt->size = refSize;
-    LayoutChildren(o, refSize);
+    LayoutChildren(o, {vec2(0.0f), refSize});
   }
 }
 
-void UiSystem::LayoutChildren(SceneObject& o, vec2 parentSize) {
+void UiSystem::LayoutChildren(SceneObject& o, Frame frame) {
   for (auto& child : o.children()) {
-    vec2 size = parentSize;
+    Frame inner = frame;
     if (auto* rt = child->GetComponent<RectTransform>()) {
+      // A size the last layout grew past the safe area is asked for again as it was; one that
+      // code set since then is kept.
+      if (rt->laidOut_ && rt->size == rt->laidOutSize_)
+        rt->size = rt->askedSize_;
       if (rt->stretch)
-        rt->size = parentSize;
-      const vec3 anchored(rt->anchor * parentSize + rt->offset, 0.0f);
+        rt->size = frame.size;
+      else if (rt->stretchWidth)
+        rt->size.x = frame.size.x;
+      rt->askedSize_ = rt->size;
+      const vec3 anchored(frame.center + rt->anchor * frame.size + rt->offset, 0.0f);
       const vec3 moved = rt->laidOut_ ? child->localPosition - rt->laidOutAt_ : vec3(0.0f);
       child->localPosition = anchored + moved;
-      rt->laidOutAt_ = anchored;
+      inner = {vec2(0.0f), rt->size};
+      if (rt->stretch || rt->reachScreenEdges)
+        inner = ReachScreenEdges(o, *child, *rt);
+      rt->laidOutAt_ = child->localPosition - moved;
+      rt->laidOutSize_ = rt->size;
       rt->laidOut_ = true;
-      size = rt->size;
     }
-    LayoutChildren(*child, size);
+    LayoutChildren(*child, inner);
   }
+}
+
+// Grows the element, as laid out, to the screen's edge on each side where it meets the safe
+// area's edge; its children keep the rectangle it had.
+UiSystem::Frame UiSystem::ReachScreenEdges(SceneObject& parent, SceneObject& child,
+                                           RectTransform& rt) {
+  const Frame kept{vec2(0.0f), rt.size};
+  const vec2 parentScale = glm::abs(vec2(parent.LossyScale()));
+  const vec2 ownScale = parentScale * glm::abs(vec2(child.localScale));
+  if (ownScale.x < 1e-6f || ownScale.y < 1e-6f)
+    return kept;
+  const vec2 centre = vec2(parent.WorldPosition()) + parentScale * vec2(child.localPosition);
+  const vec2 half = ownScale * rt.size * 0.5f;
+  vec2 lo = centre - half;
+  vec2 hi = centre + half;
+  constexpr float kTouching = 0.5f; // pixels
+  const ScreenRect& safe = safeArea_;
+  const vec2 screen(static_cast<float>(std::max(1, engine_->screenWidth)),
+                    static_cast<float>(std::max(1, engine_->screenHeight)));
+  if (std::abs(lo.x - safe.min.x) <= kTouching)
+    lo.x = std::min(lo.x, 0.0f);
+  if (std::abs(lo.y - safe.min.y) <= kTouching)
+    lo.y = std::min(lo.y, 0.0f);
+  if (std::abs(hi.x - safe.max.x) <= kTouching)
+    hi.x = std::max(hi.x, screen.x);
+  if (std::abs(hi.y - safe.max.y) <= kTouching)
+    hi.y = std::max(hi.y, screen.y);
+  const vec2 grownCentre = (lo + hi) * 0.5f;
+  if (lo == centre - half && hi == centre + half)
+    return kept;
+  rt.size = (hi - lo) / ownScale;
+  child.localPosition += vec3((grownCentre - centre) / parentScale, 0.0f);
+  return {(centre - grownCentre) / ownScale, kept.size};
 }
 
 Graphic* UiSystem::HitTestObject(SceneObject& o, vec2 p) const {

@@ -1,9 +1,11 @@
 #pragma once
 // Lays the canvases out on the screen, finds the interface element under the pointer, and
 // turns presses and releases into button clicks and slider drags.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/ui/safe_area.hpp"
 
 namespace engine {
 
@@ -12,6 +14,7 @@ class Canvas;
 class Engine;
 class Graphic;
 class SceneObject;
+class RectTransform;
 class Slider;
 
 class UiSystem {
@@ -33,10 +36,18 @@ public:
   void Forget(const Button& b);
   void Forget(const Slider& s);
 
+  // Lays every root canvas out in the safe area. The reference column (1080 x 1920) always
+  // fits it whole: on a phone taller than 9:16 its width, the screen's short side, sets the
+  // scale; on a squarer or a landscape screen its height does. The room left over goes to the
+  // edges the elements anchor to.
   void Layout();
   void LayoutIfScreenChanged();
   void MarkLayoutDirty() { layoutDirty_ = true; }
   float scaleFactor() const { return scaleFactor_; }
+  // The safe area the last layout used, in screen pixels.
+  const ScreenRect& safeArea() const { return safeArea_; }
+  // Counts the layouts so far: what depends on where the interface lies can tell it moved.
+  uint64_t layoutCount() const { return layoutCount_; }
 
   // Root canvases in drawing order (lowest sort order first).
   const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -45,7 +56,13 @@ public:
   static bool IsRootCanvas(const Canvas& c);
 
 private:
-  void LayoutChildren(SceneObject& o, vec2 parentSize);
+  // Where an element's children lay out: a rectangle in its own units.
+  struct Frame {
+    vec2 center{0.0f};
+    vec2 size{0.0f};
+  };
+  void LayoutChildren(SceneObject& o, Frame frame);
+  Frame ReachScreenEdges(SceneObject& parent, SceneObject& child, RectTransform& rt);
   Graphic* HitTestObject(SceneObject& o, vec2 p) const;
 
   Engine* engine_;
@@ -54,6 +71,9 @@ private:
   Slider* draggedSlider_ = nullptr;
   int laidOutWidth_ = 0;
   int laidOutHeight_ = 0;
+  ScreenInsets laidOutInsets_;
+  ScreenRect safeArea_;
+  uint64_t layoutCount_ = 0;
   bool layoutDirty_ = true;
   float scaleFactor_ = 1.0f;
 };

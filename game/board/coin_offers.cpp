@@ -7,6 +7,8 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/store_offers.hpp"
 #include "game/board/store_panel_controller.hpp"
+#include "game/ui/counter_flight.hpp"
+#include "game/ui/ui_manager.hpp"
 
 namespace game {
 
@@ -54,6 +56,10 @@ void GameController::OnCoinsReceivedAdCompleted(int adsCount) {
   // The registered store is always the live one, even when this scene brought a duplicate.
   StorePanelController* store =
       StorePanelController::instance ? StorePanelController::instance.get() : storePanelController;
+  // The coins fly from the offer's row into the coin counter.
+  if (CounterFlight* coins = uiManager ? CounterOf(uiManager->coinsNum) : nullptr;
+      coins && o.watchAdBtn)
+    coins->FlyNextFrom(o.watchAdBtn->gameObject());
   if (store)
     store->PurchaseCoins(offer.coins);
   if (o.watchAdBtn)

@@ -10,6 +10,7 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/preference_keys.hpp"
+#include "game/ui/counter_flight.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -17,6 +18,17 @@ namespace game {
 
 namespace {
 constexpr int kStarPriceStep = 5; // each emptying in a level run costs five stars more
+
+// The cells a refill gave fly into the bar from where pop-ups rest, where it was taken.
+void FlyEnergyIn(int before, int after) {
+  UiManager* ui = LiveUi();
+  if (!ui || !ui->energyFlight || after <= before)
+    return;
+  ui->energyFlight->Show(before);
+  if (ui->defaultPos)
+    ui->energyFlight->FlyNextFrom(*ui->defaultPos);
+  ui->energyFlight->Receive(after);
+}
 
 } // namespace
 
@@ -70,12 +82,14 @@ bool EnergyContainer::NoEnergyConsume() const {
 }
 
 void EnergyContainer::EnergyBarGetsFull() {
+  const int before = currentEnergyCells;
   const int cells = std::min(kCells, static_cast<int>(energyCells.size()));
   for (int i = std::max(currentEnergyCells, 0); i < cells; ++i) {
     if (energyCells[static_cast<size_t>(i)])
       energyCells[static_cast<size_t>(i)]->ConsumeStatus(true);
   }
   currentEnergyCells = kCells;
+  FlyEnergyIn(before, currentEnergyCells);
 }
 
 void EnergyContainer::GiveExtraEnergyBar() {
@@ -86,6 +100,7 @@ void EnergyContainer::GiveExtraEnergyBar() {
   if (EnergyCell* cell = energyCells[static_cast<size_t>(currentEnergyCells)])
     cell->ConsumeStatus(true);
   currentEnergyCells += 1;
+  FlyEnergyIn(currentEnergyCells - 1, currentEnergyCells);
 }
 
 void EnergyContainer::EnergyHalfDecrease() {
@@ -163,8 +178,12 @@ void EnergyContainer::ProceedToGame() {
   Player* p = LivePlayer();
   if (p && p->playerAnimation)
     p->playerAnimation->SetBool("IsIdle", true);
-  if (GameController::Instance && GameController::Instance->energyContainer)
-    GameController::Instance->energyContainer->ResetHealth();
+  if (GameController::Instance && GameController::Instance->energyContainer) {
+    EnergyContainer& bar = *GameController::Instance->energyContainer;
+    const int before = bar.currentEnergyCells;
+    bar.ResetHealth();
+    FlyEnergyIn(before, bar.currentEnergyCells);
+  }
   UiManager* ui = LiveUi();
   if (!ui)
     return;

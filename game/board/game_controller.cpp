@@ -15,6 +15,9 @@
 #include "game/board/tile.hpp"
 #include "game/preference_keys.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
+#include "game/ui/carried_reward.hpp"
+#include "game/ui/counter_flight.hpp"
+#include "game/ui/level_end_screens.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -90,11 +93,18 @@ void GameController::InitLevel() {
   if (uiManager) {
     if (uiManager->starNum)
       uiManager->starNum->SetText(std::to_string(prefs.GetInt(prefkey::kStars, 0)));
+    // Coins the last level paid as this one loaded are shown before they fly in with the
+    // display (ShowUi); the saved total already holds them.
+    carriedCoins_ = CarriedReward::Take(engine());
     if (uiManager->coinsNum)
-      uiManager->coinsNum->SetText(std::to_string(prefs.GetInt(prefkey::kCoins, 0)));
+      uiManager->coinsNum->SetText(
+          std::to_string(std::max(0, prefs.GetInt(prefkey::kCoins, 0) - carriedCoins_)));
   }
   currentLevel = levels[static_cast<size_t>(startingLevel)];
   levelnumber = startingLevel + 1;
+  if (uiManager && uiManager->levelTitle)
+    uiManager->levelTitle->SetText(
+        LevelTitle(levelnumber, currentLevel ? currentLevel->displayName : ""));
 
   // Every level from the fourth on, however many there are, is framed like the fourth: the
   // piece cameras hand over to the environment camera, so the board and the die stay in view.
@@ -153,6 +163,11 @@ engine::Sequence GameController::ShowUi() {
   if (!uiManager)
     co_return;
   SetActive(uiManager->BackgroundOverlayForDice, false);
+  if (CounterFlight* coins = CounterOf(uiManager->coinsNum); coins && carriedCoins_ > 0) {
+    if (uiManager->defaultPos)
+      coins->FlyNextFrom(*uiManager->defaultPos);
+    coins->Receive(engine().prefs().GetInt(prefkey::kCoins, 0));
+  }
   uiManager->EnableDisablePopUps(
       uiManager->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false, true, "",
       "Roll the dice for Player Movement", [this] { OnObjectiveClosed(); });

@@ -23,6 +23,7 @@ class Level;
 class Player;
 class RollingDice;
 class StorePanelController;
+class UiPopUp;
 class UiManager;
 class VirtualCameraManager;
 
@@ -127,11 +128,13 @@ private:
   [[nodiscard]] engine::Sequence ShowUi();
   void OnObjectiveClosed();
   void StartSunRays(engine::SceneObject& rays);
+  void ShowLevelCompleteDress(const UiPopUp* screen);
   void RequestCoinOffer(bool& offerFlag);
 
   int currentIndex = 0;
   std::string coinsRewarded;
   bool isLeavingLevel_ = false; // the next level is on its way: it is paid and loaded once
+  int carriedCoins_ = 0;        // paid by the last level as this one loaded; they fly in
 };
 
 } // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -11,6 +12,7 @@ class Tile;
 class Level : public engine::Component {
 public:
   std::vector<Tile*> tiles;
+  std::string displayName; // the levels file's name, shown on the display and the win screen
 };
 
 } // namespace game

@@ -7,8 +7,12 @@
 #include "game/ads/interstitial_ad_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/level.hpp"
 #include "game/board/player.hpp"
+#include "game/frontend/game_ending.hpp"
 #include "game/preference_keys.hpp"
+#include "game/ui/carried_reward.hpp"
+#include "game/ui/level_end_screens.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -41,13 +45,21 @@ engine::Sequence GameController::LevelComplete(float delay) {
     uiManager->EnableDisablePopUps(uiManager->tutorialWinScreen, PopupType::ONE_BTN,
                                    GenericPopTypeEnum::None, false, true, coinsRewarded, "REWARD",
                                    [this] { LoadNextLevel(); });
+    ShowLevelCompleteDress(uiManager->tutorialWinScreen);
   } else {
     if (uiManager->winScreenSunRays)
       StartSunRays(*uiManager->winScreenSunRays);
     uiManager->EnableDisablePopUps(
         uiManager->winScreen, PopupType::TWO_BTN, GenericPopTypeEnum::None, false, true,
         coinsRewarded, "REWARD", [this] { PlayAgain(); }, [this] { ShowAd_OnNextLevel(); });
+    ShowLevelCompleteDress(uiManager->winScreen);
   }
+}
+
+void GameController::ShowLevelCompleteDress(const UiPopUp* screen) {
+  if (screen != nullptr && uiManager->levelEnd != nullptr)
+    uiManager->levelEnd->ShowLevelComplete(
+        *screen, levelnumber, currentLevel ? currentLevel->displayName : "", coinsRewarded);
 }
 
 // A steady turn about z of 36 degrees a second for as long as the scene lives.
@@ -69,8 +81,10 @@ void GameController::LoadNextLevel() {
     if (prefs.GetInt(prefkey::kLastLevel, 0) < next)
       prefs.SetInt(prefkey::kLastLevel, next);
     prefs.SetInt(prefkey::kStartingLevel, next);
+    CarriedReward::Carry(engine(), factor * 50); // the next level's display flies them in
     engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
   } else {
+    GameEnding::Announce(engine(), static_cast<int>(levels.size()));
     engine().scenes.LoadSceneAsync("MainMenu");
     engine().log.Info("You not have more levels to play");
   }

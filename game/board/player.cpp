@@ -10,6 +10,7 @@
 #include "game/ads/events_manager.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/piece_hop.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/board/walk_reach.hpp"
@@ -173,6 +174,8 @@ engine::Sequence Player::MoveBackWard(int num) {
 // ---- landing ----
 
 void Player::OnReachedTargetEvent() {
+  if (auto* hop = gameObject().GetComponent<PieceHop>(); hop && currentTile)
+    hop->Landed(currentTile->gameObject());
   if (!OnReachedTargetCommonValidation())
     return;
   switch (currentTile->tileType) {

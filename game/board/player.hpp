@@ -117,6 +117,8 @@ public:
   [[nodiscard]] engine::Sequence MakeHalfEnergy();
   void OnGameOver();
   [[nodiscard]] engine::Sequence GameOver();
+  void DressGameOver(); // what happened and the way on, on the pop-up just opened
+  void FeelPenalty();   // a short camera shake and a buzz of the device
   void OnGameRestart();
   [[nodiscard]] engine::Sequence GameRestart();
   [[nodiscard]] engine::Sequence Movement();

@@ -1,5 +1,6 @@
 // Penalties: moving back, halving energy, the freeze, the one-minute lock, back to the start,
 // game over, restart, and skipping a penalty by a rewarded advertisement.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -13,6 +14,9 @@
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
+#include "game/scenery/camera_shake.hpp"
+#include "game/ui/level_end_screens.hpp"
+#include "game/ui/motion_settings.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -53,6 +57,24 @@ void OpenTwoButton(std::string_view info, Callback accept, Callback advertisemen
   UiManager& ui = SceneUi();
   ui.EnableDisablePopUps(ui.punishmentPopup, PopupType::TWO_BTN, GenericPopTypeEnum::PUNISHMENT,
                          false, true, "", info, std::move(accept), std::move(advertisement));
+}
+
+// The ground a piece falls into, as the game-over screen says it.
+std::string_view GroundWord(TextureType ground) {
+  switch (ground) {
+  case TextureType::LAVA:
+    return "lava";
+  case TextureType::ROCK:
+    return "rocks";
+  case TextureType::WATER:
+    return "water";
+  case TextureType::MUD:
+    return "mud";
+  case TextureType::GRASS:
+    return "grass";
+  default:
+    return "";
+  }
 }
 
 void CloseOneButton() {
@@ -111,6 +133,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
   }
   if (type == PunishmentType::NONE)
     co_return;
+  FeelPenalty();
   PunishmentEffects();
   SendPenaltyEvent(engine(), type);
 
@@ -264,6 +287,27 @@ engine::Sequence Player::RestartLevel() {
       [this] { OnAdButtonOfPenalty(); });
 }
 
+void Player::FeelPenalty() {
+  if (CameraShake* shake = CameraShake::OfMainCamera(engine()))
+    shake->Shake();
+  Buzz(engine(), kPenaltyBuzzSeconds);
+}
+
+void Player::DressGameOver() {
+  GameController& gc = SceneController();
+  UiManager& ui = SceneUi();
+  if (ui.levelEnd == nullptr || currentTile == nullptr)
+    return;
+  int tileNumber = 0;
+  if (gc.currentLevel != nullptr) {
+    const std::vector<Tile*>& tiles = gc.currentLevel->tiles;
+    tileNumber =
+        static_cast<int>(std::find(tiles.begin(), tiles.end(), currentTile) - tiles.begin()) + 1;
+  }
+  ui.levelEnd->ShowGameOver(gc.levelnumber, gc.currentLevel ? gc.currentLevel->displayName : "",
+                            tileNumber, GroundWord(currentTile->textureType));
+}
+
 // ---- energy half ----
 
 void Player::EnergyHalf() {
@@ -312,6 +356,7 @@ engine::Sequence Player::GameOver() {
         engine().scenes.LoadScene("MainMenu");
       },
       [this] { OnAdButtonOfPenalty(); });
+  DressGameOver();
 }
 
 void Player::OnGameRestart() {

@@ -6,6 +6,7 @@
 #include "game/board/player.hpp"
 #include "game/board/wallet.hpp"
 #include "game/preference_keys.hpp"
+#include "game/ui/counter_flight.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -29,7 +30,7 @@ int SaveAndShow(engine::PreferenceStore& prefs, Purse purse, int amount, bool is
       ChangeWalletTotal(prefs, purse == Purse::Coins ? prefkey::kCoins : prefkey::kStars,
                         isAdd ? amount : -std::int64_t{amount});
   if (engine::Text* label = WalletLabel(purse))
-    label->SetText(std::to_string(total));
+    ShowCounterTotal(*label, total); // a counter of the display rolls to it
   return total;
 }
 } // namespace

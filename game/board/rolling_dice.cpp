@@ -9,9 +9,11 @@
 
 #include "engine/core/engine.hpp"
 #include "game/ads/events_manager.hpp"
+#include "game/board/die_squash.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/ui/motion_settings.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -184,6 +186,7 @@ void RollingDice::StartRoll() {
   isRolling = true;
   holdsRoll_ = false;
   Invoke("PlayDiceSound", kSoundDelay);
+  Buzz(engine(), kRollBuzzSeconds);
 }
 
 void RollingDice::PlayDiceSound() {
@@ -204,6 +207,8 @@ engine::Sequence RollingDice::CanDiceRoll() {
 void RollingDice::Raise() {
   if (rb_)
     rb_->isKinematic = true;
+  if (auto* squash = gameObject().GetComponent<DieSquash>())
+    squash->Cancel();
   engine().tweens.LocalMoveY(gameObject(), kRaisedHeight, static_cast<float>(kRaiseSeconds));
 }
 
@@ -243,6 +248,8 @@ void RollingDice::SettleOnRandom() {
 
 void RollingDice::Drop() {
   engine().tweens.LocalMoveY(gameObject(), kRestingHeight, kDropSeconds);
+  if (auto* squash = gameObject().GetComponent<DieSquash>())
+    squash->Land(kDropSeconds, kRestingHeight);
   if (UiManager* ui = LiveUi())
     SetActive(ui->BackgroundOverlayForDice, false);
   isRolling = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "game/preference_keys.hpp"
+#include "game/ui/counter_flight.hpp"
 
 namespace game {
 
@@ -11,8 +12,12 @@ namespace {
 void Show(engine::Text* label, std::int64_t& shown, std::int32_t total) {
   if (!label || shown == total)
     return;
+  // The first total shows at once; a change afterwards rolls a counter that has a flight.
+  if (shown < 0)
+    label->SetText(std::to_string(total));
+  else
+    ShowCounterTotal(*label, total);
   shown = total;
-  label->SetText(std::to_string(total));
 }
 } // namespace
 

@@ -12,8 +12,10 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/board/die_faces.hpp"
+#include "game/board/die_squash.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
+#include "game/board/piece_hop.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
@@ -26,7 +28,6 @@ namespace game::gameplay {
 
 namespace {
 
-constexpr engine::vec3 kTileSize{1.9f, 0.3f, 1.9f};
 constexpr float kMarkerLift = 0.175f;   // the used marker lies on the slab, its base just above
 constexpr float kRestingHeight = 0.01f; // where the die rests on its platform
 constexpr int kLevelsWithIslands = 6;
@@ -144,6 +145,7 @@ GoalTiles BuildLevels(const Roots& r) {
     engine::SceneObject& levelObject = root.CreateChild("Level" + std::to_string(li + 1));
     levelObject.SetActive(false);
     auto& level = levelObject.AddComponent<Level>();
+    level.displayName = levels[li].name;
     for (size_t ti = 0; ti < levels[li].tiles.size(); ++ti) {
       Tile& tile = BuildTile(levelObject, levels[li].tiles, ti);
       level.tiles.push_back(&tile);
@@ -195,7 +197,7 @@ std::vector<engine::Pose> PiecePoses() {
   walk.cue = engine::PoseCue::WhileBool;
   walk.parameter = "IsMove";
   walk.motion = engine::PoseMotion::Bob;
-  walk.amount = 0.14f;
+  walk.amount = 0.0f; // the hop from tile to tile lifts the piece (PieceHop)
   walk.sway = 6.0f;
   walk.rate = 11.0f;
   engine::Pose idle;
@@ -240,6 +242,8 @@ Player& BuildPlayer(const Roots& r) {
   player.RockEffect = &Effect(o, "RockEffect", {0.55f, 0.55f, 0.55f, 1.0f});
   player.LavaEffect = &Effect(o, "LavaEffect", {1.00f, 0.40f, 0.10f, 1.0f});
   player.GrassEffect = &Effect(o, "GrassEffect", {0.35f, 0.80f, 0.30f, 1.0f});
+  auto& hop = o.AddComponent<PieceHop>();
+  hop.body = &body;
   r.controller.player = &player;
   // Over the used marker too, which lies on the slab; wider than the tile's badge, which is
   // drawn over it.
@@ -281,6 +285,16 @@ RollingDice& BuildDie(const Roots& r, engine::SceneObject& platform) {
 
   for (const DieFace& f : kDieFaces)
     BuildFace(o, f.name, f.normal, s);
+
+  // The puff of a landing leaves the platform around the die's foot.
+  engine::SceneObject& dust = platform.CreateChild("DieDust");
+  dust.localPosition = engine::vec3(0.0f, kRestingHeight - 0.5f * s, 0.0f);
+  auto& puff = dust.AddComponent<engine::ParticleEffect>();
+  puff.color = {0.85f, 0.78f, 0.62f, 1.0f};
+  puff.burstCount = 14;
+  puff.speed = 1.6f;
+  puff.duration = 0.5f;
+  o.AddComponent<DieSquash>().dust = &puff;
 
   auto& dice = o.AddComponent<RollingDice>();
   dice.dicePlatform = &platform;

@@ -11,6 +11,7 @@
 // settings, hint pop-up, key-found panel (gameplay_popups_builder.cpp); cameras and scenery
 // (gameplay_world_builder.cpp).
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
@@ -22,6 +23,7 @@ namespace game {
 class EnergyContainer;
 class ExplodeIce;
 class GameController;
+class BoardFraming;
 class Player;
 class RollingDice;
 class UiManager;
@@ -46,6 +48,11 @@ struct BoardParts {
   engine::SceneObject& dicePlatform; // the die's platform, on its dice island's root
 };
 
+// The camera that films the whole ring; the display tells it where the bars lie.
+struct CameraParts {
+  BoardFraming& framing;
+};
+
 struct SceneryParts {
   ExplodeIce& ice; // locks the die during the freeze penalty
 };
@@ -54,14 +61,21 @@ struct SceneryParts {
 struct HudParts {
   engine::Button& hintPopupButton; // opens the hint pop-up
   engine::Button& storeButton;     // opens the store
+  // The bars the board is framed between: along the top, and along the bottom.
+  std::vector<engine::RectTransform*> topBars;
+  std::vector<engine::RectTransform*> bottomBars;
 };
 
 // The height of the lagoon's water, which the dice islands rise out of and the boat rides.
 inline constexpr float kLagoonHeight = -0.9f;
 
-// Sort orders of the root canvases: pop-ups above the display.
+// A tile's slab: its width, thickness and depth.
+inline constexpr engine::vec3 kTileSize{1.9f, 0.3f, 1.9f};
+
+// Sort orders of the root canvases: pop-ups above the display, earnings flying above both.
 inline constexpr int kHudSortOrder = 0;
 inline constexpr int kPopupSortOrder = 10;
+inline constexpr int kFlightSortOrder = 20;
 
 // A renderer of `mesh` on `o` with a material of its own, named after the object.
 engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engine::Mesh> mesh,
@@ -69,7 +83,7 @@ engine::MeshRenderer& AddMesh(engine::SceneObject& o, std::shared_ptr<const engi
 
 // Levels, tiles, hint markers, piece, dice islands, die, reading zone.
 [[nodiscard]] BoardParts BuildBoard(const Roots& roots);
-void BuildCameras(const Roots& roots, const BoardParts& board);
+[[nodiscard]] CameraParts BuildCameras(const Roots& roots, const BoardParts& board);
 [[nodiscard]] SceneryParts BuildScenery(const Roots& roots, const BoardParts& board);
 [[nodiscard]] HudParts BuildHud(const Roots& roots, const BoardParts& board,
                                 const SceneryParts& scenery);

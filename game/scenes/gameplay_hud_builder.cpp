@@ -19,6 +19,7 @@
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/counter_flight.hpp"
 #include "game/ui/display_readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_text.hpp"
@@ -44,6 +45,14 @@ const engine::Sprite* Art(std::string_view name) {
   return scene_art::SpriteNamed(name);
 }
 
+// A display bar runs from one side of the safe area to the other, its buttons anchored to
+// those sides, and its backdrop goes on under a notch or the rounded corners it meets.
+void SpanTheScreen(engine::SceneObject& bar) {
+  auto* rt = bar.GetComponent<engine::RectTransform>();
+  rt->stretchWidth = true;
+  rt->reachScreenEdges = true;
+}
+
 void BuildHeader(const Roots& r, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
   engine::SceneObject& header = Picture(hud, "Header",
@@ -52,6 +61,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
                                          .offset = {0.0f, -kHeaderHeight * 0.5f}},
                                         style::ColorOf(PanelKind::Bar))
                                     .gameObject();
+  SpanTheScreen(header);
   ui.header = &header;
 
   engine::SceneObject& stars =
@@ -65,8 +75,9 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
 
   engine::SceneObject& coins =
       Node(header, "Coins", {.size = {260, 90}, .anchor = {-0.5f, 0.0f}, .offset = {390, 45}});
-  Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}},
-          style::ColorOf(IconKind::Treasure), Art("coin"));
+  ui.coinIcon = &Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}},
+                         style::ColorOf(IconKind::Treasure), Art("coin"))
+                     .gameObject();
   ui.coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}},
                        type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
   ui.Coins = &coins;
@@ -147,6 +158,13 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
                                  {.size = {760, 56}, .offset = {0, -28}}, type::kSmall,
                                  engine::TextAlign::Center, PanelKind::Bar);
   handler.objectiveTexts = {&keyLine, &doorLine};
+  // The level's number and name, on a strip of its own under the objectives.
+  engine::Image& strip = Picture(
+      hud, "LevelTitleStrip",
+      {.size = {560, 64}, .anchor = {0.0f, 0.5f}, .offset = {0.0f, -kHeaderHeight - 180.0f}},
+      style::ColorOf(PanelKind::Bar));
+  ui.levelTitle = &Label(strip.gameObject(), "LevelTitle", "", {.size = {540, 60}}, type::kSmall,
+                         engine::TextAlign::Center, PanelKind::Bar);
   ui.objectiveTexts = &handler;
   ui.exitKeyObjective = &keyLine.gameObject();
   ui.exitDoorObjective = &doorLine.gameObject();
@@ -232,6 +250,7 @@ engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
                                          .offset = {0.0f, kFooterHeight * 0.5f}},
                                         style::ColorOf(PanelKind::Bar))
                                     .gameObject();
+  SpanTheScreen(footer);
   ui.footer = ui.Footer = &footer;
 
   engine::Button& hint = MakeButton(footer, "HintBtnWithAd", "",
@@ -369,6 +388,36 @@ void BuildHintIntroduction(const Roots& r, engine::SceneObject& hud) {
     o->SetActive(false);
 }
 
+// What the player earns flies into its counter on a layer above the pop-ups: the earning is
+// usually taken on a pop-up or in the store, whose backdrop dims the display.
+void BuildCounterFlights(const Roots& r) {
+  UiManager& ui = r.ui;
+  engine::SceneObject& layer = r.engine.CreateObject("FlightCanvas");
+  layer.AddComponent<engine::Canvas>().sortOrder = kFlightSortOrder;
+  layer.AddComponent<engine::RectTransform>().size = kRef;
+  constexpr int kIcons = 8;
+  auto counter = [&](engine::SceneObject& on, engine::Text* label, engine::SceneObject* target,
+                     const char* icon, vec4 color, vec2 size) -> CounterFlight& {
+    auto& flight = on.AddComponent<CounterFlight>();
+    flight.label = label;
+    flight.target = target;
+    for (int i = 0; i < kIcons; ++i) {
+      engine::SceneObject& o =
+          Picture(layer, on.name() + "Flying" + std::to_string(i), {.size = size}, color, Art(icon))
+              .gameObject();
+      o.SetActive(false);
+      flight.icons.push_back(&o);
+    }
+    return flight;
+  };
+  counter(ui.coinsNum->gameObject(), ui.coinsNum, ui.coinIcon, "coin",
+          style::ColorOf(IconKind::Treasure), {80, 80});
+  counter(ui.starNum->gameObject(), ui.starNum, ui.star, "star", style::ColorOf(IconKind::Treasure),
+          {80, 80});
+  ui.energyFlight = &counter(*ui.Energy, nullptr, ui.Energy, "energy_cell",
+                             style::ColorOf(IconKind::Energy), {56, 60});
+}
+
 } // namespace
 
 HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& scenery) {
@@ -386,10 +435,15 @@ HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& s
   BuildOverlays(r, board, hud);
   BuildRewardFx(r, board, scenery, hud);
   BuildHintIntroduction(r, hud);
+  BuildCounterFlights(r);
 
   r.ui.Diceplatform = &board.dicePlatform;
   r.ui.diceIsland = board.dicePlatform.parent();
-  return {hintPopupButton, *r.ui.store};
+  auto rect = [](engine::SceneObject* o) { return o->GetComponent<engine::RectTransform>(); };
+  return {hintPopupButton,
+          *r.ui.store,
+          {rect(r.ui.header), rect(hud.FindChild("ObjectivePanel"))},
+          {rect(r.ui.footer)}};
 }
 
 } // namespace game::gameplay

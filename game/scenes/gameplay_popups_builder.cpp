@@ -9,6 +9,7 @@
 // coins) open over the other screens and must stay pressable.
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "engine/input/key_shortcut.hpp"
 
@@ -21,7 +22,10 @@
 #include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/counter_flight.hpp"
+#include "game/ui/level_end_screens.hpp"
 #include "game/ui/message_title.hpp"
+#include "game/ui/setting_toggle.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -88,6 +92,18 @@ struct PopupParts {
   engine::SceneObject* sunRays = nullptr;
 };
 
+void AttachTitleKinds(const PopupParts& p, GenericPopTypeEnum firstKind, engine::Image& title) {
+  auto& generic = p.root->AddComponent<GenericPopUp>();
+  generic.popUpType = firstKind;
+  generic.reward = Art("title_reward");
+  generic.punishment = Art("title_punishment");
+  generic.clue = Art("title_clue");
+  generic.objectiveSprite = Art("title_objective");
+  generic.hintSprite = Art("title_hint");
+  generic.popUpTitleImage = &title;
+  generic.infoPopUp = p.panel;
+}
+
 PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout) {
   PopupParts p;
   p.root = &ModalRoot(layer, layout.name);
@@ -116,15 +132,54 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout
   if (layout.safe != SafeChoice::None)
     MarkSafeChoice(layout.safe == SafeChoice::Second ? *p.two : *p.one);
 
-  auto& generic = p.root->AddComponent<GenericPopUp>();
-  generic.popUpType = layout.firstKind;
-  generic.reward = Art("title_reward");
-  generic.punishment = Art("title_punishment");
-  generic.clue = Art("title_clue");
-  generic.objectiveSprite = Art("title_objective");
-  generic.hintSprite = Art("title_hint");
-  generic.popUpTitleImage = &title;
-  generic.infoPopUp = p.panel;
+  AttachTitleKinds(p, layout.firstKind, title);
+  return p;
+}
+
+// A level-complete screen: the title and name of the level over a burst of stars, the reward,
+// "Next level" large and first (so Enter presses it), and on the two-button screen "Play
+// again" small below it with the warning that it gives the reward up.
+PopupParts BuildWinFrame(engine::SceneObject& layer, const PopupLayout& layout,
+                         LevelEndScreens::WinScreenParts& extras) {
+  PopupParts p;
+  p.root = &ModalRoot(layer, layout.name);
+  p.sunRays = &Picture(*p.root, layout.sunRaysName, {.size = {1000, 1000}, .offset = {0, 60}},
+                       palette::kRays, Art("sun_rays"))
+                   .gameObject();
+  p.panel = &PanelOf(*p.root, {860, 1160});
+  engine::Image& title = Picture(*p.panel, "Title", {.size = {360, 110}, .offset = {0, 500}},
+                                 style::ColorOf(IconKind::Treasure), Art("title_objective"));
+  engine::SceneObject& burst = Node(*p.panel, "Burst", {.size = {10, 10}, .offset = {0, 300}});
+  for (int i = 0; i < 12; ++i) {
+    engine::SceneObject& s = Picture(burst, "Sparkle" + std::to_string(i), {.size = {48, 48}},
+                                     style::ColorOf(IconKind::Treasure), Art("star"))
+                                 .gameObject();
+    s.SetActive(false);
+    extras.sparkles.push_back(&s);
+  }
+  extras.title = &Label(*p.panel, "LevelCompleteTitle", "", {.size = {800, 90}, .offset = {0, 330}},
+                        type::kHeading);
+  extras.name =
+      &Label(*p.panel, "LevelName", "", {.size = {800, 70}, .offset = {0, 255}}, type::kBody);
+  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 70}, .offset = {0, 110}}, type::kLabel);
+  Picture(*p.panel, "RewardCoin", {.size = {90, 90}, .offset = {-190, 10}},
+          style::ColorOf(IconKind::Treasure), Art("coin"));
+  p.coins =
+      &Label(*p.panel, "CoinsText", "", {.size = {420, 100}, .offset = {40, 10}}, type::kHeading);
+  p.coins->color = palette::kCoinInk;
+  engine::Button& next = MakeButton(*p.panel, layout.captionTwo ? "BtnTwo" : "BtnOne", "Next level",
+                                    {.size = {560, 150}, .offset = {0, -210}}, ButtonKind::Primary);
+  if (layout.captionTwo) {
+    p.two = &next;
+    p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
+                        {.size = {360, 100}, .offset = {0, -380}}, ButtonKind::Secondary);
+    extras.forfeit = &Label(*p.panel, "ForfeitWarning", "",
+                            {.size = {780, 60}, .offset = {0, -470}}, type::kSmall);
+    extras.forfeit->color = palette::kWarningInk;
+  } else {
+    p.one = &next;
+  }
+  AttachTitleKinds(p, layout.firstKind, title);
   return p;
 }
 
@@ -134,11 +189,9 @@ template <class Popup> struct MadePopup {
   PopupParts frame;
 };
 
-template <class Popup>
-MadePopup<Popup> MakePopup(engine::SceneObject& layer, const PopupLayout& layout) {
+template <class Popup> MadePopup<Popup> AttachPopup(const PopupParts& p) {
   static_assert(std::is_same_v<Popup, OneBtnPopup> || std::is_same_v<Popup, TwoBtnPopup>,
                 "MakePopup builds the one-button and two-button pop-ups only");
-  PopupParts p = BuildPopupFrame(layer, layout);
   auto& popup = p.root->AddComponent<Popup>();
   popup.infoText = p.info;
   popup.rewardedCoinsText = p.coins;
@@ -146,6 +199,27 @@ MadePopup<Popup> MakePopup(engine::SceneObject& layer, const PopupLayout& layout
   if constexpr (std::is_same_v<Popup, TwoBtnPopup>)
     popup.btnTwo = p.two;
   return {popup, p};
+}
+
+template <class Popup>
+MadePopup<Popup> MakePopup(engine::SceneObject& layer, const PopupLayout& layout) {
+  return AttachPopup<Popup>(BuildPopupFrame(layer, layout));
+}
+
+// The game-over dress of the penalty pop-up: a heading, what happened and the way on, over
+// the message; shown only while the pop-up says the game is over.
+void BuildGameOverDetails(LevelEndScreens& ends, const PopupParts& penalty) {
+  engine::SceneObject& details = Node(*penalty.panel, "GameOverDetails", {.size = {800, 600}});
+  Label(details, "GameOverTitle", "GAME OVER", {.size = {760, 90}, .offset = {0, 230}},
+        type::kLargeBoldText)
+      .color = palette::kWarningInk;
+  ends.gameOverWhat =
+      &Label(details, "GameOverWhat", "", {.size = {760, 130}, .offset = {0, -60}}, type::kSmall);
+  ends.gameOverWayOn =
+      &Label(details, "GameOverWayOn", "", {.size = {760, 130}, .offset = {0, -170}}, type::kSmall);
+  ends.gameOverDetails = &details;
+  ends.penaltyCaptionOne = CaptionOf(*penalty.one);
+  ends.penaltyCaptionTwo = CaptionOf(*penalty.two);
 }
 
 void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
@@ -201,20 +275,26 @@ void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject&
 void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "StorePanel");
   engine::SceneObject& panel = PanelOf(root, {980, 1640});
-  Label(panel, "StoreTitle", "Store", {.size = {600, 100}, .offset = {0, 740}}, type::kHeading);
+  Label(panel, "StoreTitle", style::words::kStore, {.size = {600, 100}, .offset = {0, 740}},
+        type::kHeading);
   Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 650}},
         type::kLabel);
 
   const RowLayout packageRows = RowsDown(550.0f, 110.0f, kStarPackages.size(), 110.0f, 96.0f);
   float y = 550.0f;
   for (const StarPackage& package : kStarPackages) {
-    // The store survives scene loads: reach whichever one is live when pressed.
-    MakeButton(panel, StarPackageButtonName(package), StarPackageCaption(package),
-               {.size = {640, packageRows.height}, .offset = {0, y}}, ButtonKind::Primary)
-        .onClick.AddPersistentListener([&package] {
-          if (StorePanelController* store = StorePanelController::instance.get())
-            store->BuyStarPackage(package);
-        });
+    // The store survives scene loads: reach whichever one is live when pressed. The stars
+    // bought fly from the row into the star counter.
+    engine::Button& row =
+        MakeButton(panel, StarPackageButtonName(package), StarPackageCaption(package),
+                   {.size = {640, packageRows.height}, .offset = {0, y}}, ButtonKind::Primary);
+    CounterFlight* stars = CounterOf(r.ui.starNum);
+    row.onClick.AddPersistentListener([&package, &row, stars] {
+      if (stars)
+        stars->FlyNextFrom(row.gameObject());
+      if (StorePanelController* store = StorePanelController::instance.get())
+        store->BuyStarPackage(package);
+    });
     y -= packageRows.step;
   }
 
@@ -237,8 +317,8 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
     y -= offerRows.step;
   }
   engine::Button& close =
-      MakeButton(panel, "CloseStore", "Close", {.size = {360, 110}, .offset = {0, -720}},
-                 ButtonKind::Secondary);
+      MakeButton(panel, "CloseStore", style::words::kClose,
+                 {.size = {360, 110}, .offset = {0, -720}}, ButtonKind::Secondary);
   close.onClick.AddPersistentListener([&root] { root.SetActive(false); });
   MarkSafeChoice(close);
   opener.onClick.AddPersistentListener([&root] { root.SetActive(true); });
@@ -246,8 +326,8 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
 
 void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "SettingScreen");
-  engine::SceneObject& panel = PanelOf(root, {860, 800});
-  Label(panel, "SettingsTitle", "Settings", {.size = {600, 100}, .offset = {0, 320}},
+  engine::SceneObject& panel = PanelOf(root, {860, 1040});
+  Label(panel, "SettingsTitle", style::words::kSettings, {.size = {600, 100}, .offset = {0, 430}},
         type::kHeading);
   auto slider = [&](const char* name, const char* caption, float y) -> engine::Slider& {
     Label(panel, std::string(name) + "Label", caption, {.size = {600, 70}, .offset = {0, y + 80}},
@@ -259,8 +339,19 @@ void BuildSettings(const Roots& r, engine::SceneObject& layer) {
     s.maxValue = 1.0f;
     return s;
   };
-  engine::Slider& volume = slider("VolumeSlider", style::words::kSoundVolume, 130.0f);
-  engine::Slider& music = slider("MusicSlider", style::words::kMusicVolume, -90.0f);
+  engine::Slider& volume = slider("VolumeSlider", style::words::kSoundVolume, 240.0f);
+  engine::Slider& music = slider("MusicSlider", style::words::kMusicVolume, 20.0f);
+  for (const auto& [setting, y] : {std::pair{MotionSetting::ReduceMotion, -140.0f},
+                                   std::pair{MotionSetting::Vibration, -260.0f}}) {
+    engine::Button& b = MakeButton(
+        panel, setting == MotionSetting::ReduceMotion ? "ReduceMotionToggle" : "VibrationToggle",
+        ToggleCaption(setting, false), {.size = {560, 100}, .offset = {0, y}},
+        ButtonKind::Secondary);
+    auto& toggle = b.gameObject().AddComponent<SettingToggle>();
+    toggle.setting = setting;
+    toggle.button = &b;
+    toggle.caption = CaptionOf(b);
+  }
   // As in the menu: this scene's own sound manager puts the stored volumes on the sliders and
   // hands them to the registered manager, whose controllers store and apply what they show.
   auto& sound = r.engine.CreateObject("SettingsSoundManager").AddComponent<SoundManager>();
@@ -269,8 +360,8 @@ void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
   r.ui.settingCloseBtn =
-      &MakeButton(panel, "SettingCloseBtn", "Close", {.size = {360, 120}, .offset = {0, -300}},
-                  ButtonKind::Secondary);
+      &MakeButton(panel, "SettingCloseBtn", style::words::kClose,
+                  {.size = {360, 120}, .offset = {0, -410}}, ButtonKind::Secondary);
   MarkSafeChoice(*r.ui.settingCloseBtn);
   r.ui.SettingScreen = &root;
 }
@@ -300,26 +391,34 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
   // Where panels come to rest after flying in: the screen's centre.
   ui.defaultPos = &Node(layer, "DefaultPos", {.size = {10, 10}});
 
-  const auto win = MakePopup<TwoBtnPopup>(
-      layer, {"WinScreen", GenericPopTypeEnum::REWARD, "Play again", "Next level", CoinsLine::Shown,
-              "WinScreenSunRays", ButtonKind::Secondary, ButtonKind::Primary});
+  auto& ends = layer.AddComponent<LevelEndScreens>();
+  ui.levelEnd = &ends;
+  const auto win =
+      AttachPopup<TwoBtnPopup>(BuildWinFrame(layer,
+                                             {"WinScreen", GenericPopTypeEnum::REWARD, "Play again",
+                                              "Next level", CoinsLine::Shown, "WinScreenSunRays"},
+                                             ends.winScreen));
   ui.winScreen = &win.popup;
   ui.winScreenSunRays = win.frame.sunRays;
-  const auto tutorialWin =
-      MakePopup<OneBtnPopup>(layer, {"TutorialWinScreen", GenericPopTypeEnum::REWARD, "Next level",
-                                     nullptr, CoinsLine::Shown, "TutorialWinScreenSunRays"});
+  ends.winScreen.screen = &win.popup;
+  const auto tutorialWin = AttachPopup<OneBtnPopup>(
+      BuildWinFrame(layer,
+                    {"TutorialWinScreen", GenericPopTypeEnum::REWARD, "Next level", nullptr,
+                     CoinsLine::Shown, "TutorialWinScreenSunRays"},
+                    ends.tutorialWinScreen));
   ui.tutorialWinScreen = &tutorialWin.popup;
   ui.tutorialWinScreenSunRays = tutorialWin.frame.sunRays;
+  ends.tutorialWinScreen.screen = &tutorialWin.popup;
   const auto energy = MakePopup<TwoBtnPopup>(layer, {"TwoBtnPopUp", GenericPopTypeEnum::PUNISHMENT,
                                                      "Pay", "Watch ad", CoinsLine::Hidden, nullptr,
                                                      ButtonKind::Primary, ButtonKind::Reward});
   ui.twoBtnPopUp = &energy.popup;
   BuildEnergyExtras(ui, energy.frame);
-  ui.punishmentPopup =
-      &MakePopup<TwoBtnPopup>(layer, {"PunishmentPopup", GenericPopTypeEnum::PUNISHMENT, "Accept",
-                                      "Skip: watch ad", CoinsLine::Hidden, nullptr,
-                                      ButtonKind::Danger, ButtonKind::Reward})
-           .popup;
+  const auto penalty = MakePopup<TwoBtnPopup>(
+      layer, {"PunishmentPopup", GenericPopTypeEnum::PUNISHMENT, "Accept", "Skip: watch ad",
+              CoinsLine::Hidden, nullptr, ButtonKind::Danger, ButtonKind::Reward});
+  ui.punishmentPopup = &penalty.popup;
+  BuildGameOverDetails(ends, penalty.frame);
   BuildKeyFoundPanel(r, layer);
   BuildHintPopup(r, hud.hintPopupButton, layer);
   BuildStore(r, hud.storeButton, layer);

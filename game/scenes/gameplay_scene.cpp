@@ -6,6 +6,7 @@
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/store_panel_controller.hpp"
+#include "game/scenery/board_framing.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/splash_scene.hpp"
@@ -95,10 +96,12 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
 
   const gameplay::Roots roots{engine, content, controller, ui, energy};
   const gameplay::BoardParts board = gameplay::BuildBoard(roots);
-  gameplay::BuildCameras(roots, board);
+  const gameplay::CameraParts cameras = gameplay::BuildCameras(roots, board);
   const gameplay::SceneryParts scenery = gameplay::BuildScenery(roots, board);
   const gameplay::HudParts hud = gameplay::BuildHud(roots, board, scenery);
   gameplay::BuildPopups(roots, hud);
+  cameras.framing.top = hud.topBars;
+  cameras.framing.bottom = hud.bottomBars;
 }
 
 void RegisterGamePlayScene(engine::Engine& engine, std::shared_ptr<const GameContent> content) {

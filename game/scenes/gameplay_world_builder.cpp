@@ -7,6 +7,8 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/scenery/board_framing.hpp"
+#include "game/scenery/camera_shake.hpp"
 #include "game/scenery/explode_ice.hpp"
 #include "game/scenery/face_travel.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
@@ -20,8 +22,8 @@ namespace game::gameplay {
 
 namespace {
 
-// The environment camera looks down on the whole ring from in front of the start tile; the
-// die at the centre shows in the middle of the screen, clear of the display bars.
+// The environment camera looks down on the whole ring from in front of the start tile; its
+// place is the board framing's, so the ring fills the room between the display bars.
 constexpr engine::vec3 kEnvironmentCameraPosition{0.0f, 24.0f, 17.0f};
 constexpr engine::vec3 kBoardCentre{0.0f, 0.0f, 1.0f};
 constexpr engine::vec3 kPlayerCameraOffset{0.0f, 5.0f, 6.5f};
@@ -95,7 +97,7 @@ void BuildBird(engine::SceneObject& root, const char* name, std::vector<engine::
 
 } // namespace
 
-void BuildCameras(const Roots& r, const BoardParts& board) {
+CameraParts BuildCameras(const Roots& r, const BoardParts& board) {
   engine::SceneObject& main = r.engine.CreateObject("Main Camera");
   main.localPosition = kEnvironmentCameraPosition;
   main.localRotation = LookRotation(kEnvironmentCameraPosition, kBoardCentre);
@@ -103,18 +105,18 @@ void BuildCameras(const Roots& r, const BoardParts& board) {
   camera.isMain = true;
   auto& brain = main.AddComponent<engine::CameraBrain>();
   brain.blendTime = r.content.tuning.cameraBlendTime;
+  main.AddComponent<CameraShake>(); // after the brain: it shakes where the brain put the camera
 
   engine::SceneObject& rig = r.engine.CreateObject("VirtualCameras");
-  engine::SceneObject& centre = rig.CreateChild("BoardCentre");
-  centre.localPosition = kBoardCentre;
   engine::SceneObject& piece = board.player.gameObject();
   engine::VirtualCamera& playerCamera =
       PieceCamera(rig, "PlayerCamera", piece, kPlayerCameraOffset);
+  // It keeps this direction; the board framing finds its place on every screen shape.
   engine::SceneObject& environment = rig.CreateChild("EnvironmentCamera");
   environment.localPosition = kEnvironmentCameraPosition;
+  environment.localRotation = LookRotation(kEnvironmentCameraPosition, kBoardCentre);
   auto& environmentCamera = environment.AddComponent<engine::VirtualCamera>();
   environmentCamera.priority = kEnvironmentCameraPriority;
-  environmentCamera.lookAt = &centre;
   engine::VirtualCamera& levelTwo =
       PieceCamera(rig, "LevelTwoPlayerCam", piece, kLevelTwoPlayerCameraOffset);
   levelTwo.gameObject().SetActive(false); // levels 4 to 6 switch it on
@@ -128,9 +130,17 @@ void BuildCameras(const Roots& r, const BoardParts& board) {
   settings.horizontalFoV = r.content.tuning.horizontalFoV;
   settings._camera = &environmentCamera;
 
+  auto& framing = managerObject.AddComponent<BoardFraming>(); // after the lens is set
+  framing.camera = &environmentCamera;
+  framing.levels = r.controller.levels;
+  framing.die = &board.dicePlatform; // the die rests on it; a rising die does not move the view
+  framing.dieHalfSize = engine::vec3(0.5f * r.content.tuning.diceSize);
+  framing.tileHalfSize = 0.5f * kTileSize;
+
   r.controller.cameraManager = &manager;
   r.controller.cameraSettings = &settings;
   r.ui.mainCam = &camera;
+  return {framing};
 }
 
 SceneryParts BuildScenery(const Roots& r, const BoardParts& board) {

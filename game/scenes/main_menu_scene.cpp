@@ -1,7 +1,10 @@
 #include "game/scenes/main_menu_scene.hpp"
 
+#include <utility>
+
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
+#include "game/frontend/game_ending.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"
 #include "game/frontend/menu_shop.hpp"
 #include "game/frontend/wallet_display.hpp"
@@ -9,6 +12,8 @@
 #include "game/scenes/menu_backdrop_builder.hpp"
 #include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
+#include "game/ui/counter_flight.hpp"
+#include "game/ui/setting_toggle.hpp"
 
 namespace game {
 
@@ -23,9 +28,26 @@ namespace type = style::type;
 // shop's copy has names of its own.
 enum class WalletOf { MainScreen, Shop };
 
+// Stars and coins bought in the shop fly from the row into the shop's wallet, on a layer of
+// their own above the screens.
+CounterFlight& AddFlight(engine::Text& label, engine::SceneObject& flights, const char* icon) {
+  auto& flight = label.gameObject().AddComponent<CounterFlight>();
+  flight.label = &label;
+  flight.target = &label.gameObject();
+  for (int i = 0; i < 8; ++i) {
+    engine::Image& image = widgets::Image(
+        flights, label.gameObject().name() + "Flying" + std::to_string(i), {.size = {80, 80}},
+        style::ColorOf(style::IconKind::Treasure), widgets::Presses::PassThrough);
+    image.sprite = scene_art::SpriteNamed(icon);
+    image.gameObject().SetActive(false);
+    flight.icons.push_back(&image.gameObject());
+  }
+  return flight;
+}
+
 // Coins and stars side by side, on a panel of `kind`; the display keeps them up to date.
 void BuildWallet(engine::SceneObject& parent, const char* name, engine::vec2 offset, WalletOf owner,
-                 PanelKind kind) {
+                 PanelKind kind, engine::SceneObject* flights = nullptr) {
   const bool lookedUp = owner == WalletOf::MainScreen;
   engine::SceneObject& panel = widgets::Panel(parent, name, {.size = {860, 120}, .offset = offset},
                                               kind, widgets::Presses::PassThrough)
@@ -45,6 +67,10 @@ void BuildWallet(engine::SceneObject& parent, const char* name, engine::vec2 off
                  type::kLabel, kind);
   auto& stars = widgets::Label(panel, lookedUp ? kWalletStarsName : "ShopStars", "0",
                                {.size = {200, 100}, .offset = {350, 0}}, type::kNumber, kind);
+  if (flights != nullptr) {
+    AddFlight(coins, *flights, "coin");
+    AddFlight(stars, *flights, "star");
+  }
   auto& display = panel.AddComponent<WalletDisplay>();
   display.coinsText = &coins;
   display.starsText = &stars;
@@ -96,24 +122,36 @@ struct SettingScreenParts {
 SettingScreenParts BuildSettingScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kSettingScreenName);
   widgets::Backdrop(screen, "SettingBackdrop", PanelKind::Dim);
-  engine::SceneObject& panel = widgets::Panel(screen, "SettingPanel", {.size = {860, 800}},
+  engine::SceneObject& panel = widgets::Panel(screen, "SettingPanel", {.size = {860, 1100}},
                                               PanelKind::Paper, widgets::Presses::Take)
                                    .gameObject();
   widgets::Label(panel, "SettingTitle", style::words::kSettings,
-                 {.size = {600, 100}, .offset = {0, 320}}, type::kHeading, PanelKind::Paper);
+                 {.size = {600, 100}, .offset = {0, 460}}, type::kHeading, PanelKind::Paper);
   widgets::Label(panel, "VolumeCaption", style::words::kSoundVolume,
-                 {.size = {600, 70}, .offset = {0, 210}}, type::kLabel, PanelKind::Paper);
+                 {.size = {600, 70}, .offset = {0, 350}}, type::kLabel, PanelKind::Paper);
   engine::Slider& volume =
-      widgets::Slider(panel, kVolumeSliderName, {.size = {640, 60}, .offset = {0, 130}});
+      widgets::Slider(panel, kVolumeSliderName, {.size = {640, 60}, .offset = {0, 270}});
   widgets::Label(panel, "MusicCaption", style::words::kMusicVolume,
-                 {.size = {600, 70}, .offset = {0, -10}}, type::kLabel, PanelKind::Paper);
+                 {.size = {600, 70}, .offset = {0, 140}}, type::kLabel, PanelKind::Paper);
   engine::Slider& music =
-      widgets::Slider(panel, kMusicSliderName, {.size = {640, 60}, .offset = {0, -90}});
+      widgets::Slider(panel, kMusicSliderName, {.size = {640, 60}, .offset = {0, 60}});
   VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
+  for (const auto& [setting, y] : {std::pair{MotionSetting::ReduceMotion, -90.0f},
+                                   std::pair{MotionSetting::Vibration, -220.0f}}) {
+    engine::Button& b = widgets::Button(
+        panel,
+        setting == MotionSetting::ReduceMotion ? kReduceMotionToggleName : kVibrationToggleName,
+        ToggleCaption(setting, false), {.size = {700, 110}, .offset = {0, y}},
+        ButtonKind::Secondary);
+    auto& toggle = b.gameObject().AddComponent<SettingToggle>();
+    toggle.setting = setting;
+    toggle.button = &b;
+    toggle.caption = widgets::CaptionOf(b);
+  }
   engine::Button& close =
       widgets::Button(panel, kSettingCloseButtonName, kClose,
-                      {.size = {360, 120}, .offset = {0, -300}}, ButtonKind::Secondary);
+                      {.size = {360, 120}, .offset = {0, -430}}, ButtonKind::Secondary);
   widgets::MarkSafeChoice(close, widgets::AlsoEnter::Yes);
   screen.SetActive(false);
   return {screen, close, volume, music};
@@ -143,7 +181,7 @@ struct ShopScreenParts {
 };
 
 // The same store as the game-play one: its title, the wallet and the star packages on paper.
-ShopScreenParts BuildShopScreen(engine::SceneObject& canvas) {
+ShopScreenParts BuildShopScreen(engine::SceneObject& canvas, engine::SceneObject& flights) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kShopScreenName);
   widgets::Backdrop(screen, "ShopBackdrop", PanelKind::Dim);
   engine::SceneObject& panel = widgets::Panel(screen, "ShopPanel", {.size = {980, 1640}},
@@ -151,16 +189,22 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas) {
                                    .gameObject();
   widgets::Label(panel, "ShopTitle", style::words::kStore, {.size = {800, 100}, .offset = {0, 720}},
                  type::kHeading, PanelKind::Paper);
-  BuildWallet(panel, "ShopWallet", {0, 590}, WalletOf::Shop, PanelKind::Bar);
+  BuildWallet(panel, "ShopWallet", {0, 590}, WalletOf::Shop, PanelKind::Bar, &flights);
+  CounterFlight* stars = panel.FindDescendant("ShopStars")->GetComponent<CounterFlight>();
   widgets::Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 470}},
                  type::kLabel, PanelKind::Paper);
   auto& shop = screen.AddComponent<MenuShop>();
   const RowLayout rows = RowsDown(350.0f, -450.0f, kStarPackages.size(), 165.0f, 140.0f);
   float y = 350.0f;
   for (const StarPackage& package : kStarPackages) {
-    widgets::Button(panel, StarPackageButtonName(package), StarPackageCaption(package),
-                    {.size = {760, rows.height}, .offset = {0, y}}, ButtonKind::Primary)
-        .onClick.AddPersistentListener([&shop, &package] { shop.BuyStarPackage(package); });
+    engine::Button& row =
+        widgets::Button(panel, StarPackageButtonName(package), StarPackageCaption(package),
+                        {.size = {760, rows.height}, .offset = {0, y}}, ButtonKind::Primary);
+    // The press comes before the wallet display's update in the same frame, which flies it.
+    row.onClick.AddPersistentListener([&shop, &package, &row, stars] {
+      stars->FlyNextFrom(row.gameObject());
+      shop.BuyStarPackage(package);
+    });
     y -= rows.step;
   }
   engine::Button& close =
@@ -170,6 +214,30 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas) {
   BuildNotice(screen, shop);
   screen.SetActive(false);
   return {screen, close};
+}
+
+// After the last level: the totals over the menu, until the player goes on to it.
+void BuildEndingScreen(engine::SceneObject& canvas, const GameEnding& ending) {
+  engine::SceneObject& screen = widgets::Stretched(canvas, kEndingScreenName);
+  widgets::Backdrop(screen, "EndingDim", PanelKind::Dim);
+  engine::SceneObject& panel = widgets::Panel(screen, "EndingPanel", {.size = {900, 1100}},
+                                              PanelKind::Paper, widgets::Presses::Take)
+                                   .gameObject();
+  widgets::Label(panel, "EndingTitle", "THE END", {.size = {820, 160}, .offset = {0, 400}},
+                 type::kTitle, PanelKind::Paper);
+  widgets::Label(panel, "EndingHeadline", EndingHeadline(ending.levelsWon),
+                 {.size = {820, 100}, .offset = {0, 250}}, type::kNumber, PanelKind::Paper);
+  widgets::Label(panel, "EndingCoins", "Coins: " + std::to_string(ending.coins),
+                 {.size = {820, 90}, .offset = {0, 80}}, type::kHeading, PanelKind::Paper);
+  widgets::Label(panel, "EndingStars", "Stars: " + std::to_string(ending.stars),
+                 {.size = {820, 90}, .offset = {0, -30}}, type::kHeading, PanelKind::Paper);
+  widgets::Label(panel, "EndingThanks", "Thank you for playing Tavlon.",
+                 {.size = {820, 80}, .offset = {0, -170}}, type::kLabel, PanelKind::Paper);
+  engine::Button& close =
+      widgets::Button(panel, kEndingCloseButtonName, "Back to menu",
+                      {.size = {560, 150}, .offset = {0, -400}}, ButtonKind::Primary);
+  close.onClick.AddPersistentListener([&screen] { screen.SetActive(false); });
+  widgets::MarkSafeChoice(close);
 }
 
 } // namespace
@@ -194,9 +262,12 @@ void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settin
   menu.settingCloseBtn = &setting.close;
   sound.volumeSlider = &setting.volume;
   sound.musicSlider = &setting.music;
-  const ShopScreenParts shop = BuildShopScreen(canvas);
+  engine::SceneObject& flights = widgets::Canvas(engine, "MenuFlightCanvas", 5);
+  const ShopScreenParts shop = BuildShopScreen(canvas, flights);
   menu.shopScreen = &shop.screen;
   menu.shopCloseBtn = &shop.close;
+  if (const GameEnding* ending = GameEnding::Take(engine))
+    BuildEndingScreen(canvas, *ending);
 }
 
 } // namespace game

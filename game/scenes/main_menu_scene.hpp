@@ -21,6 +21,10 @@ inline constexpr const char* kWalletCoinsName = "WalletCoins";
 inline constexpr const char* kWalletStarsName = "WalletStars";
 inline constexpr const char* kNotEnoughCoinsNoticeName = "NotEnoughCoinsNotice";
 inline constexpr const char* kNoticeOkButtonName = "NoticeOkButton";
+inline constexpr const char* kEndingScreenName = "EndingScreen";
+inline constexpr const char* kReduceMotionToggleName = "ReduceMotionToggle";
+inline constexpr const char* kVibrationToggleName = "VibrationToggle";
+inline constexpr const char* kEndingCloseButtonName = "EndingCloseButton";
 void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& settings);
 
 } // namespace game

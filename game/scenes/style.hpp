@@ -28,6 +28,7 @@ inline constexpr vec4 kLight{1.0f, 1.0f, 1.0f, 1.0f};         // text on dark fa
 inline constexpr vec4 kMutedLight{0.80f, 0.84f, 0.92f, 1.0f}; // secondary words on dark
 inline constexpr vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};        // stars, coins, keys, rays
 inline constexpr vec4 kCoinInk{0.55f, 0.33f, 0.02f, 1.0f};    // a coin amount on paper
+inline constexpr vec4 kWarningInk{0.62f, 0.10f, 0.08f, 1.0f}; // what a choice gives up
 inline constexpr vec4 kEnergy{0.30f, 0.85f, 0.95f, 1.0f};     // energy cells
 inline constexpr vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};           // behind a modal screen
 inline constexpr vec4 kDeepDim{0.0f, 0.0f, 0.0f, 0.75f};      // around what a lesson points at

@@ -15,6 +15,9 @@
 
 namespace game {
 
+class CounterFlight;
+class LevelEndScreens;
+
 // What the one-button pop-up says when the key's flight ends on level 1.
 inline constexpr std::string_view kGotTheKeyMessage = "You got the key";
 
@@ -45,7 +48,8 @@ public:
   engine::Camera* mainCam = nullptr;
   engine::SceneObject* defaultPos = nullptr;
   engine::SceneObject* targetPopUp = nullptr;
-  bool test = false; // the pop-up fly-in runs while true
+  LevelEndScreens* levelEnd = nullptr; // the dress of the win screens and of game over
+  bool test = false;                   // the pop-up fly-in runs while true
 
   // ---- display blocks and labels ----
   UIText* diceNumberBlock = nullptr;
@@ -53,6 +57,9 @@ public:
   engine::Text* diceNumberText = nullptr;
   engine::Text* starNum = nullptr;
   engine::Text* coinsNum = nullptr;
+  engine::Text* levelTitle = nullptr;      // "Level 3 · Hillside"
+  engine::SceneObject* coinIcon = nullptr; // where flying coins land
+  CounterFlight* energyFlight = nullptr;   // energy flying into the bar
   engine::Canvas* dicePointingCanvas = nullptr;
   ObjectiveHandler* objectiveTexts = nullptr;
   engine::Text* starInvestCount = nullptr;

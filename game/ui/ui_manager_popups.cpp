@@ -9,6 +9,7 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
+#include "game/ui/level_end_screens.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -46,6 +47,9 @@ void UiManager::EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTy
     return;
   }
   engine::SceneObject& window = popUp->gameObject();
+  // The penalty pop-up wears the game-over dress only for game over, which puts it on after.
+  if (popUp == punishmentPopup && levelEnd != nullptr)
+    levelEnd->HideGameOver();
 
   // 1. The title kind is stored first: the picture follows when the pop-up becomes active.
   auto* generic = window.GetComponent<GenericPopUp>();

@@ -11,8 +11,10 @@
 #include <thread>
 
 #include "engine/core/engine.hpp"
+#include "platform/glfw/device_haptics.hpp"
 #include "platform/glfw/glfw_error.hpp"
 #include "platform/glfw/key_shortcuts.hpp"
+#include "platform/glfw/page_safe_area.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -45,7 +47,9 @@ void FitToScreen(int& width, int& height) {
 
 } // namespace
 
-GameWindow::GameWindow(engine::Engine& engine) : engine_(engine) {}
+GameWindow::GameWindow(engine::Engine& engine) : engine_(engine) {
+  engine_.haptics.SetDevice(MakeDeviceHaptics());
+}
 
 GameWindow::~GameWindow() {
   if (engine_.renderer == renderer_.get())
@@ -117,6 +121,7 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
   glfwSetKeyCallback(window_, OnKey);
   glfwSetWindowFocusCallback(window_, OnFocus);
 
+  simulatedSafeArea_ = options.safeArea;
   renderer_ = std::make_unique<gl::GlRenderer>(engine_.log);
   if (!renderer_->Init(options.renderer, glyphs.get(), error))
     return false;
@@ -146,6 +151,15 @@ bool GameWindow::SyncScreenSize() {
     return false;
   engine_.screenWidth = width;
   engine_.screenHeight = height;
+  const engine::ScreenInsets insets = simulatedSafeArea_.value_or(PageSafeArea(width, height));
+  if (!(insets == engine_.safeAreaInsets)) {
+    engine_.safeAreaInsets = insets;
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "window: safe area insets %d,%d,%d,%d (left, top, right, bottom) of %dx%d",
+                  insets.left, insets.top, insets.right, insets.bottom, width, height);
+    engine_.log.Info(line);
+  }
   return true;
 }
 

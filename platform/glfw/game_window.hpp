@@ -7,9 +7,11 @@
 // the 3D scene is drawn at a lower resolution (resolution_scale.hpp; --verbose logs each change).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/math.hpp"
+#include "engine/ui/safe_area.hpp"
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/gl/resolution_scale.hpp"
 #include "platform/glfw/frame_pacer.hpp"
@@ -27,6 +29,9 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Tavlon";
   gl::RendererOptions renderer;
+  // Insets to simulate (a notch, rounded corners), in framebuffer pixels; without them the
+  // browser's page reports its own and a desktop window has none.
+  std::optional<engine::ScreenInsets> safeArea;
 };
 
 class GameWindow {
@@ -72,6 +77,7 @@ private:
   bool pointerDown_ = false;
   double lastFrameStart_ = -1.0;
   bool firstFrameDrawn_ = false;
+  std::optional<engine::ScreenInsets> simulatedSafeArea_;
 };
 
 } // namespace platform::glfw

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/prefs/file_preference_store.hpp"
+#include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/scenes/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
@@ -21,6 +22,8 @@ namespace {
 
 struct Launch {
   game::AutoplayResult result;
+  std::string endingHeadline; // what the menu's ending screen says, or empty without one
+  std::string endingCoins;
   std::vector<game::TranscriptEvent> events;
   std::vector<std::string> lines;
 
@@ -84,6 +87,12 @@ Launch Play(const std::filesystem::path& prefs, std::uint64_t seed,
   });
   EXPECT_EQ(h.engine().scenes.activeSceneName(),
             pauseAt ? game::kGamePlayScene : game::kMainMenuScene);
+  auto text = [&h](const char* name) {
+    const engine::SceneObject* o = h.Find(name);
+    return o && o->activeInHierarchy() ? o->GetComponent<engine::Text>()->text() : std::string();
+  };
+  run.endingHeadline = text("EndingHeadline");
+  run.endingCoins = text("EndingCoins");
   return run;
 }
 
@@ -104,6 +113,9 @@ TEST(Autoplay, PlaysEveryLevelAndASecondLaunchSkipsTheConsent) {
   EXPECT_EQ(first.result.stars, first.Net("stars"));
   EXPECT_GE(first.result.stars, 0);
   EXPECT_EQ(first.result.level, levels - 1); // the menu follows the last level: index kept
+  // ...and opens on the ending with the totals.
+  EXPECT_EQ(first.endingHeadline, "You cleared all 6 levels!");
+  EXPECT_EQ(first.endingCoins, "Coins: " + std::to_string(first.result.coins));
   EXPECT_EQ(game::WalletLine(first.result), "coins=" + std::to_string(first.result.coins) +
                                                 " stars=" + std::to_string(first.result.stars) +
                                                 " level=5");

@@ -27,6 +27,7 @@ TEST(OffscreenRenderer, NeedsTheWindowBackends) {
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/autoplay/autoplay_session.hpp"
+#include "game/board/game_controller.hpp"
 #include "game/scenes/level_content.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
@@ -288,8 +289,8 @@ TEST_P(ScreenShapes, MainMenuShowsTheLogoALivingBoardAndItsCardBelow) {
       << "the board behind the menu moves";
 }
 
-// The game-play display in its colours: opaque bars, the objective band, the energy count in
-// light words and the hint button in its reward colour.
+// The game-play display in its colours: the opaque footer, the energy count in light words and
+// the hint button in its reward colour.
 TEST_P(ScreenShapes, GamePlayDisplayShowsItsBarsAndTheEnergyCount) {
   testing_support::GamePlayOptions options;
   options.levelIndex = 3;
@@ -303,7 +304,6 @@ TEST_P(ScreenShapes, GamePlayDisplayShowsItsBarsAndTheEnergyCount) {
   const Picture p = camera.Shoot(f.engine());
   ExpectNotBlank(p);
   ExpectDrawnWhereLaidOut(p, *f.ui()->footer);
-  ExpectDrawnWhereLaidOut(p, f.harness().Get("ObjectivePanel"));
   ExpectDrawnWhereLaidOut(p, f.ui()->hintBtnWithAd->gameObject());
   EXPECT_GT(BrightestIn(p, f.harness().Get("EnergyCount")), 200.0f) << "the count is drawn";
 }
@@ -389,7 +389,101 @@ TEST_P(ScreenShapes, ObjectivePopUpDimsTheHeaderAndTheCorners) {
   }
 }
 
+// A level of four tiles (start, key, door, clue) as level 4: the key on the first roll, the door
+// on the second, and the win screen open. A ground of lava on tile 1 instead of the key makes it
+// a game over.
+testing_support::GamePlayOptions LevelFourOn(Size size, std::vector<game::TileContent> tiles) {
+  using F = testing_support::GamePlayFixture;
+  game::LevelContent level = F::MakeLevel(std::move(tiles));
+  level.name = "Canyon";
+  testing_support::GamePlayOptions options;
+  options.content = F::ContentWithLevel(std::move(level), 3);
+  options.levelIndex = 3;
+  options.harness.screenWidth = size.width;
+  options.harness.screenHeight = size.height;
+  return options;
+}
+
+TEST_P(ScreenShapes, LevelCompleteScreenShowsNextLevelFirstAndEnterPressesIt) {
+  using F = testing_support::GamePlayFixture;
+  F f(LevelFourOn(GetParam(),
+                  {F::TileOf(game::TileType::START_TILE), F::TileOf(game::TileType::KEY),
+                   F::TileOf(game::TileType::EXITDOOR), F::Clue("Nothing here.")}));
+  Shooter camera;
+  OPEN_OR_SKIP(camera, f.engine(), GetParam());
+  ASSERT_TRUE(f.StepToObjectiveAndClose() && f.RollAndWalk(1) && f.StepUntilIdle() &&
+              f.RollAndWalk(1) && f.StepUntilOpen(f.ui()->winScreen, 5.0))
+      << f.lastError();
+  f.harness().StepSeconds(1.5); // the burst settles
+  game::TwoBtnPopup& win = *f.ui()->winScreen;
+  const Picture p = camera.Shoot(f.engine());
+  ExpectNotBlank(p);
+  ExpectDrawnWhereLaidOut(p, *win.gameObject().FindChild("Panel"));
+  ExpectDrawnWhereLaidOut(p, win.btnTwo->gameObject());
+  ExpectDrawnWhereLaidOut(p, win.btnOne->gameObject());
+  EXPECT_EQ(platform::glfw::FirstPopupButton(f.engine()), win.btnTwo)
+      << "Enter goes on to the next level; Play again is never the default";
+  ASSERT_TRUE(platform::glfw::PressFirstPopupButton(f.engine()));
+  f.harness().Step();
+  EXPECT_TRUE(f.controller()->isLevelFinished_Ad) << "Next level asked for its interstitial";
+  EXPECT_EQ(f.engine().prefs().GetInt("Coins"), 0) << "nothing paid before the advertisement";
+}
+
+TEST_P(ScreenShapes, GameOverShowsWhatHappenedOnItsPanel) {
+  using F = testing_support::GamePlayFixture;
+  F f(LevelFourOn(GetParam(),
+                  {F::TileOf(game::TileType::START_TILE),
+                   F::Punishment(game::PunishmentType::GAME_OVER, game::TextureType::LAVA),
+                   F::TileOf(game::TileType::KEY), F::TileOf(game::TileType::EXITDOOR)}));
+  Shooter camera;
+  OPEN_OR_SKIP(camera, f.engine(), GetParam());
+  ASSERT_TRUE(f.StepToObjectiveAndClose() && f.RollAndWalk(1) &&
+              f.StepUntilOpen(f.ui()->punishmentPopup, 5.0))
+      << f.lastError();
+  f.harness().StepSeconds(1.5); // the panel's fly-in
+  game::TwoBtnPopup& penalty = *f.ui()->punishmentPopup;
+  const Picture p = camera.Shoot(f.engine());
+  ExpectNotBlank(p);
+  ExpectDrawnWhereLaidOut(p, *penalty.gameObject().FindChild("Panel"));
+  ExpectDrawnWhereLaidOut(p, penalty.btnOne->gameObject());
+  EXPECT_TRUE(f.harness().Get("GameOverDetails").activeInHierarchy());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, testing::ValuesIn(kShapes), ShapeName);
+
+// The bot plays a game of one level (the first of the levels file) to its end: the menu opens
+// on the ending, drawn where it is laid out.
+TEST(OffscreenRenderer, TheEndingAfterTheLastLevelShowsTheTotals) {
+  const Size size{540, 960};
+  testing_support::HarnessOptions options;
+  options.screenWidth = size.width;
+  options.screenHeight = size.height;
+  testing_support::GameHarness h(std::move(options));
+  h.engine().log.SetEchoToStderr(false);
+  Shooter camera;
+  OPEN_OR_SKIP(camera, h.engine(), size);
+  game::GameContent content = testing_support::GamePlayFixture::AssetContent();
+  content.levels.resize(1);
+  services::ServiceSettings settings;
+  settings.eventsInMemoryOnly = true;
+  settings.adNetwork = game::FastAdNetwork(settings.adNetwork);
+  game::PrepareUnattendedGame(h.engine(), settings, content,
+                              game::FrontEndSettingsFrom(content.tuning, h.engine().log));
+  game::AutoplayOptions autoplay;
+  autoplay.frameTime = h.frameTime();
+  const game::AutoplayResult run = game::RunAutoplay(h.engine(), autoplay, nullptr);
+  ASSERT_TRUE(run.completed) << run.failure;
+  h.StepSeconds(0.5);
+  const Picture p = camera.Shoot(h.engine());
+  ExpectNotBlank(p);
+  ExpectDrawnWhereLaidOut(p, h.Get("EndingPanel"));
+  ExpectDrawnWhereLaidOut(p, h.Get(game::kEndingCloseButtonName));
+  EXPECT_EQ(h.Get("EndingCoins").GetComponent<engine::Text>()->text(),
+            "Coins: " + std::to_string(run.coins));
+  ASSERT_TRUE(h.Click(*h.Get(game::kEndingCloseButtonName).GetComponent<engine::Button>()));
+  h.Step();
+  EXPECT_FALSE(h.Get(game::kEndingScreenName).activeSelf()) << "the menu is next";
+}
 
 // A board pixel seen through a pop-up's dim backdrop: dark, yet of a colour (red, green, the
 // sand of the island) where the sea is blue and the panel's paper is light and nearly grey.

@@ -14,6 +14,7 @@ GameHarness::GameHarness(HarnessOptions options) : frameTime_(options.frameTime)
   cfg.prefs = std::move(options.prefs);
   cfg.screenWidth = options.screenWidth;
   cfg.screenHeight = options.screenHeight;
+  cfg.safeAreaInsets = options.safeAreaInsets;
   engine_ = std::make_unique<engine::Engine>(std::move(cfg));
   engine_->log.SetEchoToStderr(false);
   // Tests never start a browser: what would open is logged instead.

@@ -20,6 +20,7 @@ struct HarnessOptions {
   double frameTime = 1.0 / 45.0;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  engine::ScreenInsets safeAreaInsets;            // a notch, rounded corners
   std::unique_ptr<engine::PreferenceStore> prefs; // in-memory when empty
 };
 

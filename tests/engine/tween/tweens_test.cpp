@@ -399,3 +399,25 @@ TEST(Tweens, TweensDieWithTheirTargetsAtASceneLoad) {
 }
 
 } // namespace
+
+// ---- a value of a component ----
+
+struct Counter : engine::Component {
+  float shown = 0.0f;
+};
+
+TEST(Tweens, ValueTweenMovesAComponentsFloatAndDiesWithItsOwner) {
+  QuietEngine e;
+  auto& o = e.CreateObject("counter");
+  Counter& c = o.AddComponent<Counter>();
+  c.shown = 100.0f;
+  e.tweens.Value(o, c.shown, 200.0f, 1.0f).SetEase(engine::Ease::Linear);
+  e.Step(0.25);
+  EXPECT_NEAR(c.shown, 125.0f, 1e-3f) << "read from where it stood when it began";
+  e.Step(0.25);
+  EXPECT_NEAR(c.shown, 150.0f, 1e-3f);
+  EXPECT_EQ(o.localPosition, vec3(0.0f)) << "the object itself does not move";
+  e.Destroy(o);
+  e.Step(0.25);
+  EXPECT_EQ(e.tweens.activeCount(), 0u) << "the value went with its owner; nothing writes it";
+}

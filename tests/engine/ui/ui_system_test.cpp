@@ -62,34 +62,107 @@ struct UiWorld {
 
 // ---- layout ----
 
-TEST(UiSystem, RootCanvasMapsTheReferenceLayoutOntoAnyScreen) {
+// The reference column fits the safe area whole: the short side sets the scale on a phone
+// taller than 9:16, the height on anything squarer. Elements anchor to the safe area's edges;
+// a stretched one reaches on to the screen's edges while what it holds stays in the safe area.
+TEST(UiSystem, RootCanvasFitsTheReferenceColumnInTheSafeArea) {
   struct Case {
     int w;
     int h;
+    engine::ScreenInsets insets;
+    float scale;
   };
-  for (const Case c : {Case{1080, 1920}, Case{540, 960}, Case{1080, 2400}, Case{1440, 1080}}) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+  const Case cases[] = {
+      {1080, 1920, {}, 1.0f},
+      {540, 960, {}, 0.5f},
+      {1080, 2400, {}, 1.0f},                        // tall: the width sets it
+      {1440, 3120, {0, 140, 0, 60}, 1440 / 1080.0f}, // a notch and a gesture bar
+      {1440, 1080, {}, 1080 / 1920.0f},              // landscape: the height sets it
+      {2400, 1080, {120, 0, 90, 40}, 1040 / 1920.0f},
+      {1536, 2048, {}, 2048 / 1920.0f}, // 3:4 tablet: the height
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.w << "x" << c.h << " insets " << c.insets.left << "," << c.insets.top << ","
+                 << c.insets.right << "," << c.insets.bottom);
     engine::EngineConfig cfg;
     cfg.screenWidth = c.w;
     cfg.screenHeight = c.h;
+    cfg.safeAreaInsets = c.insets;
     UiWorld w(std::move(cfg));
     auto& canvas = w.Canvas("canvas");
     // 100 x 100 in the top right corner, 50 in from either edge to its centre.
     auto& corner = w.Element(canvas, "corner", {0.5f, 0.5f}, {-50, -50}, {100, 100});
     auto& fill = w.Element(canvas, "fill", {0, 0}, {0, 0}, {1, 1});
     fill.GetComponent<engine::RectTransform>()->stretch = true;
+    auto& held = w.Element(fill, "held", {-0.5f, -0.5f}, {50, 50}, {100, 100});
     w.e.Step(kFrame);
-    const float s = std::sqrt(c.w / 1080.0f * (c.h / 1920.0f));
+    const float s = c.scale;
     EXPECT_NEAR(w.e.ui.scaleFactor(), s, 1e-4f);
+    const float right = static_cast<float>(c.w - c.insets.right);
+    const float top = static_cast<float>(c.h - c.insets.top);
     const vec2 centre = w.CentreOf(corner);
-    EXPECT_NEAR(centre.x, c.w - 50 * s, 0.01f);
-    EXPECT_NEAR(centre.y, c.h - 50 * s, 0.01f);
+    EXPECT_NEAR(centre.x, right - 50 * s, 0.01f);
+    EXPECT_NEAR(centre.y, top - 50 * s, 0.01f);
     EXPECT_NEAR(corner.GetComponent<engine::RectTransform>()->ScreenSize().x, 100 * s, 0.01f);
     const vec2 full = fill.GetComponent<engine::RectTransform>()->ScreenSize();
     EXPECT_NEAR(full.x, static_cast<float>(c.w), 0.01f);
     EXPECT_NEAR(full.y, static_cast<float>(c.h), 0.01f);
-    EXPECT_EQ(w.CentreOf(fill), vec2(c.w / 2.0f, c.h / 2.0f)) << "world position = pixels";
+    const vec2 fillCentre = w.CentreOf(fill);
+    EXPECT_NEAR(fillCentre.x, c.w / 2.0f, 0.01f) << "world position = pixels";
+    EXPECT_NEAR(fillCentre.y, c.h / 2.0f, 0.01f);
+    const vec2 heldCentre = w.CentreOf(held);
+    EXPECT_NEAR(heldCentre.x, c.insets.left + 50 * s, 0.01f) << "held in the safe area";
+    EXPECT_NEAR(heldCentre.y, c.insets.bottom + 50 * s, 0.01f);
   }
+}
+
+// A bar anchored to the top and told to reach the edges covers the notch above it and the
+// corners beside it, not the bottom; laid out again it does not grow any further, and its
+// buttons stay where the safe area puts them.
+TEST(UiSystem, BarReachesOnlyTheEdgesItMeets) {
+  engine::EngineConfig cfg;
+  cfg.screenWidth = 1080;
+  cfg.screenHeight = 2400;
+  cfg.safeAreaInsets = {30, 120, 30, 0};
+  UiWorld w(std::move(cfg));
+  auto& canvas = w.Canvas("canvas");
+  auto& bar = w.Element(canvas, "bar", {0, 0.5f}, {0, -100}, {500, 200});
+  auto* rt = bar.GetComponent<engine::RectTransform>();
+  rt->stretchWidth = true;
+  rt->reachScreenEdges = true;
+  auto& button = w.Element(bar, "button", {0.5f, 0}, {-60, 0}, {100, 100});
+  const float s = 1020.0f / 1080.0f;
+  for (int layout = 0; layout < 3; ++layout) {
+    SCOPED_TRACE(layout);
+    w.e.ui.MarkLayoutDirty();
+    w.e.Step(kFrame);
+    const vec2 size = rt->ScreenSize();
+    const vec2 c = w.CentreOf(bar);
+    EXPECT_NEAR(c.x - size.x / 2, 0.0f, 0.01f);
+    EXPECT_NEAR(c.x + size.x / 2, 1080.0f, 0.01f);
+    EXPECT_NEAR(c.y + size.y / 2, 2400.0f, 0.01f) << "up under the notch";
+    EXPECT_NEAR(c.y - size.y / 2, 2400.0f - 120.0f - 200.0f * s, 0.01f) << "its own height below";
+    const vec2 b = w.CentreOf(button);
+    EXPECT_NEAR(b.x, 1080.0f - 30.0f - 60.0f * s, 0.01f);
+    EXPECT_NEAR(b.y, 2400.0f - 120.0f - 100.0f * s, 0.01f);
+  }
+  w.e.safeAreaInsets = {};
+  w.e.Step(kFrame);
+  EXPECT_NEAR(w.CentreOf(button).y, 2400.0f - 100.0f * (1080.0f / 1080.0f), 0.01f)
+      << "a change of the safe area lays the interface out again";
+}
+
+// Insets that would leave nothing of the screen are scaled back to leave a quarter of it.
+TEST(SafeArea, InsetsThatLeaveTooLittleAreScaledBack) {
+  const engine::ScreenRect fine = engine::SafeAreaOf(1000, 2000, {10, 100, 20, 50});
+  EXPECT_EQ(fine.min, vec2(10, 50));
+  EXPECT_EQ(fine.max, vec2(980, 1900));
+  const engine::ScreenRect wild = engine::SafeAreaOf(1000, 2000, {900, 0, 900, -40});
+  EXPECT_NEAR(wild.Size().x, 250.0f, 0.01f);
+  EXPECT_NEAR(wild.Center().x, 500.0f, 0.01f);
+  EXPECT_EQ(wild.min.y, 0.0f) << "a negative inset counts as none";
+  EXPECT_EQ(wild.max.y, 2000.0f);
 }
 
 TEST(UiSystem, ScreenResizeLaysTheInterfaceOutAgain) {

@@ -41,6 +41,7 @@ TEST(MainMeniUiManager, OpensOnTheMainScreenWithTheWallet) {
   EXPECT_FALSE(f.Shows(game::kShopScreenName));
   EXPECT_EQ(f.h.Get(game::kWalletCoinsName).GetComponent<engine::Text>()->text(), "1250");
   EXPECT_EQ(f.h.Get(game::kWalletStarsName).GetComponent<engine::Text>()->text(), "7");
+  EXPECT_EQ(f.h.Find(game::kEndingScreenName), nullptr) << "only the last level's win ends";
 }
 
 TEST(MainMeniUiManager, ScreenSwapsEachPlayTheClick) {

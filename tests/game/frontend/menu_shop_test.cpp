@@ -42,7 +42,10 @@ TEST(MenuShop, EachPackageCostsItsPriceAtTheThreshold) {
     shop.h.Step();
     EXPECT_EQ(shop.coins(), 0) << p.price;
     EXPECT_EQ(shop.stars(), 2 + p.stars) << p.price;
+    EXPECT_EQ(shop.shown("ShopStars"), "2") << "the stars fly from the row first";
+    shop.h.StepSeconds(1.5);
     EXPECT_EQ(shop.shown("ShopStars"), std::to_string(2 + p.stars)) << p.price;
+    EXPECT_EQ(shop.shown("ShopCoins"), "0") << p.price;
     EXPECT_FALSE(shop.Shows(game::kNotEnoughCoinsNoticeName)) << p.price;
   }
 }
@@ -73,6 +76,8 @@ TEST(MenuShop, StarsStopAtTheLargestTotal) {
   ASSERT_TRUE(shop.h.Click(shop.ButtonNamed(kPackageButtons[4])));
   EXPECT_EQ(shop.stars(), top);
   EXPECT_EQ(shop.coins(), 0);
+  shop.h.StepSeconds(1.5);
+  EXPECT_EQ(shop.shown("ShopStars"), std::to_string(top)) << "the wallet shows it exactly";
 }
 
 TEST(MenuShop, TheMainScreenShowsWhatTheShopLeft) {

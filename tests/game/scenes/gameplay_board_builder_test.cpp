@@ -2,6 +2,7 @@
 // tiles with their used-marker overlays, the piece and the dice islands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "game/board/die_faces.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
+#include "game/board/piece_hop.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
@@ -222,23 +224,35 @@ TEST(GamePlayBoard, TileLabelsShowThePictureOfTheirKindAndAWordWhereOneHelps) {
 }
 
 // The piece's poses follow the parameters the piece itself sets: it hops while it walks.
-TEST(GamePlayBoard, ThePieceHopsWhileItWalksAndBreathesWhileItWaits) {
-  GamePlayFixture f;
+TEST(GamePlayBoard, ThePieceHopsOncePerTileWhileItWalksAndRestsWhileItWaits) {
+  GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
   ASSERT_TRUE(f.StepUntilIdle());
-  const engine::Animator& animator = *f.player()->playerAnimation;
-  engine::PosePlayback playback;
-  float highest = 0.0f;
-  for (double t = 0.0; t < 1.0; t += 0.05)
-    highest = std::max(highest, engine::PoseAt(playback, animator, t)[3][1]);
-  EXPECT_EQ(highest, 0.0f) << "waiting: no hop";
+  const auto& hop = *f.player()->gameObject().GetComponent<game::PieceHop>();
+  EXPECT_EQ(hop.lift(), 0.0f) << "waiting: on the ground";
   f.ForceRoll(3);
   ASSERT_TRUE(f.TapDice()) << f.lastError();
   game::Player* piece = f.player();
   ASSERT_TRUE(f.harness().StepUntil([piece] { return piece->isWalking(); }, 20.0));
-  for (double t = 0.0; t < 1.0; t += 0.05)
-    highest = std::max(highest, engine::PoseAt(playback, animator, t)[3][1]);
-  EXPECT_GT(highest, 0.1f) << "walking: a hop";
+  // Count the hops: each one rises above half the hop's height and comes back down.
+  int hops = 0;
+  bool up = false;
+  const engine::SceneObject& landing = f.tile(3)->gameObject();
+  float lowestTile = 1.0f;
+  ASSERT_TRUE(f.harness().StepUntil(
+      [&] {
+        lowestTile = std::min(lowestTile, landing.localScale.y);
+        if (!up && hop.lift() > 0.5f * hop.height)
+          ++hops;
+        up = up ? hop.lift() > 0.1f * hop.height : hop.lift() > 0.5f * hop.height;
+        return !piece->isWalking();
+      },
+      20.0));
+  EXPECT_EQ(hops, 3) << "one hop for each tile of the walk";
+  EXPECT_EQ(hop.lift(), 0.0f) << "landed";
+  EXPECT_LT(lowestTile, 0.85f) << "the tile it stopped on gave under it";
+  EXPECT_EQ(landing.localScale, engine::vec3(1.0f)) << "and sprang back";
+  EXPECT_EQ(f.tile(2)->gameObject().localScale, engine::vec3(1.0f)) << "a tile passed stays";
 }
 
 } // namespace

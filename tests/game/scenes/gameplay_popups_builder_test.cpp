@@ -167,6 +167,7 @@ TEST_F(GamePlayPopups, StoreButtonsBuyStars) {
     EXPECT_EQ(f.harness().prefs().GetInt("Stars"), c.starsAfter) << c.button;
     EXPECT_EQ(f.harness().prefs().GetInt("Coins"), c.coinsAfter) << c.button;
   }
+  f.harness().StepSeconds(0.5); // the coin counter rolls down to what is left
   EXPECT_EQ(f.ui()->coinsNum->text(), "0");
   // Too few coins: the notice opens over the store and can be pressed.
   ASSERT_TRUE(f.harness().Click(*f.harness().Get("Buy1Star").GetComponent<engine::Button>()));
