@@ -64,7 +64,8 @@ engine::Button& Button(engine::SceneObject& parent, std::string name, std::strin
   image.color = look.face;
   auto& button = o.AddComponent<engine::Button>();
   button.targetGraphic = &image;
-  Label(o, "Label", caption, {.size = rect.size}, style::type::kBody).color = look.caption;
+  Label(o, "Label", caption, {.size = rect.size}, style::CaptionSize(rect.size.y)).color =
+      look.caption;
   return button;
 }
 

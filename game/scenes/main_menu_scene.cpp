@@ -122,27 +122,27 @@ struct SettingScreenParts {
 SettingScreenParts BuildSettingScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kSettingScreenName);
   widgets::Backdrop(screen, "SettingBackdrop", PanelKind::Dim);
-  engine::SceneObject& panel = widgets::Panel(screen, "SettingPanel", {.size = {860, 1100}},
+  engine::SceneObject& panel = widgets::Panel(screen, "SettingPanel", {.size = {860, 1040}},
                                               PanelKind::Paper, widgets::Presses::Take)
                                    .gameObject();
   widgets::Label(panel, "SettingTitle", style::words::kSettings,
-                 {.size = {600, 100}, .offset = {0, 460}}, type::kHeading, PanelKind::Paper);
+                 {.size = {600, 100}, .offset = {0, 430}}, type::kHeading, PanelKind::Paper);
   widgets::Label(panel, "VolumeCaption", style::words::kSoundVolume,
-                 {.size = {600, 70}, .offset = {0, 350}}, type::kLabel, PanelKind::Paper);
+                 {.size = {600, 70}, .offset = {0, 320}}, type::kLabel, PanelKind::Paper);
   engine::Slider& volume =
-      widgets::Slider(panel, kVolumeSliderName, {.size = {640, 60}, .offset = {0, 270}});
+      widgets::Slider(panel, kVolumeSliderName, {.size = {640, 60}, .offset = {0, 240}});
   widgets::Label(panel, "MusicCaption", style::words::kMusicVolume,
-                 {.size = {600, 70}, .offset = {0, 140}}, type::kLabel, PanelKind::Paper);
+                 {.size = {600, 70}, .offset = {0, 100}}, type::kLabel, PanelKind::Paper);
   engine::Slider& music =
-      widgets::Slider(panel, kMusicSliderName, {.size = {640, 60}, .offset = {0, 60}});
+      widgets::Slider(panel, kMusicSliderName, {.size = {640, 60}, .offset = {0, 20}});
   VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
-  for (const auto& [setting, y] : {std::pair{MotionSetting::ReduceMotion, -90.0f},
-                                   std::pair{MotionSetting::Vibration, -220.0f}}) {
+  for (const auto& [setting, y] : {std::pair{MotionSetting::ReduceMotion, -140.0f},
+                                   std::pair{MotionSetting::Vibration, -260.0f}}) {
     engine::Button& b = widgets::Button(
         panel,
         setting == MotionSetting::ReduceMotion ? kReduceMotionToggleName : kVibrationToggleName,
-        ToggleCaption(setting, false), {.size = {700, 110}, .offset = {0, y}},
+        ToggleCaption(setting, false), {.size = {560, 100}, .offset = {0, y}},
         ButtonKind::Secondary);
     auto& toggle = b.gameObject().AddComponent<SettingToggle>();
     toggle.setting = setting;
@@ -151,7 +151,7 @@ SettingScreenParts BuildSettingScreen(engine::SceneObject& canvas) {
   }
   engine::Button& close =
       widgets::Button(panel, kSettingCloseButtonName, kClose,
-                      {.size = {360, 120}, .offset = {0, -430}}, ButtonKind::Secondary);
+                      {.size = {360, 120}, .offset = {0, -410}}, ButtonKind::Secondary);
   widgets::MarkSafeChoice(close, widgets::AlsoEnter::Yes);
   screen.SetActive(false);
   return {screen, close, volume, music};
