@@ -1,9 +1,11 @@
 #pragma once
 // What a window's keys act on, marked on the objects themselves so that the platform needs no
 // names: a shortcut for Key::Space on an object with a collider lets the key tap it where it
-// shows; one for Key::Escape on a button lets the key press it. A button marked
-// KeyAccess::NeverPressed (one that leaves the game, such as a web link) is passed by when
-// Enter presses the first button of an open pop-up.
+// shows; one for Key::Escape on a button lets the key press it (a dialog's safe way out, or the
+// way home when no dialog covers it). A button marked pressedByEnter is the one Enter presses
+// in its open pop-up, before the pop-up's first button. A button marked KeyAccess::NeverPressed
+// (one that leaves the game, such as a web link) is passed by when Enter presses a button of an
+// open pop-up.
 //
 //   die.AddComponent<engine::KeyShortcut>().key = engine::Key::Space;
 #include <cstdint>
@@ -21,6 +23,7 @@ class KeyShortcut : public Component {
 public:
   Key key = Key::Count; // the key that taps or presses this object; Count for none
   KeyAccess access = KeyAccess::Pressable;
+  bool pressedByEnter = false; // the default button of its pop-up
 };
 
 // Whether a key may press the object's button (no KeyShortcut says KeyAccess::NeverPressed).

@@ -16,6 +16,7 @@ struct TweenPreset {
   vec3 to{0.0f};
   float duration = 0.3f;
   Ease ease = kDefaultEase;
+  float delay = 0.0f; // seconds the tween holds at `from` before it moves
 };
 
 class TweenAnimation : public Component {

@@ -333,7 +333,7 @@ void Tweens::Restart(SceneObject& target, std::string_view id) {
     if (p.id != id)
       continue;
     Write(target, p.kind, p.from);
-    anim->running[i] = Add(target, p.kind, p.to, p.duration).SetEase(p.ease);
+    anim->running[i] = Add(target, p.kind, p.to, p.duration).SetEase(p.ease).SetDelay(p.delay);
   }
 }
 

@@ -309,7 +309,7 @@ Bounds Player::GetMaxBounds(const engine::SceneObject& g) const {
 void Player::DiceReRoll() {
   if (GameController* gc = LiveController())
     gc->EnablePointingCanvas(true, 0.3f);
-  diceRollRoutine = StartCoroutine(LockMovement(4.0f));
+  diceRollRoutine = StartCoroutine(LockMovement(kReRollWindowSeconds));
 }
 
 void Player::StopDiceReRoll() {

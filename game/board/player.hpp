@@ -74,6 +74,8 @@ public:
   void SetLockTileTexture();
   void PlayerFall();
   Bounds GetMaxBounds(const engine::SceneObject& g) const;
+  // How long the window after a first landing stays open for a second roll.
+  static constexpr float kReRollWindowSeconds = 4.0f;
   void DiceReRoll();
   void StopDiceReRoll();
   // A penalty's count also holds play: the die refuses taps until it ends.

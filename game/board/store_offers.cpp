@@ -8,10 +8,8 @@ std::string Counted(int count, const char* singular, const char* plural) {
 }
 } // namespace
 
-std::string StarPackageCaption(const StarPackage& package, CaptionStyle style) {
-  const bool capital = style == CaptionStyle::Capitalized;
-  return Counted(package.stars, capital ? "Star" : "star", capital ? "Stars" : "stars") + " - " +
-         Counted(package.price, capital ? "Coin" : "coin", capital ? "Coins" : "coins");
+std::string StarPackageCaption(const StarPackage& package) {
+  return Counted(package.stars, "star", "stars") + " - " + Counted(package.price, "coin", "coins");
 }
 
 std::string StarPackageButtonName(const StarPackage& package) {

@@ -33,11 +33,8 @@ inline constexpr std::array kCoinOffers{
     CoinOffer{5, 2500, "Gameplay:StorePanel:2500CoinsRecived"},
 };
 
-// The two stores write their captions in their own style.
-enum class CaptionStyle { Plain, Capitalized };
-
-// "3 stars - 100 coins" (Plain) or "3 Stars - 100 Coins" (Capitalized).
-std::string StarPackageCaption(const StarPackage& package, CaptionStyle style);
+// "3 stars - 100 coins", in both stores.
+std::string StarPackageCaption(const StarPackage& package);
 // "Buy1Star", "Buy3Stars": the package's button, the same in both stores.
 std::string StarPackageButtonName(const StarPackage& package);
 // "Watch 2 ads: 1000 coins".

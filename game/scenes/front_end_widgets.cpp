@@ -1,5 +1,9 @@
 #include "game/scenes/front_end_widgets.hpp"
 
+#include "engine/input/key_shortcut.hpp"
+#include "game/scenes/art/logo_art.hpp"
+#include "game/scenes/scene_art.hpp"
+
 namespace game::widgets {
 
 engine::SceneObject& Canvas(engine::Engine& engine, std::string name, int sortOrder) {
@@ -29,36 +33,70 @@ engine::Image& Image(engine::SceneObject& parent, std::string name, const Rect& 
   return image;
 }
 
-engine::Image& Backdrop(engine::SceneObject& parent, std::string name, engine::vec4 color) {
+engine::Image& Panel(engine::SceneObject& parent, std::string name, const Rect& rect,
+                     PanelKind kind, Presses presses) {
+  engine::Image& image = Image(parent, std::move(name), rect, style::ColorOf(kind), presses);
+  image.sprite = scene_art::SpriteNamed("panel");
+  return image;
+}
+
+engine::Image& Backdrop(engine::SceneObject& parent, std::string name, PanelKind kind) {
   auto& image = Stretched(parent, std::move(name)).AddComponent<engine::Image>();
-  image.color = color;
+  image.color = style::ColorOf(kind);
   image.raycastTarget = true;
   return image;
 }
 
 engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text,
-                    const Rect& rect, float fontSize, engine::vec4 color) {
+                    const Rect& rect, float fontSize, PanelKind on) {
   auto& label = Element(parent, std::move(name), rect).AddComponent<engine::Text>();
   label.SetText(text);
   label.fontSize = fontSize;
-  label.color = color;
+  label.color = style::TextOn(on);
   return label;
 }
 
 engine::Button& Button(engine::SceneObject& parent, std::string name, std::string_view caption,
-                       const Rect& rect) {
+                       const Rect& rect, ButtonKind kind) {
+  const style::ButtonLook look = style::LookOf(kind);
   engine::SceneObject& o = Element(parent, std::move(name), rect);
   auto& image = o.AddComponent<engine::Image>();
-  image.color = kButtonColor;
+  image.color = look.face;
   auto& button = o.AddComponent<engine::Button>();
   button.targetGraphic = &image;
-  Label(o, "Label", caption, {.size = rect.size}, 52.0f);
+  Label(o, "Label", caption, {.size = rect.size}, style::CaptionSize(rect.size.y)).color =
+      look.caption;
   return button;
+}
+
+engine::Text* CaptionOf(const engine::Button& button) {
+  engine::SceneObject* label = button.gameObject().FindChild("Label");
+  return label ? label->GetComponent<engine::Text>() : nullptr;
+}
+
+engine::SceneObject& Logo(engine::SceneObject& parent, const Rect& rect) {
+  engine::SceneObject& plate =
+      Panel(parent, "Logo", rect, PanelKind::Plate, Presses::PassThrough).gameObject();
+  const float emblem = rect.size.y * 0.62f;
+  Image(plate, "LogoEmblem", {.size = {emblem, emblem}, .offset = {0, rect.size.y * 0.17f}},
+        style::palette::kUntinted, Presses::PassThrough)
+      .sprite = scene_art::LogoSprite();
+  Label(plate, "LogoName", "TAVLON",
+        {.size = {rect.size.x - 40.0f, rect.size.y * 0.3f}, .offset = {0, -rect.size.y * 0.32f}},
+        style::type::kLogo * 0.8f, PanelKind::Plate)
+      .color = style::palette::kGold;
+  return plate;
+}
+
+void MarkSafeChoice(engine::Button& button, AlsoEnter enterToo) {
+  auto& keys = button.gameObject().AddComponent<engine::KeyShortcut>();
+  keys.key = engine::Key::Escape;
+  keys.pressedByEnter = enterToo == AlsoEnter::Yes;
 }
 
 engine::Slider& Slider(engine::SceneObject& parent, std::string name, const Rect& rect) {
   engine::SceneObject& o = Element(parent, std::move(name), rect);
-  o.AddComponent<engine::Image>().color = engine::vec4(0.3f, 0.3f, 0.35f, 1.0f);
+  o.AddComponent<engine::Image>().color = style::palette::kTrack;
   auto& slider = o.AddComponent<engine::Slider>();
   slider.minValue = 0.0f;
   slider.maxValue = 1.0f;

@@ -7,19 +7,15 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/scenes/style.hpp"
 #include "game/scenes/ui_rect.hpp"
 
 namespace game::widgets {
 
+using style::ButtonKind;
+using style::PanelKind;
 using ui::Presses;
 using ui::Rect;
-
-inline const engine::vec4 kBackdropColor{0.09f, 0.12f, 0.20f, 1.0f};
-inline const engine::vec4 kPanelColor{0.96f, 0.93f, 0.84f, 1.0f};
-inline const engine::vec4 kButtonColor{0.93f, 0.55f, 0.16f, 1.0f};
-inline const engine::vec4 kDimColor{0.0f, 0.0f, 0.0f, 0.6f};
-inline const engine::vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-inline const engine::vec4 kDarkTextColor{0.15f, 0.12f, 0.10f, 1.0f};
 
 // A root object with a canvas that fills the screen.
 engine::SceneObject& Canvas(engine::Engine& engine, std::string name, int sortOrder);
@@ -34,15 +30,32 @@ engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name);
 engine::Image& Image(engine::SceneObject& parent, std::string name, const Rect& rect,
                      engine::vec4 color, Presses presses);
 
+// A panel of the style's `kind` placed by `rect`; one that takes presses covers what lies under.
+engine::Image& Panel(engine::SceneObject& parent, std::string name, const Rect& rect,
+                     PanelKind kind, Presses presses);
+
 // A full-size image under `parent` that takes every press: a modal backdrop.
-engine::Image& Backdrop(engine::SceneObject& parent, std::string name, engine::vec4 color);
+engine::Image& Backdrop(engine::SceneObject& parent, std::string name, PanelKind kind);
 
+// Words in the colour that reads on a panel of `on`.
 engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text,
-                    const Rect& rect, float fontSize, engine::vec4 color = kTextColor);
+                    const Rect& rect, float fontSize, PanelKind on = PanelKind::Backdrop);
 
-// A button: an image that takes presses and a centred caption (child "Label").
+// A button of the style's `kind`: an image that takes presses and a centred caption (child
+// "Label").
 engine::Button& Button(engine::SceneObject& parent, std::string name, std::string_view caption,
-                       const Rect& rect);
+                       const Rect& rect, ButtonKind kind);
+
+// The caption of a button made by Button().
+engine::Text* CaptionOf(const engine::Button& button);
+
+// The game's title: the emblem over its name, on a plate that keeps them readable over the
+// menu's moving board.
+engine::SceneObject& Logo(engine::SceneObject& parent, const Rect& rect);
+
+// Escape presses `button`: the safe way out of its screen. `enterToo`: Enter presses it too.
+enum class AlsoEnter { No, Yes };
+void MarkSafeChoice(engine::Button& button, AlsoEnter enterToo = AlsoEnter::No);
 
 // A horizontal slider from 0 to 1 with a track image that takes presses.
 engine::Slider& Slider(engine::SceneObject& parent, std::string name, const Rect& rect);

@@ -13,12 +13,14 @@
 #include "engine/tween/tween_animation.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/scenery/explode_ice.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/display_readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_text.hpp"
 
@@ -29,6 +31,8 @@ namespace {
 using engine::vec2;
 using engine::vec3;
 using namespace ui_kit;
+namespace palette = style::palette;
+namespace type = style::type;
 
 constexpr vec2 kRef{1080.0f, 1920.0f};
 constexpr float kHeaderHeight = 240.0f;
@@ -55,66 +59,70 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
                                         {.size = {kRef.x, kHeaderHeight},
                                          .anchor = {0.0f, 0.5f},
                                          .offset = {0.0f, -kHeaderHeight * 0.5f}},
-                                        colors::kBar)
+                                        style::ColorOf(PanelKind::Bar))
                                     .gameObject();
   SpanTheScreen(header);
   ui.header = &header;
 
   engine::SceneObject& stars =
       Node(header, "Stars", {.size = {220, 90}, .anchor = {-0.5f, 0.0f}, .offset = {130, 45}});
-  ui.star =
-      &Picture(stars, "Star", {.size = {80, 80}, .offset = {-60, 0}}, colors::kGold, Art("star"))
-           .gameObject();
-  ui.starNum = &Label(stars, "StarNum", "0", {.size = {130, 80}, .offset = {45, 0}}, 52.0f,
-                      engine::TextAlign::Left);
-  ui.starNum->color = colors::kLightText;
+  ui.star = &Picture(stars, "Star", {.size = {80, 80}, .offset = {-60, 0}},
+                     style::ColorOf(IconKind::Treasure), Art("star"))
+                 .gameObject();
+  ui.starNum = &Label(stars, "StarNum", "0", {.size = {130, 80}, .offset = {45, 0}}, type::kNumber,
+                      engine::TextAlign::Left, PanelKind::Bar);
   ui.Stars = &stars;
 
   engine::SceneObject& coins =
       Node(header, "Coins", {.size = {260, 90}, .anchor = {-0.5f, 0.0f}, .offset = {390, 45}});
-  ui.coinIcon = &Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}}, colors::kGold,
-                         Art("coin"))
+  ui.coinIcon = &Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}},
+                         style::ColorOf(IconKind::Treasure), Art("coin"))
                      .gameObject();
-  ui.coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}}, 52.0f,
-                       engine::TextAlign::Left);
-  ui.coinsNum->color = colors::kLightText;
+  ui.coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}},
+                       type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
   ui.Coins = &coins;
   ui.store = &MakeButton(header, "StoreBtn", "",
                          {.size = {90, 90}, .anchor = {-0.5f, 0.0f}, .offset = {580, 45}},
-                         colors::kButton);
+                         ButtonKind::Primary);
 
   engine::SceneObject& settings =
       Node(header, "Settings", {.size = {110, 110}, .anchor = {0.5f, 0.0f}, .offset = {-80, 45}});
   ui.settingBtn =
-      &MakeButton(settings, "SettingBtn", "", {.size = {100, 100}}, colors::kButtonBlue);
+      &MakeButton(settings, "SettingBtn", "", {.size = {100, 100}}, ButtonKind::Secondary);
   ui.Settings = &settings;
   ui.home = &MakeButton(header, "HomeBtn", "",
                         {.size = {100, 100}, .anchor = {0.5f, 0.0f}, .offset = {-210, 45}},
-                        colors::kButtonAlt);
+                        ButtonKind::Secondary);
   ui.home->gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
   // Each header button says what it does by its picture, not only by its colour.
   const std::pair<engine::Button*, const char*> icons[] = {
       {ui.store, "store"}, {ui.settingBtn, "settings"}, {ui.home, "home"}};
   for (const auto& [button, icon] : icons) {
     Picture(button->gameObject(), std::string(icon) + "Icon", {.size = {64, 64}},
-            colors::kLightText, Art(icon));
+            style::ColorOf(IconKind::OnButton), Art(icon));
   }
 
-  // The ten cells of the energy bar, index 0 on the left, clear of the label before them.
-  engine::SceneObject& energy = Node(header, "Energy", {.size = {900, 60}, .offset = {0, -60}});
-  Label(energy, "EnergyLabel", "ENERGY",
-        {.size = {140, 50}, .anchor = {-0.5f, 0}, .offset = {80, 0}}, 30.0f)
-      .color = colors::kLightText;
-  constexpr float kFirstCellX = -240.0f; // the label ends at -300
+  // The ten cells of the energy bar, index 0 on the left, between their name and their count.
+  engine::SceneObject& energy = Node(header, "Energy", {.size = {900, 64}, .offset = {0, -62}});
+  Label(energy, "EnergyLabel", "Energy",
+        {.size = {150, 50}, .anchor = {-0.5f, 0}, .offset = {75, 0}}, type::kSmall,
+        engine::TextAlign::Center, PanelKind::Bar);
+  constexpr float kFirstCellX = -270.0f; // the name ends at -300, the count starts at 320
+  constexpr float kCellStep = 60.0f;
   for (int i = 0; i < EnergyContainer::kCells; ++i) {
     engine::Image& image =
         Picture(energy, "EnergyCell" + std::to_string(i + 1),
-                {.size = {62, 44}, .offset = {kFirstCellX + 70.0f * static_cast<float>(i), 0}},
-                colors::kEnergy, Art("energy_cell"));
+                {.size = {56, 60}, .offset = {kFirstCellX + kCellStep * static_cast<float>(i), 0}},
+                style::ColorOf(IconKind::Energy), Art("energy_cell"));
     auto& cell = image.gameObject().AddComponent<EnergyCell>();
     cell.cellImage = &image;
     r.energy.energyCells.push_back(&cell);
   }
+  auto& count = energy.AddComponent<EnergyCount>();
+  count.energy = &r.energy;
+  count.label = &Label(energy, "EnergyCount", "10/10",
+                       {.size = {130, 50}, .anchor = {0.5f, 0}, .offset = {-65, 0}}, type::kSmall,
+                       engine::TextAlign::Center, PanelKind::Bar);
   ui.Energy = &energy;
 }
 
@@ -124,36 +132,39 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
       Picture(
           hud, "ObjectivePanel",
           {.size = {1000, 130}, .anchor = {0.0f, 0.5f}, .offset = {0.0f, -kHeaderHeight - 80.0f}},
-          {0.0f, 0.0f, 0.0f, 0.35f})
+          style::ColorOf(PanelKind::Bar))
           .gameObject();
 
   engine::SceneObject& key =
       Picture(band, "KeyBackground",
-              {.size = {110, 110}, .anchor = {-0.5f, 0.0f}, .offset = {70, 0}}, engine::vec4(1.0f))
+              {.size = {110, 110}, .anchor = {-0.5f, 0.0f}, .offset = {70, 0}},
+              style::ColorOf(PanelKind::Paper))
           .gameObject();
-  ui.keyNotFound =
-      &Picture(key, "KeyNotFound", {.size = {90, 90}}, {0.6f, 0.6f, 0.6f, 1}, Art("key_outline"))
-           .gameObject();
+  ui.keyNotFound = &Picture(key, "KeyNotFound", {.size = {90, 90}}, style::ColorOf(IconKind::Muted),
+                            Art("key_outline"))
+                        .gameObject();
   ui.keyFound =
-      &Picture(key, "KeyFound", {.size = {90, 90}}, colors::kGold, Art("key")).gameObject();
+      &Picture(key, "KeyFound", {.size = {90, 90}}, style::ColorOf(IconKind::Treasure), Art("key"))
+           .gameObject();
   ui.keyFound->SetActive(false);
   ui.KeyBackground = &key;
 
   engine::SceneObject& lines = Node(band, "Objectives", {.size = {760, 120}, .offset = {40, 0}});
   auto& handler = lines.AddComponent<ObjectiveHandler>();
-  engine::Text& keyLine = Label(lines, "ExitKeyObjective", "Find the Exit Key",
-                                {.size = {760, 56}, .offset = {0, 28}}, 40.0f);
+  engine::Text& keyLine =
+      Label(lines, "ExitKeyObjective", "Find the Exit Key", {.size = {760, 56}, .offset = {0, 28}},
+            type::kSmall, engine::TextAlign::Center, PanelKind::Bar);
   engine::Text& doorLine = Label(lines, "ExitDoorObjective", "Locate the Exit Tile",
-                                 {.size = {760, 56}, .offset = {0, -28}}, 40.0f);
-  keyLine.color = doorLine.color = colors::kLightText;
+                                 {.size = {760, 56}, .offset = {0, -28}}, type::kSmall,
+                                 engine::TextAlign::Center, PanelKind::Bar);
   handler.objectiveTexts = {&keyLine, &doorLine};
   // The level's number and name, on a strip of its own under the objectives.
   engine::Image& strip = Picture(
       hud, "LevelTitleStrip",
       {.size = {560, 64}, .anchor = {0.0f, 0.5f}, .offset = {0.0f, -kHeaderHeight - 180.0f}},
-      colors::kBar);
-  ui.levelTitle = &Label(strip.gameObject(), "LevelTitle", "", {.size = {540, 60}}, 38.0f);
-  ui.levelTitle->color = colors::kLightText;
+      style::ColorOf(PanelKind::Bar));
+  ui.levelTitle = &Label(strip.gameObject(), "LevelTitle", "", {.size = {540, 60}}, type::kSmall,
+                         engine::TextAlign::Center, PanelKind::Bar);
   ui.objectiveTexts = &handler;
   ui.exitKeyObjective = &keyLine.gameObject();
   ui.exitDoorObjective = &doorLine.gameObject();
@@ -168,21 +179,26 @@ struct SlidePath {
   vec2 shown;
 };
 
+// How long a block that goes back waits before it slides out: a rolled number stays readable
+// for at least this long, however short the walk after it.
+constexpr float kNumberHoldSeconds = 1.0f;
+
 // A block that slides in from off-screen: "in" brings it to `shown`, "out" takes it back.
 UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* textName,
                      SlidePath path, std::string_view text, SlideBack back) {
   const auto [hidden, shown] = path;
   const bool goesBack = back == SlideBack::Yes;
   engine::SceneObject& block =
-      Picture(hud, name, {.size = {220, 220}, .offset = hidden}, colors::kPanel).gameObject();
-  engine::Text& label =
-      Label(block, textName, text, {.size = {200, 200}}, goesBack ? 140.0f : 64.0f);
+      Picture(hud, name, {.size = {220, 220}, .offset = hidden}, style::ColorOf(PanelKind::Paper))
+          .gameObject();
+  engine::Text& label = Label(block, textName, text, {.size = {200, 200}},
+                              goesBack ? type::kBigNumber : type::kTimer);
   auto& tweens = block.AddComponent<engine::TweenAnimation>();
   tweens.presets.push_back({"in", engine::TweenKind::LocalMove, vec3(hidden, 0.0f),
                             vec3(shown, 0.0f), 0.35f, engine::Ease::OutBack});
   if (goesBack) {
     tweens.presets.push_back({"out", engine::TweenKind::LocalMove, vec3(shown, 0.0f),
-                              vec3(hidden, 0.0f), 0.3f, engine::Ease::InQuad});
+                              vec3(hidden, 0.0f), 0.3f, engine::Ease::InQuad, kNumberHoldSeconds});
   }
   auto& uiText = block.AddComponent<UIText>();
   uiText.dialogue = &label;
@@ -191,16 +207,22 @@ UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* tex
 
 void BuildDieHelpers(const Roots& r, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
-  engine::Text& reference = Label(hud, "TextReference", "Tap the dice to roll",
-                                  {.size = {700, 70}, .offset = {0, -200}}, 44.0f);
-  reference.color = colors::kLightText;
-  r.controller.textReference = &reference.gameObject();
+  // Words over the world sit on a plate of their own (the sea behind them is bright), just
+  // above the footer, where they hide no tile of the ring.
+  engine::SceneObject& reference =
+      Picture(hud, "TextReference",
+              {.size = {500, 76}, .anchor = {0.0f, -0.5f}, .offset = {0.0f, kFooterHeight + 48.0f}},
+              style::ColorOf(PanelKind::Plate), Art("panel"))
+          .gameObject();
+  Label(reference, "TextReferenceWords", "Tap the dice to roll", {.size = {480, 64}}, type::kLabel,
+        engine::TextAlign::Center, PanelKind::Plate);
+  r.controller.textReference = &reference;
 
   // The arrow over the die; the controller and the die switch the whole canvas on and off.
   engine::SceneObject& pointing = Node(hud, "DicePointingCanvas", {.size = kRef});
   auto& canvas = pointing.AddComponent<engine::Canvas>();
-  Picture(pointing, "PointingArrow", {.size = {120, 160}, .offset = {0, 300}}, colors::kGold,
-          Art("dice_arrow"));
+  Picture(pointing, "PointingArrow", {.size = {120, 160}, .offset = {0, 300}},
+          style::ColorOf(IconKind::Treasure), Art("dice_arrow"));
   canvas.SetEnabled(false);
   ui.dicePointingCanvas = &canvas;
 
@@ -209,6 +231,12 @@ void BuildDieHelpers(const Roots& r, engine::SceneObject& hud) {
                    {.hidden = {kHiddenX, 330}, .shown = {400, 330}}, "", SlideBack::Yes);
   ui.diceNumberBlock = &number;
   ui.diceNumberText = number.dialogue;
+  // The record is emptied when the piece arrives; the block shows its last number meanwhile.
+  auto& held = number.gameObject().AddComponent<HeldNumber>();
+  held.source = number.dialogue;
+  held.shown =
+      &Label(number.gameObject(), "DiceNumberShown", "", {.size = {200, 200}}, type::kBigNumber);
+  number.dialogue->gameObject().SetActive(false);
   ui.timerBlock =
       &SlidingBlock(hud, "TimerBlock", "TimerText",
                     {.hidden = {-kHiddenX, 330}, .shown = {-400, 330}}, "00:00", SlideBack::No);
@@ -220,51 +248,55 @@ engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
                                         {.size = {kRef.x, kFooterHeight},
                                          .anchor = {0.0f, -0.5f},
                                          .offset = {0.0f, kFooterHeight * 0.5f}},
-                                        colors::kBar)
+                                        style::ColorOf(PanelKind::Bar))
                                     .gameObject();
   SpanTheScreen(footer);
   ui.footer = ui.Footer = &footer;
 
   engine::Button& hint = MakeButton(footer, "HintBtnWithAd", "",
-                                    {.size = {170, 170}, .offset = {380, 0}}, colors::kButtonAlt);
-  ui.activebulb = &Picture(hint.gameObject(), "ActiveBulb", {.size = {90, 90}, .offset = {0, 10}},
-                           colors::kGold, Art("bulb_on"))
+                                    {.size = {170, 170}, .offset = {380, 0}}, ButtonKind::Reward);
+  ui.activebulb = &Picture(hint.gameObject(), "ActiveBulb", {.size = {90, 90}, .offset = {0, 14}},
+                           style::ColorOf(IconKind::OnButton), Art("bulb_on"))
                        .gameObject();
   ui.deActivebulb =
-      &Picture(hint.gameObject(), "DeActiveBulb", {.size = {90, 90}, .offset = {0, 10}},
-               {0.5f, 0.5f, 0.5f, 1}, Art("bulb_off"))
+      &Picture(hint.gameObject(), "DeActiveBulb", {.size = {90, 90}, .offset = {0, 14}},
+               style::ColorOf(IconKind::Muted), Art("bulb_off"))
            .gameObject();
   ui.deActivebulb->SetActive(false);
-  Label(hint.gameObject(), "HintCaption", "HINT",
-        {.size = {160, 40}, .anchor = {0, -0.5f}, .offset = {0, 24}}, 30.0f)
-      .color = colors::kLightText;
+  Label(hint.gameObject(), "HintCaption", "Hint",
+        {.size = {160, 44}, .anchor = {0, -0.5f}, .offset = {0, 26}}, type::kSmall)
+      .color = style::LookOf(ButtonKind::Reward).caption;
   ui.hintBtnWithAd = &hint;
   hint.gameObject().SetActive(false); // the level start shows it from level 4 on
 
   return MakeButton(footer, "HintPopupBtn", "?", {.size = {170, 170}, .offset = {-380, 0}},
-                    colors::kButtonBlue);
+                    ButtonKind::Secondary);
 }
 
 void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
   // The overlays of the first rolls only dim: presses go through to the die.
-  engine::SceneObject& dim = Stretch(hud, "BackgroundOverlay", colors::kDim, Presses::PassThrough);
+  engine::SceneObject& dim =
+      Stretch(hud, "BackgroundOverlay", style::ColorOf(PanelKind::Dim), Presses::PassThrough);
   dim.SetActive(false);
   ui.backgroundOverlay = &dim;
 
   engine::SceneObject& overlay = Node(hud, "Overlay", {.size = kRef});
   overlay.GetComponent<engine::RectTransform>()->stretch = true;
-  Picture(overlay, "TutorialHand", {.size = {140, 140}, .offset = {120, -120}}, colors::kLightText,
-          Art("hand"));
+  Picture(overlay, "TutorialHand", {.size = {140, 140}, .offset = {120, -120}},
+          style::ColorOf(IconKind::OnButton), Art("hand"));
   // The words are the controller's textReference; a label of its own here printed them twice.
   overlay.SetActive(false);
   ui.overlay = &overlay;
 
   engine::SceneObject& redo =
-      Stretch(hud, "BackgroundOverlayRedo", colors::kDim, Presses::PassThrough);
-  Label(redo, "RedoText", "Not this one! Roll the dice again.",
-        {.size = {900, 80}, .offset = {0, -300}}, 48.0f)
-      .color = colors::kLightText;
+      Stretch(hud, "BackgroundOverlayRedo", style::ColorOf(PanelKind::Dim), Presses::PassThrough);
+  engine::SceneObject& redoPlate =
+      Picture(redo, "RedoPlate", {.size = {940, 100}, .offset = {0, -300}},
+              style::ColorOf(PanelKind::Plate), Art("panel"))
+          .gameObject();
+  Label(redoPlate, "RedoText", "Not this one! Roll the dice again.", {.size = {900, 80}},
+        type::kBody, engine::TextAlign::Center, PanelKind::Plate);
   redo.SetActive(false);
   ui.backgroundOverlayRedo = &redo;
 
@@ -272,7 +304,7 @@ void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject&
   engine::SceneObject& cover = Picture(hud, "BackgroundOverlayForDice",
                                        {.size = {kRef.x, kRef.y - kHeaderHeight - kFooterHeight},
                                         .offset = {0, (kFooterHeight - kHeaderHeight) * 0.5f}},
-                                       colors::kClear, nullptr, Presses::Take)
+                                       palette::kClear, nullptr, Presses::Take)
                                    .gameObject();
   cover.SetActive(false);
   ui.BackgroundOverlayForDice = &cover;
@@ -282,20 +314,26 @@ void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject&
   auto reroll = [&](const char* name) -> engine::Button& {
     engine::Button& button = MakeButton(
         hud, name, "Roll again",
-        {.size = {380, 120}, .anchor = {0.0f, -0.5f}, .offset = {0.0f, kFooterHeight + 140.0f}},
-        colors::kButtonAlt);
+        {.size = {420, 120}, .anchor = {0.0f, -0.5f}, .offset = {0.0f, kFooterHeight + 140.0f}},
+        ButtonKind::Reward);
     button.onClick.AddPersistentListener([dice] { dice->DiceRedoo(); });
     button.gameObject().SetActive(false);
     return button;
   };
   ui.DiceReRollCheck = &reroll("DiceReRollCheck");
   ui.DiceReRollCheckRedo = &reroll("DiceReRollCheckRedo");
+  // The window after a first landing counts down on its button; the teaching overlay's button
+  // waits for the player and shows no count.
+  auto& countdown = ui.DiceReRollCheck->gameObject().AddComponent<ReRollCountdown>();
+  countdown.caption = CaptionOf(*ui.DiceReRollCheck);
+  countdown.windowSeconds = Player::kReRollWindowSeconds;
 }
 
 void BuildRewardFx(const Roots& r, const BoardParts& board, const SceneryParts& scenery,
                    engine::SceneObject& hud) {
   UiManager& ui = r.ui;
-  engine::SceneObject& frost = Stretch(hud, "FreezingEffect", colors::kFrost, Presses::PassThrough);
+  engine::SceneObject& frost =
+      Stretch(hud, "FreezingEffect", palette::kFrost, Presses::PassThrough);
   frost.GetComponent<engine::Image>()->sprite = Art("frost");
   frost.SetActive(false);
   ui.freezingEffect = &frost;
@@ -304,43 +342,46 @@ void BuildRewardFx(const Roots& r, const BoardParts& board, const SceneryParts& 
   scenery.ice.freezingscreenUi = &frost;
 
   engine::SceneObject& backdrop =
-      Stretch(hud, "KeyBackgroundFx", colors::kDim, Presses::PassThrough);
-  ui.sunRays =
-      &Picture(backdrop, "SunRays", {.size = {900, 900}}, {1, 0.9f, 0.5f, 0.6f}, Art("sun_rays"))
-           .gameObject();
+      Stretch(hud, "KeyBackgroundFx", style::ColorOf(PanelKind::Dim), Presses::PassThrough);
+  ui.sunRays = &Picture(backdrop, "SunRays", {.size = {900, 900}}, palette::kRays, Art("sun_rays"))
+                    .gameObject();
   backdrop.SetActive(false);
   ui.keyBackground = &backdrop;
+  const vec4 treasure = style::ColorOf(IconKind::Treasure);
   ui.animatedKey =
-      &Picture(hud, "AnimatedKey", {.size = {200, 200}}, colors::kGold, Art("key")).gameObject();
+      &Picture(hud, "AnimatedKey", {.size = {200, 200}}, treasure, Art("key")).gameObject();
   ui.animatedKey->SetActive(false);
   ui.flyingStar =
-      &Picture(hud, "FlyingStar", {.size = {160, 160}}, colors::kGold, Art("star")).gameObject();
+      &Picture(hud, "FlyingStar", {.size = {160, 160}}, treasure, Art("star")).gameObject();
   ui.flyingStar->SetActive(false);
   ui.keyReferencePosition = &Node(hud, "KeyReferencePosition", {.size = {10, 10}});
 
   // Behind the level-start objective pop-up; its button takes it away.
-  ui.objectiveBg = &Stretch(hud, "ObjectiveBg", colors::kDim, Presses::PassThrough);
+  ui.objectiveBg =
+      &Stretch(hud, "ObjectiveBg", style::ColorOf(PanelKind::Dim), Presses::PassThrough);
 }
 
 void BuildHintIntroduction(const Roots& r, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
   // The dimming screen takes every press but the hint button's, which lies above it.
-  ui.blackscreen = &Stretch(hud, "Blackscreen", {0, 0, 0, 0.75f}, Presses::Take);
+  ui.blackscreen = &Stretch(hud, "Blackscreen", palette::kDeepDim, Presses::Take);
   ui.HintBackgroundOverlay =
-      &Stretch(hud, "HintBackgroundOverlay", {0.1f, 0.1f, 0.3f, 0.3f}, Presses::PassThrough);
-  Label(*ui.HintBackgroundOverlay, "HintIntroText",
-        "Stuck? A hint shows where the key lies. This one is free!",
-        {.size = {900, 160}, .offset = {0, 100}}, 48.0f)
-      .color = colors::kLightText;
+      &Stretch(hud, "HintBackgroundOverlay", palette::kClear, Presses::PassThrough);
+  engine::SceneObject& introPlate =
+      Picture(*ui.HintBackgroundOverlay, "HintIntroPlate", {.size = {940, 180}, .offset = {0, 100}},
+              style::ColorOf(PanelKind::Plate), Art("panel"))
+          .gameObject();
+  Label(introPlate, "HintIntroText", "Stuck? A hint shows where the key lies. This one is free!",
+        {.size = {900, 160}}, type::kBody, engine::TextAlign::Center, PanelKind::Plate);
   // The first-hint button is the HintButton object itself: the screen manager hides the
   // button's object on its first frame, and the introduction shows HintButton again.
   engine::Button& hintBtn =
       MakeButton(hud, "HintButton", "Free hint", {.size = {420, 140}, .offset = {0, -200}},
-                 colors::kButtonAlt);
+                 ButtonKind::Reward);
   ui.hintBtn = &hintBtn;
   ui.HintButton = &hintBtn.gameObject();
   ui.PointingHand = &Picture(hud, "PointingHand", {.size = {130, 130}, .offset = {190, -320}},
-                             colors::kLightText, Art("hand"))
+                             style::ColorOf(IconKind::OnButton), Art("hand"))
                          .gameObject();
   for (engine::SceneObject* o :
        {ui.blackscreen, ui.HintBackgroundOverlay, ui.HintButton, ui.PointingHand})
@@ -369,10 +410,12 @@ void BuildCounterFlights(const Roots& r) {
     }
     return flight;
   };
-  counter(ui.coinsNum->gameObject(), ui.coinsNum, ui.coinIcon, "coin", colors::kGold, {80, 80});
-  counter(ui.starNum->gameObject(), ui.starNum, ui.star, "star", colors::kGold, {80, 80});
-  ui.energyFlight =
-      &counter(*ui.Energy, nullptr, ui.Energy, "energy_cell", colors::kEnergy, {62, 44});
+  counter(ui.coinsNum->gameObject(), ui.coinsNum, ui.coinIcon, "coin",
+          style::ColorOf(IconKind::Treasure), {80, 80});
+  counter(ui.starNum->gameObject(), ui.starNum, ui.star, "star", style::ColorOf(IconKind::Treasure),
+          {80, 80});
+  ui.energyFlight = &counter(*ui.Energy, nullptr, ui.Energy, "energy_cell",
+                             style::ColorOf(IconKind::Energy), {56, 60});
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/input/key_shortcut.hpp"
+
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/board/game_controller.hpp"
@@ -20,9 +22,9 @@
 #include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
-#include "game/ui/message_title.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/level_end_screens.hpp"
+#include "game/ui/message_title.hpp"
 #include "game/ui/setting_toggle.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -33,6 +35,8 @@ namespace {
 
 using engine::vec2;
 using namespace ui_kit;
+namespace palette = style::palette;
+namespace type = style::type;
 
 constexpr vec2 kPanelSize{860.0f, 880.0f};
 
@@ -41,20 +45,24 @@ const engine::Sprite* Art(std::string_view name) {
 }
 
 engine::SceneObject& ModalRoot(engine::SceneObject& layer, const char* name) {
-  engine::SceneObject& root = Stretch(layer, name, colors::kDim, Presses::Take);
+  engine::SceneObject& root = Stretch(layer, name, style::ColorOf(PanelKind::Dim), Presses::Take);
   root.AddComponent<DiceDisable>();
   root.SetActive(false);
   return root;
 }
 
 engine::SceneObject& PanelOf(engine::SceneObject& root, vec2 size) {
-  engine::Image& panel =
-      Picture(root, "Panel", {.size = size}, colors::kPanel, Art("panel"), Presses::Take);
+  engine::Image& panel = Picture(root, "Panel", {.size = size}, style::ColorOf(PanelKind::Paper),
+                                 Art("panel"), Presses::Take);
   return panel.gameObject();
 }
 
 // The coins line is the win screens' only; elsewhere it stays hidden.
 enum class CoinsLine { Hidden, Shown };
+
+// The button that closes a pop-up at no cost to the player, if it has one: Escape presses it,
+// and so does Enter, before the first button (a confirmation's first button is the costly one).
+enum class SafeChoice { None, First, Second };
 
 struct PopupLayout {
   const char* name;
@@ -63,7 +71,16 @@ struct PopupLayout {
   const char* captionTwo; // null for one button
   CoinsLine coinsLine;
   const char* sunRaysName; // a win screen's rays behind its panel, or null
+  ButtonKind kindOne = ButtonKind::Primary;
+  ButtonKind kindTwo = ButtonKind::Reward;
+  SafeChoice safe = SafeChoice::None;
 };
+
+void MarkSafeChoice(engine::Button& button) {
+  auto& keys = button.gameObject().AddComponent<engine::KeyShortcut>();
+  keys.key = engine::Key::Escape;
+  keys.pressedByEnter = true;
+}
 
 struct PopupParts {
   engine::SceneObject* root = nullptr;
@@ -92,25 +109,28 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout
   p.root = &ModalRoot(layer, layout.name);
   if (layout.sunRaysName) {
     p.sunRays = &Picture(*p.root, layout.sunRaysName, {.size = {1000, 1000}, .offset = {0, 60}},
-                         {1.0f, 0.9f, 0.5f, 0.5f}, Art("sun_rays"))
+                         palette::kRays, Art("sun_rays"))
                      .gameObject();
   }
   p.panel = &PanelOf(*p.root, kPanelSize);
   engine::Image& title = Picture(*p.panel, "Title", {.size = {520, 150}, .offset = {0, 360}},
-                                 colors::kGold, Art("title_objective"));
-  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 320}, .offset = {0, 90}}, 50.0f);
-  p.coins = &Label(*p.panel, "CoinsText", "", {.size = {600, 90}, .offset = {0, -130}}, 60.0f);
-  p.coins->color = {0.85f, 0.55f, 0.05f, 1.0f};
+                                 style::ColorOf(IconKind::Treasure), Art("title_objective"));
+  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 320}, .offset = {0, 90}}, type::kBody);
+  p.coins =
+      &Label(*p.panel, "CoinsText", "", {.size = {600, 90}, .offset = {0, -130}}, type::kAmount);
+  p.coins->color = palette::kCoinInk;
   p.coins->gameObject().SetActive(layout.coinsLine == CoinsLine::Shown);
   if (layout.captionTwo) {
     p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
-                        {.size = {360, 130}, .offset = {-200, -320}}, colors::kButton);
+                        {.size = {360, 130}, .offset = {-200, -320}}, layout.kindOne);
     p.two = &MakeButton(*p.panel, "BtnTwo", layout.captionTwo,
-                        {.size = {360, 130}, .offset = {200, -320}}, colors::kButtonAlt);
+                        {.size = {360, 130}, .offset = {200, -320}}, layout.kindTwo);
   } else {
     p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
-                        {.size = {420, 130}, .offset = {0, -320}}, colors::kButton);
+                        {.size = {420, 130}, .offset = {0, -320}}, layout.kindOne);
   }
+  if (layout.safe != SafeChoice::None)
+    MarkSafeChoice(layout.safe == SafeChoice::Second ? *p.two : *p.one);
 
   AttachTitleKinds(p, layout.firstKind, title);
   return p;
@@ -124,36 +144,38 @@ PopupParts BuildWinFrame(engine::SceneObject& layer, const PopupLayout& layout,
   PopupParts p;
   p.root = &ModalRoot(layer, layout.name);
   p.sunRays = &Picture(*p.root, layout.sunRaysName, {.size = {1000, 1000}, .offset = {0, 60}},
-                       {1.0f, 0.9f, 0.5f, 0.5f}, Art("sun_rays"))
+                       palette::kRays, Art("sun_rays"))
                    .gameObject();
   p.panel = &PanelOf(*p.root, {860, 1160});
   engine::Image& title = Picture(*p.panel, "Title", {.size = {360, 110}, .offset = {0, 500}},
-                                 colors::kGold, Art("title_objective"));
+                                 style::ColorOf(IconKind::Treasure), Art("title_objective"));
   engine::SceneObject& burst = Node(*p.panel, "Burst", {.size = {10, 10}, .offset = {0, 300}});
   for (int i = 0; i < 12; ++i) {
     engine::SceneObject& s = Picture(burst, "Sparkle" + std::to_string(i), {.size = {48, 48}},
-                                     colors::kGold, Art("star"))
+                                     style::ColorOf(IconKind::Treasure), Art("star"))
                                  .gameObject();
     s.SetActive(false);
     extras.sparkles.push_back(&s);
   }
-  extras.title =
-      &Label(*p.panel, "LevelCompleteTitle", "", {.size = {800, 90}, .offset = {0, 330}}, 66.0f);
-  extras.name = &Label(*p.panel, "LevelName", "", {.size = {800, 70}, .offset = {0, 255}}, 48.0f);
-  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 70}, .offset = {0, 110}}, 44.0f);
-  Picture(*p.panel, "RewardCoin", {.size = {90, 90}, .offset = {-190, 10}}, colors::kGold,
-          Art("coin"));
-  p.coins = &Label(*p.panel, "CoinsText", "", {.size = {420, 100}, .offset = {40, 10}}, 64.0f);
-  p.coins->color = {0.85f, 0.55f, 0.05f, 1.0f};
+  extras.title = &Label(*p.panel, "LevelCompleteTitle", "", {.size = {800, 90}, .offset = {0, 330}},
+                        type::kHeading);
+  extras.name =
+      &Label(*p.panel, "LevelName", "", {.size = {800, 70}, .offset = {0, 255}}, type::kBody);
+  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 70}, .offset = {0, 110}}, type::kLabel);
+  Picture(*p.panel, "RewardCoin", {.size = {90, 90}, .offset = {-190, 10}},
+          style::ColorOf(IconKind::Treasure), Art("coin"));
+  p.coins =
+      &Label(*p.panel, "CoinsText", "", {.size = {420, 100}, .offset = {40, 10}}, type::kHeading);
+  p.coins->color = palette::kCoinInk;
   engine::Button& next = MakeButton(*p.panel, layout.captionTwo ? "BtnTwo" : "BtnOne", "Next level",
-                                    {.size = {560, 150}, .offset = {0, -210}}, colors::kButton);
+                                    {.size = {560, 150}, .offset = {0, -210}}, ButtonKind::Primary);
   if (layout.captionTwo) {
     p.two = &next;
     p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
-                        {.size = {360, 100}, .offset = {0, -380}}, colors::kButtonBlue);
-    extras.forfeit =
-        &Label(*p.panel, "ForfeitWarning", "", {.size = {780, 60}, .offset = {0, -470}}, 36.0f);
-    extras.forfeit->color = colors::kWarningText;
+                        {.size = {360, 100}, .offset = {0, -380}}, ButtonKind::Secondary);
+    extras.forfeit = &Label(*p.panel, "ForfeitWarning", "",
+                            {.size = {780, 60}, .offset = {0, -470}}, type::kSmall);
+    extras.forfeit->color = palette::kWarningInk;
   } else {
     p.one = &next;
   }
@@ -188,12 +210,13 @@ MadePopup<Popup> MakePopup(engine::SceneObject& layer, const PopupLayout& layout
 // the message; shown only while the pop-up says the game is over.
 void BuildGameOverDetails(LevelEndScreens& ends, const PopupParts& penalty) {
   engine::SceneObject& details = Node(*penalty.panel, "GameOverDetails", {.size = {800, 600}});
-  Label(details, "GameOverTitle", "GAME OVER", {.size = {760, 90}, .offset = {0, 230}}, 72.0f)
-      .color = colors::kWarningText;
+  Label(details, "GameOverTitle", "GAME OVER", {.size = {760, 90}, .offset = {0, 230}},
+        type::kLargeBoldText)
+      .color = palette::kWarningInk;
   ends.gameOverWhat =
-      &Label(details, "GameOverWhat", "", {.size = {760, 130}, .offset = {0, -60}}, 40.0f);
+      &Label(details, "GameOverWhat", "", {.size = {760, 130}, .offset = {0, -60}}, type::kSmall);
   ends.gameOverWayOn =
-      &Label(details, "GameOverWayOn", "", {.size = {760, 130}, .offset = {0, -170}}, 36.0f);
+      &Label(details, "GameOverWayOn", "", {.size = {760, 130}, .offset = {0, -170}}, type::kSmall);
   ends.gameOverDetails = &details;
   ends.penaltyCaptionOne = CaptionOf(*penalty.one);
   ends.penaltyCaptionTwo = CaptionOf(*penalty.two);
@@ -201,17 +224,20 @@ void BuildGameOverDetails(LevelEndScreens& ends, const PopupParts& penalty) {
 
 void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
   // A panel of its own that flies in from the key tile; its button closes it.
-  engine::Image& panel = Picture(layer, "KeyFoundPopUp", {.size = {800, 700}}, colors::kPanel,
-                                 Art("panel"), Presses::Take);
+  engine::Image& panel = Picture(layer, "KeyFoundPopUp", {.size = {800, 700}},
+                                 style::ColorOf(PanelKind::Paper), Art("panel"), Presses::Take);
   engine::SceneObject& o = panel.gameObject();
   o.AddComponent<DiceDisable>();
-  Picture(o, "Key", {.size = {240, 240}, .offset = {0, 140}}, colors::kGold, Art("key"));
+  Picture(o, "Key", {.size = {240, 240}, .offset = {0, 140}}, style::ColorOf(IconKind::Treasure),
+          Art("key"));
   Label(o, "KeyFoundText", "You found the key! Now find the exit door.",
-        {.size = {700, 160}, .offset = {0, -80}}, 48.0f);
+        {.size = {700, 160}, .offset = {0, -80}}, type::kBody);
   GameController* controller = &r.controller;
-  MakeButton(o, "CloseKeyFound", "Continue", {.size = {380, 120}, .offset = {0, -250}},
-             colors::kButton)
-      .onClick.AddPersistentListener([controller] { controller->ClosekeyFoundPopUp(); });
+  engine::Button& close =
+      MakeButton(o, "CloseKeyFound", "Continue", {.size = {380, 120}, .offset = {0, -250}},
+                 ButtonKind::Primary);
+  close.onClick.AddPersistentListener([controller] { controller->ClosekeyFoundPopUp(); });
+  MarkSafeChoice(close);
   o.SetActive(false);
   r.ui.keyFoundPopUp = &o;
 }
@@ -219,15 +245,18 @@ void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
 void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "HintPopup");
   engine::SceneObject& panel = PanelOf(root, {860, 760});
-  Picture(panel, "Title", {.size = {520, 150}, .offset = {0, 300}}, colors::kGold,
-          Art("title_hint"));
-  engine::Text& text = Label(panel, "HintText", "", {.size = {760, 300}, .offset = {0, 60}}, 46.0f);
+  Picture(panel, "Title", {.size = {520, 150}, .offset = {0, 300}},
+          style::ColorOf(IconKind::Treasure), Art("title_hint"));
+  engine::Text& text =
+      Label(panel, "HintText", "", {.size = {760, 300}, .offset = {0, 60}}, type::kBody);
   r.ui.revealHintBtn =
       &MakeButton(panel, "RevealHintBtn", "Watch ad", {.size = {360, 130}, .offset = {-200, -260}},
-                  colors::kButtonAlt);
-  MakeButton(panel, "CloseHintPopup", "Not now", {.size = {360, 130}, .offset = {200, -260}},
-             colors::kButtonBlue)
-      .onClick.AddPersistentListener([&root] { root.SetActive(false); });
+                  ButtonKind::Reward);
+  engine::Button& notNow =
+      MakeButton(panel, "CloseHintPopup", "Not now", {.size = {360, 130}, .offset = {200, -260}},
+                 ButtonKind::Secondary);
+  notNow.onClick.AddPersistentListener([&root] { root.SetActive(false); });
+  MarkSafeChoice(notNow);
   r.ui.hintPopup = &root;
 
   // The footer's "?" opens it with the hint of the level being played.
@@ -246,17 +275,19 @@ void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject&
 void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "StorePanel");
   engine::SceneObject& panel = PanelOf(root, {980, 1640});
-  Label(panel, "StoreTitle", "STORE", {.size = {600, 100}, .offset = {0, 740}}, 64.0f);
-  Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 650}}, 44.0f);
+  Label(panel, "StoreTitle", style::words::kStore, {.size = {600, 100}, .offset = {0, 740}},
+        type::kHeading);
+  Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 650}},
+        type::kLabel);
 
   const RowLayout packageRows = RowsDown(550.0f, 110.0f, kStarPackages.size(), 110.0f, 96.0f);
   float y = 550.0f;
   for (const StarPackage& package : kStarPackages) {
     // The store survives scene loads: reach whichever one is live when pressed. The stars
     // bought fly from the row into the star counter.
-    engine::Button& row = MakeButton(
-        panel, StarPackageButtonName(package), StarPackageCaption(package, CaptionStyle::Plain),
-        {.size = {640, packageRows.height}, .offset = {0, y}}, colors::kButton);
+    engine::Button& row =
+        MakeButton(panel, StarPackageButtonName(package), StarPackageCaption(package),
+                   {.size = {640, packageRows.height}, .offset = {0, y}}, ButtonKind::Primary);
     CounterFlight* stars = CounterOf(r.ui.starNum);
     row.onClick.AddPersistentListener([&package, &row, stars] {
       if (stars)
@@ -267,7 +298,7 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
     y -= packageRows.step;
   }
 
-  Label(panel, "CoinsHeading", "Coins for watching ads", {.size = {800, 70}}, 44.0f);
+  Label(panel, "CoinsHeading", "Coins for watching ads", {.size = {800, 70}}, type::kLabel);
   GameController* controller = &r.controller;
   const RowLayout offerRows = RowsDown(-100.0f, -540.0f, kCoinOffers.size(), 110.0f, 96.0f);
   y = -100.0f;
@@ -276,42 +307,46 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
     const std::string name = CoinOfferName(offer);
     engine::Button& button =
         MakeButton(panel, name + "WatchAdBtn", CoinOfferCaption(offer),
-                   {.size = {640, offerRows.height}, .offset = {-90, y}}, colors::kButtonAlt);
+                   {.size = {640, offerRows.height}, .offset = {-90, y}}, ButtonKind::Reward);
     button.onClick.AddPersistentListener([controller, i] { controller->PurchaseCoinOffer(i); });
     controller->coinOffers[i].watchAdBtn = &button;
-    controller->coinOffers[i].watchedCountText =
-        &Label(panel, name + "WatchedCount", "0", {.size = {120, 90}, .offset = {330, y}}, 48.0f);
+    controller->coinOffers[i].watchedCountText = &Label(
+        panel, name + "WatchedCount", "0", {.size = {120, 90}, .offset = {330, y}}, type::kBody);
     Label(panel, name + "Needed", "/" + std::to_string(offer.adsNeeded),
-          {.size = {80, 90}, .offset = {410, y}}, 40.0f);
+          {.size = {80, 90}, .offset = {410, y}}, type::kSmall);
     y -= offerRows.step;
   }
-  MakeButton(panel, "CloseStore", "Close", {.size = {360, 110}, .offset = {0, -720}},
-             colors::kButtonBlue)
-      .onClick.AddPersistentListener([&root] { root.SetActive(false); });
+  engine::Button& close =
+      MakeButton(panel, "CloseStore", style::words::kClose,
+                 {.size = {360, 110}, .offset = {0, -720}}, ButtonKind::Secondary);
+  close.onClick.AddPersistentListener([&root] { root.SetActive(false); });
+  MarkSafeChoice(close);
   opener.onClick.AddPersistentListener([&root] { root.SetActive(true); });
 }
 
 void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "SettingScreen");
   engine::SceneObject& panel = PanelOf(root, {860, 1040});
-  Label(panel, "SettingsTitle", "SETTINGS", {.size = {600, 100}, .offset = {0, 430}}, 64.0f);
+  Label(panel, "SettingsTitle", style::words::kSettings, {.size = {600, 100}, .offset = {0, 430}},
+        type::kHeading);
   auto slider = [&](const char* name, const char* caption, float y) -> engine::Slider& {
     Label(panel, std::string(name) + "Label", caption, {.size = {600, 70}, .offset = {0, y + 80}},
-          44.0f);
+          type::kLabel);
     engine::Image& track = Picture(panel, name, {.size = {640, 60}, .offset = {0, y}},
-                                   {0.8f, 0.75f, 0.65f, 1}, Art("slider"), Presses::Take);
+                                   palette::kTrack, Art("slider"), Presses::Take);
     auto& s = track.gameObject().AddComponent<engine::Slider>();
     s.minValue = 0.0f;
     s.maxValue = 1.0f;
     return s;
   };
-  engine::Slider& volume = slider("VolumeSlider", "Sound", 240.0f);
-  engine::Slider& music = slider("MusicSlider", "Music", 20.0f);
+  engine::Slider& volume = slider("VolumeSlider", style::words::kSoundVolume, 240.0f);
+  engine::Slider& music = slider("MusicSlider", style::words::kMusicVolume, 20.0f);
   for (const auto& [setting, y] : {std::pair{MotionSetting::ReduceMotion, -140.0f},
                                    std::pair{MotionSetting::Vibration, -260.0f}}) {
     engine::Button& b = MakeButton(
         panel, setting == MotionSetting::ReduceMotion ? "ReduceMotionToggle" : "VibrationToggle",
-        ToggleCaption(setting, false), {.size = {560, 100}, .offset = {0, y}}, colors::kButtonBlue);
+        ToggleCaption(setting, false), {.size = {560, 100}, .offset = {0, y}},
+        ButtonKind::Secondary);
     auto& toggle = b.gameObject().AddComponent<SettingToggle>();
     toggle.setting = setting;
     toggle.button = &b;
@@ -325,8 +360,9 @@ void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
   r.ui.settingCloseBtn =
-      &MakeButton(panel, "SettingCloseBtn", "Close", {.size = {360, 120}, .offset = {0, -410}},
-                  colors::kButtonBlue);
+      &MakeButton(panel, "SettingCloseBtn", style::words::kClose,
+                  {.size = {360, 120}, .offset = {0, -410}}, ButtonKind::Secondary);
+  MarkSafeChoice(*r.ui.settingCloseBtn);
   r.ui.SettingScreen = &root;
 }
 
@@ -334,11 +370,13 @@ void BuildEnergyExtras(UiManager& ui, const PopupParts& energy) {
   // The star price sits over the pay button; the proceed button has no caller and stays hidden.
   engine::SceneObject& price =
       Node(*energy.panel, "StarPrice", {.size = {300, 90}, .offset = {-200, -210}});
-  Picture(price, "StarIcon", {.size = {70, 70}, .offset = {-50, 0}}, colors::kGold, Art("star"));
+  Picture(price, "StarIcon", {.size = {70, 70}, .offset = {-50, 0}},
+          style::ColorOf(IconKind::Treasure), Art("star"));
   ui.starInvestCount = &Label(price, "StarInvestCount", "5", {.size = {120, 80}, .offset = {40, 0}},
-                              52.0f, engine::TextAlign::Left);
-  engine::Button& proceed = MakeButton(*energy.panel, "ProceedButton", "Proceed",
-                                       {.size = {300, 80}, .offset = {0, -410}}, colors::kButton);
+                              type::kNumber, engine::TextAlign::Left);
+  engine::Button& proceed =
+      MakeButton(*energy.panel, "ProceedButton", "Proceed",
+                 {.size = {300, 80}, .offset = {0, -410}}, ButtonKind::Primary);
   proceed.gameObject().SetActive(false);
   ui.proceedButton = &proceed;
 }
@@ -371,28 +409,34 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
   ui.tutorialWinScreen = &tutorialWin.popup;
   ui.tutorialWinScreenSunRays = tutorialWin.frame.sunRays;
   ends.tutorialWinScreen.screen = &tutorialWin.popup;
-  const auto energy =
-      MakePopup<TwoBtnPopup>(layer, {"TwoBtnPopUp", GenericPopTypeEnum::PUNISHMENT, "Pay",
-                                     "Watch ad", CoinsLine::Hidden, nullptr});
+  const auto energy = MakePopup<TwoBtnPopup>(layer, {"TwoBtnPopUp", GenericPopTypeEnum::PUNISHMENT,
+                                                     "Pay", "Watch ad", CoinsLine::Hidden, nullptr,
+                                                     ButtonKind::Primary, ButtonKind::Reward});
   ui.twoBtnPopUp = &energy.popup;
   BuildEnergyExtras(ui, energy.frame);
-  const auto penalty =
-      MakePopup<TwoBtnPopup>(layer, {"PunishmentPopup", GenericPopTypeEnum::PUNISHMENT, "Accept",
-                                     "Skip: watch ad", CoinsLine::Hidden, nullptr});
+  const auto penalty = MakePopup<TwoBtnPopup>(
+      layer, {"PunishmentPopup", GenericPopTypeEnum::PUNISHMENT, "Accept", "Skip: watch ad",
+              CoinsLine::Hidden, nullptr, ButtonKind::Danger, ButtonKind::Reward});
   ui.punishmentPopup = &penalty.popup;
   BuildGameOverDetails(ends, penalty.frame);
   BuildKeyFoundPanel(r, layer);
   BuildHintPopup(r, hud.hintPopupButton, layer);
   BuildStore(r, hud.storeButton, layer);
   BuildSettings(r, layer);
-  ui.warningPopUp = &MakePopup<TwoBtnPopup>(layer, {"WarningPopUp", GenericPopTypeEnum::Objective,
-                                                    "Leave", "Stay", CoinsLine::Hidden, nullptr})
-                         .popup;
+  // The home confirmation: leaving is the first button, and staying the one Enter and Escape
+  // press.
+  ui.warningPopUp =
+      &MakePopup<TwoBtnPopup>(layer, {"WarningPopUp", GenericPopTypeEnum::Objective, "Leave",
+                                      "Stay", CoinsLine::Hidden, nullptr, ButtonKind::Danger,
+                                      ButtonKind::Secondary, SafeChoice::Second})
+           .popup;
   // The home confirmation asks about leaving: the picture of its kind is the way out.
   ui.warningPopUp->gameObject().GetComponent<GenericPopUp>()->objectiveSprite = Art("title_leave");
-  ui.oneBtnPopUp = &MakePopup<OneBtnPopup>(layer, {"OneBtnPopUp", GenericPopTypeEnum::Objective,
-                                                   "OK", nullptr, CoinsLine::Hidden, nullptr})
-                        .popup;
+  ui.oneBtnPopUp =
+      &MakePopup<OneBtnPopup>(layer, {"OneBtnPopUp", GenericPopTypeEnum::Objective, "OK", nullptr,
+                                      CoinsLine::Hidden, nullptr, ButtonKind::Primary,
+                                      ButtonKind::Primary, SafeChoice::First})
+           .popup;
   auto& keyTitle = ui.oneBtnPopUp->gameObject().AddComponent<MessageTitle>();
   keyTitle.popUp = ui.oneBtnPopUp;
   keyTitle.title = ui.oneBtnPopUp->gameObject().GetComponent<GenericPopUp>();

@@ -11,21 +11,22 @@ constexpr engine::vec2 kBarOffset{0.0f, -520.0f};
 
 LoadingScene& BuildLoadingScreen(engine::SceneObject& parent, std::string sceneName, float speed) {
   engine::SceneObject& screen = widgets::Stretched(parent, kLoadingScreenName);
-  widgets::Backdrop(screen, "LoadingBackdrop", widgets::kBackdropColor);
+  widgets::Backdrop(screen, "LoadingBackdrop", widgets::PanelKind::Backdrop);
+  widgets::Logo(screen, {.size = {900, 520}, .offset = {0, 380}});
   widgets::Label(screen, "LoadingTitle", "Loading", {.size = {800, 120}, .offset = {0, -400}},
-                 64.0f);
+                 style::type::kHeading);
   widgets::Image(screen, "LoadingBarFrame",
                  {.size = kBarSize + engine::vec2(16.0f), .offset = kBarOffset},
-                 engine::vec4(0.2f, 0.2f, 0.25f, 1.0f), widgets::Presses::PassThrough);
+                 style::ColorOf(widgets::PanelKind::Bar), widgets::Presses::PassThrough);
   engine::Image& bar =
       widgets::Image(screen, kLoadingBarName, {.size = kBarSize, .offset = kBarOffset},
-                     widgets::kButtonColor, widgets::Presses::PassThrough);
+                     style::palette::kGold, widgets::Presses::PassThrough);
   bar.filled = true;
   bar.fillMethod = engine::FillMethod::Horizontal;
   bar.SetFillAmount(0.0f);
-  engine::Text& label =
-      widgets::Label(screen, kLoadingTextName, "0%",
-                     {.size = {400, 90}, .offset = kBarOffset + engine::vec2(0.0f, -90.0f)}, 48.0f);
+  engine::Text& label = widgets::Label(
+      screen, kLoadingTextName, "0%",
+      {.size = {400, 90}, .offset = kBarOffset + engine::vec2(0.0f, -90.0f)}, style::type::kBody);
 
   auto& loading = screen.AddComponent<LoadingScene>();
   loading.loadingBarImage = &bar;

@@ -9,9 +9,9 @@
 #include "game/frontend/menu_shop.hpp"
 #include "game/frontend/wallet_display.hpp"
 #include "game/scenes/front_end_widgets.hpp"
+#include "game/scenes/menu_backdrop_builder.hpp"
 #include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
-#include "game/scenes/ui_kit.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/setting_toggle.hpp"
 
@@ -19,11 +19,15 @@ namespace game {
 
 namespace {
 
+using style::ButtonKind;
+using style::PanelKind;
+using style::words::kClose;
+namespace type = style::type;
+
 // The wallet of the main screen carries the names the tests and the autoplay look up; the
 // shop's copy has names of its own.
 enum class WalletOf { MainScreen, Shop };
 
-// Coins and stars side by side; the display keeps them up to date.
 // Stars and coins bought in the shop fly from the row into the shop's wallet, on a layer of
 // their own above the screens.
 CounterFlight& AddFlight(engine::Text& label, engine::SceneObject& flights, const char* icon) {
@@ -31,9 +35,9 @@ CounterFlight& AddFlight(engine::Text& label, engine::SceneObject& flights, cons
   flight.label = &label;
   flight.target = &label.gameObject();
   for (int i = 0; i < 8; ++i) {
-    engine::Image& image =
-        widgets::Image(flights, label.gameObject().name() + "Flying" + std::to_string(i),
-                       {.size = {80, 80}}, ui_kit::colors::kGold, widgets::Presses::PassThrough);
+    engine::Image& image = widgets::Image(
+        flights, label.gameObject().name() + "Flying" + std::to_string(i), {.size = {80, 80}},
+        style::ColorOf(style::IconKind::Treasure), widgets::Presses::PassThrough);
     image.sprite = scene_art::SpriteNamed(icon);
     image.gameObject().SetActive(false);
     flight.icons.push_back(&image.gameObject());
@@ -41,19 +45,28 @@ CounterFlight& AddFlight(engine::Text& label, engine::SceneObject& flights, cons
   return flight;
 }
 
+// Coins and stars side by side, on a panel of `kind`; the display keeps them up to date.
 void BuildWallet(engine::SceneObject& parent, const char* name, engine::vec2 offset, WalletOf owner,
-                 engine::SceneObject* flights = nullptr) {
+                 PanelKind kind, engine::SceneObject* flights = nullptr) {
   const bool lookedUp = owner == WalletOf::MainScreen;
-  engine::SceneObject& panel =
-      widgets::Image(parent, name, {.size = {860, 130}, .offset = offset},
-                     engine::vec4(0.0f, 0.0f, 0.0f, 0.35f), widgets::Presses::PassThrough)
-          .gameObject();
-  widgets::Label(panel, "CoinsCaption", "Coins", {.size = {200, 100}, .offset = {-320, 0}}, 44.0f);
+  engine::SceneObject& panel = widgets::Panel(parent, name, {.size = {860, 120}, .offset = offset},
+                                              kind, widgets::Presses::PassThrough)
+                                   .gameObject();
+  const auto icon = [&panel](const char* iconName, const char* sprite, float x) {
+    widgets::Image(panel, iconName, {.size = {72, 72}, .offset = {x, 0}},
+                   style::ColorOf(style::IconKind::Treasure), widgets::Presses::PassThrough)
+        .sprite = scene_art::SpriteNamed(sprite);
+  };
+  icon("CoinsIcon", "coin", -370);
+  widgets::Label(panel, "CoinsCaption", "Coins", {.size = {170, 100}, .offset = {-240, 0}},
+                 type::kLabel, kind);
   auto& coins = widgets::Label(panel, lookedUp ? kWalletCoinsName : "ShopCoins", "0",
-                               {.size = {200, 100}, .offset = {-130, 0}}, 56.0f);
-  widgets::Label(panel, "StarsCaption", "Stars", {.size = {200, 100}, .offset = {110, 0}}, 44.0f);
+                               {.size = {200, 100}, .offset = {-70, 0}}, type::kNumber, kind);
+  icon("StarsIcon", "star", 70);
+  widgets::Label(panel, "StarsCaption", "Stars", {.size = {170, 100}, .offset = {200, 0}},
+                 type::kLabel, kind);
   auto& stars = widgets::Label(panel, lookedUp ? kWalletStarsName : "ShopStars", "0",
-                               {.size = {200, 100}, .offset = {300, 0}}, 56.0f);
+                               {.size = {200, 100}, .offset = {350, 0}}, type::kNumber, kind);
   if (flights != nullptr) {
     AddFlight(coins, *flights, "coin");
     AddFlight(stars, *flights, "star");
@@ -70,15 +83,31 @@ struct MainScreenParts {
   engine::Button& shop;
 };
 
+// The title at the top, the living board in the middle, and the menu's card filling the lower
+// part of the screen.
 MainScreenParts BuildMainScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kMainScreenName);
-  widgets::Label(screen, "MenuTitle", "TAVLON", {.size = {900, 220}, .offset = {0, 560}}, 140.0f);
-  BuildWallet(screen, "Wallet", {0, 330}, WalletOf::MainScreen);
-  engine::Button& play = widgets::Button(screen, kPlayButtonName, "Play", {.size = {620, 200}});
-  engine::Button& settings = widgets::Button(screen, kSettingButtonName, "Settings",
-                                             {.size = {400, 150}, .offset = {-230, -320}});
+  // Hung from the top and the bottom edge: on a tall screen the board gets the extra height.
+  widgets::Logo(screen, {.size = {900, 420}, .anchor = {0.0f, 0.5f}, .offset = {0, -270}});
+
+  engine::SceneObject& card =
+      widgets::Panel(screen, "MenuCard",
+                     {.size = {960, 760}, .anchor = {0.0f, -0.5f}, .offset = {0, 400}},
+                     PanelKind::Plate, widgets::Presses::Take)
+          .gameObject();
+  BuildWallet(card, "Wallet", {0, 290}, WalletOf::MainScreen, PanelKind::Bar);
+  engine::Button& play = widgets::Button(
+      card, kPlayButtonName, "Play", {.size = {620, 190}, .offset = {0, 90}}, ButtonKind::Primary);
+  widgets::CaptionOf(play)->fontSize = type::kTitle;
+  engine::Button& settings =
+      widgets::Button(card, kSettingButtonName, style::words::kSettings,
+                      {.size = {400, 140}, .offset = {-220, -130}}, ButtonKind::Secondary);
   engine::Button& shop =
-      widgets::Button(screen, kShopButtonName, "Shop", {.size = {400, 150}, .offset = {230, -320}});
+      widgets::Button(card, kShopButtonName, style::words::kStore,
+                      {.size = {400, 140}, .offset = {220, -130}}, ButtonKind::Secondary);
+  widgets::Label(card, "MenuTagline", "Find the key, then the exit door.",
+                 {.size = {880, 80}, .offset = {0, -285}}, type::kLabel, PanelKind::Plate)
+      .color = style::palette::kMutedLight;
   return {screen, play, settings, shop};
 }
 
@@ -89,48 +118,59 @@ struct SettingScreenParts {
   engine::Slider& music;
 };
 
+// The same screen as the game-play settings: a paper panel over the dimmed menu.
 SettingScreenParts BuildSettingScreen(engine::SceneObject& canvas) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kSettingScreenName);
-  widgets::Backdrop(screen, "SettingBackdrop", widgets::kBackdropColor);
-  widgets::Label(screen, "SettingTitle", "Settings", {.size = {800, 160}, .offset = {0, 560}},
-                 96.0f);
-  widgets::Label(screen, "VolumeCaption", "Game volume", {.size = {800, 90}, .offset = {0, 280}},
-                 52.0f);
+  widgets::Backdrop(screen, "SettingBackdrop", PanelKind::Dim);
+  engine::SceneObject& panel = widgets::Panel(screen, "SettingPanel", {.size = {860, 1040}},
+                                              PanelKind::Paper, widgets::Presses::Take)
+                                   .gameObject();
+  widgets::Label(panel, "SettingTitle", style::words::kSettings,
+                 {.size = {600, 100}, .offset = {0, 430}}, type::kHeading, PanelKind::Paper);
+  widgets::Label(panel, "VolumeCaption", style::words::kSoundVolume,
+                 {.size = {600, 70}, .offset = {0, 320}}, type::kLabel, PanelKind::Paper);
   engine::Slider& volume =
-      widgets::Slider(screen, kVolumeSliderName, {.size = {820, 70}, .offset = {0, 180}});
-  widgets::Label(screen, "MusicCaption", "Music", {.size = {800, 90}}, 52.0f);
+      widgets::Slider(panel, kVolumeSliderName, {.size = {640, 60}, .offset = {0, 240}});
+  widgets::Label(panel, "MusicCaption", style::words::kMusicVolume,
+                 {.size = {600, 70}, .offset = {0, 100}}, type::kLabel, PanelKind::Paper);
   engine::Slider& music =
-      widgets::Slider(screen, kMusicSliderName, {.size = {820, 70}, .offset = {0, -100}});
+      widgets::Slider(panel, kMusicSliderName, {.size = {640, 60}, .offset = {0, 20}});
   VolumeSliderBinding::Attach(volume, VolumeSliderBinding::Kind::GameVolume);
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
-  for (const auto& [setting, y] : {std::pair{MotionSetting::ReduceMotion, -260.0f},
-                                   std::pair{MotionSetting::Vibration, -390.0f}}) {
+  for (const auto& [setting, y] : {std::pair{MotionSetting::ReduceMotion, -140.0f},
+                                   std::pair{MotionSetting::Vibration, -260.0f}}) {
     engine::Button& b = widgets::Button(
-        screen,
+        panel,
         setting == MotionSetting::ReduceMotion ? kReduceMotionToggleName : kVibrationToggleName,
-        ToggleCaption(setting, false), {.size = {700, 110}, .offset = {0, y}});
+        ToggleCaption(setting, false), {.size = {560, 100}, .offset = {0, y}},
+        ButtonKind::Secondary);
     auto& toggle = b.gameObject().AddComponent<SettingToggle>();
     toggle.setting = setting;
     toggle.button = &b;
-    toggle.caption = b.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+    toggle.caption = widgets::CaptionOf(b);
   }
-  engine::Button& close = widgets::Button(screen, kSettingCloseButtonName, "Close",
-                                          {.size = {500, 150}, .offset = {0, -560}});
+  engine::Button& close =
+      widgets::Button(panel, kSettingCloseButtonName, kClose,
+                      {.size = {360, 120}, .offset = {0, -410}}, ButtonKind::Secondary);
+  widgets::MarkSafeChoice(close, widgets::AlsoEnter::Yes);
   screen.SetActive(false);
   return {screen, close, volume, music};
 }
 
 void BuildNotice(engine::SceneObject& screen, MenuShop& shop) {
   engine::SceneObject& notice = widgets::Stretched(screen, kNotEnoughCoinsNoticeName);
-  widgets::Backdrop(notice, "NoticeDim", widgets::kDimColor);
-  engine::SceneObject& panel = widgets::Image(notice, "NoticePanel", {.size = {860, 560}},
-                                              widgets::kPanelColor, widgets::Presses::Take)
+  widgets::Backdrop(notice, "NoticeDim", PanelKind::Dim);
+  engine::SceneObject& panel = widgets::Panel(notice, "NoticePanel", {.size = {860, 560}},
+                                              PanelKind::Paper, widgets::Presses::Take)
                                    .gameObject();
   shop.noticeText =
-      &widgets::Label(panel, "NoticeText", "", {.size = {780, 240}, .offset = {0, 90}}, 56.0f,
-                      widgets::kDarkTextColor);
-  widgets::Button(panel, kNoticeOkButtonName, "OK", {.size = {400, 140}, .offset = {0, -170}})
-      .onClick.AddPersistentListener([&shop] { shop.CloseNotice(); });
+      &widgets::Label(panel, "NoticeText", "", {.size = {780, 240}, .offset = {0, 90}}, type::kBody,
+                      PanelKind::Paper);
+  engine::Button& ok =
+      widgets::Button(panel, kNoticeOkButtonName, "OK", {.size = {400, 140}, .offset = {0, -170}},
+                      ButtonKind::Primary);
+  ok.onClick.AddPersistentListener([&shop] { shop.CloseNotice(); });
+  widgets::MarkSafeChoice(ok);
   shop.notEnoughCoinsNotice = &notice;
   notice.SetActive(false);
 }
@@ -140,19 +180,26 @@ struct ShopScreenParts {
   engine::Button& close;
 };
 
+// The same store as the game-play one: its title, the wallet and the star packages on paper.
 ShopScreenParts BuildShopScreen(engine::SceneObject& canvas, engine::SceneObject& flights) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kShopScreenName);
-  widgets::Backdrop(screen, "ShopBackdrop", widgets::kBackdropColor);
-  widgets::Label(screen, "ShopTitle", "Shop", {.size = {800, 160}, .offset = {0, 640}}, 96.0f);
-  BuildWallet(screen, "ShopWallet", {0, 470}, WalletOf::Shop, &flights);
-  CounterFlight* stars = screen.FindDescendant("ShopStars")->GetComponent<CounterFlight>();
+  widgets::Backdrop(screen, "ShopBackdrop", PanelKind::Dim);
+  engine::SceneObject& panel = widgets::Panel(screen, "ShopPanel", {.size = {980, 1640}},
+                                              PanelKind::Paper, widgets::Presses::Take)
+                                   .gameObject();
+  widgets::Label(panel, "ShopTitle", style::words::kStore, {.size = {800, 100}, .offset = {0, 720}},
+                 type::kHeading, PanelKind::Paper);
+  BuildWallet(panel, "ShopWallet", {0, 590}, WalletOf::Shop, PanelKind::Bar, &flights);
+  CounterFlight* stars = panel.FindDescendant("ShopStars")->GetComponent<CounterFlight>();
+  widgets::Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 470}},
+                 type::kLabel, PanelKind::Paper);
   auto& shop = screen.AddComponent<MenuShop>();
-  const RowLayout rows = RowsDown(270.0f, -390.0f, kStarPackages.size(), 165.0f, 140.0f);
-  float y = 270.0f;
+  const RowLayout rows = RowsDown(350.0f, -450.0f, kStarPackages.size(), 165.0f, 140.0f);
+  float y = 350.0f;
   for (const StarPackage& package : kStarPackages) {
-    engine::Button& row = widgets::Button(screen, StarPackageButtonName(package),
-                                          StarPackageCaption(package, CaptionStyle::Capitalized),
-                                          {.size = {760, rows.height}, .offset = {0, y}});
+    engine::Button& row =
+        widgets::Button(panel, StarPackageButtonName(package), StarPackageCaption(package),
+                        {.size = {760, rows.height}, .offset = {0, y}}, ButtonKind::Primary);
     // The press comes before the wallet display's update in the same frame, which flies it.
     row.onClick.AddPersistentListener([&shop, &package, &row, stars] {
       stars->FlyNextFrom(row.gameObject());
@@ -160,8 +207,10 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas, engine::SceneObject
     });
     y -= rows.step;
   }
-  engine::Button& close = widgets::Button(screen, kShopCloseButtonName, "Close",
-                                          {.size = {500, 150}, .offset = {0, -620}});
+  engine::Button& close =
+      widgets::Button(panel, kShopCloseButtonName, kClose,
+                      {.size = {360, 120}, .offset = {0, -700}}, ButtonKind::Secondary);
+  widgets::MarkSafeChoice(close, widgets::AlsoEnter::Yes);
   BuildNotice(screen, shop);
   screen.SetActive(false);
   return {screen, close};
@@ -170,30 +219,32 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas, engine::SceneObject
 // After the last level: the totals over the menu, until the player goes on to it.
 void BuildEndingScreen(engine::SceneObject& canvas, const GameEnding& ending) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kEndingScreenName);
-  widgets::Backdrop(screen, "EndingDim", widgets::kDimColor);
-  engine::SceneObject& panel = widgets::Image(screen, "EndingPanel", {.size = {900, 1100}},
-                                              widgets::kPanelColor, widgets::Presses::Take)
+  widgets::Backdrop(screen, "EndingDim", PanelKind::Dim);
+  engine::SceneObject& panel = widgets::Panel(screen, "EndingPanel", {.size = {900, 1100}},
+                                              PanelKind::Paper, widgets::Presses::Take)
                                    .gameObject();
-  widgets::Label(panel, "EndingTitle", "THE END", {.size = {820, 160}, .offset = {0, 400}}, 110.0f,
-                 widgets::kDarkTextColor);
+  widgets::Label(panel, "EndingTitle", "THE END", {.size = {820, 160}, .offset = {0, 400}},
+                 type::kTitle, PanelKind::Paper);
   widgets::Label(panel, "EndingHeadline", EndingHeadline(ending.levelsWon),
-                 {.size = {820, 100}, .offset = {0, 250}}, 56.0f, widgets::kDarkTextColor);
+                 {.size = {820, 100}, .offset = {0, 250}}, type::kNumber, PanelKind::Paper);
   widgets::Label(panel, "EndingCoins", "Coins: " + std::to_string(ending.coins),
-                 {.size = {820, 90}, .offset = {0, 80}}, 64.0f, widgets::kDarkTextColor);
+                 {.size = {820, 90}, .offset = {0, 80}}, type::kHeading, PanelKind::Paper);
   widgets::Label(panel, "EndingStars", "Stars: " + std::to_string(ending.stars),
-                 {.size = {820, 90}, .offset = {0, -30}}, 64.0f, widgets::kDarkTextColor);
+                 {.size = {820, 90}, .offset = {0, -30}}, type::kHeading, PanelKind::Paper);
   widgets::Label(panel, "EndingThanks", "Thank you for playing Tavlon.",
-                 {.size = {820, 80}, .offset = {0, -170}}, 44.0f, widgets::kDarkTextColor);
-  widgets::Button(panel, kEndingCloseButtonName, "Back to menu",
-                  {.size = {560, 150}, .offset = {0, -400}})
-      .onClick.AddPersistentListener([&screen] { screen.SetActive(false); });
+                 {.size = {820, 80}, .offset = {0, -170}}, type::kLabel, PanelKind::Paper);
+  engine::Button& close =
+      widgets::Button(panel, kEndingCloseButtonName, "Back to menu",
+                      {.size = {560, 150}, .offset = {0, -400}}, ButtonKind::Primary);
+  close.onClick.AddPersistentListener([&screen] { screen.SetActive(false); });
+  widgets::MarkSafeChoice(close);
 }
 
 } // namespace
 
 void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settings*/) {
+  BuildMenuBackdrop(engine);
   engine::SceneObject& canvas = widgets::Canvas(engine, "MenuCanvas", 0);
-  widgets::Backdrop(canvas, "MenuBackdrop", widgets::kBackdropColor).raycastTarget = false;
 
   // This scene's sound manager only puts the stored volumes on the settings sliders; the
   // manager of the splash scene stays the registered one.

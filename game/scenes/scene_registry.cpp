@@ -10,6 +10,9 @@
 #include "game/scenes/loading_scenes.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/scenes/style.hpp"
+#include "services/ads/local_ad_network.hpp"
+#include "services/service_host.hpp"
 
 namespace game {
 
@@ -47,8 +50,21 @@ FrontEndSettings FrontEndSettingsFrom(const TuningContent& tuning, engine::Log& 
   return settings;
 }
 
+namespace {
+
+// Our local ad network draws its advertisements itself: in the game's colours and type.
+void StyleAdOverlay(const engine::Engine& engine) {
+  services::ServiceHost* host = services::ServiceHost::Of(engine);
+  auto* network = host ? dynamic_cast<services::LocalAdNetwork*>(host->ads.get()) : nullptr;
+  if (services::AdOverlay* overlay = network ? network->overlay() : nullptr)
+    overlay->ApplyLook(style::AdOverlay());
+}
+
+} // namespace
+
 void RegisterScenes(engine::Engine& engine, const GameContent& content,
                     const FrontEndSettings& settings) {
+  StyleAdOverlay(engine);
   engine.scenes.Register(kSplashScene, 0,
                          [settings](engine::Engine& e) { BuildSplashScene(e, settings); });
   engine.scenes.Register(kMainMenuScene, 1,

@@ -28,29 +28,33 @@ constexpr const char* kConsentBody =
 
 ConsentPopup& BuildConsentPopup(engine::SceneObject& canvas, const FrontEndSettings& settings) {
   engine::SceneObject& popup = widgets::Stretched(canvas, kConsentPopupName);
-  widgets::Backdrop(popup, "ConsentDim", widgets::kDimColor);
-  engine::SceneObject& panel = widgets::Image(popup, "ConsentPanel", {.size = {920, 1180}},
-                                              widgets::kPanelColor, widgets::Presses::Take)
-                                   .gameObject();
+  widgets::Backdrop(popup, "ConsentDim", widgets::PanelKind::Dim);
+  engine::SceneObject& panel =
+      widgets::Image(popup, "ConsentPanel", {.size = {920, 1180}},
+                     style::ColorOf(widgets::PanelKind::Paper), widgets::Presses::Take)
+          .gameObject();
   widgets::Label(panel, "ConsentTitle", "Before you play", {.size = {840, 120}, .offset = {0, 460}},
-                 72.0f, widgets::kDarkTextColor);
+                 style::type::kHeading, widgets::PanelKind::Paper);
   widgets::Label(panel, "ConsentText", kConsentBody, {.size = {820, 420}, .offset = {0, 170}},
-                 44.0f, widgets::kDarkTextColor);
+                 style::type::kLabel, widgets::PanelKind::Paper);
   auto& consent = popup.AddComponent<ConsentPopup>();
   consent.siteHost = settings.siteHost;
-  engine::Button& privacy = widgets::Button(panel, kPrivacyButtonName, "Privacy Policy",
-                                            {.size = {400, 120}, .offset = {-215, -180}});
+  engine::Button& privacy =
+      widgets::Button(panel, kPrivacyButtonName, "Privacy Policy",
+                      {.size = {400, 120}, .offset = {-215, -180}}, widgets::ButtonKind::Secondary);
   privacy.onClick.AddPersistentListener([&consent] { consent.OpenPrivacy(); });
-  engine::Button& terms = widgets::Button(panel, kTermsButtonName, "Terms of Service",
-                                          {.size = {400, 120}, .offset = {215, -180}});
+  engine::Button& terms =
+      widgets::Button(panel, kTermsButtonName, "Terms of Service",
+                      {.size = {400, 120}, .offset = {215, -180}}, widgets::ButtonKind::Secondary);
   terms.onClick.AddPersistentListener([&consent] { consent.OpenTerms(); });
   // The two page captions are long: a smaller face keeps each on one line.
   for (engine::Button* b : {&privacy, &terms}) {
-    b->gameObject().FindChild("Label")->GetComponent<engine::Text>()->fontSize = 42.0f;
+    widgets::CaptionOf(*b)->fontSize = style::type::kSmall + 4.0f;
     // A page opens outside the game: only a deliberate tap does that, never a key.
     b->gameObject().AddComponent<engine::KeyShortcut>().access = engine::KeyAccess::NeverPressed;
   }
-  widgets::Button(panel, kAgreeButtonName, "I Agree", {.size = {640, 160}, .offset = {0, -420}})
+  widgets::Button(panel, kAgreeButtonName, "I Agree", {.size = {640, 160}, .offset = {0, -420}},
+                  widgets::ButtonKind::Primary)
       .onClick.AddPersistentListener([&consent] { consent.IAgree(); });
   popup.SetActive(false);
   return consent;
@@ -88,8 +92,8 @@ SoundManager& BuildSoundManager(engine::Engine& engine, const SoundClips& clips)
 
 void BuildSplashScene(engine::Engine& engine, const FrontEndSettings& settings) {
   engine::SceneObject& canvas = widgets::Canvas(engine, "SplashCanvas", 0);
-  widgets::Backdrop(canvas, "SplashBackdrop", widgets::kBackdropColor).raycastTarget = false;
-  widgets::Label(canvas, "SplashTitle", "TAVLON", {.size = {900, 220}, .offset = {0, 420}}, 140.0f);
+  widgets::Backdrop(canvas, "SplashBackdrop", widgets::PanelKind::Backdrop).raycastTarget = false;
+  widgets::Logo(canvas, {.size = {900, 520}, .offset = {0, 380}});
 
   LoadingScene& loading = BuildLoadingScreen(canvas, kMainMenuScene, settings.loadingSpeed);
   loading.gameObject().SetActive(false);

@@ -32,21 +32,22 @@ engine::Image& Picture(engine::SceneObject& parent, std::string name, const Rect
 }
 
 engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text,
-                    const Rect& rect, float fontSize, engine::TextAlign align) {
+                    const Rect& rect, float fontSize, engine::TextAlign align, PanelKind on) {
   engine::SceneObject& o = Node(parent, std::move(name), rect);
   auto& label = o.AddComponent<engine::Text>();
   label.SetText(text);
   label.fontSize = fontSize;
   label.align = align;
-  label.color = colors::kText;
+  label.color = style::TextOn(on);
   return label;
 }
 
 engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::string_view caption,
-                           const Rect& rect, vec4 color) {
+                           const Rect& rect, ButtonKind kind) {
+  const style::ButtonLook look = style::LookOf(kind);
   engine::SceneObject& o = Node(parent, std::move(name), rect);
   auto& image = o.AddComponent<engine::Image>();
-  image.color = color;
+  image.color = look.face;
   image.raycastTarget = true;
   auto& button = o.AddComponent<engine::Button>();
   button.targetGraphic = &image;
@@ -54,8 +55,8 @@ engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::s
   button.onClick.AddPersistentListener([] { PlayButtonSound(); });
   if (!caption.empty()) {
     engine::Text& text =
-        Label(o, "Caption", caption, {.size = rect.size}, rect.size.y >= 120.0f ? 48.0f : 38.0f);
-    text.color = colors::kLightText;
+        Label(o, "Caption", caption, {.size = rect.size}, style::CaptionSize(rect.size.y));
+    text.color = look.caption;
   }
   return button;
 }

@@ -3,7 +3,7 @@
 // its size, the point of the parent it hangs from (anchor: -0.5..0.5 across the parent, from
 // its centre) and its offset from that point. Builders write it with designated initialisers,
 // leaving out what is zero:
-//   Picture(stars, "Star", {.size = {80, 80}, .offset = {-60, 0}}, colors::kGold, Art("star"));
+//   Picture(stars, "Star", {.size = {80, 80}, .offset = {-60, 0}}, gold, Art("star"));
 #include "engine/core/math.hpp"
 #include "engine/ui/ui_elements.hpp"
 

@@ -43,16 +43,44 @@ void CollectModals(const engine::SceneObject& o, const engine::Engine& engine,
     CollectModals(*child, engine, out);
 }
 
-const engine::Button* FirstPressable(const engine::SceneObject& o, const engine::Engine& engine) {
+// Which buttons of a pop-up Enter looks for: its default one, or any.
+enum class Wanted { Default, Any };
+
+bool IsDefault(const engine::Button& b) {
+  const auto* s = b.gameObject().GetComponent<engine::KeyShortcut>();
+  return s && s->enabled() && s->pressedByEnter;
+}
+
+const engine::Button* FirstPressable(const engine::SceneObject& o, const engine::Engine& engine,
+                                     Wanted wanted) {
   if (!o.activeSelf())
     return nullptr;
   if (const auto* b = o.GetComponent<engine::Button>();
       b && b->interactable && b->isActiveAndEnabled() && engine::KeysMayPress(b->gameObject()) &&
-      IsPressable(engine, *b))
+      (wanted == Wanted::Any || IsDefault(*b)) && IsPressable(engine, *b))
     return b;
   for (const auto& child : o.children()) {
-    if (const engine::Button* b = FirstPressable(*child, engine))
+    if (const engine::Button* b = FirstPressable(*child, engine, wanted))
       return b;
+  }
+  return nullptr;
+}
+
+// The pop-up's button Enter presses, among the modal's descendants and then the siblings drawn
+// after it (a backdrop drawn first, with the pop-up's panel after it under the same parent).
+const engine::Button* PopupButton(const engine::SceneObject& modal, const engine::Engine& engine,
+                                  Wanted wanted) {
+  if (const engine::Button* b = FirstPressable(modal, engine, wanted))
+    return b;
+  if (modal.parent() == nullptr)
+    return nullptr;
+  bool after = false;
+  for (const auto& sibling : modal.parent()->children()) {
+    if (after) {
+      if (const engine::Button* b = FirstPressable(*sibling, engine, wanted))
+        return b;
+    }
+    after = after || sibling.get() == &modal;
   }
   return nullptr;
 }
@@ -103,19 +131,9 @@ const engine::Button* FirstPopupButton(const engine::Engine& engine) {
     modals.clear();
     CollectModals(canvas->gameObject(), engine, modals);
     for (size_t m = modals.size(); m-- > 0;) {
-      const engine::SceneObject& modal = *modals[m];
-      if (const engine::Button* b = FirstPressable(modal, engine))
-        return b;
-      // A backdrop drawn first, with the pop-up's panel after it under the same parent.
-      if (modal.parent() == nullptr)
-        continue;
-      bool after = false;
-      for (const auto& sibling : modal.parent()->children()) {
-        if (after) {
-          if (const engine::Button* b = FirstPressable(*sibling, engine))
-            return b;
-        }
-        after = after || sibling.get() == &modal;
+      for (const Wanted wanted : {Wanted::Default, Wanted::Any}) {
+        if (const engine::Button* b = PopupButton(*modals[m], engine, wanted))
+          return b;
       }
     }
   }

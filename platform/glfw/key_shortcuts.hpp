@@ -1,8 +1,10 @@
 #pragma once
 // What the keyboard does, as taps and clicks a player could make with the mouse:
 //   Space  taps the object carrying the Space shortcut (engine::KeyShortcut) where it shows;
-//   Enter  presses the first button of the top-most open pop-up;
-//   Escape presses the button carrying the Escape shortcut.
+//   Enter  presses the default button of the top-most open pop-up (the one whose shortcut is
+//          marked pressedByEnter), else its first button;
+//   Escape presses the button carrying the Escape shortcut: the top-most pop-up's safe way out
+//          or, with no pop-up over it, the way home.
 // Each acts only when the thing is shown and not covered by the interface, so a key never
 // does what a tap at the same point could not.
 #include <optional>
@@ -20,10 +22,11 @@ namespace platform::glfw {
 // covers it.
 std::optional<engine::vec2> SpaceTapPoint(const engine::Engine& engine);
 
-// The first usable button of the top-most open pop-up. A pop-up is marked by a full-screen
-// element that takes presses (its backdrop); the last drawn one is on top. Its buttons are the
-// backdrop's own descendants, else those of the siblings drawn after it. Buttons marked
-// engine::KeyAccess::NeverPressed are never the one Enter presses.
+// The button Enter presses in the top-most open pop-up: its usable default button, else its
+// first usable one. A pop-up is marked by a full-screen element that takes presses (its
+// backdrop); the last drawn one is on top. Its buttons are the backdrop's own descendants, else
+// those of the siblings drawn after it. Buttons marked engine::KeyAccess::NeverPressed are never
+// the one Enter presses.
 const engine::Button* FirstPopupButton(const engine::Engine& engine);
 
 // The first button carrying the Escape shortcut that shows, is usable and is not covered.

@@ -41,6 +41,11 @@ engine::Button& AddButton(engine::SceneObject& parent, std::string name, std::st
   return button;
 }
 
+engine::Text* CaptionOf(const engine::Button& button) {
+  engine::SceneObject* label = button.gameObject().FindChild("Label");
+  return label ? label->GetComponent<engine::Text>() : nullptr;
+}
+
 } // namespace
 
 AdOverlay& CreateAdOverlay(engine::SceneObject& parent) {
@@ -50,24 +55,24 @@ AdOverlay& CreateAdOverlay(engine::SceneObject& parent) {
   auto& canvas = root.AddComponent<engine::Canvas>();
   canvas.sortOrder = AdOverlay::kSortOrder;
 
+  // Everything else lies on the backdrop, so each word is drawn on the colour it sits on.
   engine::SceneObject& backdropObject = root.CreateChild("AdBackdrop");
   AddRect(backdropObject, {0.0f, 0.0f}, {0.0f, 0.0f}).stretch = true;
   auto& backdrop = backdropObject.AddComponent<engine::Image>();
-  backdrop.color = engine::vec4(0.04f, 0.04f, 0.06f, 0.96f);
   backdrop.raycastTarget = true; // the game underneath gets no tap while an ad is up
 
-  engine::SceneObject& titleObject = root.CreateChild("AdTitle");
+  engine::SceneObject& titleObject = backdropObject.CreateChild("AdTitle");
   AddRect(titleObject, {900.0f, 160.0f}, {0.0f, 0.3f});
   engine::Text& title = AddLabel(titleObject, "Advertisement", 96.0f);
 
-  engine::SceneObject& countdownObject = root.CreateChild("AdCountdown");
+  engine::SceneObject& countdownObject = backdropObject.CreateChild("AdCountdown");
   AddRect(countdownObject, {900.0f, 120.0f}, {0.0f, 0.0f});
   engine::Text& countdown = AddLabel(countdownObject, "", 64.0f);
 
-  engine::Button& learnMore =
-      AddButton(root, "AdLearnMore", "Learn more", {600.0f, 140.0f}, {0.0f, -0.2f}, {0.0f, 0.0f});
-  engine::Button& close =
-      AddButton(root, "AdClose", "Close", {220.0f, 110.0f}, {0.5f, 0.5f}, {-140.0f, -90.0f});
+  engine::Button& learnMore = AddButton(backdropObject, "AdLearnMore", "Learn more",
+                                        {600.0f, 140.0f}, {0.0f, -0.2f}, {0.0f, 0.0f});
+  engine::Button& close = AddButton(backdropObject, "AdClose", "Close", {320.0f, 110.0f},
+                                    {0.5f, 0.5f}, {-190.0f, -90.0f});
   close.interactable = false;
 
   auto& overlay = root.AddComponent<AdOverlay>();
@@ -77,6 +82,7 @@ AdOverlay& CreateAdOverlay(engine::SceneObject& parent) {
   overlay.countdown = &countdown;
   overlay.learnMoreButton = &learnMore;
   overlay.closeButton = &close;
+  overlay.ApplyLook({});
   learnMore.onClick.AddPersistentListener([&overlay] {
     if (overlay.listener && overlay.isShowing())
       overlay.listener->OnAdContentClicked();
@@ -88,12 +94,27 @@ AdOverlay& CreateAdOverlay(engine::SceneObject& parent) {
   return overlay;
 }
 
+void AdOverlay::ApplyLook(const AdOverlayLook& look) {
+  backdrop->color = engine::vec4(engine::vec3(look.backdrop), 1.0f);
+  title->color = countdown->color = look.text;
+  title->fontSize = look.titleSize;
+  countdown->fontSize = look.countdownSize;
+  for (engine::Button* b : {learnMoreButton, closeButton}) {
+    b->gameObject().GetComponent<engine::Image>()->color = look.button;
+    if (auto* caption = CaptionOf(*b)) {
+      caption->color = look.buttonCaption;
+      caption->fontSize = look.captionSize;
+    }
+  }
+}
+
 void AdOverlay::Show(AdFormat format, double countdownSeconds) {
   if (showing_)
     return;
   showing_ = true;
   countdownEnded_ = false;
   closeButton->interactable = false;
+  SetCloseCaption(static_cast<int>(std::ceil(countdownSeconds - 1e-6)));
   gameObject().SetActive(true);
   countdownRoutine_ = StartCoroutine(Countdown(format, countdownSeconds));
 }
@@ -103,6 +124,7 @@ void AdOverlay::Hide() {
   showing_ = false;
   countdownEnded_ = false;
   closeButton->interactable = false;
+  SetCloseCaption(0);
   gameObject().SetActive(false);
 }
 
@@ -120,6 +142,7 @@ engine::Sequence AdOverlay::Countdown(AdFormat format, double seconds) {
   countdown->SetText(format == AdFormat::Rewarded ? "Reward earned" : "Ad finished");
   countdownEnded_ = true;
   closeButton->interactable = true;
+  SetCloseCaption(0);
   if (listener)
     listener->OnAdCountdownEnded();
 }
@@ -128,6 +151,12 @@ void AdOverlay::SetCountdownText(AdFormat format, int secondsLeft) {
   // Rewritten once a second, not every frame.
   const char* prefix = format == AdFormat::Rewarded ? "Reward in " : "Close in ";
   countdown->SetText(prefix + std::to_string(secondsLeft));
+  SetCloseCaption(secondsLeft);
+}
+
+void AdOverlay::SetCloseCaption(int secondsLeft) {
+  if (engine::Text* caption = CaptionOf(*closeButton))
+    caption->SetText(secondsLeft > 0 ? "Close in " + std::to_string(secondsLeft) : "Close");
 }
 
 } // namespace services

@@ -1,8 +1,9 @@
 #pragma once
 // The full-screen advertisement our local ad network shows: a canvas above every other one,
-// with a dark backdrop that takes every tap, the title "Advertisement", a count-down in real
-// time (the game's time scale does not pause it), a "Learn more" button and a close button that
-// only works once the count-down has ended.
+// with an opaque backdrop that takes every tap and holds the rest, the title "Advertisement", a
+// count-down in real time (the game's time scale does not pause it), a "Learn more" button and
+// a close button that only works once the count-down has ended, and until then says how long
+// it still waits ("Close in 3"). An app gives it its own look (ApplyLook).
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -23,6 +24,17 @@ protected:
   ~AdOverlayListener() = default;
 };
 
+// Colours and type sizes of the overlay; the defaults are the stand-alone look.
+struct AdOverlayLook {
+  engine::vec4 backdrop{0.04f, 0.04f, 0.06f, 1.0f}; // opaque: nothing under it shows through
+  engine::vec4 text{1.0f};
+  engine::vec4 button{0.16f, 0.35f, 0.64f, 1.0f};
+  engine::vec4 buttonCaption{1.0f};
+  float titleSize = 96.0f;
+  float countdownSize = 64.0f;
+  float captionSize = 48.0f;
+};
+
 class AdOverlay : public engine::Component {
 public:
   // Above anything a scene builds.
@@ -38,6 +50,9 @@ public:
 
   engine::Ref<AdOverlayListener> listener;
 
+  // Repaints the overlay; an opaque backdrop stays opaque whatever the look asks.
+  void ApplyLook(const AdOverlayLook& look);
+
   // Puts the overlay up and starts the count-down; the close button waits for its end.
   void Show(AdFormat format, double countdownSeconds);
   void Hide();
@@ -47,6 +62,7 @@ public:
 private:
   [[nodiscard]] engine::Sequence Countdown(AdFormat format, double seconds);
   void SetCountdownText(AdFormat format, int secondsLeft);
+  void SetCloseCaption(int secondsLeft); // 0: the button may be pressed
 
   engine::SequenceHandle countdownRoutine_;
   bool showing_ = false;
@@ -54,7 +70,7 @@ private:
 };
 
 // Builds the overlay, hidden, as a child "AdOverlay" of `parent` (which must not be under a
-// canvas, so the overlay's canvas is a root one).
+// canvas, so the overlay's canvas is a root one). Its words and buttons lie on "AdBackdrop".
 AdOverlay& CreateAdOverlay(engine::SceneObject& parent);
 
 } // namespace services

@@ -25,16 +25,20 @@ TEST(OffscreenRenderer, NeedsTheWindowBackends) {
 #include "engine/fx/mesh_exploder.hpp"
 #include "engine/fx/particle_effect.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/autoplay/autoplay_bot.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/scenes/level_content.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/scenes/style.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "platform/glfw/key_shortcuts.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
+#include "services/ads/local_ad_network.hpp"
+#include "services/service_host.hpp"
 #include "services/service_settings.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -232,6 +236,78 @@ float BrightestIn(const Picture& p, const engine::SceneObject& element) {
   return brightest;
 }
 
+// How many pixels of a rectangle differ between two frames.
+int ChangedPixelsIn(const Picture& a, const Picture& b, vec2 min, vec2 max) {
+  int changed = 0;
+  for (int y = static_cast<int>(min.y); y < static_cast<int>(max.y); y += 2) {
+    for (int x = static_cast<int>(min.x); x < static_cast<int>(max.x); x += 2) {
+      const vec3 d = glm::abs(a.At(x, y) - b.At(x, y));
+      changed += std::max({d.x, d.y, d.z}) > 6.0f ? 1 : 0;
+    }
+  }
+  return changed;
+}
+
+// The title menu: the logo at the top, the board turning over the sea in the middle, and the
+// menu's card with the play button filling the lower third; only the board moves.
+TEST_P(ScreenShapes, MainMenuShowsTheLogoALivingBoardAndItsCardBelow) {
+  auto h = PreparedGame(GetParam());
+  Shooter camera;
+  OPEN_OR_SKIP(camera, h->engine(), GetParam());
+  h->LoadScene(game::kMainMenuScene);
+  h->StepSeconds(1.0);
+  const Picture first = camera.Shoot(h->engine());
+  h->StepSeconds(1.5);
+  const Picture later = camera.Shoot(h->engine());
+  ExpectNotBlank(later);
+  ExpectDrawnWhereLaidOut(later, h->Get(game::kPlayButtonName));
+
+  const auto* emblem = h->Get("LogoEmblem").GetComponent<engine::RectTransform>();
+  int gold = 0;
+  for (int j = -10; j <= 10; ++j) {
+    for (int i = -10; i <= 10; ++i) {
+      const vec2 q = emblem->ScreenCenter() + emblem->ScreenSize() * vec2(i, j) / 21.0f;
+      gold += later.Near(q, game::style::palette::kGold, 30.0f) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(gold, 8) << "the emblem's gold ring is drawn";
+
+  const float w = static_cast<float>(GetParam().width);
+  const float hgt = static_cast<float>(GetParam().height);
+  if (w > hgt)
+    return; // a landscape screen shows the portrait layout's middle only
+  const auto* card = h->Get("MenuCard").GetComponent<engine::RectTransform>();
+  EXPECT_LT(card->ScreenCenter().y, hgt / 3.0f) << "the card sits in the lower third";
+  EXPECT_LT(card->ScreenCenter().y - card->ScreenSize().y * 0.5f, hgt * 0.05f)
+      << "and reaches down to the bottom";
+  const vec2 cardMin = card->ScreenCenter() - card->ScreenSize() * 0.45f;
+  const vec2 cardMax = card->ScreenCenter() + card->ScreenSize() * 0.45f;
+  EXPECT_EQ(ChangedPixelsIn(first, later, cardMin, cardMax), 0) << "the card stands still";
+  const float boardTop = emblem->ScreenCenter().y - emblem->ScreenSize().y;
+  const float boardBottom = card->ScreenCenter().y + card->ScreenSize().y * 0.5f;
+  EXPECT_GT(ChangedPixelsIn(first, later, {w * 0.2f, boardBottom}, {w * 0.8f, boardTop}), 100)
+      << "the board behind the menu moves";
+}
+
+// The game-play display in its colours: the opaque footer, the energy count in light words and
+// the hint button in its reward colour.
+TEST_P(ScreenShapes, GamePlayDisplayShowsItsBarsAndTheEnergyCount) {
+  testing_support::GamePlayOptions options;
+  options.levelIndex = 3;
+  options.harness.screenWidth = GetParam().width;
+  options.harness.screenHeight = GetParam().height;
+  testing_support::GamePlayFixture f(std::move(options));
+  Shooter camera;
+  OPEN_OR_SKIP(camera, f.engine(), GetParam());
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  f.harness().StepSeconds(1.0);
+  const Picture p = camera.Shoot(f.engine());
+  ExpectNotBlank(p);
+  ExpectDrawnWhereLaidOut(p, *f.ui()->footer);
+  ExpectDrawnWhereLaidOut(p, f.ui()->hintBtnWithAd->gameObject());
+  EXPECT_GT(BrightestIn(p, f.harness().Get("EnergyCount")), 200.0f) << "the count is drawn";
+}
+
 TEST(OffscreenRenderer, AButtonThatCannotBePressedDimsItsLabelWithItsPicture) {
   auto h = PreparedGame({540, 960});
   Shooter camera;
@@ -306,7 +382,8 @@ TEST_P(ScreenShapes, ObjectivePopUpDimsTheHeaderAndTheCorners) {
   };
   for (const auto& point : points) {
     const float before = brightness(closed, point.at);
-    ASSERT_GT(before, 60.0f) << point.what << " is too dark to tell a dim";
+    // The display's bars are dark (red words must read on them): a dim still shows there.
+    ASSERT_GT(before, 20.0f) << point.what << " is too dark to tell a dim";
     EXPECT_LT(brightness(open, point.at), 0.7f * before)
         << point.what << " at (" << point.at.x << ", " << point.at.y << ") is not dimmed";
   }
@@ -481,6 +558,67 @@ TEST(OffscreenRenderer, GamePlayFrameTakesFewerThanFiftyDrawCalls) {
   EXPECT_GT(stats.instances, 20) << "the board's tiles, the piece and the die are drawn";
   EXPECT_GT(stats.interfaceQuads, 50) << "the heads-up display is drawn";
   EXPECT_LT(stats.drawCalls, 50);
+}
+
+// The menu's living board is a handful of meshes: a frame of it costs few draw calls.
+TEST(OffscreenRenderer, MainMenuFrameWithItsBoardTakesFewDrawCalls) {
+  auto h = PreparedGame({540, 960});
+  Shooter camera;
+  OPEN_OR_SKIP(camera, h->engine(), (Size{540, 960}));
+  h->LoadScene(game::kMainMenuScene);
+  h->StepSeconds(1.0);
+  camera.Shoot(h->engine());
+  const platform::gl::RenderStats& stats = camera.renderer().lastFrame();
+  EXPECT_GT(stats.instances, 12) << "the ring's tiles, the island, the die and the sea are drawn";
+  EXPECT_LT(stats.drawCalls, 30);
+}
+
+// The advertisement a player meets between levels hides the game completely: wherever its own
+// words and buttons are not, the screen is its backdrop's colour and nothing else.
+TEST(OffscreenRenderer, AnAdvertisementHidesEverythingOfTheGameUnderIt) {
+  auto h = PreparedGame({540, 960});
+  Shooter camera;
+  OPEN_OR_SKIP(camera, h->engine(), (Size{540, 960}));
+  game::AutoplayBot bot(h->engine(), game::BotPolicy{}, 7);
+  h->LoadScene(game::kSplashScene);
+  const auto* host = services::ServiceHost::Of(h->engine());
+  ASSERT_NE(host, nullptr);
+  const auto* network = dynamic_cast<const services::LocalAdNetwork*>(host->ads.get());
+  ASSERT_NE(network, nullptr);
+  const services::AdOverlay* overlay = network->overlay();
+  ASSERT_TRUE(h->StepUntil(
+      [&] {
+        bot.Tick();
+        return overlay->isShowing();
+      },
+      300.0))
+      << "no advertisement came in the first levels";
+  h->StepSeconds(0.3);
+  const Picture p = camera.Shoot(h->engine());
+  const engine::Component* parts[] = {overlay->title, overlay->countdown, overlay->learnMoreButton,
+                                      overlay->closeButton};
+  const auto onAPart = [&](vec2 q) {
+    for (const engine::Component* part : parts) {
+      const auto* rt = part->gameObject().GetComponent<engine::RectTransform>();
+      const vec2 half = rt->ScreenSize() * 0.5f + vec2(4.0f);
+      if (glm::all(glm::lessThanEqual(glm::abs(q - rt->ScreenCenter()), half)))
+        return true;
+    }
+    return false;
+  };
+  int sampled = 0;
+  int other = 0;
+  for (int y = 3; y < p.height; y += 9) {
+    for (int x = 3; x < p.width; x += 9) {
+      const vec2 q(static_cast<float>(x), static_cast<float>(y));
+      if (onAPart(q))
+        continue;
+      ++sampled;
+      other += p.Near(q, overlay->backdrop->color, 3.0f) ? 0 : 1;
+    }
+  }
+  EXPECT_GT(sampled, 3000);
+  EXPECT_EQ(other, 0) << other << " of " << sampled << " points show something under the ad";
 }
 
 TEST(OffscreenRenderer, ParticleBurstsAndShardsAreDrawnWhileTheyLast) {

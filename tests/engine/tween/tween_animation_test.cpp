@@ -56,6 +56,22 @@ TEST_F(TweenAnimationTest, RestartingMidWayStartsOverAndAnotherIdentifierCancels
   EXPECT_NEAR(block.localScale.x, 0.75f, 1e-5f) << "the cancelled scale stays where it stood";
 }
 
+// A held slide out waits at its start for its delay, and a slide in during the wait cancels it.
+TEST_F(TweenAnimationTest, ADelayedTweenHoldsAtItsStartAndASlideInCancelsIt) {
+  auto& anim = *block.GetComponent<engine::TweenAnimation>();
+  anim.presets[1].delay = 1.0f;
+  e.tweens.Restart(block, "out");
+  e.Step(0.9);
+  EXPECT_EQ(block.localPosition, vec3(0, 0, 0)) << "still held";
+  e.Step(0.3);
+  EXPECT_NEAR(block.localPosition.x, 400.0f, 1e-2f) << "0.2 s of its 0.4 s after the hold";
+  e.tweens.Restart(block, "out");
+  e.Step(0.5);
+  e.tweens.Restart(block, "in");
+  StepFrames(e, 60);
+  EXPECT_EQ(block.localPosition, vec3(0, 0, 0)) << "the held slide out never came";
+}
+
 TEST_F(TweenAnimationTest, UnknownIdentifierOrMissingComponentIsReported) {
   e.tweens.Restart(block, "sideways");
   EXPECT_TRUE(e.log.Contains("sideways"));

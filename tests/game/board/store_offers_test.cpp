@@ -4,23 +4,19 @@
 
 namespace {
 
-using game::CaptionStyle;
-
 TEST(StarPackage, CaptionsAndButtonNamesAreFormattedFromThePackage) {
   const struct {
     game::StarPackage package;
-    const char* plain;
-    const char* capitalized;
+    const char* caption;
     const char* button;
   } cases[] = {
-      {{1, 50}, "1 star - 50 coins", "1 Star - 50 Coins", "Buy1Star"},
-      {{3, 100}, "3 stars - 100 coins", "3 Stars - 100 Coins", "Buy3Stars"},
-      {{15, 400}, "15 stars - 400 coins", "15 Stars - 400 Coins", "Buy15Stars"},
-      {{2, 1}, "2 stars - 1 coin", "2 Stars - 1 Coin", "Buy2Stars"},
+      {{1, 50}, "1 star - 50 coins", "Buy1Star"},
+      {{3, 100}, "3 stars - 100 coins", "Buy3Stars"},
+      {{15, 400}, "15 stars - 400 coins", "Buy15Stars"},
+      {{2, 1}, "2 stars - 1 coin", "Buy2Stars"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(game::StarPackageCaption(c.package, CaptionStyle::Plain), c.plain);
-    EXPECT_EQ(game::StarPackageCaption(c.package, CaptionStyle::Capitalized), c.capitalized);
+    EXPECT_EQ(game::StarPackageCaption(c.package), c.caption);
     EXPECT_EQ(game::StarPackageButtonName(c.package), c.button);
   }
 }

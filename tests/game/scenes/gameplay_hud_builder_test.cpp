@@ -279,7 +279,9 @@ TEST(GamePlayHud, RolledNumberSlidesInAndOut) {
   engine::SceneObject& block = f.ui()->diceNumberBlock->gameObject();
   const float hiddenX = block.localPosition.x;
   ASSERT_TRUE(f.RollAndWalk(3));
-  // The walk has ended: the block went out again.
+  // The walk has ended: the block holds its number a moment, then goes out again.
+  EXPECT_LT(block.localPosition.x + 110.0f, 540.0f) << "still on screen";
+  f.harness().StepSeconds(1.4);
   EXPECT_FLOAT_EQ(block.localPosition.x, hiddenX);
   // Tile 3 gives an extra energy cell: its pop-up comes first.
   ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp));
@@ -290,6 +292,67 @@ TEST(GamePlayHud, RolledNumberSlidesInAndOut) {
   f.harness().StepSeconds(0.5);
   EXPECT_EQ(f.ui()->diceNumberText->text(), "4");
   EXPECT_LT(block.localPosition.x + 110.0f, 540.0f) << "on screen";
+}
+
+// A one-tile walk is short: the number it walked stays readable for a second all the same,
+// though the record is emptied at the arrival as before.
+TEST(GamePlayHud, ALandedOneStaysOnScreenForASecond) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  engine::SceneObject& block = f.ui()->diceNumberBlock->gameObject();
+  const engine::SceneObject* shown = block.FindChild("DiceNumberShown");
+  ASSERT_NE(shown, nullptr);
+  const auto onScreen = [&] { return block.localPosition.x + 110.0f < 540.0f; };
+  f.ForceRoll(1);
+  ASSERT_TRUE(f.TapDice());
+  ASSERT_TRUE(f.harness().StepUntil(onScreen, 10.0)) << "the number never came in";
+  const double cameIn = f.engine().time.time;
+  EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), "1");
+  ASSERT_TRUE(f.harness().StepUntil([&] { return !onScreen(); }, 10.0));
+  EXPECT_GE(f.engine().time.time - cameIn, 1.0) << "on screen for too short a time";
+  EXPECT_EQ(f.ui()->diceNumberText->text(), "") << "the arrival emptied the record";
+  EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), "1") << "it slid out showing its number";
+}
+
+const engine::Text& LabelNamed(GamePlayFixture& f, const char* name) {
+  const auto* text = f.harness().Get(name).GetComponent<engine::Text>();
+  EXPECT_NE(text, nullptr) << name;
+  return *text;
+}
+
+TEST(GamePlayHud, TheEnergyCountStandsBesideTheCells) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  f.harness().Step();
+  EXPECT_EQ(LabelNamed(f, "EnergyCount").text(), "10/10");
+  ASSERT_TRUE(f.RollAndWalk(2));
+  f.harness().Step();
+  EXPECT_EQ(LabelNamed(f, "EnergyCount").text(),
+            std::to_string(f.energy()->currentEnergyCells) + "/10");
+  EXPECT_EQ(f.energy()->currentEnergyCells, 9);
+}
+
+// The window after a first landing lasts as the player's walk waits for it; its button counts
+// the whole seconds left, and stands still with the game while the home confirmation asks.
+TEST(GamePlayHud, TheReRollButtonCountsDownItsWindow) {
+  GamePlayFixture f({.levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose());
+  f.ForceRoll(2);
+  ASSERT_TRUE(f.TapDice());
+  engine::SceneObject& button = f.ui()->DiceReRollCheck->gameObject();
+  ASSERT_TRUE(f.harness().StepUntil([&] { return button.activeInHierarchy(); }, 10.0));
+  const engine::Text& caption = *button.FindChild("Caption")->GetComponent<engine::Text>();
+  EXPECT_EQ(caption.text(), "Roll again (4)");
+  f.harness().StepSeconds(1.05);
+  EXPECT_EQ(caption.text(), "Roll again (3)");
+  ASSERT_TRUE(f.harness().Click(*f.ui()->home)) << f.harness().lastError();
+  f.harness().StepSeconds(2.0);
+  EXPECT_EQ(caption.text(), "Roll again (3)") << "paused with the game";
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->warningPopUp, 1)) << f.lastError();
+  f.harness().StepSeconds(2.0);
+  EXPECT_EQ(caption.text(), "Roll again (1)");
+  ASSERT_TRUE(f.harness().StepUntil([&] { return !button.activeInHierarchy(); }, 2.0))
+      << "the window closes when its count runs out";
 }
 
 TEST(GamePlayHud, FreezeShowsFrostThatRefusesTheDie) {

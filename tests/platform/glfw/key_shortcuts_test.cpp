@@ -215,3 +215,39 @@ TEST_F(DieShortcutTest, NoTapWhereTheDieIsCoveredHiddenOrBehindTheCamera) {
 }
 
 } // namespace
+
+// A confirmation whose first button costs the player: its second, marked the default, is the
+// one Enter presses; a lower pop-up's default does not answer for the one above it.
+TEST_F(KeyShortcutsTest, EnterPressesThePopupsDefaultButtonBeforeItsFirst) {
+  SceneObject& popups = Canvas("Popups", 10);
+  SceneObject& under = Popup(popups, "Under");
+  h.Get("UnderOne").AddComponent<engine::KeyShortcut>().pressedByEnter = true;
+  Popup(popups, "Leave");
+  h.Get("LeaveTwo").AddComponent<engine::KeyShortcut>().pressedByEnter = true;
+  Settle();
+  EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("LeaveTwo"));
+  h.Get("LeaveTwo").SetActive(false);
+  EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("LeaveOne"))
+      << "without its default the first button answers, not the default of the one below";
+  h.Get("Leave").SetActive(false);
+  EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("UnderOne"));
+  under.SetActive(false);
+  EXPECT_EQ(keys::FirstPopupButton(engine()), nullptr);
+}
+
+// Escape takes the top pop-up's way out; the one below and the home button are covered.
+TEST_F(KeyShortcutsTest, EscapePressesTheWayOutOfTheTopPopupOnly) {
+  SceneObject& hud = Canvas("Hud", 0);
+  EscapeKeyButton(hud, "Exit", vec2(400, 850));
+  SceneObject& popups = Canvas("Popups", 10);
+  Popup(popups, "Settings");
+  h.Get("SettingsTwo").AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
+  SceneObject& top = Popup(popups, "Notice");
+  h.Get("NoticeOne").AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
+  Settle();
+  EXPECT_EQ(keys::EscapeButton(engine()), ButtonNamed("NoticeOne"));
+  top.SetActive(false);
+  EXPECT_EQ(keys::EscapeButton(engine()), ButtonNamed("SettingsTwo"));
+  h.Get("Settings").SetActive(false);
+  EXPECT_EQ(keys::EscapeButton(engine()), ButtonNamed("Exit"));
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "engine/core/engine.hpp"
 #include "tests/services/ads/ads_test_support.hpp"
 
@@ -139,6 +141,46 @@ TEST(AdOverlay, LearnMoreTellsTheListener) {
   ASSERT_TRUE(s.h.Click(*s.overlay->learnMoreButton)) << s.h.lastError();
   EXPECT_EQ(s.listener.contentClicked, 1);
   EXPECT_TRUE(s.overlay->isShowing());
+}
+
+// Nothing of the game shows through the advertisement: its backdrop is opaque, whatever look
+// the app gives it, and every word and button of the overlay lies on it.
+TEST(AdOverlay, IsOpaqueAndHoldsItsWordsOnItsBackdrop) {
+  OverlayScene s;
+  EXPECT_EQ(s.overlay->backdrop->color.a, 1.0f);
+  services::AdOverlayLook look;
+  look.backdrop = engine::vec4(0.2f, 0.1f, 0.1f, 0.5f);
+  look.text = engine::vec4(0.9f, 0.9f, 0.8f, 1.0f);
+  s.overlay->ApplyLook(look);
+  EXPECT_EQ(s.overlay->backdrop->color, engine::vec4(0.2f, 0.1f, 0.1f, 1.0f));
+  EXPECT_EQ(s.overlay->countdown->color, look.text);
+  const engine::SceneObject& backdrop = s.overlay->backdrop->gameObject();
+  for (const engine::Component* part : std::initializer_list<const engine::Component*>{
+           s.overlay->title, s.overlay->countdown, s.overlay->learnMoreButton,
+           s.overlay->closeButton})
+    EXPECT_TRUE(part->gameObject().IsDescendantOf(backdrop)) << part->gameObject().name();
+}
+
+// Until it may be pressed, the close button says how long it still waits.
+TEST(AdOverlay, TheCloseButtonCountsDownToWhenItWorks) {
+  OverlayScene s;
+  const auto caption = [&] {
+    return s.overlay->closeButton->gameObject()
+        .FindChild("Label")
+        ->GetComponent<engine::Text>()
+        ->text();
+  };
+  EXPECT_EQ(caption(), "Close");
+  s.overlay->Show(AdFormat::Rewarded, 5.0);
+  EXPECT_EQ(caption(), "Close in 5");
+  s.h.StepSeconds(1.0 + kFrame);
+  EXPECT_EQ(caption(), "Close in 4");
+  s.h.StepSeconds(4.0);
+  EXPECT_TRUE(s.overlay->closeButton->interactable);
+  EXPECT_EQ(caption(), "Close");
+  s.overlay->Hide();
+  s.overlay->Show(AdFormat::Interstitial, 3.0);
+  EXPECT_EQ(caption(), "Close in 3") << "a new ad counts from its start";
 }
 
 } // namespace
