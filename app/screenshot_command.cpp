@@ -22,7 +22,7 @@ namespace app {
 const char* const kScreenshotUsage =
     "usage: tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH]\n"
     "              [--seed N] [--assets DIR] [--prefs PATH] [--safe-area L,T,R,B]\n"
-    "              [--bot polite|no-help]\n";
+    "              [--bot polite|no-help|chaos]\n";
 
 namespace {
 
@@ -49,17 +49,21 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 }
 
 #ifdef TAVLON_HAS_WINDOW
-// The bot plays from "splash" until the asked instant of game time.
-void PlayUntil(engine::Engine& engine, const ScreenshotOptions& o) {
+// The bot plays from "splash" until the asked instant of game time; its transcript up to there
+// goes to `out`.
+void PlayUntil(engine::Engine& engine, const ScreenshotOptions& o, std::ostream& out) {
   game::AutoplayOptions autoplay;
   autoplay.seed = o.seed;
   autoplay.pauseAtSeconds = o.afterSeconds;
+  autoplay.chaos = o.bot == ScreenshotOptions::Bot::Chaos;
   if (o.bot == ScreenshotOptions::Bot::NoHelp) {
     autoplay.policy.payStarsWhenPossible = false;
     autoplay.policy.skipGameOverByAd = false;
     autoplay.policy.skipRestartByAd = false;
   }
-  game::RunAutoplay(engine, autoplay, [](const game::TranscriptEvent&) {});
+  game::RunAutoplay(engine, autoplay, [&out](const game::TranscriptEvent& event) {
+    out << game::FormatReadable(event) << '\n';
+  });
 }
 #endif
 
@@ -135,13 +139,16 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
       o.prefs = std::filesystem::path(value);
     } else if (arg == "--bot") {
       if (!hasValue)
-        return missing("polite or no-help");
+        return missing("polite, no-help or chaos");
       if (value == "polite")
         o.bot = ScreenshotOptions::Bot::Polite;
       else if (value == "no-help")
         o.bot = ScreenshotOptions::Bot::NoHelp;
+      else if (value == "chaos")
+        o.bot = ScreenshotOptions::Bot::Chaos;
       else
-        return OptionsError{"--bot takes polite or no-help, not '" + std::string(value) + "'"};
+        return OptionsError{"--bot takes polite, no-help or chaos, not '" + std::string(value) +
+                            "'"};
     } else if (arg == "--safe-area") {
       if (!hasValue)
         return missing("LEFT,TOP,RIGHT,BOTTOM in pixels");
@@ -206,7 +213,7 @@ int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, s
   request.afterSeconds = o.afterSeconds;
   if (o.bot != ScreenshotOptions::Bot::None) {
     engine.log.SetEchoToStderr(false);
-    PlayUntil(engine, o);
+    PlayUntil(engine, o, out);
     request.afterSeconds = 0.0;
   } else {
     engine.LoadSceneNow(o.scene);

@@ -1,7 +1,7 @@
 #pragma once
 // `tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH] [--seed N]
 //         [--assets DIR] [--prefs PATH] [--safe-area LEFT,TOP,RIGHT,BOTTOM]
-//         [--bot polite|no-help]`
+//         [--bot polite|no-help|chaos]`
 // renders one frame of a scene off-screen and writes it as a PNG: the scene (default "splash")
 // is loaded, stepped in simulated time (frames of 1/45 s) until SECONDS have passed, and the
 // next frame is drawn at WxH pixels (default 540x960). --level N plays level N (1 = the first)
@@ -9,9 +9,10 @@
 // names a file. No window is shown: EGL without a display where Mesa has it, else a hidden
 // window on the display there is.
 // --bot plays the whole game from "splash" as the headless autoplay does (same seed, same
-// transcript times) and draws the frame at SECONDS of its game time: the way to picture a
-// screen that only play reaches (a level won, a game over, the ending). "no-help" pays no stars
-// and watches no advertisement for more energy, so it runs out of energy.
+// transcript times, printed as it plays) and draws the frame at SECONDS of its game time: the way
+// to picture a screen that only play reaches (a level won, a game over, the ending). "no-help" pays
+// no stars and watches no advertisement for more energy, so it runs out of energy; "chaos" is the
+// chaos player, which opens every screen sooner or later.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -33,7 +34,7 @@ struct ScreenshotOptions {
   std::uint64_t seed = 1;
   std::optional<std::filesystem::path> assets; // none: found by FindAssetFolder
   std::optional<std::filesystem::path> prefs;
-  enum class Bot { None, Polite, NoHelp } bot = Bot::None;
+  enum class Bot { None, Polite, NoHelp, Chaos } bot = Bot::None;
   engine::ScreenInsets safeArea; // simulated, in pixels of the picture
 };
 
