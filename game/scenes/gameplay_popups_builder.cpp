@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/input/key_shortcut.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/board/game_controller.hpp"
@@ -209,9 +210,10 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
           {.size = {80, 90}, .offset = {410, y}}, 40.0f);
     y -= offerRows.step;
   }
-  MakeButton(panel, "CloseStore", "Close", {.size = {360, 110}, .offset = {0, -720}},
-             colors::kButtonBlue)
-      .onClick.AddPersistentListener([&root] { root.SetActive(false); });
+  engine::Button& close = MakeButton(
+      panel, "CloseStore", "Close", {.size = {360, 110}, .offset = {0, -720}}, colors::kButtonBlue);
+  close.onClick.AddPersistentListener([&root] { root.SetActive(false); });
+  close.gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
   opener.onClick.AddPersistentListener([&root] { root.SetActive(true); });
 }
 
@@ -241,6 +243,7 @@ void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   r.ui.settingCloseBtn =
       &MakeButton(panel, "SettingCloseBtn", "Close", {.size = {360, 120}, .offset = {0, -300}},
                   colors::kButtonBlue);
+  r.ui.settingCloseBtn->gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
   r.ui.SettingScreen = &root;
 }
 

@@ -1,5 +1,6 @@
 #include "game/scenes/main_menu_scene.hpp"
 
+#include "engine/input/key_shortcut.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"
@@ -77,6 +78,7 @@ SettingScreenParts BuildSettingScreen(engine::SceneObject& canvas) {
   VolumeSliderBinding::Attach(music, VolumeSliderBinding::Kind::Music);
   engine::Button& close = widgets::Button(screen, kSettingCloseButtonName, "Close",
                                           {.size = {500, 150}, .offset = {0, -520}});
+  close.gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
   screen.SetActive(false);
   return {screen, close, volume, music};
 }
@@ -118,6 +120,7 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas) {
   }
   engine::Button& close = widgets::Button(screen, kShopCloseButtonName, "Close",
                                           {.size = {500, 150}, .offset = {0, -620}});
+  close.gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
   BuildNotice(screen, shop);
   screen.SetActive(false);
   return {screen, close};

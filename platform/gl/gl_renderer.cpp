@@ -7,12 +7,37 @@
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace platform::gl {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A browser names its WebGL renderer only through the debug extension ("WebKit WebGL"
+// otherwise); the rasteriser's own name comes back there, as on the desktop.
+const char* RendererName() {
+  static char name[256] = "";
+  EM_ASM(
+      {
+        var gl = GLctx;
+        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        var text = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        stringToUTF8(text, $0, $1);
+      },
+      name, sizeof name);
+  return name;
+}
+#else
+const char* RendererName() {
+  return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+#endif
+
 bool IsSoftwareRasteriser() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* name = RendererName();
   if (name == nullptr)
     return false;
   for (const char* word : {"llvmpipe", "softpipe", "SwiftShader", "Software"}) {

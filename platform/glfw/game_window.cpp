@@ -48,6 +48,9 @@ void FitToScreen(int& width, int& height) {
 GameWindow::GameWindow(engine::Engine& engine) : engine_(engine) {}
 
 GameWindow::~GameWindow() {
+#ifdef __EMSCRIPTEN__
+  page_.reset();
+#endif
   if (engine_.renderer == renderer_.get())
     engine_.renderer = nullptr;
   renderer_.reset(); // its GL objects go while the context is still there
@@ -121,6 +124,10 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
   if (!renderer_->Init(options.renderer, glyphs.get(), error))
     return false;
   engine_.renderer = renderer_.get();
+#ifdef __EMSCRIPTEN__
+  page_ = std::make_unique<BrowserPage>(engine_);
+  page_->Attach(renderer_->softwareRasteriser());
+#endif
   SyncScreenSize();
   return true;
 }
@@ -187,8 +194,7 @@ void GameWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
     PressFirstPopupButton(e);
     break;
   case GLFW_KEY_ESCAPE:
-    e.input.PushKey(engine::Key::Escape);
-    PressHome(e);
+    PressEscape(e);
     break;
   default:
     break;
@@ -203,6 +209,9 @@ bool GameWindow::Frame() {
   if (glfwWindowShouldClose(window_))
     return false;
   glfwPollEvents();
+#ifdef __EMSCRIPTEN__
+  page_->BeforeStep();
+#endif
   if (!SyncScreenSize()) {
     // Minimised: nothing to draw; the game waits where it stands.
     lastFrameStart_ = -1.0;
@@ -218,6 +227,9 @@ bool GameWindow::Frame() {
   if (beforeFrame_)
     beforeFrame_(dt);
   engine_.Step(dt); // draws at step 9 through the attached renderer
+#ifdef __EMSCRIPTEN__
+  page_->AfterStep();
+#endif
   glfwSwapBuffers(window_);
   if (!firstFrameDrawn_)
     ReportFirstFrame(); // the first frame paints and uploads what it shows: no measure of speed

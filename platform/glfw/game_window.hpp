@@ -12,6 +12,7 @@
 #include "engine/core/math.hpp"
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/gl/resolution_scale.hpp"
+#include "platform/glfw/browser_page.hpp"
 #include "platform/glfw/frame_pacer.hpp"
 
 struct GLFWwindow;
@@ -66,6 +67,9 @@ private:
   GLFWwindow* window_ = nullptr;
   bool glfwStarted_ = false;
   std::unique_ptr<gl::GlRenderer> renderer_;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<BrowserPage> page_;
+#endif
   FramePacer pacer_;
   gl::ResolutionScale sceneScale_;
   std::function<void(double)> beforeFrame_;
