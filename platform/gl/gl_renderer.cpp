@@ -100,15 +100,12 @@ void GlRenderer::SetSceneScale(float scale) {
   ui_.SetQuickFiltering(sceneScale_ < 1.0f);
 }
 
-void GlRenderer::DrawScene(engine::Engine& engine, engine::Camera& camera) {
-  labels_.clear();
-  scene_.Draw(engine, camera, labels_, stats_);
-  const engine::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-  ui_.DrawWorld(labels_, viewProjection, camera.gameObject().Forward(), stats_);
+void GlRenderer::DrawScene() {
+  scene_.Draw(stats_);
+  ui_.DrawWorld(viewProjection_, stats_);
 }
 
-bool GlRenderer::DrawScaledScene(engine::Engine& engine, engine::Camera& camera, float scale,
-                                 int width, int height, GLuint output) {
+bool GlRenderer::DrawScaledScene(float scale, int width, int height, GLuint output) {
   const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
   const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
   if (sceneTarget_.width() != sceneWidth || sceneTarget_.height() != sceneHeight) {
@@ -120,7 +117,7 @@ bool GlRenderer::DrawScaledScene(engine::Engine& engine, engine::Camera& camera,
   glViewport(0, 0, sceneWidth, sceneHeight);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawScene(engine, camera);
+  DrawScene();
 
   glBindFramebuffer(GL_FRAMEBUFFER, output);
   glViewport(0, 0, width, height);
@@ -137,29 +134,65 @@ bool GlRenderer::DrawScaledScene(engine::Engine& engine, engine::Camera& camera,
   return true;
 }
 
+void GlRenderer::DrawOnlyOnChange(bool onlyOnChange) {
+  onlyOnChange_ = onlyOnChange;
+  redraw_ = true;
+}
+
+uint64_t GlRenderer::Collect(engine::Engine& engine, engine::Camera* camera, float scale, int width,
+                             int height) {
+  if (camera != nullptr) {
+    labels_.clear();
+    scene_.Collect(engine, *camera, labels_);
+    viewProjection_ = camera->ProjectionMatrix() * camera->ViewMatrix();
+    ui_.CollectWorld(labels_, camera->gameObject().Forward());
+  } else {
+    ui_.ClearWorld();
+  }
+  ui_.CollectScreen(engine);
+
+  FrameSignature signature;
+  signature.Add(width);
+  signature.Add(height);
+  signature.Add(scale);
+  signature.Add(camera != nullptr);
+  signature.Add(backdrop);
+  if (camera != nullptr)
+    scene_.AddTo(signature);
+  ui_.AddTo(signature);
+  return signature.value();
+}
+
 void GlRenderer::Render(engine::Engine& engine) {
   stats_.Reset();
   if (!ready_)
     return;
   const int width = std::max(1, engine.screenWidth);
   const int height = std::max(1, engine.screenHeight);
-  GLint output = 0; // the window's framebuffer or an off-screen one: where the frame goes
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
-
   engine::Camera* camera = engine.mainCamera();
   const bool hasScene = camera != nullptr && camera->isActiveAndEnabled();
   const float scale = hasScene ? sceneScale_ : 1.0f;
-  if (scale >= 1.0f ||
-      !DrawScaledScene(engine, *camera, scale, width, height, static_cast<GLuint>(output))) {
+  const uint64_t signature = Collect(engine, hasScene ? camera : nullptr, scale, width, height);
+  // NOTE: a frame that would draw what the screen already shows is not drawn at all; the
+  // window then keeps the last one (and the game's time goes on as ever).
+  if (onlyOnChange_ && !redraw_ && signature == lastDrawn_)
+    return;
+  lastDrawn_ = signature;
+  redraw_ = false;
+  stats_.drawn = true;
+
+  GLint output = 0; // the window's framebuffer or an off-screen one: where the frame goes
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
+  if (scale >= 1.0f || !DrawScaledScene(scale, width, height, static_cast<GLuint>(output))) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(backdrop.r, backdrop.g, backdrop.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (hasScene)
-      DrawScene(engine, *camera);
+      DrawScene();
   }
-  ui_.DrawScreen(engine, stats_);
+  ui_.DrawScreen(width, height, stats_);
 }
 
 } // namespace platform::gl

@@ -142,6 +142,19 @@ void BrowserPage::AfterStep() {
     EM_ASM({ history.go(-$0); }, steps.back);
 }
 
+void BrowserPage::AfterFrame(bool drawn, int targetFrameRate) {
+  const bool hidden = EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0;
+  stillFrames_ = drawn ? 0 : stillFrames_ + 1;
+  const bool timer = !hidden && stillFrames_ >= kStillFramesBeforeTimer;
+  if (timer == onTimer_)
+    return;
+  onTimer_ = timer;
+  if (timer)
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / std::max(1, targetFrameRate));
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 } // namespace platform::glfw
 
 #endif

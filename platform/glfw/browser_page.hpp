@@ -5,7 +5,12 @@
 // - the page's history is the phone's back gesture: open pop-ups have entries, and the
 //   browser's back does what Escape does (dialog_history.hpp);
 // - the canvas has as many pixels as the page shows it at, up to a cap (page_canvas.hpp), and
-//   follows the page's resizes and rotations.
+//   follows the page's resizes and rotations;
+// - while frames are skipped as unchanged, the game's frames come from a timer at the game's
+//   frame rate instead of the display's frame callback: the browser then makes no frames of
+//   its own for the page (an empty display-frame loop alone costs a headless Chromium about an
+//   eighth of a core), and the game steps as often as before. The first frame drawn goes back
+//   to the display's callback; so does a hidden page, where the browser holds frames back.
 #include "platform/glfw/dialog_history.hpp"
 #include "platform/glfw/one_finger.hpp"
 #include "platform/glfw/page_canvas.hpp"
@@ -31,6 +36,10 @@ public:
   void BeforeStep();
   // After the step: the history follows the pop-ups the frame left open.
   void AfterStep();
+  // After the frame: `drawn` false when the renderer skipped it as unchanged.
+  void AfterFrame(bool drawn, int targetFrameRate);
+
+  static constexpr int kStillFramesBeforeTimer = 30;
 
   const CanvasPixels& canvas() const { return canvas_; }
 
@@ -44,6 +53,8 @@ private:
   CanvasPixels canvas_;
   bool software_ = false;
   bool attached_ = false;
+  int stillFrames_ = 0;
+  bool onTimer_ = false;
 };
 
 } // namespace platform::glfw

@@ -124,6 +124,8 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
   if (!renderer_->Init(options.renderer, glyphs.get(), error))
     return false;
   engine_.renderer = renderer_.get();
+  renderer_->DrawOnlyOnChange(true);
+  glfwSetWindowRefreshCallback(window_, OnRefresh);
 #ifdef __EMSCRIPTEN__
   page_ = std::make_unique<BrowserPage>(engine_);
   page_->Attach(renderer_->softwareRasteriser());
@@ -201,6 +203,12 @@ void GameWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
   }
 }
 
+void GameWindow::OnRefresh(GLFWwindow* w) {
+  GameWindow& self = Of(w);
+  if (self.renderer_)
+    self.renderer_->RedrawNextFrame();
+}
+
 void GameWindow::OnFocus(GLFWwindow* w, int focused) {
   Of(w).engine_.audio.SetPaused(focused == GLFW_FALSE);
 }
@@ -230,11 +238,18 @@ bool GameWindow::Frame() {
 #ifdef __EMSCRIPTEN__
   page_->AfterStep();
 #endif
-  glfwSwapBuffers(window_);
-  if (!firstFrameDrawn_)
-    ReportFirstFrame(); // the first frame paints and uploads what it shows: no measure of speed
-  else
-    AdaptSceneScale(glfwGetTime() - start);
+  // A frame the renderer skipped (it would show what the window shows) is not swapped in, and
+  // says nothing about how long drawing takes.
+  if (renderer_->lastFrame().drawn) {
+    glfwSwapBuffers(window_);
+    if (!firstFrameDrawn_)
+      ReportFirstFrame(); // the first frame paints and uploads what it shows: no measure of speed
+    else
+      AdaptSceneScale(glfwGetTime() - start);
+  }
+#ifdef __EMSCRIPTEN__
+  page_->AfterFrame(renderer_->lastFrame().drawn, engine_.targetFrameRate);
+#endif
 #ifndef __EMSCRIPTEN__
   const double wait = pacer_.DelayAfterFrame(glfwGetTime(), engine_.targetFrameRate);
   if (wait > 0.0)

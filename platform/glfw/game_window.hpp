@@ -5,6 +5,8 @@
 // Space / Enter / Escape do what key_shortcuts.hpp says, losing focus pauses the sound, and
 // frames are paced at the engine's target frame rate. When frames run over that rate's budget
 // the 3D scene is drawn at a lower resolution (resolution_scale.hpp; --verbose logs each change).
+// A frame that would draw what the window already shows is skipped (the game still steps), so
+// a still screen costs next to nothing; a damaged window is drawn again.
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +55,7 @@ private:
   static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
   static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
   static void OnFocus(GLFWwindow* w, int focused);
+  static void OnRefresh(GLFWwindow* w);
   static GameWindow& Of(GLFWwindow* w);
 
   engine::vec2 ToScreen(double x, double y) const;
