@@ -107,8 +107,8 @@ void BrowserPage::FollowPageSize() {
           EMSCRIPTEN_RESULT_SUCCESS ||
       cssWidth < 1.0 || cssHeight < 1.0)
     return; // not laid out (a hidden page): keep the size it has
-  const CanvasPixels wanted =
-      CanvasPixelsFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), software_);
+  const CanvasPixels wanted = CanvasPixelsFor(
+      cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), software_, canvasScale_);
   if (wanted.width == canvas_.width && wanted.height == canvas_.height)
     return;
   canvas_ = wanted;
@@ -140,6 +140,10 @@ void BrowserPage::AfterStep() {
         steps.push);
   if (steps.back > 0)
     EM_ASM({ history.go(-$0); }, steps.back);
+}
+
+bool BrowserPage::DrawEveryFrame() const {
+  return EM_ASM_INT({ return Module['tavlonDrawEveryFrame'] ? 1 : 0; }) != 0;
 }
 
 void BrowserPage::AfterFrame(bool drawn, int targetFrameRate) {

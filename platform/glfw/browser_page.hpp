@@ -36,11 +36,16 @@ public:
   void BeforeStep();
   // After the step: the history follows the pop-ups the frame left open.
   void AfterStep();
+  // Whether the page asks for every frame to be drawn, changed or not (a benchmark of frame
+  // times sets Module.tavlonDrawEveryFrame).
+  bool DrawEveryFrame() const;
   // After the frame: `drawn` false when the renderer skipped it as unchanged.
   void AfterFrame(bool drawn, int targetFrameRate);
 
   static constexpr int kStillFramesBeforeTimer = 30;
 
+  // The share of its full pixels the canvas is drawn at (SplitFrameScale), from the next frame.
+  void SetCanvasScale(float scale) { canvasScale_ = scale; }
   const CanvasPixels& canvas() const { return canvas_; }
 
 private:
@@ -51,6 +56,7 @@ private:
   OneFinger finger_;
   DialogHistory history_;
   CanvasPixels canvas_;
+  float canvasScale_ = 1.0f;
   bool software_ = false;
   bool attached_ = false;
   int stillFrames_ = 0;

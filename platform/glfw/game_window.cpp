@@ -45,7 +45,12 @@ void FitToScreen(int& width, int& height) {
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+GameWindow::GameWindow(engine::Engine& engine)
+    : engine_(engine), sceneScale_(gl::ResolutionScale::kRaiseBelowDisplayBeat) {}
+#else
 GameWindow::GameWindow(engine::Engine& engine) : engine_(engine) {}
+#endif
 
 GameWindow::~GameWindow() {
 #ifdef __EMSCRIPTEN__
@@ -219,6 +224,8 @@ bool GameWindow::Frame() {
   glfwPollEvents();
 #ifdef __EMSCRIPTEN__
   page_->BeforeStep();
+  if (page_->DrawEveryFrame())
+    renderer_->RedrawNextFrame();
 #endif
   if (!SyncScreenSize()) {
     // Minimised: nothing to draw; the game waits where it stands.
@@ -229,6 +236,7 @@ bool GameWindow::Frame() {
     return true;
   }
   const double start = glfwGetTime();
+  previousStart_ = lastFrameStart_;
   const double dt = lastFrameStart_ < 0.0 ? FramePacer::PeriodOf(engine_.targetFrameRate)
                                           : std::clamp(start - lastFrameStart_, 0.0, kLongestFrame);
   lastFrameStart_ = start;
@@ -240,13 +248,15 @@ bool GameWindow::Frame() {
 #endif
   // A frame the renderer skipped (it would show what the window shows) is not swapped in, and
   // says nothing about how long drawing takes.
-  if (renderer_->lastFrame().drawn) {
+  const bool drawn = renderer_->lastFrame().drawn;
+  if (drawn) {
     glfwSwapBuffers(window_);
     if (!firstFrameDrawn_)
       ReportFirstFrame(); // the first frame paints and uploads what it shows: no measure of speed
-    else
-      AdaptSceneScale(glfwGetTime() - start);
+    else if (const double seconds = DrawnFrameSeconds(start); seconds > 0.0)
+      AdaptSceneScale(seconds);
   }
+  lastFrameDrawn_ = drawn;
 #ifdef __EMSCRIPTEN__
   page_->AfterFrame(renderer_->lastFrame().drawn, engine_.targetFrameRate);
 #endif
@@ -256,6 +266,17 @@ bool GameWindow::Frame() {
     std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 #endif
   return true;
+}
+
+double GameWindow::DrawnFrameSeconds(double start) const {
+#ifdef __EMSCRIPTEN__
+  // NOTE: the browser rasterises a frame after it returns (in its GPU process), so the frame's
+  // own time says little. The display's frame callback comes only as fast as the browser gets
+  // frames done: the time from the start of the last frame, when it was drawn too, is the cost.
+  return lastFrameDrawn_ && previousStart_ >= 0.0 ? start - previousStart_ : -1.0;
+#else
+  return glfwGetTime() - start;
+#endif
 }
 
 void GameWindow::ReportFirstFrame() {
@@ -275,7 +296,13 @@ void GameWindow::AdaptSceneScale(double frameSeconds) {
   const double budget = FramePacer::PeriodOf(engine_.targetFrameRate);
   if (!sceneScale_.AddFrame(frameSeconds, budget))
     return;
+#ifdef __EMSCRIPTEN__
+  const FrameScales split = SplitFrameScale(sceneScale_.scale());
+  renderer_->SetSceneScale(split.scene);
+  page_->SetCanvasScale(split.canvas);
+#else
   renderer_->SetSceneScale(sceneScale_.scale());
+#endif
   char line[128];
   std::snprintf(line, sizeof line,
                 "window: the 3D scene is drawn at %.0f%% resolution (frames took %.1f ms of "

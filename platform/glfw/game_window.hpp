@@ -63,6 +63,9 @@ private:
   bool SyncScreenSize();
   // Logs when the first frame reached the window (scripts/measure_first_frame.sh reads it).
   void ReportFirstFrame();
+  // How long the drawn frame that started at `start` took (step, draw and swap; in a browser,
+  // the beat of drawn frames); not positive when it cannot be told.
+  double DrawnFrameSeconds(double start) const;
   // Feeds a frame's time (step, draw and swap) to the scene's resolution scale; logs its changes.
   void AdaptSceneScale(double frameSeconds);
 
@@ -78,6 +81,8 @@ private:
   std::function<void(double)> beforeFrame_;
   bool pointerDown_ = false;
   double lastFrameStart_ = -1.0;
+  double previousStart_ = -1.0; // of the frame before this one
+  bool lastFrameDrawn_ = false;
   bool firstFrameDrawn_ = false;
 };
 

@@ -17,7 +17,23 @@ constexpr float kGpuPixelRatioCap = 3.0f;
 constexpr float kSoftwarePixelRatioCap = 2.0f;
 constexpr double kSoftwarePixelCap = 1080.0 * 1920.0;
 
+// `frameScale` (1 unless a slow machine's frames ask for less, see SplitFrameScale) shrinks
+// the canvas further, to half a pixel per CSS pixel at the least.
 CanvasPixels CanvasPixelsFor(double cssWidth, double cssHeight, double devicePixelRatio,
-                             bool softwareRasteriser);
+                             bool softwareRasteriser, float frameScale = 1.0f);
+
+// In a browser the whole frame can be drawn at fewer pixels (the page stretches the canvas), so
+// a resolution scale (ResolutionScale::scale(), of the 3D scene's pixels) is shared out: the 3D
+// scene alone gives up pixels down to kSceneShare of the canvas's, and below that the canvas
+// shrinks (the interface with it, which on a software rasteriser costs as much as the scene),
+// keeping the scene at kSceneShare of it. The scene's pixels are `scale` of the full frame's
+// either way (until the canvas reaches its floor).
+struct FrameScales {
+  float canvas = 1.0f; // of the canvas's full pixels, per side
+  float scene = 1.0f;  // of the canvas's pixels, per side
+};
+constexpr float kSceneShare = 0.6f;
+constexpr float kCanvasFloor = 0.5f;
+FrameScales SplitFrameScale(float scale);
 
 } // namespace platform::glfw

@@ -36,3 +36,29 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{1, 1, 2.0, false, 2, 2}));
 
 } // namespace
+
+namespace {
+
+using platform::glfw::SplitFrameScale;
+
+TEST(PageCanvas, ASlowMachinesScaleShrinksTheSceneFirstThenTheWholeCanvas) {
+  struct Split {
+    float scale, canvas, scene;
+  };
+  for (const Split& c :
+       {Split{1.0f, 1.0f, 1.0f}, Split{0.72f, 1.0f, 0.72f}, Split{0.6f, 1.0f, 0.6f},
+        Split{0.42f, 0.7f, 0.6f}, Split{0.3f, 0.5f, 0.6f}, Split{0.1f, 0.5f, 0.2f}}) {
+    const auto s = SplitFrameScale(c.scale);
+    EXPECT_NEAR(s.canvas, c.canvas, 1e-5) << c.scale;
+    EXPECT_NEAR(s.scene, c.scene, 1e-5) << c.scale;
+    EXPECT_NEAR(s.canvas * s.scene, c.scale, 1e-5) << "the scene's share of the full frame";
+  }
+}
+
+TEST(PageCanvas, TheFrameScaleShrinksTheCanvasToHalfAPixelPerCssPixel) {
+  EXPECT_EQ(CanvasPixelsFor(540, 960, 2.0, true, 0.5f).width, 540);
+  EXPECT_EQ(CanvasPixelsFor(540, 960, 1.0, true, 0.7f).width, 378);
+  EXPECT_EQ(CanvasPixelsFor(540, 960, 1.0, true, 0.1f).width, 270);
+}
+
+} // namespace
