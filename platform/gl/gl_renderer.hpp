@@ -53,6 +53,11 @@ public:
   // The frame's signature covers the output's size, the scene scale, every instance of the 3D
   // scene with the camera and its lighting, and every vertex of the interface.
   void DrawOnlyOnChange(bool onlyOnChange);
+  // Bakes glyphs handed over unbaked (UiRenderer::BakeDeferredGlyphs); the next frame shows them.
+  void BakeDeferredGlyphs() {
+    ui_.BakeDeferredGlyphs();
+    redraw_ = true;
+  }
   // The next frame is drawn whatever it shows (the window's contents were lost or damaged).
   void RedrawNextFrame() { redraw_ = true; }
 

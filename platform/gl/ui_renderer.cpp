@@ -288,6 +288,19 @@ void UiRenderer::SavePictures() {
   }
 }
 
+void UiRenderer::BakeDeferredGlyphs() {
+  if (!glyphs_ || glyphs_->ready)
+    return;
+  const int before = atlas_->usedRows();
+  BakeInterfaceGlyphs(*glyphs_, *log_);
+  const int after = atlas_->usedRows();
+  if (after > before) {
+    dirtyFrom_ = dirtyTo_ > dirtyFrom_ ? std::min(dirtyFrom_, before) : before;
+    dirtyTo_ = std::max(dirtyTo_, after);
+  }
+  texts_.clear(); // nothing was laid out without glyphs, but no layout may outlive them
+}
+
 void UiRenderer::SetQuickFiltering(bool quick) {
   if (quick == quickFiltering_ || texture_ == 0)
     return;

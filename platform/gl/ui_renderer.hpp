@@ -63,6 +63,11 @@ public:
   // failure returns false.
   bool Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& error);
 
+  // Bakes the glyphs of faces handed over unbaked (LoadInterfaceFaces) into the atlas, beside
+  // the pictures packed meanwhile, and sends them with the next frame. Labels are drawn from
+  // then on. Nothing to do when the glyphs are baked already.
+  void BakeDeferredGlyphs();
+
   // One mipmap level a texel instead of two: a third cheaper on a software rasteriser, for a
   // window that cannot keep up (GlRenderer::SetSceneScale).
   void SetQuickFiltering(bool quick);

@@ -71,16 +71,18 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   glfwStarted_ = true;
+#ifdef __EMSCRIPTEN__
+  // NOTE: no threads in this build, and the bake holds up the page for most of a second: the
+  // first frames are drawn without labels, and the glyphs are baked once the first is shown.
+  std::unique_ptr<gl::InterfaceGlyphs> glyphs =
+      gl::LoadInterfaceFaces(options.renderer.fonts, options.renderer.cacheFolder, engine_.log);
+#else
   // The glyphs need no GL context: they are made (or read from their cache) while the window
   // system opens the window, which takes about as long.
-#ifdef __EMSCRIPTEN__
-  constexpr auto kGlyphWork = std::launch::deferred; // no threads in this build
-#else
-  constexpr auto kGlyphWork = std::launch::async;
-#endif
-  std::future<std::unique_ptr<gl::InterfaceGlyphs>> glyphs =
-      std::async(kGlyphWork, gl::MakeInterfaceGlyphs, std::cref(options.renderer.fonts),
+  std::future<std::unique_ptr<gl::InterfaceGlyphs>> glyphWork =
+      std::async(std::launch::async, gl::MakeInterfaceGlyphs, std::cref(options.renderer.fonts),
                  std::cref(options.renderer.cacheFolder), std::ref(engine_.log));
+#endif
   int width = options.width;
   int height = options.height;
 #ifndef __EMSCRIPTEN__
@@ -125,8 +127,11 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
   glfwSetKeyCallback(window_, OnKey);
   glfwSetWindowFocusCallback(window_, OnFocus);
 
+#ifndef __EMSCRIPTEN__
+  std::unique_ptr<gl::InterfaceGlyphs> glyphs = glyphWork.get();
+#endif
   renderer_ = std::make_unique<gl::GlRenderer>(engine_.log);
-  if (!renderer_->Init(options.renderer, glyphs.get(), error))
+  if (!renderer_->Init(options.renderer, std::move(glyphs), error))
     return false;
   engine_.renderer = renderer_.get();
   renderer_->DrawOnlyOnChange(true);
@@ -223,6 +228,10 @@ bool GameWindow::Frame() {
     return false;
   glfwPollEvents();
 #ifdef __EMSCRIPTEN__
+  if (firstFrameDrawn_ && glyphsDue_) {
+    glyphsDue_ = false;
+    renderer_->BakeDeferredGlyphs(); // the first frame is on the page by now
+  }
   page_->BeforeStep();
   if (page_->DrawEveryFrame())
     renderer_->RedrawNextFrame();

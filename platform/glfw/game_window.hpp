@@ -75,6 +75,7 @@ private:
   std::unique_ptr<gl::GlRenderer> renderer_;
 #ifdef __EMSCRIPTEN__
   std::unique_ptr<BrowserPage> page_;
+  bool glyphsDue_ = true; // baked after the first frame
 #endif
   FramePacer pacer_;
   gl::ResolutionScale sceneScale_;
