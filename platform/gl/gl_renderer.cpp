@@ -139,8 +139,8 @@ void GlRenderer::DrawOnlyOnChange(bool onlyOnChange) {
   redraw_ = true;
 }
 
-uint64_t GlRenderer::Collect(engine::Engine& engine, engine::Camera* camera, float scale, int width,
-                             int height) {
+GlRenderer::Signatures GlRenderer::Collect(engine::Engine& engine, engine::Camera* camera,
+                                           float scale, int width, int height) {
   if (camera != nullptr) {
     labels_.clear();
     scene_.Collect(engine, *camera, labels_);
@@ -151,16 +151,26 @@ uint64_t GlRenderer::Collect(engine::Engine& engine, engine::Camera* camera, flo
   }
   ui_.CollectScreen(engine);
 
-  FrameSignature signature;
-  signature.Add(width);
-  signature.Add(height);
-  signature.Add(scale);
-  signature.Add(camera != nullptr);
-  signature.Add(backdrop);
+  FrameSignature interface;
+  interface.Add(width);
+  interface.Add(height);
+  interface.Add(scale);
+  interface.Add(camera != nullptr);
+  interface.Add(backdrop);
+  ui_.AddTo(interface);
+  FrameSignature scene;
   if (camera != nullptr)
-    scene_.AddTo(signature);
-  ui_.AddTo(signature);
-  return signature.value();
+    scene_.AddTo(scene);
+  return {interface.value(), scene.value()};
+}
+
+bool GlRenderer::MaySkip(const Signatures& frame, double now, int width, int height) const {
+  if (!onlyOnChange_ || redraw_ || frame.interface != lastDrawn_.interface)
+    return false;
+  if (frame.scene == lastDrawn_.scene)
+    return true;
+  return now - lastDrawnAt_ < 1.0 / kAmbientFrameRate &&
+         scene_.MovedLessThan(kAmbientPixels, width, height);
 }
 
 void GlRenderer::Render(engine::Engine& engine) {
@@ -172,14 +182,18 @@ void GlRenderer::Render(engine::Engine& engine) {
   engine::Camera* camera = engine.mainCamera();
   const bool hasScene = camera != nullptr && camera->isActiveAndEnabled();
   const float scale = hasScene ? sceneScale_ : 1.0f;
-  const uint64_t signature = Collect(engine, hasScene ? camera : nullptr, scale, width, height);
+  const Signatures frame = Collect(engine, hasScene ? camera : nullptr, scale, width, height);
   // NOTE: a frame that would draw what the screen already shows is not drawn at all; the
   // window then keeps the last one (and the game's time goes on as ever).
-  if (onlyOnChange_ && !redraw_ && signature == lastDrawn_)
+  const double now = engine.time.unscaledTime;
+  if (MaySkip(frame, now, width, height))
     return;
-  lastDrawn_ = signature;
+  lastDrawn_ = frame;
+  lastDrawnAt_ = now;
   redraw_ = false;
   stats_.drawn = true;
+  if (onlyOnChange_ && hasScene)
+    scene_.KeepAsDrawn();
 
   GLint output = 0; // the window's framebuffer or an off-screen one: where the frame goes
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);

@@ -51,7 +51,11 @@ public:
   // Whether a frame that would draw exactly what the last drawn one did is skipped (nothing
   // drawn, lastFrame().drawn false). Off unless told: screenshots and tests draw every frame.
   // The frame's signature covers the output's size, the scene scale, every instance of the 3D
-  // scene with the camera and its lighting, and every vertex of the interface.
+  // scene with the camera and its lighting, and every vertex of the interface. A frame whose
+  // interface is unchanged and whose 3D scene only moved slowly (less than kAmbientPixels since
+  // the last drawn frame: a backdrop turning, water flowing) is drawn at kAmbientFrameRate.
+  static constexpr float kAmbientPixels = 3.0f;
+  static constexpr double kAmbientFrameRate = 15.0;
   void DrawOnlyOnChange(bool onlyOnChange);
   // Bakes glyphs handed over unbaked (UiRenderer::BakeDeferredGlyphs); the next frame shows them.
   void BakeDeferredGlyphs() {
@@ -67,9 +71,17 @@ public:
   engine::vec4 backdrop{0.09f, 0.12f, 0.20f, 1.0f};
 
 private:
-  // What the frame shows, collected (no drawing yet); returns the frame's signature.
-  uint64_t Collect(engine::Engine& engine, engine::Camera* camera, float scale, int width,
-                   int height);
+  // What the frame shows, collected (no drawing yet), and its signature: of the interface (with
+  // the output's size and scale) and of the 3D scene.
+  struct Signatures {
+    uint64_t interface = 0;
+    uint64_t scene = 0;
+  };
+  Signatures Collect(engine::Engine& engine, engine::Camera* camera, float scale, int width,
+                     int height);
+  // Whether the frame need not be drawn: nothing changed since the last drawn one, or only slow
+  // motion in the 3D scene and the last was drawn less than an ambient frame ago.
+  bool MaySkip(const Signatures& frame, double now, int width, int height) const;
   void DrawScene();
   // The 3D scene at `scale` of the output's resolution, drawn stretched over the output.
   bool DrawScaledScene(float scale, int width, int height, GLuint output);
@@ -85,7 +97,8 @@ private:
   RenderStats stats_;
   engine::mat4 viewProjection_{1.0f};
   float sceneScale_ = 1.0f;
-  uint64_t lastDrawn_ = 0; // the signature of the last frame drawn
+  Signatures lastDrawn_;      // of the last frame drawn
+  double lastDrawnAt_ = -1e9; // its time (the engine's unscaled clock)
   bool onlyOnChange_ = false;
   bool redraw_ = true;
   bool ready_ = false;

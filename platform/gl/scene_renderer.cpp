@@ -444,6 +444,43 @@ void SceneRenderer::AddTo(FrameSignature& signature) const {
   signature.Add(lighting_.fogDensity);
 }
 
+void SceneRenderer::KeepAsDrawn() {
+  drawnOpaque_.assign(opaque_.begin(), opaque_.end());
+  drawnTransparent_.assign(transparent_.begin(), transparent_.end());
+  drawnViewProjection_ = lighting_.viewProjection;
+}
+
+bool SceneRenderer::MovedLessThan(float pixels, int width, int height) const {
+  const vec2 half(0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height));
+  // Where a point of an instance lands on the output, in pixels; far off for points behind.
+  const auto onScreen = [&half](const mat4& viewProjection, const vec4& point) {
+    const vec4 clip = viewProjection * point;
+    if (clip.w <= 1e-4f)
+      return vec2(1e9f);
+    return vec2(clip) / clip.w * half;
+  };
+  const auto still = [&](const std::vector<Item>& now, const std::vector<Item>& drawn) {
+    if (now.size() != drawn.size())
+      return false;
+    for (size_t i = 0; i < now.size(); ++i) {
+      const Item& a = now[i];
+      const Item& b = drawn[i];
+      if (a.mesh != b.mesh || a.texture != b.texture || a.instance.color != b.instance.color ||
+          a.instance.params != b.instance.params)
+        return false;
+      // The centre and a corner: a turn about the centre moves the corner.
+      for (const vec4 local : {vec4(0, 0, 0, 1), vec4(0.5f, 0.5f, 0.5f, 1)}) {
+        const vec2 p = onScreen(lighting_.viewProjection, a.instance.model * local);
+        const vec2 q = onScreen(drawnViewProjection_, b.instance.model * local);
+        if (glm::length(p - q) >= pixels)
+          return false;
+      }
+    }
+    return true;
+  };
+  return still(opaque_, drawnOpaque_) && still(transparent_, drawnTransparent_);
+}
+
 void SceneRenderer::Draw(RenderStats& stats) {
   SetLighting(cutout_, lighting_, cameraPosition_);
   SetLighting(lit_, lighting_, cameraPosition_);

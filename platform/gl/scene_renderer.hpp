@@ -47,6 +47,13 @@ public:
   void AddTo(FrameSignature& signature) const;
   void Draw(RenderStats& stats);
 
+  // Whether what was collected differs from the frame last kept (KeepAsDrawn) by slow motion
+  // only: the same things of the same colours, none of them (nor the camera's view of them)
+  // moved by `pixels` or more on a `width` x `height` output; textures may have flowed.
+  bool MovedLessThan(float pixels, int width, int height) const;
+  // Keeps what was collected as the frame on the screen.
+  void KeepAsDrawn();
+
 private:
   // The sky gradient on the far plane, after the opaque scene: only uncovered pixels get it.
   void DrawSky(engine::vec4 color, RenderStats& stats);
@@ -134,6 +141,9 @@ private:
 
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;
+  std::vector<Item> drawnOpaque_; // what the frame on the screen showed
+  std::vector<Item> drawnTransparent_;
+  engine::mat4 drawnViewProjection_{1.0f};
   std::vector<Instance> upload_;
   std::vector<Group> groups_;
   const void* currentProgram_ = nullptr;

@@ -74,13 +74,13 @@ TEST_F(UnchangedFramesTest, EveryKindOfChangeDrawsTheFrame) {
     std::function<void()> make;
   };
   const std::vector<Change> changes = {
-      {"an object moves", [&] { cube->localPosition = engine::vec3(0.01f, 0, 0); }},
+      {"an object moves", [&] { cube->localPosition = engine::vec3(0.5f, 0, 0); }},
       {"a colour changes",
        [&] { cube->GetComponent<engine::MeshRenderer>()->material().color.g = 0.5f; }},
       {"a label's text changes", [&] { text->SetText("11"); }},
-      {"an object is switched off", [&] { cube->SetActive(false); }},
       {"the camera turns",
-       [&] { e.mainCamera()->gameObject().localPosition = engine::vec3(0, 0.2f, 6); }},
+       [&] { e.mainCamera()->gameObject().localPosition = engine::vec3(0, 1.0f, 6); }},
+      {"an object is switched off", [&] { cube->SetActive(false); }},
       {"the window asks for its contents", [&] { offscreen.renderer().RedrawNextFrame(); }},
       {"the scene scale changes", [&] { offscreen.renderer().SetSceneScale(0.5f); }},
   };
@@ -90,6 +90,25 @@ TEST_F(UnchangedFramesTest, EveryKindOfChangeDrawsTheFrame) {
     change.make();
     EXPECT_TRUE(Frame()) << change.what;
   }
+}
+
+TEST_F(UnchangedFramesTest, SlowMotionInTheSceneAloneIsDrawnAtTheAmbientRate) {
+  Frame();
+  int drawn = 0;
+  for (int i = 0; i < 45; ++i) { // a second of a backdrop turning slowly
+    cube->localRotation =
+        glm::angleAxis(glm::radians(0.1f), engine::vec3(0, 1, 0)) * cube->localRotation;
+    drawn += Frame() ? 1 : 0;
+  }
+  EXPECT_GE(drawn, 13);
+  EXPECT_LE(drawn, 16) << "15 frames a second, not 45";
+  text->SetText("11");
+  cube->localRotation =
+      glm::angleAxis(glm::radians(0.1f), engine::vec3(0, 1, 0)) * cube->localRotation;
+  EXPECT_TRUE(Frame()) << "with the interface changing too, the frame is drawn at once";
+  Frame();
+  cube->localPosition.x += 0.5f;
+  EXPECT_TRUE(Frame()) << "a quick move is drawn at once";
 }
 
 TEST_F(UnchangedFramesTest, ANewSizeDrawsTheFrame) {
