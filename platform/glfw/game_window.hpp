@@ -48,6 +48,7 @@ public:
   bool Frame();
 
   GLFWwindow* handle() const { return window_; }
+  bool firstFrameDrawn() const { return firstFrameDrawn_; }
   const gl::GlRenderer* renderer() const { return renderer_.get(); }
 
 private:
