@@ -83,7 +83,18 @@ int RunWindowed(const AppOptions& options) {
   std::optional<game::AutoplayBot> bot;
   if (options.autoplay)
     bot.emplace(engine, game::BotPolicy{}, options.seed);
-  window.Run([&bot](double) {
+  bool soundHeld = false;
+#ifdef __EMSCRIPTEN__
+  // NOTE: the page's first frame is drawn before the first sounds are synthesized.
+  soundHeld = sound != nullptr;
+  if (soundHeld)
+    sound->HoldPlays(true);
+#endif
+  window.Run([&bot, &window, &sound, soundHeld](double) mutable {
+    if (soundHeld && window.firstFrameDrawn()) {
+      sound->HoldPlays(false);
+      soundHeld = false;
+    }
     if (bot)
       bot->Tick();
   });

@@ -5,6 +5,10 @@
 # tests/web/offline_test.js: the game installs, plays with the network off, and a new build
 #   replaces the one kept for offline play;
 # tests/web/safe_area_test.js: a notch and a gesture bar (emulated) reach the game.
+# tests/web/touch_test.js: played by touch as on a phone (taps, a slider drag, a second finger
+#   ignored) and the browser's back closes the open pop-up;
+# tests/web/page_canvas_test.js: the canvas fills the page at the screen's pixel ratio and
+#   follows rotations.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -30,3 +34,5 @@ fi
 NODE_PATH="$tools/node_modules" node tests/web/saved_progress_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/offline_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/safe_area_test.js build/web/app
+NODE_PATH="$tools/node_modules" node tests/web/touch_test.js build/web/app
+NODE_PATH="$tools/node_modules" node tests/web/page_canvas_test.js build/web/app

@@ -13,6 +13,7 @@
 
 #include "engine/input/key_shortcut.hpp"
 
+#include "engine/input/key_shortcut.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/board/game_controller.hpp"

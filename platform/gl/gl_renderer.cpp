@@ -7,12 +7,37 @@
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace platform::gl {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A browser names its WebGL renderer only through the debug extension ("WebKit WebGL"
+// otherwise); the rasteriser's own name comes back there, as on the desktop.
+const char* RendererName() {
+  static char name[256] = "";
+  EM_ASM(
+      {
+        var gl = GLctx;
+        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        var text = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        stringToUTF8(text, $0, $1);
+      },
+      name, sizeof name);
+  return name;
+}
+#else
+const char* RendererName() {
+  return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+#endif
+
 bool IsSoftwareRasteriser() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* name = RendererName();
   if (name == nullptr)
     return false;
   for (const char* word : {"llvmpipe", "softpipe", "SwiftShader", "Software"}) {
@@ -75,15 +100,12 @@ void GlRenderer::SetSceneScale(float scale) {
   ui_.SetQuickFiltering(sceneScale_ < 1.0f);
 }
 
-void GlRenderer::DrawScene(engine::Engine& engine, engine::Camera& camera) {
-  labels_.clear();
-  scene_.Draw(engine, camera, labels_, stats_);
-  const engine::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-  ui_.DrawWorld(labels_, viewProjection, camera.gameObject().Forward(), stats_);
+void GlRenderer::DrawScene() {
+  scene_.Draw(stats_);
+  ui_.DrawWorld(viewProjection_, stats_);
 }
 
-bool GlRenderer::DrawScaledScene(engine::Engine& engine, engine::Camera& camera, float scale,
-                                 int width, int height, GLuint output) {
+bool GlRenderer::DrawScaledScene(float scale, int width, int height, GLuint output) {
   const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
   const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
   if (sceneTarget_.width() != sceneWidth || sceneTarget_.height() != sceneHeight) {
@@ -95,7 +117,7 @@ bool GlRenderer::DrawScaledScene(engine::Engine& engine, engine::Camera& camera,
   glViewport(0, 0, sceneWidth, sceneHeight);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawScene(engine, camera);
+  DrawScene();
 
   glBindFramebuffer(GL_FRAMEBUFFER, output);
   glViewport(0, 0, width, height);
@@ -112,29 +134,79 @@ bool GlRenderer::DrawScaledScene(engine::Engine& engine, engine::Camera& camera,
   return true;
 }
 
+void GlRenderer::DrawOnlyOnChange(bool onlyOnChange) {
+  onlyOnChange_ = onlyOnChange;
+  redraw_ = true;
+}
+
+GlRenderer::Signatures GlRenderer::Collect(engine::Engine& engine, engine::Camera* camera,
+                                           float scale, int width, int height) {
+  if (camera != nullptr) {
+    labels_.clear();
+    scene_.Collect(engine, *camera, labels_);
+    viewProjection_ = camera->ProjectionMatrix() * camera->ViewMatrix();
+    ui_.CollectWorld(labels_, camera->gameObject().Forward());
+  } else {
+    ui_.ClearWorld();
+  }
+  ui_.CollectScreen(engine);
+
+  FrameSignature interface;
+  interface.Add(width);
+  interface.Add(height);
+  interface.Add(scale);
+  interface.Add(camera != nullptr);
+  interface.Add(backdrop);
+  ui_.AddTo(interface);
+  FrameSignature scene;
+  if (camera != nullptr)
+    scene_.AddTo(scene);
+  return {interface.value(), scene.value()};
+}
+
+bool GlRenderer::MaySkip(const Signatures& frame, double now, int width, int height) const {
+  if (!onlyOnChange_ || redraw_ || frame.interface != lastDrawn_.interface)
+    return false;
+  if (frame.scene == lastDrawn_.scene)
+    return true;
+  return now - lastDrawnAt_ < 1.0 / kAmbientFrameRate &&
+         scene_.MovedLessThan(kAmbientPixels, width, height);
+}
+
 void GlRenderer::Render(engine::Engine& engine) {
   stats_.Reset();
   if (!ready_)
     return;
   const int width = std::max(1, engine.screenWidth);
   const int height = std::max(1, engine.screenHeight);
-  GLint output = 0; // the window's framebuffer or an off-screen one: where the frame goes
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
-
   engine::Camera* camera = engine.mainCamera();
   const bool hasScene = camera != nullptr && camera->isActiveAndEnabled();
   const float scale = hasScene ? sceneScale_ : 1.0f;
-  if (scale >= 1.0f ||
-      !DrawScaledScene(engine, *camera, scale, width, height, static_cast<GLuint>(output))) {
+  const Signatures frame = Collect(engine, hasScene ? camera : nullptr, scale, width, height);
+  // NOTE: a frame that would draw what the screen already shows is not drawn at all; the
+  // window then keeps the last one (and the game's time goes on as ever).
+  const double now = engine.time.unscaledTime;
+  if (MaySkip(frame, now, width, height))
+    return;
+  lastDrawn_ = frame;
+  lastDrawnAt_ = now;
+  redraw_ = false;
+  stats_.drawn = true;
+  if (onlyOnChange_ && hasScene)
+    scene_.KeepAsDrawn();
+
+  GLint output = 0; // the window's framebuffer or an off-screen one: where the frame goes
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
+  if (scale >= 1.0f || !DrawScaledScene(scale, width, height, static_cast<GLuint>(output))) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(backdrop.r, backdrop.g, backdrop.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (hasScene)
-      DrawScene(engine, *camera);
+      DrawScene();
   }
-  ui_.DrawScreen(engine, stats_);
+  ui_.DrawScreen(width, height, stats_);
 }
 
 } // namespace platform::gl

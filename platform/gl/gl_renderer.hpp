@@ -2,6 +2,7 @@
 // The engine's renderer on OpenGL 3.3 core / OpenGL ES 3.0 (WebGL2): the 3D scene through the
 // main camera, then the labels placed in the scene, then every interface canvas. It draws into
 // whatever framebuffer is bound, over the engine's screen size in pixels.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,16 +48,43 @@ public:
   void SetSceneScale(float scale);
   float sceneScale() const { return sceneScale_; }
 
+  // Whether a frame that would draw exactly what the last drawn one did is skipped (nothing
+  // drawn, lastFrame().drawn false). Off unless told: screenshots and tests draw every frame.
+  // The frame's signature covers the output's size, the scene scale, every instance of the 3D
+  // scene with the camera and its lighting, and every vertex of the interface. A frame whose
+  // interface is unchanged and whose 3D scene only moved slowly (less than kAmbientPixels since
+  // the last drawn frame: a backdrop turning, water flowing) is drawn at kAmbientFrameRate.
+  static constexpr float kAmbientPixels = 3.0f;
+  static constexpr double kAmbientFrameRate = 15.0;
+  void DrawOnlyOnChange(bool onlyOnChange);
+  // Bakes glyphs handed over unbaked (UiRenderer::BakeDeferredGlyphs); the next frame shows them.
+  void BakeDeferredGlyphs() {
+    ui_.BakeDeferredGlyphs();
+    redraw_ = true;
+  }
+  // The next frame is drawn whatever it shows (the window's contents were lost or damaged).
+  void RedrawNextFrame() { redraw_ = true; }
+
   const RenderStats& lastFrame() const { return stats_; }
   bool softwareRasteriser() const { return software_; }
   // Colour behind scenes without a camera (the front-end screens).
   engine::vec4 backdrop{0.09f, 0.12f, 0.20f, 1.0f};
 
 private:
-  void DrawScene(engine::Engine& engine, engine::Camera& camera);
+  // What the frame shows, collected (no drawing yet), and its signature: of the interface (with
+  // the output's size and scale) and of the 3D scene.
+  struct Signatures {
+    uint64_t interface = 0;
+    uint64_t scene = 0;
+  };
+  Signatures Collect(engine::Engine& engine, engine::Camera* camera, float scale, int width,
+                     int height);
+  // Whether the frame need not be drawn: nothing changed since the last drawn one, or only slow
+  // motion in the 3D scene and the last was drawn less than an ambient frame ago.
+  bool MaySkip(const Signatures& frame, double now, int width, int height) const;
+  void DrawScene();
   // The 3D scene at `scale` of the output's resolution, drawn stretched over the output.
-  bool DrawScaledScene(engine::Engine& engine, engine::Camera& camera, float scale, int width,
-                       int height, GLuint output);
+  bool DrawScaledScene(float scale, int width, int height, GLuint output);
 
   engine::Log& log_;
   RendererOptions options_;
@@ -67,7 +95,12 @@ private:
   GLuint presentVao_ = 0;
   std::vector<WorldElement> labels_;
   RenderStats stats_;
+  engine::mat4 viewProjection_{1.0f};
   float sceneScale_ = 1.0f;
+  Signatures lastDrawn_;      // of the last frame drawn
+  double lastDrawnAt_ = -1e9; // its time (the engine's unscaled clock)
+  bool onlyOnChange_ = false;
+  bool redraw_ = true;
   bool ready_ = false;
   bool software_ = false;
 };

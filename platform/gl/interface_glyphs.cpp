@@ -13,22 +13,48 @@ constexpr float kFontBakePixels = 48.0f;
 constexpr const char* kGlyphCacheFile = "interface_glyphs.bin";
 } // namespace
 
+std::unique_ptr<InterfaceGlyphs> LoadInterfaceFaces(const FontPaths& fonts,
+                                                    const std::filesystem::path& cacheFolder,
+                                                    engine::Log& log) {
+  auto glyphs = std::make_unique<InterfaceGlyphs>();
+  glyphs->cacheFolder = cacheFolder;
+  std::string fontError;
+  if (!glyphs->regular.Load(fonts.regular, fontError) || !glyphs->bold.Load(fonts.bold, fontError))
+    glyphs->loadError = fontError;
+  (void)log;
+  return glyphs;
+}
+
+bool BakeInterfaceGlyphs(InterfaceGlyphs& glyphs, engine::Log& log) {
+  const auto codepoints = InterfaceCodepoints();
+  std::string fontError = glyphs.loadError;
+  FontFace& regular = glyphs.regular;
+  FontFace& bold = glyphs.bold;
+  glyphs.ready =
+      regular.loaded() && regular.Bake(glyphs.atlas, codepoints, kFontBakePixels, fontError);
+  if (!glyphs.ready) {
+    log.Error("renderer: " + fontError + "; labels are not drawn");
+    return false;
+  }
+  if (!(bold.loaded() && bold.Bake(glyphs.atlas, codepoints, kFontBakePixels, fontError))) {
+    log.Warning("renderer: " + fontError + "; bold text uses the regular face");
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<InterfaceGlyphs> MakeInterfaceGlyphs(const FontPaths& fonts,
                                                      const std::filesystem::path& cacheFolder,
                                                      engine::Log& log) {
-  auto glyphs = std::make_unique<InterfaceGlyphs>();
-  glyphs->cacheFolder = cacheFolder;
+  auto glyphs = LoadInterfaceFaces(fonts, cacheFolder, log);
   FontFace& regular = glyphs->regular;
   FontFace& bold = glyphs->bold;
   PixelAtlas& atlas = glyphs->atlas;
-  std::string fontError;
-  const bool regularRead = regular.Load(fonts.regular, fontError);
-  const bool boldRead = regularRead && bold.Load(fonts.bold, fontError);
   const auto codepoints = InterfaceCodepoints();
   // Only a bake of both faces is kept: anything less is baked (and its fault logged) each start.
   std::optional<GlyphCache> cache;
   uint64_t key = 0;
-  if (boldRead && !cacheFolder.empty() && !ProgramBuildIdentity().empty()) {
+  if (bold.loaded() && !cacheFolder.empty() && !ProgramBuildIdentity().empty()) {
     cache.emplace(cacheFolder / kGlyphCacheFile);
     key = GlyphCacheKey({regular.fileBytes(), bold.fileBytes(), codepoints, kFontBakePixels,
                          FontFace::kPadding, InterfaceGlyphs::kAtlasSize,
@@ -43,15 +69,8 @@ std::unique_ptr<InterfaceGlyphs> MakeInterfaceGlyphs(const FontPaths& fonts,
              "); the glyphs are baked");
   }
 
-  glyphs->ready = regularRead && regular.Bake(atlas, codepoints, kFontBakePixels, fontError);
-  if (glyphs->ready && !(boldRead && bold.Bake(atlas, codepoints, kFontBakePixels, fontError))) {
-    log.Warning("renderer: " + fontError + "; bold text uses the regular face");
-    cache.reset();
-  }
-  if (!glyphs->ready) {
-    log.Error("renderer: " + fontError + "; labels are not drawn");
+  if (!BakeInterfaceGlyphs(*glyphs, log))
     return glyphs;
-  }
   std::string saveError;
   if (cache && !cache->Save(key, atlas, regular, bold, saveError))
     log.Warning("renderer: the glyphs are not kept for the next start: " + saveError);

@@ -27,6 +27,7 @@ struct InterfaceGlyphs {
   FontFace bold;
   bool ready = false;                // false: no face could be baked, and labels are not drawn
   std::filesystem::path cacheFolder; // where the interface's caches are kept; empty: none
+  std::string loadError;             // why a face could not be read; empty: both were
 };
 
 // Reads both fonts and bakes their glyphs, or restores the bake kept in `cacheFolder` (none
@@ -35,5 +36,14 @@ struct InterfaceGlyphs {
 std::unique_ptr<InterfaceGlyphs> MakeInterfaceGlyphs(const FontPaths& fonts,
                                                      const std::filesystem::path& cacheFolder,
                                                      engine::Log& log);
+
+// The same in two steps, for a start that draws before its glyphs are baked (the browser's,
+// where the bake holds up the only thread): both faces read, nothing baked (ready false); then
+// the bake into the atlas as it stands (pictures already packed in it stay), logged as above.
+// Bake returns whether both faces were baked.
+std::unique_ptr<InterfaceGlyphs> LoadInterfaceFaces(const FontPaths& fonts,
+                                                    const std::filesystem::path& cacheFolder,
+                                                    engine::Log& log);
+bool BakeInterfaceGlyphs(InterfaceGlyphs& glyphs, engine::Log& log);
 
 } // namespace platform::gl

@@ -29,7 +29,7 @@ bool ResolutionScale::AddFrame(double seconds, double budget) {
   const int last = static_cast<int>(kSteps.size()) - 1;
   if (typical_ > budget && step_ < last)
     return Change(step_ + 1);
-  if (typical_ < budget * kRaiseBelow && step_ > 0 && count_ >= raiseWait_)
+  if (typical_ < budget * raiseBelow_ && step_ > 0 && count_ >= raiseWait_)
     return Change(step_ - 1);
   return false;
 }

@@ -13,10 +13,16 @@ namespace platform::gl {
 
 class ResolutionScale {
 public:
+  // `raiseBelow`: the share of the budget frames must stay under to climb a step. A browser
+  // measures frames by its display's beat, which never comes faster than 1/60 s (0.75 of the
+  // 45 fps budget), so it climbs below a little more (kRaiseBelowDisplayBeat).
+  explicit ResolutionScale(float raiseBelow = kRaiseBelow) : raiseBelow_(raiseBelow) {}
+
   static constexpr std::array<float, 8> kSteps{1.0f, 0.85f, 0.72f, 0.6f, 0.5f, 0.42f, 0.35f, 0.3f};
   static constexpr int kWindow = 9;           // frames in the median
   static constexpr float kRaiseBelow = 0.75f; // of the budget, to climb a step
-  static constexpr int kFirstRaiseWait = 90;  // frames at one step before a climb (2 s at 45)
+  static constexpr float kRaiseBelowDisplayBeat = 0.8f;
+  static constexpr int kFirstRaiseWait = 90; // frames at one step before a climb (2 s at 45)
   static constexpr int kLongestRaiseWait = 90 * 16;
 
   // One frame's time and the budget it had, in seconds; true when the scale changed.
@@ -32,6 +38,7 @@ private:
 
   std::array<double, kWindow> frames_{};
   int count_ = 0; // frames since the last change, the ring holds min(count_, kWindow) of them
+  float raiseBelow_;
   int step_ = 0;
   int raiseWait_ = kFirstRaiseWait;
   bool lastWasRaise_ = false;

@@ -395,9 +395,13 @@ void SceneRenderer::DrawSky(vec4 color, RenderStats& stats) {
   stats.drawCalls += 1;
 }
 
-void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
-                         std::vector<WorldElement>& labels, RenderStats& stats) {
-
+void SceneRenderer::Collect(engine::Engine& engine, const engine::Camera& camera,
+                            std::vector<WorldElement>& labels) {
+  // Sweep what died with an unloaded scene now and then.
+  if (engine.time.frameCount % 300 == 0) {
+    std::erase_if(meshes_, [](const auto& kv) { return kv.second.ref.expired(); });
+    textures_.Sweep();
+  }
   time_ = engine.time.time;
   cameraPosition_ = camera.gameObject().WorldPosition();
   opaque_.clear();
@@ -407,16 +411,79 @@ void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
   for (const auto& root : engine.persistentRoots())
     Collect(*root, mat4(1.0f), labels);
   AddFragments(engine);
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+  });
+  // Far to near by each thing's farthest point, so a big see-through surface (a pool of water)
+  // goes under the particles above it; neighbours of one kind still share a draw.
+  std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    return a.depth + a.radius > b.depth + b.radius;
+  });
 
-  Lighting lighting;
-  lighting.viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-  lighting.light = glm::normalize(vec3(0.35f, 1.0f, 0.45f));
-  lighting.sky = glm::mix(vec3(camera.clearColor), vec3(1.0f), 0.3f);
-  lighting.ground = vec3(0.42f, 0.38f, 0.34f);
-  lighting.fog = SkyBottom(camera.clearColor);
-  lighting.fogDensity = 1.0f / std::max(camera.farClip * 0.35f, 1.0f);
-  SetLighting(cutout_, lighting, cameraPosition_);
-  SetLighting(lit_, lighting, cameraPosition_);
+  lighting_.viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+  lighting_.light = glm::normalize(vec3(0.35f, 1.0f, 0.45f));
+  lighting_.sky = glm::mix(vec3(camera.clearColor), vec3(1.0f), 0.3f);
+  lighting_.ground = vec3(0.42f, 0.38f, 0.34f);
+  lighting_.fog = SkyBottom(camera.clearColor);
+  lighting_.fogDensity = 1.0f / std::max(camera.farClip * 0.35f, 1.0f);
+  skyColor_ = camera.clearColor;
+}
+
+void SceneRenderer::AddTo(FrameSignature& signature) const {
+  for (const std::vector<Item>* items : {&opaque_, &transparent_}) {
+    signature.Add(items->size());
+    for (const Item& item : *items) {
+      signature.Add(item.mesh);
+      signature.Add(item.texture);
+      signature.Add(item.instance);
+    }
+  }
+  signature.Add(lighting_.viewProjection);
+  signature.Add(cameraPosition_);
+  signature.Add(skyColor_);
+  signature.Add(lighting_.fogDensity);
+}
+
+void SceneRenderer::KeepAsDrawn() {
+  drawnOpaque_.assign(opaque_.begin(), opaque_.end());
+  drawnTransparent_.assign(transparent_.begin(), transparent_.end());
+  drawnViewProjection_ = lighting_.viewProjection;
+}
+
+bool SceneRenderer::MovedLessThan(float pixels, int width, int height) const {
+  const vec2 half(0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height));
+  // Where a point of an instance lands on the output, in pixels; far off for points behind.
+  const auto onScreen = [&half](const mat4& viewProjection, const vec4& point) {
+    const vec4 clip = viewProjection * point;
+    if (clip.w <= 1e-4f)
+      return vec2(1e9f);
+    return vec2(clip) / clip.w * half;
+  };
+  const auto still = [&](const std::vector<Item>& now, const std::vector<Item>& drawn) {
+    if (now.size() != drawn.size())
+      return false;
+    for (size_t i = 0; i < now.size(); ++i) {
+      const Item& a = now[i];
+      const Item& b = drawn[i];
+      if (a.mesh != b.mesh || a.texture != b.texture || a.instance.color != b.instance.color ||
+          a.instance.params != b.instance.params)
+        return false;
+      // The centre and a corner: a turn about the centre moves the corner.
+      for (const vec4 local : {vec4(0, 0, 0, 1), vec4(0.5f, 0.5f, 0.5f, 1)}) {
+        const vec2 p = onScreen(lighting_.viewProjection, a.instance.model * local);
+        const vec2 q = onScreen(drawnViewProjection_, b.instance.model * local);
+        if (glm::length(p - q) >= pixels)
+          return false;
+      }
+    }
+    return true;
+  };
+  return still(opaque_, drawnOpaque_) && still(transparent_, drawnTransparent_);
+}
+
+void SceneRenderer::Draw(RenderStats& stats) {
+  SetLighting(cutout_, lighting_, cameraPosition_);
+  SetLighting(lit_, lighting_, cameraPosition_);
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
@@ -424,28 +491,14 @@ void SceneRenderer::Draw(engine::Engine& engine, const engine::Camera& camera,
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
-  });
   DrawItems(opaque_, true, stats);
-  DrawSky(camera.clearColor, stats);
+  DrawSky(skyColor_, stats);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  // Far to near by each thing's farthest point, so a big see-through surface (a pool of water)
-  // goes under the particles above it; neighbours of one kind still share a draw.
-  std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
-    return a.depth + a.radius > b.depth + b.radius;
-  });
   DrawItems(transparent_, false, stats);
   glDepthMask(GL_TRUE);
-
-  // Sweep what died with an unloaded scene now and then.
-  if (engine.time.frameCount % 300 == 0) {
-    std::erase_if(meshes_, [](const auto& kv) { return kv.second.ref.expired(); });
-    textures_.Sweep();
-  }
 }
 
 void SceneRenderer::DrawItems(std::vector<Item>& items, bool smallFirst, RenderStats& stats) {

@@ -11,6 +11,7 @@
 
 #include "engine/anim/animator_pose.hpp"
 #include "engine/core/math.hpp"
+#include "platform/gl/frame_signature.hpp"
 #include "platform/gl/gl_api.hpp"
 #include "platform/gl/render_stats.hpp"
 #include "platform/gl/shader_program.hpp"
@@ -39,10 +40,19 @@ public:
 
   bool Init(std::string& error);
 
-  // Draws what `camera` sees; interface elements found outside any canvas are appended to
-  // `labels` for the interface pass.
-  void Draw(engine::Engine& engine, const engine::Camera& camera, std::vector<WorldElement>& labels,
-            RenderStats& stats);
+  // Collects what `camera` sees (interface elements found outside any canvas are appended to
+  // `labels` for the interface pass), then draws it. Between the two, AddTo signs the frame.
+  void Collect(engine::Engine& engine, const engine::Camera& camera,
+               std::vector<WorldElement>& labels);
+  void AddTo(FrameSignature& signature) const;
+  void Draw(RenderStats& stats);
+
+  // Whether what was collected differs from the frame last kept (KeepAsDrawn) by slow motion
+  // only: the same things of the same colours, none of them (nor the camera's view of them)
+  // moved by `pixels` or more on a `width` x `height` output; textures may have flowed.
+  bool MovedLessThan(float pixels, int width, int height) const;
+  // Keeps what was collected as the frame on the screen.
+  void KeepAsDrawn();
 
 private:
   // The sky gradient on the far plane, after the opaque scene: only uncovered pixels get it.
@@ -131,9 +141,14 @@ private:
 
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;
+  std::vector<Item> drawnOpaque_; // what the frame on the screen showed
+  std::vector<Item> drawnTransparent_;
+  engine::mat4 drawnViewProjection_{1.0f};
   std::vector<Instance> upload_;
   std::vector<Group> groups_;
   const void* currentProgram_ = nullptr;
+  Lighting lighting_{};
+  engine::vec4 skyColor_{0.0f};
   engine::vec3 cameraPosition_{0.0f};
   double time_ = 0.0;
 };

@@ -158,8 +158,10 @@ void SetUpVertexArray(GLuint vao, GLuint vbo) {
 } // namespace
 
 UiRenderer::UiRenderer(engine::Log& log) : log_(&log) {
-  vertices_.reserve(32768);
-  runs_.reserve(256);
+  for (Batch* b : {&screen_, &world_}) {
+    b->vertices.reserve(32768);
+    b->runs.reserve(256);
+  }
   texts_.reserve(512);
 }
 
@@ -286,6 +288,19 @@ void UiRenderer::SavePictures() {
   }
 }
 
+void UiRenderer::BakeDeferredGlyphs() {
+  if (!glyphs_ || glyphs_->ready)
+    return;
+  const int before = atlas_->usedRows();
+  BakeInterfaceGlyphs(*glyphs_, *log_);
+  const int after = atlas_->usedRows();
+  if (after > before) {
+    dirtyFrom_ = dirtyTo_ > dirtyFrom_ ? std::min(dirtyFrom_, before) : before;
+    dirtyTo_ = std::max(dirtyTo_, after);
+  }
+  texts_.clear(); // nothing was laid out without glyphs, but no layout may outlive them
+}
+
 void UiRenderer::SetQuickFiltering(bool quick) {
   if (quick == quickFiltering_ || texture_ == 0)
     return;
@@ -328,13 +343,15 @@ void UiRenderer::WarnOnce(std::string_view what, std::string_view name) {
 
 void UiRenderer::Push(const Basis& b, vec2 local, vec2 uv, vec4 c, float mode, vec3 params) {
   const vec3 p = b.At(local);
-  vertices_.push_back(UiVertex{p.x, p.y, p.z, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b),
-                               ToByte(c.a), mode, params.x, params.y, params.z});
+  batch_->vertices.push_back(UiVertex{p.x, p.y, p.z, uv.x, uv.y, ToByte(c.r), ToByte(c.g),
+                                      ToByte(c.b), ToByte(c.a), mode, params.x, params.y,
+                                      params.z});
 }
 
 void UiRenderer::StartRun(bool plainShape) {
-  if (runs_.empty() || runs_.back().plainShape != plainShape)
-    runs_.push_back({static_cast<GLint>(vertices_.size()), plainShape});
+  std::vector<Run>& runs = batch_->runs;
+  if (runs.empty() || runs.back().plainShape != plainShape)
+    runs.push_back({static_cast<GLint>(batch_->vertices.size()), plainShape});
 }
 
 void UiRenderer::Textured(const Basis& b, vec2 min, vec2 max, vec4 uv, vec4 c, float mode) {
@@ -374,10 +391,11 @@ void UiRenderer::ShapeTriangle(const Basis& b, vec2 centre, vec2 half, vec2 p0, 
 
 // ---- screen pass ----
 
-void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
+void UiRenderer::CollectScreen(engine::Engine& engine) {
   ++frame_;
-  vertices_.clear();
-  runs_.clear();
+  batch_ = &screen_;
+  screen_.vertices.clear();
+  screen_.runs.clear();
   pixelScale_ = engine.ui.scaleFactor();
   for (engine::Canvas* canvas : engine.ui.canvases()) {
     if (!engine::UiSystem::IsRootCanvas(*canvas) || !canvas->isActiveAndEnabled())
@@ -386,13 +404,6 @@ void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
     const engine::mat4 parent = o.parent() ? o.parent()->WorldMatrix() : engine::mat4(1.0f);
     DrawObject(o, parent, false);
   }
-  const engine::mat4 projection =
-      glm::ortho(0.0f, static_cast<float>(std::max(1, engine.screenWidth)), 0.0f,
-                 static_cast<float>(std::max(1, engine.screenHeight)), -1.0f, 1.0f);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  UploadNewPictures();
-  Flush(screenVao_, screenVbo_, screenCapacity_, projection, stats);
 
   // New pictures are written once a while has passed without any.
   if (pictureCache_ && pictureCache_->unsaved() && frame_ > lastKept_ + kSavePicturesAfterFrames)
@@ -407,6 +418,28 @@ void UiRenderer::DrawScreen(engine::Engine& engine, RenderStats& stats) {
         ++it;
     }
   }
+}
+
+void UiRenderer::DrawScreen(int width, int height, RenderStats& stats) {
+  const engine::mat4 projection = glm::ortho(0.0f, static_cast<float>(std::max(1, width)), 0.0f,
+                                             static_cast<float>(std::max(1, height)), -1.0f, 1.0f);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  UploadNewPictures();
+  Flush(screen_, screenVao_, screenVbo_, screenCapacity_, projection, stats);
+}
+
+void UiRenderer::AddTo(FrameSignature& signature) const {
+  for (const Batch* b : {&screen_, &world_}) {
+    signature.AddAll(std::span<const UiVertex>(b->vertices));
+    for (const Run& run : b->runs) {
+      signature.Add(run.first);
+      signature.Add(run.plainShape);
+    }
+  }
+  // Pictures packed this frame change the atlas under unchanged vertices.
+  signature.Add(dirtyTo_ > dirtyFrom_);
+  signature.Add(quickFiltering_);
 }
 
 void UiRenderer::DrawObject(const engine::SceneObject& o, const engine::mat4& parentWorld,
@@ -578,17 +611,25 @@ void UiRenderer::DrawSlider(const engine::Slider& slider, const Basis& b, vec2 s
 
 // ---- labels and pictures in the 3D scene ----
 
-void UiRenderer::DrawWorld(std::span<const WorldElement> elements,
-                           const engine::mat4& viewProjection, vec3 cameraForward,
-                           RenderStats& stats) {
-  vertices_.clear();
-  runs_.clear();
+void UiRenderer::CollectWorld(std::span<const WorldElement> elements, vec3 cameraForward) {
+  batch_ = &world_;
+  world_.vertices.clear();
+  world_.runs.clear();
   for (const WorldElement& e : elements)
     DrawWorldElement(e, cameraForward);
+  batch_ = &screen_;
+}
+
+void UiRenderer::ClearWorld() {
+  world_.vertices.clear();
+  world_.runs.clear();
+}
+
+void UiRenderer::DrawWorld(const engine::mat4& viewProjection, RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   UploadNewPictures();
-  Flush(worldVao_, worldVbo_, worldCapacity_, viewProjection, stats);
+  Flush(world_, worldVao_, worldVbo_, worldCapacity_, viewProjection, stats);
   glDepthMask(GL_TRUE);
 }
 
@@ -635,8 +676,10 @@ void UiRenderer::DrawWorldElement(const WorldElement& e, vec3 cameraForward) {
 
 // ---- drawing ----
 
-void UiRenderer::Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::mat4& projection,
-                       RenderStats& stats) {
+void UiRenderer::Flush(const Batch& batch, GLuint vao, GLuint vbo, size_t& capacity,
+                       const engine::mat4& projection, RenderStats& stats) {
+  const std::vector<UiVertex>& vertices_ = batch.vertices;
+  const std::vector<Run>& runs_ = batch.runs;
   if (vertices_.empty())
     return;
   const size_t bytes = vertices_.size() * sizeof(UiVertex);

@@ -14,6 +14,7 @@
 
 #include "engine/core/math.hpp"
 #include "platform/gl/font_face.hpp"
+#include "platform/gl/frame_signature.hpp"
 #include "platform/gl/gl_api.hpp"
 #include "platform/gl/interface_glyphs.hpp"
 #include "platform/gl/mip_chain.hpp"
@@ -62,13 +63,24 @@ public:
   // failure returns false.
   bool Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& error);
 
+  // Bakes the glyphs of faces handed over unbaked (LoadInterfaceFaces) into the atlas, beside
+  // the pictures packed meanwhile, and sends them with the next frame. Labels are drawn from
+  // then on. Nothing to do when the glyphs are baked already.
+  void BakeDeferredGlyphs();
+
   // One mipmap level a texel instead of two: a third cheaper on a software rasteriser, for a
   // window that cannot keep up (GlRenderer::SetSceneScale).
   void SetQuickFiltering(bool quick);
 
-  void DrawScreen(engine::Engine& engine, RenderStats& stats);
-  void DrawWorld(std::span<const WorldElement> elements, const engine::mat4& viewProjection,
-                 engine::vec3 cameraForward, RenderStats& stats);
+  // A frame in two halves: what the interface shows is collected first (the screen's canvases;
+  // the labels in the 3D scene), so that the frame's signature can be taken before anything is
+  // drawn; then it is drawn.
+  void CollectScreen(engine::Engine& engine);
+  void CollectWorld(std::span<const WorldElement> elements, engine::vec3 cameraForward);
+  void ClearWorld(); // a frame without a 3D scene
+  void AddTo(FrameSignature& signature) const;
+  void DrawScreen(int width, int height, RenderStats& stats);
+  void DrawWorld(const engine::mat4& viewProjection, RenderStats& stats);
 
   // Where the atlas keeps the sprite's picture, painted and packed on first use; null for a
   // sprite without one (logged once) or when the atlas is full.
@@ -111,8 +123,16 @@ private:
   void StartRun(bool plainShape);
   void Push(const Basis& b, engine::vec2 local, engine::vec2 uv, engine::vec4 color, float mode,
             engine::vec3 params);
-  void Flush(GLuint vao, GLuint vbo, size_t& capacity, const engine::mat4& projection,
-             RenderStats& stats);
+  struct Run {
+    GLint first = 0; // vertex
+    bool plainShape = false;
+  };
+  struct Batch {
+    std::vector<UiVertex> vertices;
+    std::vector<Run> runs;
+  };
+  void Flush(const Batch& batch, GLuint vao, GLuint vbo, size_t& capacity,
+             const engine::mat4& projection, RenderStats& stats);
   // Sends the rows of the atlas that new pictures changed, and what they change below them.
   void UploadNewPictures();
   void UploadRows(int level, const engine::PixelImage& pixels, RowRange rows);
@@ -140,12 +160,9 @@ private:
   int dirtyTo_ = 0;
   std::unordered_map<const engine::Text*, CachedText> texts_;
   std::vector<std::string> warned_;
-  std::vector<UiVertex> vertices_;
-  struct Run {
-    GLint first = 0; // vertex
-    bool plainShape = false;
-  };
-  std::vector<Run> runs_;
+  Batch screen_;
+  Batch world_;
+  Batch* batch_ = &screen_; // the one geometry goes into
   uint64_t frame_ = 0;
   float pixelScale_ = 1.0f; // output units per reference unit, for corner radii
 

@@ -47,11 +47,21 @@ void FitToScreen(int& width, int& height) {
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+GameWindow::GameWindow(engine::Engine& engine)
+    : engine_(engine), sceneScale_(gl::ResolutionScale::kRaiseBelowDisplayBeat) {
+  engine_.haptics.SetDevice(MakeDeviceHaptics());
+}
+#else
 GameWindow::GameWindow(engine::Engine& engine) : engine_(engine) {
   engine_.haptics.SetDevice(MakeDeviceHaptics());
 }
+#endif
 
 GameWindow::~GameWindow() {
+#ifdef __EMSCRIPTEN__
+  page_.reset();
+#endif
   if (engine_.renderer == renderer_.get())
     engine_.renderer = nullptr;
   renderer_.reset(); // its GL objects go while the context is still there
@@ -67,16 +77,18 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   glfwStarted_ = true;
+#ifdef __EMSCRIPTEN__
+  // NOTE: no threads in this build, and the bake holds up the page for most of a second: the
+  // first frames are drawn without labels, and the glyphs are baked once the first is shown.
+  std::unique_ptr<gl::InterfaceGlyphs> glyphs =
+      gl::LoadInterfaceFaces(options.renderer.fonts, options.renderer.cacheFolder, engine_.log);
+#else
   // The glyphs need no GL context: they are made (or read from their cache) while the window
   // system opens the window, which takes about as long.
-#ifdef __EMSCRIPTEN__
-  constexpr auto kGlyphWork = std::launch::deferred; // no threads in this build
-#else
-  constexpr auto kGlyphWork = std::launch::async;
-#endif
-  std::future<std::unique_ptr<gl::InterfaceGlyphs>> glyphs =
-      std::async(kGlyphWork, gl::MakeInterfaceGlyphs, std::cref(options.renderer.fonts),
+  std::future<std::unique_ptr<gl::InterfaceGlyphs>> glyphWork =
+      std::async(std::launch::async, gl::MakeInterfaceGlyphs, std::cref(options.renderer.fonts),
                  std::cref(options.renderer.cacheFolder), std::ref(engine_.log));
+#endif
   int width = options.width;
   int height = options.height;
 #ifndef __EMSCRIPTEN__
@@ -122,10 +134,19 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
   glfwSetWindowFocusCallback(window_, OnFocus);
 
   simulatedSafeArea_ = options.safeArea;
+#ifndef __EMSCRIPTEN__
+  std::unique_ptr<gl::InterfaceGlyphs> glyphs = glyphWork.get();
+#endif
   renderer_ = std::make_unique<gl::GlRenderer>(engine_.log);
-  if (!renderer_->Init(options.renderer, glyphs.get(), error))
+  if (!renderer_->Init(options.renderer, std::move(glyphs), error))
     return false;
   engine_.renderer = renderer_.get();
+  renderer_->DrawOnlyOnChange(true);
+  glfwSetWindowRefreshCallback(window_, OnRefresh);
+#ifdef __EMSCRIPTEN__
+  page_ = std::make_unique<BrowserPage>(engine_);
+  page_->Attach(renderer_->softwareRasteriser());
+#endif
   SyncScreenSize();
   return true;
 }
@@ -201,12 +222,17 @@ void GameWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
     PressFirstPopupButton(e);
     break;
   case GLFW_KEY_ESCAPE:
-    e.input.PushKey(engine::Key::Escape);
-    PressHome(e);
+    PressEscape(e);
     break;
   default:
     break;
   }
+}
+
+void GameWindow::OnRefresh(GLFWwindow* w) {
+  GameWindow& self = Of(w);
+  if (self.renderer_)
+    self.renderer_->RedrawNextFrame();
 }
 
 void GameWindow::OnFocus(GLFWwindow* w, int focused) {
@@ -217,6 +243,15 @@ bool GameWindow::Frame() {
   if (glfwWindowShouldClose(window_))
     return false;
   glfwPollEvents();
+#ifdef __EMSCRIPTEN__
+  if (firstFrameDrawn_ && glyphsDue_) {
+    glyphsDue_ = false;
+    renderer_->BakeDeferredGlyphs(); // the first frame is on the page by now
+  }
+  page_->BeforeStep();
+  if (page_->DrawEveryFrame())
+    renderer_->RedrawNextFrame();
+#endif
   if (!SyncScreenSize()) {
     // Minimised: nothing to draw; the game waits where it stands.
     lastFrameStart_ = -1.0;
@@ -226,23 +261,47 @@ bool GameWindow::Frame() {
     return true;
   }
   const double start = glfwGetTime();
+  previousStart_ = lastFrameStart_;
   const double dt = lastFrameStart_ < 0.0 ? FramePacer::PeriodOf(engine_.targetFrameRate)
                                           : std::clamp(start - lastFrameStart_, 0.0, kLongestFrame);
   lastFrameStart_ = start;
   if (beforeFrame_)
     beforeFrame_(dt);
   engine_.Step(dt); // draws at step 9 through the attached renderer
-  glfwSwapBuffers(window_);
-  if (!firstFrameDrawn_)
-    ReportFirstFrame(); // the first frame paints and uploads what it shows: no measure of speed
-  else
-    AdaptSceneScale(glfwGetTime() - start);
+#ifdef __EMSCRIPTEN__
+  page_->AfterStep();
+#endif
+  // A frame the renderer skipped (it would show what the window shows) is not swapped in, and
+  // says nothing about how long drawing takes.
+  const bool drawn = renderer_->lastFrame().drawn;
+  if (drawn) {
+    glfwSwapBuffers(window_);
+    if (!firstFrameDrawn_)
+      ReportFirstFrame(); // the first frame paints and uploads what it shows: no measure of speed
+    else if (const double seconds = DrawnFrameSeconds(start); seconds > 0.0)
+      AdaptSceneScale(seconds);
+  }
+  lastFrameDrawn_ = drawn;
+#ifdef __EMSCRIPTEN__
+  page_->AfterFrame(renderer_->lastFrame().drawn, engine_.targetFrameRate);
+#endif
 #ifndef __EMSCRIPTEN__
   const double wait = pacer_.DelayAfterFrame(glfwGetTime(), engine_.targetFrameRate);
   if (wait > 0.0)
     std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 #endif
   return true;
+}
+
+double GameWindow::DrawnFrameSeconds(double start) const {
+#ifdef __EMSCRIPTEN__
+  // NOTE: the browser rasterises a frame after it returns (in its GPU process), so the frame's
+  // own time says little. The display's frame callback comes only as fast as the browser gets
+  // frames done: the time from the start of the last frame, when it was drawn too, is the cost.
+  return lastFrameDrawn_ && previousStart_ >= 0.0 ? start - previousStart_ : -1.0;
+#else
+  return glfwGetTime() - start;
+#endif
 }
 
 void GameWindow::ReportFirstFrame() {
@@ -262,7 +321,13 @@ void GameWindow::AdaptSceneScale(double frameSeconds) {
   const double budget = FramePacer::PeriodOf(engine_.targetFrameRate);
   if (!sceneScale_.AddFrame(frameSeconds, budget))
     return;
+#ifdef __EMSCRIPTEN__
+  const FrameScales split = SplitFrameScale(sceneScale_.scale());
+  renderer_->SetSceneScale(split.scene);
+  page_->SetCanvasScale(split.canvas);
+#else
   renderer_->SetSceneScale(sceneScale_.scale());
+#endif
   char line[128];
   std::snprintf(line, sizeof line,
                 "window: the 3D scene is drawn at %.0f%% resolution (frames took %.1f ms of "

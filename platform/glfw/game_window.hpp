@@ -5,6 +5,8 @@
 // Space / Enter / Escape do what key_shortcuts.hpp says, losing focus pauses the sound, and
 // frames are paced at the engine's target frame rate. When frames run over that rate's budget
 // the 3D scene is drawn at a lower resolution (resolution_scale.hpp; --verbose logs each change).
+// A frame that would draw what the window already shows is skipped (the game still steps), so
+// a still screen costs next to nothing; a damaged window is drawn again.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "engine/ui/safe_area.hpp"
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/gl/resolution_scale.hpp"
+#include "platform/glfw/browser_page.hpp"
 #include "platform/glfw/frame_pacer.hpp"
 
 struct GLFWwindow;
@@ -50,6 +53,7 @@ public:
   bool Frame();
 
   GLFWwindow* handle() const { return window_; }
+  bool firstFrameDrawn() const { return firstFrameDrawn_; }
   const gl::GlRenderer* renderer() const { return renderer_.get(); }
 
 private:
@@ -57,6 +61,7 @@ private:
   static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
   static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
   static void OnFocus(GLFWwindow* w, int focused);
+  static void OnRefresh(GLFWwindow* w);
   static GameWindow& Of(GLFWwindow* w);
 
   engine::vec2 ToScreen(double x, double y) const;
@@ -64,6 +69,9 @@ private:
   bool SyncScreenSize();
   // Logs when the first frame reached the window (scripts/measure_first_frame.sh reads it).
   void ReportFirstFrame();
+  // How long the drawn frame that started at `start` took (step, draw and swap; in a browser,
+  // the beat of drawn frames); not positive when it cannot be told.
+  double DrawnFrameSeconds(double start) const;
   // Feeds a frame's time (step, draw and swap) to the scene's resolution scale; logs its changes.
   void AdaptSceneScale(double frameSeconds);
 
@@ -71,11 +79,17 @@ private:
   GLFWwindow* window_ = nullptr;
   bool glfwStarted_ = false;
   std::unique_ptr<gl::GlRenderer> renderer_;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<BrowserPage> page_;
+  bool glyphsDue_ = true; // baked after the first frame
+#endif
   FramePacer pacer_;
   gl::ResolutionScale sceneScale_;
   std::function<void(double)> beforeFrame_;
   bool pointerDown_ = false;
   double lastFrameStart_ = -1.0;
+  double previousStart_ = -1.0; // of the frame before this one
+  bool lastFrameDrawn_ = false;
   bool firstFrameDrawn_ = false;
   std::optional<engine::ScreenInsets> simulatedSafeArea_;
 };

@@ -51,6 +51,17 @@ bool IsDefault(const engine::Button& b) {
   return s && s->enabled() && s->pressedByEnter;
 }
 
+int CountModals(const engine::SceneObject& o, const engine::Engine& engine) {
+  if (!o.activeSelf())
+    return 0;
+  if (const auto* canvas = o.GetComponent<engine::Canvas>(); canvas && !canvas->enabled())
+    return 0;
+  int count = IsModal(o, engine) ? 1 : 0;
+  for (const auto& child : o.children())
+    count += CountModals(*child, engine);
+  return count;
+}
+
 const engine::Button* FirstPressable(const engine::SceneObject& o, const engine::Engine& engine,
                                      Wanted wanted) {
   if (!o.activeSelf())
@@ -140,6 +151,15 @@ const engine::Button* FirstPopupButton(const engine::Engine& engine) {
   return nullptr;
 }
 
+int OpenPopupCount(const engine::Engine& engine) {
+  int count = 0;
+  for (const engine::Canvas* canvas : engine.ui.canvases()) {
+    if (engine::UiSystem::IsRootCanvas(*canvas) && canvas->isActiveAndEnabled())
+      count += CountModals(canvas->gameObject(), engine);
+  }
+  return count;
+}
+
 const engine::Button* EscapeButton(const engine::Engine& engine) {
   const auto usable = [&engine](const engine::KeyShortcut& s) {
     const auto* b = s.gameObject().GetComponent<engine::Button>();
@@ -176,6 +196,11 @@ bool PressFirstPopupButton(engine::Engine& engine) {
 
 bool PressHome(engine::Engine& engine) {
   return Press(engine, EscapeButton(engine));
+}
+
+bool PressEscape(engine::Engine& engine) {
+  engine.input.PushKey(engine::Key::Escape);
+  return PressHome(engine);
 }
 
 } // namespace platform::glfw

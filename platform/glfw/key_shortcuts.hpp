@@ -29,6 +29,9 @@ std::optional<engine::vec2> SpaceTapPoint(const engine::Engine& engine);
 // the one Enter presses.
 const engine::Button* FirstPopupButton(const engine::Engine& engine);
 
+// How many pop-ups are open (full-screen elements that take presses, as above).
+int OpenPopupCount(const engine::Engine& engine);
+
 // The first button carrying the Escape shortcut that shows, is usable and is not covered.
 const engine::Button* EscapeButton(const engine::Engine& engine);
 
@@ -41,5 +44,7 @@ void TapAt(engine::Engine& engine, engine::vec2 screenPoint);
 bool TapDie(engine::Engine& engine);
 bool PressFirstPopupButton(engine::Engine& engine);
 bool PressHome(engine::Engine& engine);
+// The Escape key: the key itself for the game, and the press of the Escape shortcut's button.
+bool PressEscape(engine::Engine& engine);
 
 } // namespace platform::glfw

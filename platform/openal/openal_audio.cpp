@@ -146,9 +146,24 @@ void OpenAlAudio::Prepare(const std::vector<engine::AudioClipPtr>& clips) {
   }
 }
 
+void OpenAlAudio::HoldPlays(bool hold) {
+  holding_ = hold;
+  if (hold)
+    return;
+  std::vector<engine::AudioSource*> waiting;
+  waiting.swap(waiting_);
+  for (engine::AudioSource* source : waiting)
+    Play(*source);
+}
+
 void OpenAlAudio::Play(engine::AudioSource& source) {
   if (!source.clip)
     return;
+  if (holding_) {
+    if (std::find(waiting_.begin(), waiting_.end(), &source) == waiting_.end())
+      waiting_.push_back(&source);
+    return;
+  }
   const unsigned buffer = BufferFor(source.clip);
   SourceEntry& s = SourceFor(source);
   alSourceStop(s.id);
@@ -166,6 +181,7 @@ void OpenAlAudio::Play(engine::AudioSource& source) {
 }
 
 void OpenAlAudio::Stop(engine::AudioSource& source) {
+  std::erase(waiting_, &source);
   if (SourceEntry* s = Find(source)) {
     alSourceStop(s->id);
     s->heldByPause = false;
@@ -201,6 +217,7 @@ void OpenAlAudio::SetPaused(bool paused) {
 }
 
 void OpenAlAudio::Forget(engine::AudioSource& source) {
+  std::erase(waiting_, &source);
   for (size_t i = 0; i < sources_.size(); ++i) {
     if (sources_[i].owner == &source) {
       alSourceStop(sources_[i].id);

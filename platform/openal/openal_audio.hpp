@@ -29,6 +29,11 @@ public:
   void SetPaused(bool paused) override;
   void Forget(engine::AudioSource& source) override;
 
+  // While held, plays wait, and their sounds are not synthesized yet; the release plays, in
+  // order, those not stopped or forgotten meanwhile. The browser holds them over its first
+  // frame, which would otherwise wait for the first music to be synthesized (and a browser
+  // starts no sound before the player's first tap anyway).
+  void HoldPlays(bool hold);
   // Makes the buffers of these clips now, so the first play does not wait for them.
   void Prepare(const std::vector<engine::AudioClipPtr>& clips);
   size_t bufferCount() const { return buffers_.size(); }
@@ -56,6 +61,8 @@ private:
   void* device_;
   void* context_;
   bool paused_ = false;
+  bool holding_ = false;
+  std::vector<engine::AudioSource*> waiting_; // plays held back
   std::vector<SourceEntry> sources_;
   std::vector<BufferEntry> buffers_;
 };

@@ -169,8 +169,9 @@ function serve(dir) {
 }
 
 // A browser on `profile` with one page whose game log is collected in `lines` (a reload
-// through `reload` starts a fresh log). Close it with `close`.
-async function openBrowser(profile) {
+// through `reload` starts a fresh log). Close it with `close`. `device` adds to or replaces
+// the page's settings (a phone: { hasTouch: true, isMobile: true, deviceScaleFactor: 2 }).
+async function openBrowser(profile, device = {}) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: browserPath,
     headless: true,
@@ -178,6 +179,7 @@ async function openBrowser(profile) {
     args: ["--no-sandbox", "--disable-dev-shm-usage", "--use-angle=swiftshader",
            "--enable-unsafe-swiftshader"],
     viewport: { width: 540, height: 960 },
+    ...device,
   });
   const page = await context.newPage();
   const lines = [];
@@ -224,7 +226,50 @@ async function session(url, profile, steps) {
   return browser.lines;
 }
 
+// Fingers on the page's touch screen, as the browser gets them from a phone's (the fingers
+// are numbered by the test; `at` is a point in CSS pixels of the page):
+//   const fingers = await touchScreen(page);
+//   await fingers.down(1, at); await fingers.move(1, to); await fingers.up(1);
+async function touchScreen(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const down = new Map(); // finger -> where it is
+  const send = (type) =>
+    cdp.send("Input.dispatchTouchEvent", {
+      type,
+      touchPoints: [...down].map(([id, at]) => ({ id, x: at.x, y: at.y })),
+    });
+  return {
+    async down(finger, at) {
+      down.set(finger, at);
+      await send("touchStart");
+    },
+    async move(finger, to) {
+      down.set(finger, to);
+      await send("touchMove");
+    },
+    // Lifts every finger (the touch screen's protocol has no lifting of one of several).
+    async upAll() {
+      down.clear();
+      await send("touchEnd");
+    },
+    // A drag of `finger` from `from` to `to` in `steps` moves, a frame or so apart.
+    async drag(finger, from, to, steps = 8) {
+      await this.down(finger, from);
+      for (let i = 1; i <= steps; ++i) {
+        await page.waitForTimeout(40);
+        await this.move(finger, { x: from.x + ((to.x - from.x) * i) / steps,
+                                  y: from.y + ((to.y - from.y) * i) / steps });
+      }
+    },
+    async tap(at) {
+      await this.down(1, at);
+      await page.waitForTimeout(60);
+      await this.upAll();
+    },
+  };
+}
+
 module.exports = {
   kFirstStart, kServicesStarted, kLevelOneStarted, kAgreeButton, kPlayButton, waitMs,
-  fail, clickUntil, decodePng, expectDrawn, serve, openBrowser, session,
+  fail, clickUntil, decodePng, expectDrawn, serve, openBrowser, session, touchScreen,
 };

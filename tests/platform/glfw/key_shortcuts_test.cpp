@@ -251,3 +251,37 @@ TEST_F(KeyShortcutsTest, EscapePressesTheWayOutOfTheTopPopupOnly) {
   h.Get("Settings").SetActive(false);
   EXPECT_EQ(keys::EscapeButton(engine()), ButtonNamed("Exit"));
 }
+
+TEST_F(KeyShortcutsTest, OpenPopupsAreCountedOverEveryCanvas) {
+  SceneObject& hud = Canvas("Hud", 0);
+  EscapeKeyButton(hud, "Exit", vec2(400, 850));
+  SceneObject& high = Canvas("High", 10);
+  SceneObject& first = Popup(high, "First");
+  Popup(Canvas("Low", 5), "Under").SetActive(false);
+  Settle();
+  EXPECT_EQ(keys::OpenPopupCount(engine()), 1);
+  Popup(high, "Second");
+  h.Get("Under").SetActive(true);
+  Settle();
+  EXPECT_EQ(keys::OpenPopupCount(engine()), 3);
+  high.GetComponent<engine::Canvas>()->SetEnabled(false);
+  EXPECT_EQ(keys::OpenPopupCount(engine()), 1) << "a switched-off canvas shows none";
+  first.SetActive(false);
+  h.Get("Under").SetActive(false);
+  EXPECT_EQ(keys::OpenPopupCount(engine()), 0);
+}
+
+TEST_F(KeyShortcutsTest, EscapeClosesThePopupWhoseCloseButtonCarriesTheShortcut) {
+  // The back gesture in the browser is this press too.
+  SceneObject& hud = Canvas("Hud", 0);
+  EscapeKeyButton(hud, "Exit", vec2(400, 850));
+  SceneObject& popup = Popup(Canvas("Popups", 10), "Settings");
+  engine::Button& close = EscapeKeyButton(h.Get("SettingsPanel"), "Close", vec2(0, -100));
+  close.onClick.AddListener([&popup] { popup.SetActive(false); });
+  Settle();
+  EXPECT_TRUE(keys::PressEscape(engine()));
+  h.Step();
+  EXPECT_EQ(clicked, "Close;") << "the home button under the pop-up is not pressed";
+  EXPECT_FALSE(popup.activeSelf());
+  EXPECT_EQ(keys::OpenPopupCount(engine()), 0);
+}

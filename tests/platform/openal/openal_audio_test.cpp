@@ -152,3 +152,23 @@ TEST_F(OpenAlAudioTest, ADestroyedSourceGivesItsOpenAlSourceBack) {
 }
 
 } // namespace
+
+TEST_F(OpenAlAudioTest, HeldPlaysWaitUnsynthesizedAndTheReleasePlaysThoseStillWanted) {
+  static int made; // clips take a plain function
+  made = 0;
+  const engine::SoundSynthesizer counted = [](float seconds, int rate) {
+    ++made;
+    return Hum(seconds, rate);
+  };
+  engine::AudioSource& music = Source("MusicAudio", Clip("tune", 2.0f, counted), true);
+  engine::AudioSource& click = Source("EffectAudio", Clip("click", 0.3f, counted));
+  audio->HoldPlays(true);
+  music.Play();
+  click.Play();
+  click.Stop(); // stopped while it waited: never played
+  EXPECT_EQ(PlayingSource(), 0u);
+  EXPECT_EQ(made, 0) << "nothing is synthesized while plays are held";
+  audio->HoldPlays(false);
+  EXPECT_EQ(made, 1) << "only the music, which is still wanted";
+  EXPECT_NE(PlayingSource(), 0u);
+}
