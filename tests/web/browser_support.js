@@ -19,7 +19,7 @@ const kLevelOneStarted = "Prog:: Start:Episode1:Level1";
 // Where the consent pop-up's "I Agree" button sits on the 540x960 canvas.
 const kAgreeButton = { x: 270, y: 690 };
 // And the main menu's "Play" button.
-const kPlayButton = { x: 270, y: 480 };
+const kPlayButton = { x: 270, y: 715 };
 
 function fail(message) {
   console.error("FAIL: " + message);

@@ -23,9 +23,10 @@ const {
 const appDir = process.argv[2];
 const kPhone = { hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 // Where things are on the 540x960 page (CSS pixels).
-const kSettingsButton = { x: 155, y: 640 }; // on the main menu
-const kVolumeRow = 390; // the settings' game volume slider, 65..475 wide
-const kCloseButton = { x: 270, y: 739 }; // the settings' Close
+const kSettingsButton = { x: 160, y: 825 }; // on the main menu
+const kVolumeRow = 360; // the settings' game volume slider, 110..430 wide
+const kDragTo = 400; // where a finger drags its knob
+const kCloseButton = { x: 270, y: 685 }; // the settings' Close
 const kEmptySpot = { x: 270, y: 890 }; // nothing of the settings' there
 
 // The centre of the volume slider's knob (a white disc) in a screenshot, or null when the
@@ -86,12 +87,12 @@ async function main() {
     if (!(await popupEntry(page))) fail("the open settings put no entry on the history");
     console.log(`a tap opened the settings; the volume knob is at x ${start.toFixed(0)}`);
 
-    await fingers.drag(1, { x: start, y: kVolumeRow }, { x: 430, y: kVolumeRow });
+    await fingers.drag(1, { x: start, y: kVolumeRow }, { x: kDragTo, y: kVolumeRow });
     await fingers.upAll();
     await page.waitForTimeout(600);
     const dragged = await volumeKnob(page);
-    if (dragged === null || Math.abs(dragged - 430) > 25)
-      fail(`a drag of the knob from ${start.toFixed(0)} to 430 left it at ${dragged}`);
+    if (dragged === null || Math.abs(dragged - kDragTo) > 25)
+      fail(`a drag of the knob from ${start.toFixed(0)} to ${kDragTo} left it at ${dragged}`);
     const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale]);
     if (scrolled[0] !== 0 || scrolled[1] !== 0 || scrolled[2] !== 1)
       fail(`the page moved under the finger: scroll ${scrolled[0]},${scrolled[1]}, zoom ${scrolled[2]}`);
