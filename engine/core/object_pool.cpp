@@ -22,6 +22,9 @@ void* Allocate(std::size_t size) {
 void Release(void* block, std::size_t size) noexcept {
   ::operator delete(block, size);
 }
+bool Pooling() {
+  return false;
+}
 
 #else
 
@@ -112,17 +115,19 @@ struct ThreadBlocks {
 thread_local ThreadBlocks blocks;
 thread_local bool threadEnded = false; // trivially destroyed: readable while the thread ends
 
+// What the thread kept goes to the shared blocks, the ones it freed last on top.
 ThreadBlocks::~ThreadBlocks() {
   threadEnded = true;
   Shared& s = shared();
   const std::lock_guard guard(s.lock);
   for (std::size_t cls = 1; cls < kClasses; ++cls) {
-    while (FreeBlock* f = free[cls]) {
-      free[cls] = f->next;
-      Push(s.free[cls], f);
-    }
     for (char* b = next[cls]; b != end[cls]; b += cls * kGrain)
       Push(s.free[cls], b);
+    std::vector<FreeBlock*> freed;
+    for (FreeBlock* f = free[cls]; f; f = f->next)
+      freed.push_back(f);
+    for (auto it = freed.rbegin(); it != freed.rend(); ++it)
+      Push(s.free[cls], *it);
   }
 }
 
@@ -161,6 +166,10 @@ void Release(void* block, std::size_t size) noexcept {
     return;
   }
   Push(blocks.free[cls], block);
+}
+
+bool Pooling() {
+  return true;
 }
 
 #endif

@@ -12,6 +12,8 @@ namespace engine::object_pool {
 
 void* Allocate(std::size_t size);
 void Release(void* block, std::size_t size) noexcept;
+// False where the pool hands every request to the ordinary heap (AddressSanitizer builds).
+bool Pooling();
 
 // Class-level operator new and delete that draw from the pool (over-aligned types go to the
 // ordinary heap).
