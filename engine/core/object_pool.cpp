@@ -1,6 +1,7 @@
 #include "engine/core/object_pool.hpp"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +26,9 @@ void Release(void* block, std::size_t size) noexcept {
 bool Pooling() {
   return false;
 }
+std::uint64_t BlocksHandedOut() {
+  return 0;
+}
 
 #else
 
@@ -34,6 +38,8 @@ constexpr std::size_t kGrain = 16;     // every block size is a multiple of this
 constexpr std::size_t kClasses = 65;   // block sizes 16 ... 1024 bytes; larger ones use the heap
 constexpr std::size_t kSlab = 1 << 16; // bytes carved at a time
 constexpr std::size_t kLine = 64;      // blocks of a line or more start on a cache line
+
+std::atomic<std::uint64_t> handedOut{0};
 
 struct FreeBlock {
   FreeBlock* next;
@@ -137,6 +143,7 @@ void* Allocate(std::size_t size) {
   const std::size_t cls = ClassOf(size);
   if (cls == 0 || cls >= kClasses)
     return ::operator new(size);
+  handedOut.fetch_add(1, std::memory_order_relaxed);
   if (threadEnded) {
     Shared& s = shared();
     {
@@ -170,6 +177,10 @@ void Release(void* block, std::size_t size) noexcept {
 
 bool Pooling() {
   return true;
+}
+
+std::uint64_t BlocksHandedOut() {
+  return handedOut.load(std::memory_order_relaxed);
 }
 
 #endif

@@ -6,6 +6,7 @@
 // belongs to one thread); a thread that ends hands what it kept to the others. Builds with
 // AddressSanitizer use the ordinary heap, so that every use after free is still caught.
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace engine::object_pool {
@@ -14,6 +15,9 @@ void* Allocate(std::size_t size);
 void Release(void* block, std::size_t size) noexcept;
 // False where the pool hands every request to the ordinary heap (AddressSanitizer builds).
 bool Pooling();
+// Blocks handed out from the pool since the process started, on every thread (a reused block
+// makes no heap allocation, but the benchmarks' allocation counts must still see it).
+std::uint64_t BlocksHandedOut();
 
 // Class-level operator new and delete that draw from the pool (over-aligned types go to the
 // ordinary heap).
