@@ -20,8 +20,8 @@ namespace engine::object_pool {
 void* Allocate(std::size_t size) {
   return ::operator new(size);
 }
-void Release(void* block, std::size_t size) noexcept {
-  ::operator delete(block, size);
+void Release(void* block, std::size_t) noexcept {
+  ::operator delete(block);
 }
 bool Pooling() {
   return false;
@@ -163,7 +163,7 @@ void Release(void* block, std::size_t size) noexcept {
     return;
   const std::size_t cls = ClassOf(size);
   if (cls == 0 || cls >= kClasses) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   if (threadEnded) {
