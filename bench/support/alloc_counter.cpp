@@ -3,6 +3,8 @@
 // so that none slips past the count.
 #include "bench/support/alloc_counter.hpp"
 
+#include "engine/core/object_pool.hpp"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -40,8 +42,9 @@ void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
 } // namespace
 
 namespace bench_support {
+// The engine's object pool hands out blocks without the heap: those count as allocations too.
 std::uint64_t AllocationCount() {
-  return gAllocations.load(std::memory_order_relaxed);
+  return gAllocations.load(std::memory_order_relaxed) + engine::object_pool::BlocksHandedOut();
 }
 } // namespace bench_support
 

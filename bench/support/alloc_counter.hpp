@@ -1,7 +1,8 @@
 #pragma once
 // Counts heap allocations made through operator new anywhere in the process (the global
-// operators are replaced in alloc_counter.cpp, which every benchmark links). Benchmarks read
-// the count before and after the code they measure.
+// operators are replaced in alloc_counter.cpp, which every benchmark links), and blocks handed
+// out by the engine's object pool. Benchmarks read the count before and after the code they
+// measure.
 #include <cstdint>
 
 namespace bench_support {

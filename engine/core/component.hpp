@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/object_pool.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/sequence.hpp"
 
@@ -17,8 +18,9 @@ class BoxCollider;
 class Engine;
 class SceneObject;
 
-// A `Ref` to a component reads null from the moment its OnDestroy has run.
-class Component : public RefTarget {
+// A `Ref` to a component reads null from the moment its OnDestroy has run. Components live in
+// the object pool, so the ones a scene makes in a row lie side by side for the frame's passes.
+class Component : public RefTarget, public object_pool::Pooled {
 public:
   Component() = default;
   Component(const Component&) = delete;

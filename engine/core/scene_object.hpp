@@ -18,7 +18,8 @@ namespace engine {
 class Engine;
 
 // A `Ref` to a scene object reads null once its components' OnDestroy has run as it goes.
-class SceneObject : public RefTarget {
+// Scene objects live in the object pool, side by side in the order they were made.
+class SceneObject : public RefTarget, public object_pool::Pooled {
 public:
   SceneObject(Engine& engine, std::string name);
   SceneObject(const SceneObject&) = delete;
@@ -74,10 +75,16 @@ public:
   // ---- transform ----
   // The world values are cached: a read recomputes them only when these fields, or an
   // ancestor's, have changed since the last read (so set them freely).
+  // NOTE: these and the parent come first: with the object's start on a cache line (the object
+  // pool's blocks are), what a tween or a transform read needs is one line.
   vec3 localPosition{0.0f};
   quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   vec3 localScale{1.0f};
 
+private:
+  SceneObject* parent_ = nullptr;
+
+public:
   mat4 LocalMatrix() const;
   mat4 WorldMatrix() const;
   vec3 WorldPosition() const;
@@ -127,7 +134,6 @@ private:
   bool pendingDestroy_ = false;
   bool persistent_ = false;
   uint32_t destroyQueuePlace_ = Component::kNoPlace;
-  SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable WorldCache world_;

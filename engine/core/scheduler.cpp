@@ -53,9 +53,9 @@ bool Scheduler::StartChild(Sequence::Handle parent, Sequence sequence) {
   Sequence::Handle h = sequence.Release();
   assert(h && "Child needs a sequence: call the coroutine function, e.g. Child(Walk())");
   const uint64_t parentId = parent.promise().id;
-  const Entry* p = Find(parentId);
-  assert(p && "Child: only a sequence started with StartCoroutine can await a child");
-  Component* owner = p ? p->owner : nullptr;
+  const size_t p = Find(parentId);
+  assert(p != kNowhere && "Child: only a sequence started with StartCoroutine can await a child");
+  Component* owner = p != kNowhere ? entries_[p].owner : nullptr;
   parent.promise().wait = Wait{Wait::Kind::Child, 0.0, time_->frameCount, {}};
   h.promise().scheduler = this;
   const uint64_t id = nextId_++;
@@ -66,12 +66,12 @@ bool Scheduler::StartChild(Sequence::Handle parent, Sequence sequence) {
   h.resume(); // may push new entries: refer to the child by index from here on
   --resuming_;
   if (!h.done()) {
-    NoteWait(entries_[index], h.promise().wait);
+    NoteWait(index, h.promise().wait);
     return true;
   }
-  MarkDead(entries_[index]);
+  MarkDead(index);
   // Over in its first step: the parent goes on now, unless that step stopped it.
-  return Find(parentId) == nullptr;
+  return Find(parentId) == kNowhere;
 }
 
 SequenceHandle Scheduler::Invoke(Component* owner, std::function<void()> call, double delay,
@@ -80,79 +80,82 @@ SequenceHandle Scheduler::Invoke(Component* owner, std::function<void()> call, d
   Wait w{Wait::Kind::GameSeconds, time_->time + delay, time_->frameCount, {}};
   Entry e{
       .id = id, .owner = owner, .tag = tag, .call = std::move(call), .invokeWait = std::move(w)};
-  NoteWait(e, e.invokeWait);
   Push(std::move(e));
   return SequenceHandle{id};
 }
 
+// A sequence notes its wait after its first step; a delayed invocation has its wait already.
 void Scheduler::Push(Entry e) {
   if (e.owner)
     ++e.owner->liveSequences_;
+  const bool invocation = !e.coroutine;
   entries_.push_back(std::move(e));
+  dues_.emplace_back();
+  if (invocation)
+    NoteWait(dues_.size() - 1, entries_.back().invokeWait);
 }
 
-void Scheduler::MarkDead(Entry& e) {
-  if (e.dead)
+void Scheduler::MarkDead(size_t index) {
+  Due& d = dues_[index];
+  if (d.dead)
     return;
-  e.dead = true;
+  d.dead = true;
   needsCompact_ = true;
-  if (e.owner)
-    --e.owner->liveSequences_;
+  if (Component* owner = entries_[index].owner)
+    --owner->liveSequences_;
 }
 
 // Entries are kept in the order they were made, which is the order of their ids.
-Scheduler::Entry* Scheduler::Find(uint64_t id) {
-  return const_cast<Entry*>(std::as_const(*this).Find(id));
-}
-
-const Scheduler::Entry* Scheduler::Find(uint64_t id) const {
+size_t Scheduler::Find(uint64_t id) const {
   auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
                              [](const Entry& e, uint64_t key) { return e.id < key; });
-  if (it == entries_.end() || it->id != id || it->dead)
-    return nullptr;
-  return &*it;
+  if (it == entries_.end() || it->id != id)
+    return kNowhere;
+  const auto index = static_cast<size_t>(it - entries_.begin());
+  return dues_[index].dead ? kNowhere : index;
 }
 
 bool Scheduler::IsRunning(SequenceHandle handle) const {
-  return Find(handle.id) != nullptr;
+  return Find(handle.id) != kNowhere;
 }
 
 void Scheduler::Stop(SequenceHandle handle) {
-  if (Entry* e = Find(handle.id))
-    StopTree(*e);
+  if (const size_t index = Find(handle.id); index != kNowhere)
+    StopTree(index);
   Compact();
 }
 
-void Scheduler::StopTree(Entry& e) {
-  MarkDead(e);
-  const uint64_t id = e.id;
+void Scheduler::StopTree(size_t index) {
+  MarkDead(index);
+  const uint64_t id = entries_[index].id;
   for (size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].parent == id && !entries_[i].dead)
-      StopTree(entries_[i]);
+    if (entries_[i].parent == id && !dues_[i].dead)
+      StopTree(i);
   }
 }
 
 void Scheduler::StopAllOf(const Component* owner) {
   if (owner && owner->liveSequences_ == 0)
     return; // most components run none: leaving costs nothing then
-  for (auto& e : entries_) {
-    if (e.owner == owner)
-      MarkDead(e);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].owner == owner)
+      MarkDead(i);
   }
   Compact();
 }
 
 void Scheduler::CancelInvokes(const Component* owner, uint64_t tag) {
-  for (auto& e : entries_) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
     if (e.owner == owner && !e.coroutine && (tag == 0 || e.tag == tag))
-      MarkDead(e);
+      MarkDead(i);
   }
   Compact();
 }
 
 size_t Scheduler::runningCount() const {
   return static_cast<size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+      std::count_if(dues_.begin(), dues_.end(), [](const Due& d) { return !d.dead; }));
 }
 
 Scheduler::Entry Scheduler::MakeEntry(uint64_t id, Component* owner, Sequence::Handle coroutine,
@@ -165,23 +168,26 @@ Scheduler::Entry Scheduler::MakeEntry(uint64_t id, Component* owner, Sequence::H
   return e;
 }
 
-void Scheduler::NoteWait(Entry& e, const Wait& w) {
-  e.dueKind = w.kind;
-  e.dueFrame = w.registeredFrame;
-  e.dueAt = w.until;
+void Scheduler::NoteWait(size_t index, const Wait& w) {
+  Due& d = dues_[index];
+  d.kind = w.kind;
+  d.frame = w.registeredFrame;
+  d.at = w.until;
 }
 
-bool Scheduler::IsReady(const Entry& e) const {
-  if (e.dueFrame >= time_->frameCount)
+bool Scheduler::IsReady(size_t index) const {
+  const Due& d = dues_[index];
+  if (d.frame >= time_->frameCount)
     return false;
-  switch (e.dueKind) {
+  switch (d.kind) {
   case Wait::Kind::NextFrame:
     return true;
   case Wait::Kind::GameSeconds:
-    return time_->time + kClockEpsilon >= e.dueAt;
+    return time_->time + kClockEpsilon >= d.at;
   case Wait::Kind::RealSeconds:
-    return time_->unscaledTime + kClockEpsilon >= e.dueAt;
+    return time_->unscaledTime + kClockEpsilon >= d.at;
   case Wait::Kind::Until: {
+    const Entry& e = entries_[index];
     const Wait& w = e.coroutine ? e.coroutine.promise().wait : e.invokeWait;
     return !w.predicate || w.predicate();
   }
@@ -193,20 +199,18 @@ bool Scheduler::IsReady(const Entry& e) const {
 
 void Scheduler::Resume(size_t index) {
   ++resuming_;
-  Entry& e = entries_[index];
-  if (e.coroutine) {
-    Sequence::Handle h = e.coroutine;
-    h.resume(); // may push new entries: `e` must not be used after this line
+  if (Sequence::Handle h = entries_[index].coroutine) {
+    h.resume(); // may push new entries: no reference into the lists survives this line
     if (!h.done())
-      NoteWait(entries_[index], h.promise().wait);
-    if (h.done() && !entries_[index].dead) {
-      MarkDead(entries_[index]);
+      NoteWait(index, h.promise().wait);
+    if (h.done() && !dues_[index].dead) {
+      MarkDead(index);
       if (const uint64_t parent = entries_[index].parent)
         FinishChild(parent);
     }
   } else {
-    MarkDead(e);
-    auto call = std::move(e.call);
+    MarkDead(index);
+    auto call = std::move(entries_[index].call);
     call();
   }
   --resuming_;
@@ -214,18 +218,15 @@ void Scheduler::Resume(size_t index) {
 
 // The parent goes on in the same frame, right after its child's last step.
 void Scheduler::FinishChild(uint64_t parentId) {
-  if (const Entry* parent = Find(parentId))
-    Resume(static_cast<size_t>(parent - entries_.data()));
+  if (const size_t parent = Find(parentId); parent != kNowhere)
+    Resume(parent);
 }
 
 void Scheduler::ResumeReady() {
   ++resuming_;
-  const size_t n = entries_.size(); // started during this pass: not before the next frame
+  const size_t n = dues_.size(); // started during this pass: not before the next frame
   for (size_t i = 0; i < n; ++i) {
-    Entry& e = entries_[i];
-    if (e.dead)
-      continue;
-    if (IsReady(e))
+    if (!dues_[i].dead && IsReady(i))
       Resume(i);
   }
   --resuming_;
@@ -237,15 +238,24 @@ void Scheduler::Compact() {
     return;
   needsCompact_ = false;
   // Newest first: a child's frame goes before the parent's it may refer to.
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    if (it->dead && it->coroutine) {
-      it->coroutine.destroy();
-      it->coroutine = {};
+  for (size_t i = entries_.size(); i-- > 0;) {
+    if (dues_[i].dead && entries_[i].coroutine) {
+      entries_[i].coroutine.destroy();
+      entries_[i].coroutine = {};
     }
   }
-  entries_.erase(
-      std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
-      entries_.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (dues_[i].dead)
+      continue;
+    if (kept != i) {
+      entries_[kept] = std::move(entries_[i]);
+      dues_[kept] = dues_[i];
+    }
+    ++kept;
+  }
+  entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(kept), entries_.end());
+  dues_.resize(kept);
 }
 
 } // namespace engine

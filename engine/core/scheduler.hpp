@@ -1,5 +1,6 @@
 #pragma once
 // Runs the timed sequences and delayed invocations of every component, in start order.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,7 +14,10 @@ class Component;
 
 class Scheduler {
 public:
-  explicit Scheduler(const Time& time) : time_(&time) { entries_.reserve(1024); }
+  explicit Scheduler(const Time& time) : time_(&time) {
+    entries_.reserve(1024);
+    dues_.reserve(1024);
+  }
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
   ~Scheduler();
@@ -37,14 +41,17 @@ public:
 private:
   friend bool detail::StartChild(Scheduler&, Sequence::Handle, Sequence);
   bool StartChild(Sequence::Handle parent, Sequence child);
-  // NOTE: what the frame's pass reads comes first and is copied out of the sequence's own frame
-  // when it suspends, so the pass reads one row and touches no coroutine frame until one is due.
+  // NOTE: what the frame's pass reads lives in its own row, apart from the rest of the entry
+  // and copied out of the sequence's own frame when it suspends, so the pass reads one small
+  // row per sequence and touches no entry or coroutine frame until one is due.
+  struct Due {
+    double at = 0.0;
+    uint64_t frame = 0; // a wait never ends in the frame it began
+    Wait::Kind kind = Wait::Kind::NextFrame;
+    bool dead = false;
+  };
   struct Entry {
     uint64_t id = 0;
-    bool dead = false;
-    Wait::Kind dueKind = Wait::Kind::NextFrame;
-    uint64_t dueFrame = 0; // a wait never ends in the frame it began
-    double dueAt = 0.0;
     Component* owner = nullptr;
     Sequence::Handle coroutine{};
     uint64_t parent = 0; // the sequence awaiting this one, if any
@@ -52,21 +59,22 @@ private:
     std::function<void()> call; // delayed invocation when no coroutine
     Wait invokeWait;
   };
+  static constexpr size_t kNowhere = SIZE_MAX;
   static Entry MakeEntry(uint64_t id, Component* owner, Sequence::Handle coroutine,
                          uint64_t parent);
   void Push(Entry e);
-  void MarkDead(Entry& e);
-  static void NoteWait(Entry& e, const Wait& w);
-  bool IsReady(const Entry& e) const;
+  void MarkDead(size_t index);
+  void NoteWait(size_t index, const Wait& w);
+  bool IsReady(size_t index) const;
   void Resume(size_t index);
   void Compact();
-  void StopTree(Entry& e);
+  void StopTree(size_t index);
   void FinishChild(uint64_t parentId);
-  Entry* Find(uint64_t id);
-  const Entry* Find(uint64_t id) const;
+  size_t Find(uint64_t id) const; // the live entry's index, else kNowhere
 
   const Time* time_;
   std::vector<Entry> entries_;
+  std::vector<Due> dues_; // one per entry, at the same index
   uint64_t nextId_ = 1;
   int resuming_ = 0; // >0 while inside ResumeReady or a first step: compaction waits
   bool needsCompact_ = false;

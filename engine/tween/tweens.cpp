@@ -245,65 +245,70 @@ void Tweens::Apply(Tween& t, float progress) {
   Write(t, t.from + (t.to - t.from) * e);
 }
 
+// One pass: each tween steps, and the ones still running close up behind the ones that ended.
 void Tweens::Advance(float dt) {
   const size_t n = tweens_.size();
+  size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
     Tween& t = tweens_[i];
-    if (IsOver(t)) {
-      t.dead = true;
+    if (!IsOver(t))
+      Step(t, dt);
+    if (IsOver(t))
       continue;
-    }
-    float step = dt;
-    if (!t.started) {
-      if (t.delay > 0.0f) {
-        t.delay -= dt;
-        if (t.delay > 0.0f)
-          continue;
-        step = -t.delay; // only the part of the frame after the delay counts
-        t.delay = 0.0f;
-      }
-      Begin(t);
-    }
-    t.elapsed += step;
-    if (t.duration <= 0.0f) {
-      Apply(t, 1.0f);
-      t.dead = true;
-      continue;
-    }
-    while (t.elapsed + 1e-6f >= t.duration) {
-      Apply(t, 1.0f);
-      ++t.loopsDone;
-      if (t.loops >= 0 && t.loopsDone >= t.loops) {
-        t.dead = true;
-        break;
-      }
-      t.elapsed = std::max(0.0f, t.elapsed - t.duration);
-      const vec3 d = t.to - t.from;
-      switch (t.loopType) {
-      case LoopType::Incremental:
-        t.from = t.to;
-        t.to = t.to + d;
-        if (t.kind == TweenKind::Rotate || t.kind == TweenKind::LocalRotate) {
-          // Whole turns change nothing; dropping them keeps an endless spin's angles small,
-          // where floats stay exact and sines stay cheap.
-          const vec3 turns = glm::floor(t.from / 360.0f) * 360.0f;
-          t.from -= turns;
-          t.to -= turns;
-        }
-        break;
-      case LoopType::Yoyo:
-        std::swap(t.from, t.to);
-        break;
-      case LoopType::Restart:
-        break;
-      }
-    }
-    if (!t.dead)
-      Apply(t, t.elapsed / t.duration);
+    if (kept != i)
+      tweens_[kept] = t;
+    ++kept;
   }
-  tweens_.erase(
-      std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-      tweens_.end());
+  tweens_.erase(tweens_.begin() + static_cast<ptrdiff_t>(kept), tweens_.end());
+}
+
+void Tweens::Step(Tween& t, float dt) {
+  float step = dt;
+  if (!t.started) {
+    if (t.delay > 0.0f) {
+      t.delay -= dt;
+      if (t.delay > 0.0f)
+        return;
+      step = -t.delay; // only the part of the frame after the delay counts
+      t.delay = 0.0f;
+    }
+    Begin(t);
+  }
+  t.elapsed += step;
+  if (t.duration <= 0.0f) {
+    Apply(t, 1.0f);
+    t.dead = true;
+    return;
+  }
+  while (t.elapsed + 1e-6f >= t.duration) {
+    Apply(t, 1.0f);
+    ++t.loopsDone;
+    if (t.loops >= 0 && t.loopsDone >= t.loops) {
+      t.dead = true;
+      return;
+    }
+    t.elapsed = std::max(0.0f, t.elapsed - t.duration);
+    const vec3 d = t.to - t.from;
+    switch (t.loopType) {
+    case LoopType::Incremental:
+      t.from = t.to;
+      t.to = t.to + d;
+      if (t.kind == TweenKind::Rotate || t.kind == TweenKind::LocalRotate) {
+        // Whole turns change nothing; dropping them keeps an endless spin's angles small,
+        // where floats stay exact and sines stay cheap.
+        const vec3 turns = glm::floor(t.from / 360.0f) * 360.0f;
+        t.from -= turns;
+        t.to -= turns;
+      }
+      break;
+    case LoopType::Yoyo:
+      std::swap(t.from, t.to);
+      break;
+    case LoopType::Restart:
+      break;
+    }
+  }
+  Apply(t, t.elapsed / t.duration);
 }
 
 void Tweens::Restart(SceneObject& target, std::string_view id) {

@@ -118,6 +118,7 @@ private:
   Tween* Find(uint64_t id);
   const Tween* Find(uint64_t id) const;
   static bool IsOver(const Tween& t) { return t.dead || !t.target; }
+  void Step(Tween& t, float dt); // one frame of a running tween
   void Begin(Tween& t);
   vec3 Read(const Tween& t) const;
   void Apply(Tween& t, float progress);

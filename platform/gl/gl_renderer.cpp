@@ -66,6 +66,12 @@ void main() {
 }
 )";
 
+// At this scale or below (every scene pixel covers two output pixels or more a side), the scene
+// is stretched over the output with its nearest pixel rather than a blend of four: on a software
+// rasteriser the stretch covers every output pixel, and blending four costs it a sixth of the
+// frame. Above it the stretch stays smooth.
+constexpr float kNearestStretchAtOrBelow = 0.5f;
+
 } // namespace
 
 GlRenderer::GlRenderer(engine::Log& log) : log_(log), ui_(log) {
@@ -112,6 +118,10 @@ bool GlRenderer::DrawScaledScene(float scale, int width, int height, GLuint outp
     std::string error;
     if (!sceneTarget_.Create(sceneWidth, sceneHeight, error, true))
       return false;
+    const GLint stretch = scale <= kNearestStretchAtOrBelow ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, sceneTarget_.colorTexture());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, stretch);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, stretch);
   }
   sceneTarget_.Bind();
   glViewport(0, 0, sceneWidth, sceneHeight);

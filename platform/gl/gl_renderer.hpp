@@ -43,8 +43,9 @@ public:
 
   // The 3D scene at `scale` of the output's resolution per side (from ResolutionScale, 1 unless
   // told), scaled up under the interface, which stays at full resolution; below 1 the interface
-  // also reads its atlas with cheaper filtering (one mipmap level a texel, not two). Pixels are
-  // what a software rasteriser pays for.
+  // also reads its atlas with cheaper filtering (one mipmap level a texel, not two), and at half
+  // resolution or below the scene is stretched with its nearest pixel instead of a blend of
+  // four. Pixels are what a software rasteriser pays for.
   void SetSceneScale(float scale);
   float sceneScale() const { return sceneScale_; }
 

@@ -108,6 +108,15 @@ void main() {
 }
 )";
 
+// The inside of a big shape: its colour, nothing to compute.
+const char* const kFlatFragmentShader = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
+
 // Shapes of at least this many output pixels go to the shape-only shader; smaller ones stay in
 // the run around them, so the interface takes only a few more draw calls.
 constexpr float kPlainShapePixels = 16384.0f;
@@ -194,6 +203,9 @@ bool UiRenderer::Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& erro
   if (!shapeShader_.Build("interface shapes", kVertexShader, kShapeFragmentShader, error))
     return false;
   uShapeProjection_ = shapeShader_.Uniform("uProjection");
+  if (!flatShader_.Build("interface fills", kVertexShader, kFlatFragmentShader, error))
+    return false;
+  uFlatProjection_ = flatShader_.Uniform("uProjection");
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -348,14 +360,26 @@ void UiRenderer::Push(const Basis& b, vec2 local, vec2 uv, vec4 c, float mode, v
                                       params.z});
 }
 
-void UiRenderer::StartRun(bool plainShape) {
+const ShaderProgram& UiRenderer::ProgramFor(RunKind kind) const {
+  switch (kind) {
+  case RunKind::Shape:
+    return shapeShader_;
+  case RunKind::Flat:
+    return flatShader_;
+  case RunKind::Full:
+    break;
+  }
+  return shader_;
+}
+
+void UiRenderer::StartRun(RunKind kind) {
   std::vector<Run>& runs = batch_->runs;
-  if (runs.empty() || runs.back().plainShape != plainShape)
-    runs.push_back({static_cast<GLint>(batch_->vertices.size()), plainShape});
+  if (runs.empty() || runs.back().kind != kind)
+    runs.push_back({static_cast<GLint>(batch_->vertices.size()), kind});
 }
 
 void UiRenderer::Textured(const Basis& b, vec2 min, vec2 max, vec4 uv, vec4 c, float mode) {
-  StartRun(false);
+  StartRun(RunKind::Full);
   const vec3 none(0.0f);
   Push(b, min, vec2(uv.x, uv.y), c, mode, none);
   Push(b, vec2(max.x, min.y), vec2(uv.z, uv.y), c, mode, none);
@@ -369,7 +393,45 @@ void UiRenderer::Shape(const Basis& b, vec2 centre, vec2 half, float radius, vec
                        vec4 c, float mode) {
   const vec2 s(glm::length(b.ax), glm::length(b.ay));
   const vec2 extent = (max - min) * s;
-  StartRun(extent.x * extent.y >= kPlainShapePixels);
+  const bool big = extent.x * extent.y >= kPlainShapePixels;
+  if (big && flatInsides_ && ShapeWithFlatInside(b, centre, half, radius, min, max, c, mode))
+    return;
+  StartRun(big ? RunKind::Shape : RunKind::Full);
+  ShapeQuad(b, centre, half, radius, min, max, c, mode);
+}
+
+// NOTE: inside the shape's rectangle shrunk by its corner radius (a shadow: twice its blur) and
+// two pixels more, the distance is at least a pixel (a shadow: its blur) below zero, where the
+// shaders' coverage is exactly 1 and the pixel exactly the colour.
+bool UiRenderer::ShapeWithFlatInside(const Basis& b, vec2 centre, vec2 half, float radius, vec2 min,
+                                     vec2 max, vec4 c, float mode) {
+  const vec2 s(glm::length(b.ax), glm::length(b.ay));
+  if (std::min(s.x, s.y) <= 0.0f)
+    return false;
+  const float inset = (mode == kModeShadow ? 2.0f * radius : radius) + 2.0f / std::min(s.x, s.y);
+  const vec2 lo = glm::max(min, centre - half + inset);
+  const vec2 hi = glm::min(max, centre + half - inset);
+  if (hi.x <= lo.x || hi.y <= lo.y)
+    return false;
+  StartRun(RunKind::Shape);
+  const auto band = [&](vec2 from, vec2 to) {
+    if (to.x > from.x && to.y > from.y)
+      ShapeQuad(b, centre, half, radius, from, to, c, mode);
+  };
+  band(min, vec2(max.x, lo.y));
+  band(vec2(min.x, hi.y), max);
+  band(vec2(min.x, lo.y), vec2(lo.x, hi.y));
+  band(vec2(hi.x, lo.y), vec2(max.x, hi.y));
+  StartRun(RunKind::Flat);
+  const vec3 none(0.0f);
+  for (const vec2 p : {lo, vec2(hi.x, lo.y), hi, lo, hi, vec2(lo.x, hi.y)})
+    Push(b, p, vec2(0.0f), c, mode, none);
+  return true;
+}
+
+void UiRenderer::ShapeQuad(const Basis& b, vec2 centre, vec2 half, float radius, vec2 min, vec2 max,
+                           vec4 c, float mode) {
+  const vec2 s(glm::length(b.ax), glm::length(b.ay));
   const vec3 params(half.x * s.x, half.y * s.y, radius * std::min(s.x, s.y));
   auto at = [&](vec2 p) { Push(b, p, (p - centre) * s, c, mode, params); };
   at(min);
@@ -382,7 +444,7 @@ void UiRenderer::Shape(const Basis& b, vec2 centre, vec2 half, float radius, vec
 
 void UiRenderer::ShapeTriangle(const Basis& b, vec2 centre, vec2 half, vec2 p0, vec2 p1, vec2 p2,
                                vec4 c) {
-  StartRun(false);
+  StartRun(RunKind::Full);
   const vec2 s(glm::length(b.ax), glm::length(b.ay));
   const vec3 params(half.x * s.x, half.y * s.y, 0.0f);
   for (vec2 p : {p0, p1, p2})
@@ -397,6 +459,7 @@ void UiRenderer::CollectScreen(engine::Engine& engine) {
   screen_.vertices.clear();
   screen_.runs.clear();
   pixelScale_ = engine.ui.scaleFactor();
+  flatInsides_ = true;
   for (engine::Canvas* canvas : engine.ui.canvases()) {
     if (!engine::UiSystem::IsRootCanvas(*canvas) || !canvas->isActiveAndEnabled())
       continue;
@@ -404,6 +467,7 @@ void UiRenderer::CollectScreen(engine::Engine& engine) {
     const engine::mat4 parent = o.parent() ? o.parent()->WorldMatrix() : engine::mat4(1.0f);
     DrawObject(o, parent, false);
   }
+  flatInsides_ = false;
 
   // New pictures are written once a while has passed without any.
   if (pictureCache_ && pictureCache_->unsaved() && frame_ > lastKept_ + kSavePicturesAfterFrames)
@@ -434,7 +498,7 @@ void UiRenderer::AddTo(FrameSignature& signature) const {
     signature.AddAll(std::span<const UiVertex>(b->vertices));
     for (const Run& run : b->runs) {
       signature.Add(run.first);
-      signature.Add(run.plainShape);
+      signature.Add(run.kind);
     }
   }
   // Pictures packed this frame change the atlas under unchanged vertices.
@@ -695,6 +759,8 @@ void UiRenderer::Flush(const Batch& batch, GLuint vao, GLuint vbo, size_t& capac
 
   shapeShader_.Use();
   glUniformMatrix4fv(uShapeProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+  flatShader_.Use();
+  glUniformMatrix4fv(uFlatProjection_, 1, GL_FALSE, glm::value_ptr(projection));
   shader_.Use();
   glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
   glUniform1i(uAtlas_, 0);
@@ -708,7 +774,7 @@ void UiRenderer::Flush(const Batch& batch, GLuint vao, GLuint vbo, size_t& capac
     const GLint first = runs_[i].first;
     const GLint end =
         i + 1 < runs_.size() ? runs_[i + 1].first : static_cast<GLint>(vertices_.size());
-    (runs_[i].plainShape ? shapeShader_ : shader_).Use();
+    ProgramFor(runs_[i].kind).Use();
     glDrawArrays(GL_TRIANGLES, first, end - first);
   }
   glBindVertexArray(0);

@@ -117,15 +117,29 @@ private:
                 engine::vec4 color, float mode);
   void Shape(const Basis& b, engine::vec2 centre, engine::vec2 half, float radius, engine::vec2 min,
              engine::vec2 max, engine::vec4 color, float mode = 2.0f);
+  // A big shape on the screen as the band around its edge, where the distance function shapes
+  // the pixels, and a plain fill inside, where it would come out as the flat colour anyway:
+  // the same pixels for much less shading. False when the shape has no such inside.
+  bool ShapeWithFlatInside(const Basis& b, engine::vec2 centre, engine::vec2 half, float radius,
+                           engine::vec2 min, engine::vec2 max, engine::vec4 color, float mode);
+  void ShapeQuad(const Basis& b, engine::vec2 centre, engine::vec2 half, float radius,
+                 engine::vec2 min, engine::vec2 max, engine::vec4 color, float mode);
   void ShapeTriangle(const Basis& b, engine::vec2 centre, engine::vec2 half, engine::vec2 p0,
                      engine::vec2 p1, engine::vec2 p2, engine::vec4 color);
-  // Starts a run of the shape-only shader or of the full one, unless the current run is one.
-  void StartRun(bool plainShape);
+  // Which shader draws a run of the interface.
+  enum class RunKind : uint8_t {
+    Full,  // pictures, glyphs and small shapes
+    Shape, // big shapes: the distance function alone
+    Flat,  // the insides of big shapes: the colour alone
+  };
+  // Starts a run of that shader, unless the current run is one.
+  void StartRun(RunKind kind);
+  const ShaderProgram& ProgramFor(RunKind kind) const;
   void Push(const Basis& b, engine::vec2 local, engine::vec2 uv, engine::vec4 color, float mode,
             engine::vec3 params);
   struct Run {
     GLint first = 0; // vertex
-    bool plainShape = false;
+    RunKind kind = RunKind::Full;
   };
   struct Batch {
     std::vector<UiVertex> vertices;
@@ -171,6 +185,9 @@ private:
   GLint uAtlas_ = -1;
   ShaderProgram shapeShader_;
   GLint uShapeProjection_ = -1;
+  ShaderProgram flatShader_;
+  GLint uFlatProjection_ = -1;
+  bool flatInsides_ = false; // while the screen pass draws (not in the 3D scene's perspective)
   GLuint texture_ = 0;
   bool quickFiltering_ = false;
   GLuint screenVao_ = 0;

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
 
@@ -106,6 +111,46 @@ TEST(ResolutionScale, OffscreenFramesDrawTheSceneAtFullResolution) {
   offscreen.renderer().SetSceneScale(0.5f);
   offscreen.Render(e);
   EXPECT_EQ(offscreen.renderer().lastFrame().sceneScale, 0.5f);
+}
+
+// How many pairs of output rows (2k, 2k + 1) differ somewhere, in a frame drawn at `scale`:
+// a dark box in front of the camera, whose edges cross the rows at a slant.
+int RowPairsThatDiffer(float scale) {
+  engine::Engine e;
+  e.log.SetEchoToStderr(false);
+  platform::glfw::OffscreenRenderer offscreen(e.log);
+  std::string error;
+  if (!offscreen.Create(120, 400, {}, error))
+    return -1;
+  e.CreateObject("Camera").AddComponent<engine::Camera>();
+  auto& box = e.CreateObject("box");
+  box.localPosition = {0.0f, 0.0f, -4.0f};
+  box.SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+  auto& mesh = box.AddComponent<engine::MeshRenderer>();
+  mesh.mesh = engine::meshes::Box(engine::vec3(1.0f));
+  mesh.SetSharedMaterial(engine::MakeMaterial("dark", {0.1f, 0.1f, 0.1f, 1.0f}));
+  offscreen.renderer().SetSceneScale(scale);
+  offscreen.Render(e);
+  std::vector<uint8_t> rgb;
+  offscreen.ReadPixels(rgb);
+  const size_t row = 120 * 3;
+  int differing = 0;
+  for (size_t y = 0; y + 1 < 400; y += 2)
+    differing +=
+        std::equal(rgb.begin() + y * row, rgb.begin() + (y + 1) * row, rgb.begin() + (y + 1) * row)
+            ? 0
+            : 1;
+  return differing;
+}
+
+// Above half resolution the stretched scene blends its pixels (a gradient stays smooth); at
+// half or below each scene pixel covers a block of output pixels, the cheaper stretch.
+TEST(ResolutionScale, AtHalfResolutionOrBelowTheSceneIsStretchedByItsNearestPixel) {
+  const int smooth = RowPairsThatDiffer(0.6f);
+  if (smooth < 0)
+    GTEST_SKIP() << "no GL context here";
+  EXPECT_GT(smooth, 10) << "the box's edges blend between scene rows";
+  EXPECT_EQ(RowPairsThatDiffer(0.5f), 0) << "every scene row covers two output rows";
 }
 
 } // namespace
