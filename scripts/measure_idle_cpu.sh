@@ -4,7 +4,11 @@
 # the game's process (in the browser: the page's renderer process and the GPU process that
 # rasterises for it) over SECONDS of idling, as a share of one core.
 #
-#   scripts/measure_idle_cpu.sh [--seconds N] [--browser APP_DIR] [BINARY]
+#   scripts/measure_idle_cpu.sh [--seconds N] [--wait N] [--browser APP_DIR] [BINARY]
+#
+# --wait is how long the window runs before the measuring starts (default 8 s: the splash gives
+# way to the main menu); the menu's backdrop comes to rest 20 s after the last touch, so
+# `--wait 30` measures a menu left alone, the default a menu just opened.
 #
 # BINARY defaults to build/release/app/tavlon. The window starts on a preference file the
 # headless bot leaves after playing the game through (consent given, so the game goes from the
@@ -14,12 +18,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=30
+wait_seconds=8
 browser_app=""
 binary=build/release/app/tavlon
 while [[ $# -gt 0 ]]; do
   case "$1" in
   --seconds)
     seconds="$2"
+    shift 2
+    ;;
+  --wait)
+    wait_seconds="$2"
     shift 2
     ;;
   --browser)
@@ -67,7 +76,7 @@ done
 DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 XDG_CACHE_HOME="$work/cache" \
   "$binary" --assets "$PWD/assets" --prefs "$work/p.json" >"$work/window.log" 2>&1 &
 game_pid=$!
-sleep 8 # the splash gives way to the main menu
+sleep "$wait_seconds" # the splash gives way to the main menu
 kill -0 "$game_pid" 2>/dev/null || { echo "measure_idle_cpu: the game stopped:" >&2; cat "$work/window.log" >&2; exit 1; }
 hz=$(getconf CLK_TCK)
 t0=$(ticks "$game_pid")

@@ -21,6 +21,8 @@ bool Input::IsPointerOverUi() const {
 void Input::ProcessEvents() {
   for (bool& k : pressedThisFrame_)
     k = false;
+  if (!keyQueue_.empty() || !pointerQueue_.empty())
+    lastEventTime_ = engine_->time.unscaledTime;
   for (Key k : keyQueue_)
     pressedThisFrame_[static_cast<int>(k)] = true;
   keyQueue_.clear();

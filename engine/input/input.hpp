@@ -38,6 +38,9 @@ public:
   bool IsPointerOverUi() const;
   // Keys pressed in this frame.
   bool WasPressed(Key key) const { return pressedThisFrame_[static_cast<int>(key)]; }
+  // The unscaled time of the frame that last handled a pointer or key event (0 before any):
+  // how long the player has left the game alone.
+  double lastEventTime() const { return lastEventTime_; }
 
 private:
   void RaycastScene(vec2 position);
@@ -48,6 +51,7 @@ private:
   bool pressedThisFrame_[static_cast<int>(Key::Count)] = {};
   vec2 pointerPosition_{-1.0f, -1.0f};
   bool pointerDown_ = false;
+  double lastEventTime_ = 0.0;
 };
 
 } // namespace engine

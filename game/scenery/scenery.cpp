@@ -21,7 +21,9 @@ void WaterMovement::Update() {
 }
 
 void WaterMovement::MoveWater() {
-  yOffset_ += movingSpeed * engine().time.deltaTime;
+  if (flow_ <= 0.0f)
+    return; // still water: nothing of it changes, so an idle screen need not be drawn again
+  yOffset_ += flow_ * movingSpeed * engine().time.deltaTime;
   if (rend)
     rend->material().SetTextureOffset("_MainTex", engine::vec2(0.0f, yOffset_));
 }

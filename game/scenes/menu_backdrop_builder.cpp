@@ -48,12 +48,12 @@ void BuildCamera(engine::Engine& engine) {
   camera.fieldOfView = 50.0f;
 }
 
-void BuildSea(engine::Engine& engine) {
+WaterMovement& BuildSea(engine::Engine& engine) {
   engine::SceneObject& sea = engine.CreateObject("MenuSea");
   sea.localPosition = vec3(0.0f, -1.4f, 0.0f);
   AddMesh(sea, engine::meshes::Plane({120.0f, 120.0f}, {12.0f, 12.0f}), {0.25f, 0.55f, 0.85f, 1.0f},
           scene_art::SurfaceTexture(scene_art::Surface::Water));
-  sea.AddComponent<WaterMovement>();
+  return sea.AddComponent<WaterMovement>();
 }
 
 engine::SceneObject& BuildBoard(engine::Engine& engine) {
@@ -85,12 +85,13 @@ engine::SceneObject& BuildDie(engine::SceneObject& board) {
 
 void BuildMenuBackdrop(engine::Engine& engine) {
   BuildCamera(engine);
-  BuildSea(engine);
+  WaterMovement& sea = BuildSea(engine);
   engine::SceneObject& board = BuildBoard(engine);
   engine::SceneObject& die = BuildDie(board);
   auto& motion = board.AddComponent<MenuBackdropMotion>();
   motion.board = &board;
   motion.die = &die;
+  motion.sea = &sea;
 }
 
 } // namespace game
