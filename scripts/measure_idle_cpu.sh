@@ -90,5 +90,5 @@ game_pid=""
 
 if [[ -n "$browser_app" ]]; then
   tools=build/web-test-tools
-  NODE_PATH="$tools/node_modules" node bench/web/idle_cpu.js "$browser_app" "$seconds"
+  NODE_PATH="$tools/node_modules" node bench/web/idle_cpu.js "$browser_app" "$seconds" "$wait_seconds"
 fi

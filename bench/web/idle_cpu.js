@@ -15,6 +15,8 @@ const {
 
 const appDir = process.argv[2];
 const seconds = Number(process.argv[3] || 30);
+// How long the menu is left before the measuring starts (its backdrop rests 20 s after a touch).
+const waitSeconds = Number(process.argv[4] || 5);
 const hz = 100; // Linux reports process times in 1/100 s (getconf CLK_TCK)
 
 // The processes under `root` with their kind (renderer, gpu-process, ...) and CPU ticks.
@@ -79,7 +81,7 @@ async function main() {
     await waitForLine(kFirstStart);
     await page.waitForTimeout(1500);
     await clickUntil(page, lines, kAgreeButton, kServicesStarted, '"I Agree"');
-    await page.waitForTimeout(5000); // the splash gives way to the main menu
+    await page.waitForTimeout(waitSeconds * 1000); // the splash gives way to the main menu
     const root = browserProcess(profile);
     const before = ticksByType(root);
     await page.waitForTimeout(seconds * 1000);
