@@ -7,7 +7,9 @@
 
 #include "app/asset_folder.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "engine/prefs/file_preference_store.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/scenes/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"

@@ -8,7 +8,9 @@
 
 #include "app/windowed_game.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/prefs/file_preference_store.hpp"
+#include "engine/prefs/preference_store.hpp"
 
 #ifdef TAVLON_HAS_WINDOW
 #include "game/preference_keys.hpp"

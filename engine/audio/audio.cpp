@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 
 namespace engine {
 

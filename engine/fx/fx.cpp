@@ -1,6 +1,9 @@
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/fx/mesh_exploder.hpp"
 #include "engine/fx/particle_effect.hpp"
 #include "engine/render/mesh_renderer.hpp"

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"

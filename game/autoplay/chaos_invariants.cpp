@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/board/energy_container.hpp"

@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"

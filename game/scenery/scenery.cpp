@@ -1,6 +1,10 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/sequence.hpp"
 #include "engine/fx/mesh_exploder.hpp"
 #include "game/board/live_scene.hpp"
 #include "game/scenery/explode_ice.hpp"

@@ -12,11 +12,14 @@
 // (gameplay_world_builder.cpp).
 #include <memory>
 
-#include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/scenes/level_content.hpp"
+
+namespace engine {
+class Engine;
+} // namespace engine
 
 namespace game {
 class EnergyContainer;

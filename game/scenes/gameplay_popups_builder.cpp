@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/engine.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/board/game_controller.hpp"

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/camera/virtual_camera.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"

@@ -1,5 +1,7 @@
 #include "game/scenes/main_menu_scene.hpp"
 
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"

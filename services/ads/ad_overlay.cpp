@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace services {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_manager.hpp"
 #include "engine/prefs/file_preference_store.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/scenes/level_content.hpp"

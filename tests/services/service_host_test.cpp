@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "services/ads/ad_mediation.hpp"
 #include "services/ads/local_ad_network.hpp"
 #include "services/analytics/event_log.hpp"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/camera/virtual_camera.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"

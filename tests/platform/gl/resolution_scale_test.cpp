@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"

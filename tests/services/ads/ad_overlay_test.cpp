@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "tests/services/ads/ads_test_support.hpp"
 
 namespace {
