@@ -11,6 +11,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/autoplay/player_draws.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"
@@ -21,7 +22,6 @@
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
 #include "services/ads/ad_overlay.hpp"
-#include "services/service_host.hpp"
 
 namespace game {
 
@@ -72,11 +72,7 @@ engine::Button* FirstButtonUnder(engine::SceneObject& o) {
 }
 
 services::AdOverlay* ShownAdOverlay(const engine::Engine& engine) {
-  services::ServiceHost* host = services::ServiceHost::Of(engine);
-  if (!host)
-    return nullptr;
-  engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
-  auto* overlay = o ? o->GetComponent<services::AdOverlay>() : nullptr;
+  services::AdOverlay* overlay = services::FindAdOverlay(engine);
   return overlay && overlay->isShowing() ? overlay : nullptr;
 }
 
@@ -87,12 +83,7 @@ AutoplayBot::AutoplayBot(engine::Engine& engine, BotPolicy policy, std::uint64_t
 }
 
 double AutoplayBot::Jitter() {
-  // splitmix64: the bot's own draws leave the game's random sequence alone.
-  std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return static_cast<double>(z >> 11) * 0x1.0p-53;
+  return NextPlayerDraw(rng_);
 }
 
 std::string AutoplayBot::waitingFor() const {

@@ -10,6 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/autoplay/player_draws.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -53,12 +54,7 @@ void ChaosPlayer::Report(const BotPress& press) {
 }
 
 double ChaosPlayer::Draw() {
-  // splitmix64, apart from the game's random sequence and the bot's.
-  std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return static_cast<double>(z >> 11) * 0x1.0p-53;
+  return NextPlayerDraw(rng_);
 }
 
 void ChaosPlayer::Tick() {

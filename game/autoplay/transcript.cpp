@@ -24,7 +24,6 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/ad_overlay.hpp"
-#include "services/service_host.hpp"
 
 namespace game {
 
@@ -79,14 +78,6 @@ std::string TileKindText(const Tile& tile) {
     kind += ToString(tile.punishmentType);
   }
   return kind;
-}
-
-services::AdOverlay* FindAdOverlay(const engine::Engine& engine) {
-  services::ServiceHost* host = services::ServiceHost::Of(engine);
-  if (!host)
-    return nullptr;
-  engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
-  return o ? o->GetComponent<services::AdOverlay>() : nullptr;
 }
 
 } // namespace
@@ -216,7 +207,7 @@ void Transcript::ObserveWallet() {
 }
 
 void Transcript::ObserveAd() {
-  services::AdOverlay* overlay = FindAdOverlay(engine_);
+  services::AdOverlay* overlay = services::FindAdOverlay(engine_);
   const bool showing = overlay && overlay->isShowing();
   if (showing == adShowing_)
     return;

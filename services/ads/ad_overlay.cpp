@@ -6,10 +6,13 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
+#include "services/service_host.hpp"
 
 namespace services {
 
 namespace {
+
+constexpr const char* kOverlayName = "AdOverlay";
 
 engine::RectTransform& AddRect(engine::SceneObject& o, engine::vec2 size, engine::vec2 anchor,
                                engine::vec2 offset = {0.0f, 0.0f}) {
@@ -45,7 +48,7 @@ engine::Button& AddButton(engine::SceneObject& parent, std::string name, std::st
 } // namespace
 
 AdOverlay& CreateAdOverlay(engine::SceneObject& parent) {
-  engine::SceneObject& root = parent.CreateChild("AdOverlay");
+  engine::SceneObject& root = parent.CreateChild(kOverlayName);
   root.SetActive(false); // hidden until an ad shows
   root.AddComponent<engine::RectTransform>();
   auto& canvas = root.AddComponent<engine::Canvas>();
@@ -129,6 +132,12 @@ void AdOverlay::SetCountdownText(AdFormat format, int secondsLeft) {
   // Rewritten once a second, not every frame.
   const char* prefix = format == AdFormat::Rewarded ? "Reward in " : "Close in ";
   countdown->SetText(prefix + std::to_string(secondsLeft));
+}
+
+AdOverlay* FindAdOverlay(const engine::Engine& engine) {
+  ServiceHost* host = ServiceHost::Of(engine);
+  engine::SceneObject* o = host ? host->gameObject().FindDescendant(kOverlayName) : nullptr;
+  return o ? o->GetComponent<AdOverlay>() : nullptr;
 }
 
 } // namespace services
