@@ -7,10 +7,10 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input.hpp"
-#include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/autoplay/die_tap_point.hpp"
 #include "game/autoplay/player_draws.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
@@ -343,10 +343,7 @@ bool AutoplayBot::TapDie() {
   if (!c || !c->rollingDice || !camera)
     return false;
   const engine::SceneObject& die = c->rollingDice->gameObject();
-  engine::vec3 centre = die.WorldPosition();
-  if (const auto* box = die.GetComponent<engine::BoxCollider>())
-    centre = engine::vec3(die.WorldMatrix() * engine::vec4(box->center, 1.0f));
-  const engine::vec3 screen = camera->WorldToScreenPoint(centre);
+  const engine::vec3 screen = DieTapPoint(die, *camera);
   const engine::vec2 point(screen);
   if (screen.z <= 0.0f || point.x < 0.0f || point.y < 0.0f ||
       point.x > static_cast<float>(engine_.screenWidth) ||

@@ -6,10 +6,10 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input.hpp"
-#include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/autoplay/die_tap_point.hpp"
 #include "game/autoplay/player_draws.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
@@ -118,10 +118,7 @@ bool ChaosPlayer::TapDie(int times) {
   if (!gc || !gc->rollingDice || !camera || !gc->rollingDice->gameObject().activeInHierarchy())
     return false;
   const engine::SceneObject& die = gc->rollingDice->gameObject();
-  engine::vec3 centre = die.WorldPosition();
-  if (const auto* box = die.GetComponent<engine::BoxCollider>())
-    centre = engine::vec3(die.WorldMatrix() * engine::vec4(box->center, 1.0f));
-  const engine::vec3 screen = camera->WorldToScreenPoint(centre);
+  const engine::vec3 screen = DieTapPoint(die, *camera);
   if (screen.z <= 0.0f)
     return false;
   // Whatever covers the die takes the tap, as it would a finger's.
