@@ -1,5 +1,6 @@
 #include "game/scenes/tuning_content.hpp"
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -85,7 +86,9 @@ std::optional<ContentError> ReadTuning(const Json& j, const Place& at, TuningCon
                  "expected the tuning object, found " + TypeName(j));
   if (auto e = OnlyFields(j, at, "", {"dice", "player", "board", "camera", "loadingSpeed"}))
     return e;
-  auto section = [&](std::string_view name, const Json*& out) -> std::optional<ContentError> {
+  // A required object holding only `fields`.
+  auto section = [&](std::string_view name, std::initializer_list<std::string_view> fields,
+                     const Json*& out) -> std::optional<ContentError> {
     out = Member(j, name);
     if (!out)
       return Fault(at, ContentErrorKind::MissingField, std::string(name),
@@ -93,12 +96,10 @@ std::optional<ContentError> ReadTuning(const Json& j, const Place& at, TuningCon
     if (!out->is_object())
       return Fault(at, ContentErrorKind::WrongType, std::string(name),
                    "expected an object, found " + TypeName(*out));
-    return std::nullopt;
+    return OnlyFields(*out, at, std::string(name) + ".", fields);
   };
   const Json *dice = nullptr, *player = nullptr, *board = nullptr, *camera = nullptr;
-  if (auto e = section("dice", dice))
-    return e;
-  if (auto e = OnlyFields(*dice, at, "dice.", {"size", "pos"}))
+  if (auto e = section("dice", {"size", "pos"}, dice))
     return e;
   if (auto e = ReadNumber(*dice, at, "dice.", "size", t.diceSize, 0.2f, 3.0f))
     return e;
@@ -118,9 +119,7 @@ std::optional<ContentError> ReadTuning(const Json& j, const Place& at, TuningCon
     t.dicePos[i] = engine::vec3(v[0], v[1], v[2]);
   }
 
-  if (auto e = section("player", player))
-    return e;
-  if (auto e = OnlyFields(*player, at, "player.", {"speed", "angularSpeed"}))
+  if (auto e = section("player", {"speed", "angularSpeed"}, player))
     return e;
   if (auto e = ReadNumber(*player, at, "player.", "speed", t.playerSpeed, 0.1f, 100.0f))
     return e;
@@ -128,16 +127,12 @@ std::optional<ContentError> ReadTuning(const Json& j, const Place& at, TuningCon
           ReadNumber(*player, at, "player.", "angularSpeed", t.playerAngularSpeed, 1.0f, 10000.0f))
     return e;
 
-  if (auto e = section("board", board))
-    return e;
-  if (auto e = OnlyFields(*board, at, "board.", {"tileSpacing"}))
+  if (auto e = section("board", {"tileSpacing"}, board))
     return e;
   if (auto e = ReadNumber(*board, at, "board.", "tileSpacing", t.tileSpacing, 0.0f, 20.0f))
     return e;
 
-  if (auto e = section("camera", camera))
-    return e;
-  if (auto e = OnlyFields(*camera, at, "camera.", {"horizontalFoV", "blendTime"}))
+  if (auto e = section("camera", {"horizontalFoV", "blendTime"}, camera))
     return e;
   if (auto e = ReadNumber(*camera, at, "camera.", "horizontalFoV", t.horizontalFoV, 1.0f, 170.0f))
     return e;
