@@ -9,7 +9,10 @@
 #include "app/safe_area_option.hpp"
 #include "app/windowed_game.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/log/log.hpp"
 #include "engine/prefs/file_preference_store.hpp"
+#include "engine/prefs/preference_store.hpp"
 
 #ifdef TAVLON_HAS_WINDOW
 #include "game/autoplay/autoplay_session.hpp"

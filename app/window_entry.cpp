@@ -12,8 +12,11 @@
 
 #include "app/headless_run.hpp"
 #include "app/windowed_game.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "engine/prefs/file_preference_store.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "engine/prefs/user_data_dir.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/scenes/scene_registry.hpp"

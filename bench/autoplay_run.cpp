@@ -12,6 +12,7 @@
 
 #include "bench/support/alloc_counter.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/autoplay/transcript.hpp"

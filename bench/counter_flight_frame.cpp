@@ -8,6 +8,7 @@
 
 #include "bench/support/alloc_counter.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/ui/counter_flight.hpp"

@@ -13,8 +13,15 @@
 #include <memory>
 
 #include "bench/support/alloc_counter.hpp"
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/sequence.hpp"
+#include "engine/log/log.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/tween/tweens.hpp"
 
 namespace {
 

@@ -9,7 +9,11 @@
 #include <memory>
 
 #include "bench/support/alloc_counter.hpp"
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"

@@ -18,6 +18,8 @@
 
 #include "bench/support/alloc_counter.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "platform/gl/resolution_scale.hpp"
 #include "platform/glfw/key_shortcuts.hpp"

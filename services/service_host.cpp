@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "services/ads/local_ad_network.hpp"
 #include "services/analytics/event_log.hpp"
 #include "services/analytics/in_memory_event_sink.hpp"

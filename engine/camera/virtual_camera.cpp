@@ -2,7 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/camera_registry.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tween/tweens.hpp"
 

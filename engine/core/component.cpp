@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/log/log.hpp"
 
 namespace engine {
 

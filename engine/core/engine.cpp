@@ -3,13 +3,53 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/audio/audio_system.hpp"
+#include "engine/camera/camera_registry.hpp"
+#include "engine/core/main_thread_queue.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/input/haptics.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/net/reachability.hpp"
+#include "engine/net/url_opener.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/tween/tweens.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 
+// In the order they are made and, backwards, torn down.
+struct Engine::Subsystems {
+  Subsystems(Engine& engine, const Time& time)
+      : sequences(time), tweens(engine), physics(engine), input(engine), ui(engine), network(log),
+        urls(log) {}
+  Log log;
+  Scheduler sequences;
+  Tweens tweens;
+  PhysicsSystem physics;
+  Input input;
+  Haptics haptics;
+  UiSystem ui;
+  AudioSystem audio;
+  CameraRegistry cameras;
+  SceneManager scenes;
+  MainThreadQueue mainThread;
+  NetworkStatus network;
+  UrlOpener urls;
+};
+
 Engine::Engine(EngineConfig config)
-    : random(config.seed), screenWidth(config.screenWidth), screenHeight(config.screenHeight),
-      safeAreaInsets(config.safeAreaInsets) {
+    : random(config.seed), subsystems_(std::make_unique<Subsystems>(*this, time)),
+      log(subsystems_->log), sequences(subsystems_->sequences), tweens(subsystems_->tweens),
+      physics(subsystems_->physics), input(subsystems_->input), haptics(subsystems_->haptics),
+      ui(subsystems_->ui), audio(subsystems_->audio), cameras(subsystems_->cameras),
+      scenes(subsystems_->scenes), mainThread(subsystems_->mainThread),
+      network(subsystems_->network), urls(subsystems_->urls), screenWidth(config.screenWidth),
+      screenHeight(config.screenHeight), safeAreaInsets(config.safeAreaInsets) {
   prefs_ = config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferenceStore>(log);
   scenes.log_ = &log;
   components_.reserve(4096);
@@ -29,6 +69,10 @@ Engine::~Engine() {
     DestroyNow(*persistentRoots_.back());
   if (prefs_ && prefs_->IsDirty())
     prefs_->Flush();
+}
+
+Camera* Engine::mainCamera() const {
+  return cameras.mainCamera();
 }
 
 void Engine::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {

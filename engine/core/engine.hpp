@@ -9,37 +9,45 @@
 //  6. sequences and delayed invocations whose wait is over, in start order;
 //  7. tweens;  8. LateUpdate;  9. render (when a renderer is attached);
 // 10. end of frame: deferred destroys, a pending scene load, then preferences flushed.
+//
+// This header is the core only: the frame, the component registry, time and randomness. Every
+// other subsystem is a reference field whose type is only declared here: a file that uses
+// `engine.ui` includes "engine/ui/ui_system.hpp", one that builds objects includes
+// "engine/core/scene_object.hpp", and a header that only passes an Engine& along declares
+// `class Engine;` instead of including this one.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/audio_system.hpp"
-#include "engine/camera/camera_registry.hpp"
+#include "engine/core/component.hpp"
 #include "engine/core/hook_list.hpp"
-#include "engine/core/main_thread_queue.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/ref.hpp"
-#include "engine/core/scene_manager.hpp"
-#include "engine/core/scene_object.hpp"
-#include "engine/core/scheduler.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/haptics.hpp"
-#include "engine/input/input.hpp"
-#include "engine/log/log.hpp"
-#include "engine/net/reachability.hpp"
-#include "engine/net/url_opener.hpp"
-#include "engine/physics/physics_system.hpp"
 #include "engine/prefs/preference_store.hpp"
-#include "engine/tween/tweens.hpp"
-#include "engine/ui/ui_system.hpp"
+#include "engine/ui/safe_area.hpp"
 
 namespace engine {
 
+class AudioSystem;
 class Camera;
+class CameraRegistry;
+class Haptics;
+class Input;
+class Log;
+class MainThreadQueue;
 class MeshExploder;
+class NetworkStatus;
+class PhysicsSystem;
 class Renderer;
+class Scheduler;
+class SceneManager;
+class SceneObject;
+class Tweens;
+class UiSystem;
+class UrlOpener;
 
 struct EngineConfig {
   uint64_t seed = 1;
@@ -61,19 +69,26 @@ public:
   // ---- subsystems ----
   Time time;
   Random random;
-  Log log;
-  Scheduler sequences{time};
-  Tweens tweens{*this};
-  PhysicsSystem physics{*this};
-  Input input{*this};
-  Haptics haptics; // the device's vibration motor, where the platform gives one
-  UiSystem ui{*this};
-  AudioSystem audio;
-  CameraRegistry cameras;
-  SceneManager scenes;
-  MainThreadQueue mainThread;
-  NetworkStatus network{log};
-  UrlOpener urls{log};
+
+private:
+  // Owns the subsystems below; made before them, so each reference is bound to a live one.
+  struct Subsystems;
+  std::unique_ptr<Subsystems> subsystems_;
+
+public:
+  Log& log;
+  Scheduler& sequences;
+  Tweens& tweens;
+  PhysicsSystem& physics;
+  Input& input;
+  Haptics& haptics; // the device's vibration motor, where the platform gives one
+  UiSystem& ui;
+  AudioSystem& audio;
+  CameraRegistry& cameras;
+  SceneManager& scenes;
+  MainThreadQueue& mainThread;
+  NetworkStatus& network;
+  UrlOpener& urls;
   PreferenceStore& prefs() { return *prefs_; }
   void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
 
@@ -114,7 +129,7 @@ public:
   bool isBuildingScene() const { return building_; }
 
   // The camera taps and the fly-in of pop-ups look through: the first enabled main camera.
-  Camera* mainCamera() const { return cameras.mainCamera(); }
+  Camera* mainCamera() const;
 
   // A counter that only grows, for ordering events within a run.
   uint64_t NextStamp() { return ++stamp_; }

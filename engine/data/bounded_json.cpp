@@ -1,6 +1,8 @@
 #include "engine/data/bounded_json.hpp"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/data/utf8.hpp"
 
@@ -9,30 +11,31 @@ namespace {
 
 using json = nlohmann::json;
 
-// The library's own tree builder, with a depth count and a short, excerpt-free account of the
-// first syntax error.
-class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
+// Builds the tree from the library's public event interface, with a depth count and a short,
+// excerpt-free account of the first syntax error. A repeated key keeps its last value.
+class BoundedDomParser final : public nlohmann::json_sax<json> {
 public:
-  BoundedDomParser(json& root, std::size_t maxDepth)
-      : json_sax_dom_parser(root, /*allow_exceptions=*/false), maxDepth_(maxDepth) {}
+  BoundedDomParser(json& root, std::size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
 
-  bool start_object(std::size_t elements) {
-    return Enter() && json_sax_dom_parser::start_object(elements);
+  bool null() override { return Add(nullptr); }
+  bool boolean(bool value) override { return Add(value); }
+  bool number_integer(number_integer_t value) override { return Add(value); }
+  bool number_unsigned(number_unsigned_t value) override { return Add(value); }
+  bool number_float(number_float_t value, const string_t&) override { return Add(value); }
+  bool string(string_t& value) override { return Add(std::move(value)); }
+  bool binary(binary_t& value) override { return Add(json::binary(std::move(value))); }
+
+  bool start_object(std::size_t) override { return Enter() && Open(json::object()); }
+  bool key(string_t& name) override {
+    member_ = &(*open_.back())[name];
+    return true;
   }
-  bool end_object() {
-    --depth_;
-    return json_sax_dom_parser::end_object();
-  }
-  bool start_array(std::size_t elements) {
-    return Enter() && json_sax_dom_parser::start_array(elements);
-  }
-  bool end_array() {
-    --depth_;
-    return json_sax_dom_parser::end_array();
-  }
-  // Hides the base's handler: sax_parse calls it on this type.
-  template <class Exception>
-  bool parse_error(std::size_t position, const std::string& lastToken, const Exception& ex) {
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Enter() && Open(json::array()); }
+  bool end_array() override { return Close(); }
+
+  bool parse_error(std::size_t position, const std::string& lastToken,
+                   const json::exception& ex) override {
     failed = true;
     byte = position;
     reason = WithoutExcerpt(ex.what(), lastToken);
@@ -43,7 +46,6 @@ public:
   bool tooDeep = false;
   std::size_t byte = 0;
   std::string reason;
-  std::size_t Depth() const { return depth_; }
 
 private:
   bool Enter() {
@@ -52,6 +54,34 @@ private:
       return false;
     }
     ++depth_;
+    return true;
+  }
+
+  // Where the next value goes: the root, the end of the open array, or the member just named.
+  json* Place(json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    json& container = *open_.back();
+    if (container.is_array()) {
+      container.push_back(std::move(value));
+      return &container.back();
+    }
+    *member_ = std::move(value);
+    return member_;
+  }
+  bool Add(json value) {
+    Place(std::move(value));
+    return true;
+  }
+  bool Open(json container) {
+    open_.push_back(Place(std::move(container)));
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    open_.pop_back();
     return true;
   }
 
@@ -76,8 +106,11 @@ private:
     return what;
   }
 
+  json& root_;
   std::size_t maxDepth_;
   std::size_t depth_ = 0;
+  std::vector<json*> open_; // the objects and arrays being filled, innermost last
+  json* member_ = nullptr;
 };
 
 void LineAndColumn(std::string_view text, std::size_t byte, int& line, int& column) {

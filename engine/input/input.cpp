@@ -1,8 +1,12 @@
 #include "engine/input/input.hpp"
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics_system.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 

@@ -6,6 +6,17 @@
 namespace engine {
 namespace {
 
+// A control character (C0 or DEL) goes into the log as \xNN, so text from outside can neither
+// split a line nor steer the terminal it is printed on. False for any other byte.
+bool AppendedAsEscape(std::string& out, unsigned char byte) {
+  if (byte >= 0x20 && byte != 0x7f)
+    return false;
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+  out += escaped;
+  return true;
+}
+
 // One entry is one line on stderr: control characters in a message are shown escaped so a
 // message cannot forge or split lines of the console output.
 std::string OneConsoleLine(std::string_view prefix, std::string_view message) {
@@ -13,15 +24,10 @@ std::string OneConsoleLine(std::string_view prefix, std::string_view message) {
   line.reserve(prefix.size() + message.size() + 1);
   for (const char c : message) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
+    if (c == '\n')
       line += "\\n";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      line += escaped;
-    } else {
+    else if (!AppendedAsEscape(line, byte))
       line += c;
-    }
   }
   line += '\n';
   return line;
@@ -43,11 +49,7 @@ std::string QuotedForLog(std::string_view text, std::size_t maxLength) {
     if (c == '"' || c == '\\') {
       quoted += '\\';
       quoted += c;
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      quoted += escaped;
-    } else {
+    } else if (!AppendedAsEscape(quoted, byte)) {
       quoted += c;
     }
   }

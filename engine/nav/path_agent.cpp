@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 
 namespace engine {
 

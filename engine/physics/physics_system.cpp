@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/geometry.hpp"
 
 namespace engine {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/camera_registry.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 
 namespace engine {
 

@@ -1,7 +1,5 @@
 #include "engine/render/material.hpp"
 
-#include "engine/render/mesh_renderer.hpp"
-
 namespace engine {
 
 vec2 Material::GetTextureOffset(std::string_view property) const {
@@ -20,17 +18,6 @@ void Material::SetTextureOffset(std::string_view property, vec2 offset) {
     }
   }
   offsets_.emplace_back(std::string(property), offset);
-}
-
-void MeshRenderer::SetMaterial(const MaterialPtr& m) {
-  shared_ = m;
-  instance_ = m ? std::make_unique<Material>(*m) : nullptr;
-}
-
-Material& MeshRenderer::material() {
-  if (!instance_)
-    instance_ = shared_ ? std::make_unique<Material>(*shared_) : std::make_unique<Material>();
-  return *instance_;
 }
 
 } // namespace engine

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/tween/tween_animation.hpp"
 
 namespace engine {

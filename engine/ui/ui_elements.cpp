@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_elements.hpp"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "game/ads/ad_services.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/ads/interstitial_ad_manager.hpp"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 

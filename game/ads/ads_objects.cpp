@@ -1,5 +1,7 @@
 #include "game/ads/ads_objects.hpp"
 
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/ad_services.hpp"
 #include "game/ads/events_manager.hpp"

@@ -9,7 +9,11 @@
 //
 // EventsManager sits with FirebaseManager: both are live from the consent on, well before the
 // first level is set up, and neither sends anything the services would refuse before it.
-#include "engine/core/engine.hpp"
+
+namespace engine {
+class Engine;
+class SceneObject;
+} // namespace engine
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "game/ads/ad_services.hpp"
 #include "game/ads/firebase_manager.hpp"
 

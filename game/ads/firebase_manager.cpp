@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "game/ads/ad_services.hpp"
 
 namespace game {

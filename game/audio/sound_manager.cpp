@@ -5,7 +5,11 @@
 #include <string>
 #include <variant>
 
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/preference_keys.hpp"
 
 namespace game {

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/physics/box_collider.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/autoplay/die_tap_point.hpp"
+#include "game/autoplay/player_draws.hpp"
 #include "game/autoplay/transcript.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
@@ -17,7 +23,6 @@
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
 #include "services/ads/ad_overlay.hpp"
-#include "services/service_host.hpp"
 
 namespace game {
 
@@ -74,12 +79,7 @@ AutoplayBot::AutoplayBot(engine::Engine& engine, BotPolicy policy, std::uint64_t
 }
 
 double AutoplayBot::Jitter() {
-  // splitmix64: the bot's own draws leave the game's random sequence alone.
-  std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return static_cast<double>(z >> 11) * 0x1.0p-53;
+  return NextPlayerDraw(rng_);
 }
 
 std::string AutoplayBot::waitingFor() const {
@@ -339,10 +339,7 @@ bool AutoplayBot::TapDie() {
   if (!c || !c->rollingDice || !camera)
     return false;
   const engine::SceneObject& die = c->rollingDice->gameObject();
-  engine::vec3 centre = die.WorldPosition();
-  if (const auto* box = die.GetComponent<engine::BoxCollider>())
-    centre = engine::vec3(die.WorldMatrix() * engine::vec4(box->center, 1.0f));
-  const engine::vec3 screen = camera->WorldToScreenPoint(centre);
+  const engine::vec3 screen = DieTapPoint(die, *camera);
   const engine::vec2 point(screen);
   if (screen.z <= 0.0f || point.x < 0.0f || point.y < 0.0f ||
       point.x > static_cast<float>(engine_.screenWidth) ||

@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/log/log.hpp"
+#include "engine/net/reachability.hpp"
+#include "engine/net/url_opener.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/preference_keys.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "services/service_host.hpp"

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/board/energy_container.hpp"
@@ -16,7 +19,6 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/ad_overlay.hpp"
-#include "services/service_host.hpp"
 
 namespace game {
 
@@ -38,11 +40,7 @@ bool Shows(const engine::Component* c) {
 }
 
 bool AdOnScreen(const engine::Engine& engine) {
-  services::ServiceHost* host = services::ServiceHost::Of(engine);
-  if (!host)
-    return false;
-  engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
-  auto* overlay = o ? o->GetComponent<services::AdOverlay>() : nullptr;
+  const services::AdOverlay* overlay = services::FindAdOverlay(engine);
   return overlay && overlay->isShowing();
 }
 

@@ -2,10 +2,15 @@
 
 #include <vector>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/physics/box_collider.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/autoplay/die_tap_point.hpp"
+#include "game/autoplay/player_draws.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -49,12 +54,7 @@ void ChaosPlayer::Report(const BotPress& press) {
 }
 
 double ChaosPlayer::Draw() {
-  // splitmix64, apart from the game's random sequence and the bot's.
-  std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return static_cast<double>(z >> 11) * 0x1.0p-53;
+  return NextPlayerDraw(rng_);
 }
 
 void ChaosPlayer::Tick() {
@@ -118,10 +118,7 @@ bool ChaosPlayer::TapDie(int times) {
   if (!gc || !gc->rollingDice || !camera || !gc->rollingDice->gameObject().activeInHierarchy())
     return false;
   const engine::SceneObject& die = gc->rollingDice->gameObject();
-  engine::vec3 centre = die.WorldPosition();
-  if (const auto* box = die.GetComponent<engine::BoxCollider>())
-    centre = engine::vec3(die.WorldMatrix() * engine::vec4(box->center, 1.0f));
-  const engine::vec3 screen = camera->WorldToScreenPoint(centre);
+  const engine::vec3 screen = DieTapPoint(die, *camera);
   if (screen.z <= 0.0f)
     return false;
   // Whatever covers the die takes the tap, as it would a finger's.

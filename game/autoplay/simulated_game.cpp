@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/scenes/level_content.hpp"
 #include "platform/headless/headless_platform.hpp"

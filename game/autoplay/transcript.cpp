@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/energy_container.hpp"
@@ -20,7 +24,6 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/ad_overlay.hpp"
-#include "services/service_host.hpp"
 
 namespace game {
 
@@ -81,13 +84,8 @@ std::string TileKindText(const Tile& tile) {
 
 services::AdOverlay* AdOverlayOf(const engine::Engine& engine,
                                  engine::Ref<services::AdOverlay>& known) {
-  if (known)
-    return known.get();
-  services::ServiceHost* host = services::ServiceHost::Of(engine);
-  if (!host)
-    return nullptr;
-  engine::SceneObject* o = host->gameObject().FindDescendant("AdOverlay");
-  known = o ? o->GetComponent<services::AdOverlay>() : nullptr;
+  if (!known)
+    known = services::FindAdOverlay(engine);
   return known.get();
 }
 

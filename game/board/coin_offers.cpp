@@ -1,7 +1,9 @@
 // The coin offers of kCoinOffers: coins paid after a number of watched rewarded advertisements.
 #include <string>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/net/reachability.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/board/game_controller.hpp"

@@ -5,6 +5,10 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
+#include "engine/net/reachability.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/game_controller.hpp"

@@ -7,6 +7,9 @@
 #include <variant>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/board/energy_container.hpp"

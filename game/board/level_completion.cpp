@@ -1,7 +1,14 @@
 // Winning a level, going on, playing again.
 #include <string>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/sequence.hpp"
+#include "engine/log/log.hpp"
+#include "engine/net/reachability.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/ads/interstitial_ad_manager.hpp"

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/board/energy_container.hpp"

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/sequence.hpp"
+#include "engine/log/log.hpp"
+#include "engine/net/reachability.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/ads/firebase_manager.hpp"

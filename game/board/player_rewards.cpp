@@ -2,6 +2,11 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/core/sequence.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/energy_container.hpp"

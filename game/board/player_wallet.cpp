@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"

@@ -8,6 +8,11 @@
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/board/die_squash.hpp"
 #include "game/board/energy_container.hpp"

@@ -1,6 +1,8 @@
 #include "game/board/store_panel_controller.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/preference_keys.hpp"

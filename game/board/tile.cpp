@@ -1,6 +1,8 @@
 #include "game/board/tile.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 
 namespace game {
 

@@ -1,6 +1,9 @@
 #include "game/frontend/consent_popup.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/net/url_opener.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/board/live_scene.hpp"
 #include "game/preference_keys.hpp"

@@ -1,5 +1,6 @@
 #include "game/frontend/game_ending.hpp"
 
+#include "engine/core/scene_object.hpp"
 #include "game/preference_keys.hpp"
 
 namespace game {

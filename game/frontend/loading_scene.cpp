@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
 
 namespace game {
 

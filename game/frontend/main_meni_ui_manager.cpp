@@ -1,6 +1,8 @@
 #include "game/frontend/main_meni_ui_manager.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/live_scene.hpp"
 #include "game/preference_keys.hpp"

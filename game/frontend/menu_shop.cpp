@@ -1,6 +1,8 @@
 #include "game/frontend/menu_shop.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/board/wallet.hpp"
 #include "game/preference_keys.hpp"
 

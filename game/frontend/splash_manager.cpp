@@ -1,6 +1,5 @@
 #include "game/frontend/splash_manager.hpp"
 
-#include "engine/core/engine.hpp"
 #include "game/board/live_scene.hpp"
 #include "game/frontend/consent_popup.hpp"
 #include "services/service_host.hpp"

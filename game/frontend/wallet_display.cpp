@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/preference_keys.hpp"
 #include "game/ui/counter_flight.hpp"
 

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/board/level.hpp"
 #include "game/board/tile.hpp"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "game/ui/motion_settings.hpp"
 

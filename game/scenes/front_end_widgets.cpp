@@ -1,4 +1,6 @@
 #include "game/scenes/front_end_widgets.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 
 #include "engine/input/key_shortcut.hpp"
 #include "game/scenes/art/logo_art.hpp"

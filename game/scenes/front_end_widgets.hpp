@@ -5,10 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/scenes/style.hpp"
 #include "game/scenes/ui_rect.hpp"
+
+namespace engine {
+class Engine;
+class SceneObject;
+} // namespace engine
 
 namespace game::widgets {
 

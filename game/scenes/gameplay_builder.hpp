@@ -13,11 +13,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/scenes/level_content.hpp"
+
+namespace engine {
+class Engine;
+} // namespace engine
 
 namespace game {
 class EnergyContainer;

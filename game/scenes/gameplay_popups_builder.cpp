@@ -11,8 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/input/key_shortcut.hpp"
-
+#include "engine/core/engine.hpp"
 #include "engine/input/key_shortcut.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"

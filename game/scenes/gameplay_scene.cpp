@@ -1,6 +1,11 @@
 #include "game/scenes/gameplay_scene.hpp"
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/fx/mesh_exploder.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/energy_container.hpp"

@@ -3,6 +3,8 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/camera/virtual_camera.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"

@@ -1,5 +1,6 @@
 #include "game/scenes/loading_scenes.hpp"
 
+#include "engine/core/scene_object.hpp"
 #include "game/scenes/front_end_widgets.hpp"
 
 namespace game {

@@ -3,9 +3,13 @@
 // holds one on its own.
 #include <string>
 
-#include "engine/core/engine.hpp"
 #include "game/frontend/loading_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
+
+namespace engine {
+class Engine;
+class SceneObject;
+} // namespace engine
 
 namespace game {
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/frontend/game_ending.hpp"

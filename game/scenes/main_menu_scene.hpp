@@ -1,8 +1,11 @@
 #pragma once
 // The "MainMenu" scene: the main screen (play, settings, shop and the wallet), the settings
 // screen with the two volume sliders, and the shop screen with the five star packages.
-#include "engine/core/engine.hpp"
 #include "game/scenes/scene_registry.hpp"
+
+namespace engine {
+class Engine;
+} // namespace engine
 
 namespace game {
 

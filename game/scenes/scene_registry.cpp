@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/log/log.hpp"
 #include "engine/net/url_opener.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/level_content.hpp"

@@ -3,9 +3,12 @@
 // to the main menu, the objects of the advertisement and app-measurement managers (inactive
 // until consent is known) and the sound manager that lives for the whole run.
 #include "engine/audio/audio_clip.hpp"
-#include "engine/core/engine.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/scenes/scene_registry.hpp"
+
+namespace engine {
+class Engine;
+} // namespace engine
 
 namespace game {
 

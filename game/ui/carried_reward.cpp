@@ -1,4 +1,5 @@
 #include "game/ui/carried_reward.hpp"
+#include "engine/core/scene_object.hpp"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/ui/motion_settings.hpp"
 #include "game/ui/ui_popup.hpp"
 

@@ -1,5 +1,6 @@
 #include "game/ui/motion_settings.hpp"
 
+#include "engine/input/haptics.hpp"
 #include "game/preference_keys.hpp"
 
 namespace game {

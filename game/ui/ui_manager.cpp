@@ -7,7 +7,11 @@
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/preference_keys.hpp"

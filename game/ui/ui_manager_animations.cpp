@@ -1,8 +1,13 @@
 // The flying-star and flying-key rewards and the frost overlay of the freeze.
 #include <algorithm>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/sequence.hpp"
+#include "engine/log/log.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
 #include "game/board/live_scene.hpp"

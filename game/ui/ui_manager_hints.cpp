@@ -2,8 +2,10 @@
 // rewarded advertisement (the key first, the exit door once the key is held).
 #include <initializer_list>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/game_controller.hpp"

@@ -4,8 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/sequence.hpp"
+#include "engine/log/log.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"

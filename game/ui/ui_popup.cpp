@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 
 namespace game {
 

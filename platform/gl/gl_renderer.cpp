@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 
 #ifdef __EMSCRIPTEN__

@@ -9,7 +9,10 @@
 #include <typeinfo>
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/fx/mesh_exploder.hpp"
 #include "engine/fx/particle_effect.hpp"
 #include "engine/log/log.hpp"

@@ -5,7 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"

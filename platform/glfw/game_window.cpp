@@ -10,7 +10,10 @@
 #include <future>
 #include <thread>
 
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
 #include "platform/glfw/device_haptics.hpp"
 #include "platform/glfw/glfw_error.hpp"
 #include "platform/glfw/key_shortcuts.hpp"

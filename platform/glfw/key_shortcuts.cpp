@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/key_shortcut.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"

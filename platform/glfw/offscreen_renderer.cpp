@@ -1,6 +1,7 @@
 #include "platform/glfw/offscreen_renderer.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "platform/glfw/png_file.hpp"
 
 namespace platform::glfw {

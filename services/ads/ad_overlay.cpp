@@ -4,11 +4,15 @@
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
+#include "services/service_host.hpp"
 
 namespace services {
 
 namespace {
+
+constexpr const char* kOverlayName = "AdOverlay";
 
 engine::RectTransform& AddRect(engine::SceneObject& o, engine::vec2 size, engine::vec2 anchor,
                                engine::vec2 offset = {0.0f, 0.0f}) {
@@ -49,7 +53,7 @@ engine::Text* CaptionOf(const engine::Button& button) {
 } // namespace
 
 AdOverlay& CreateAdOverlay(engine::SceneObject& parent) {
-  engine::SceneObject& root = parent.CreateChild("AdOverlay");
+  engine::SceneObject& root = parent.CreateChild(kOverlayName);
   root.SetActive(false); // hidden until an ad shows
   root.AddComponent<engine::RectTransform>();
   auto& canvas = root.AddComponent<engine::Canvas>();
@@ -157,6 +161,12 @@ void AdOverlay::SetCountdownText(AdFormat format, int secondsLeft) {
 void AdOverlay::SetCloseCaption(int secondsLeft) {
   if (engine::Text* caption = CaptionOf(*closeButton))
     caption->SetText(secondsLeft > 0 ? "Close in " + std::to_string(secondsLeft) : "Close");
+}
+
+AdOverlay* FindAdOverlay(const engine::Engine& engine) {
+  ServiceHost* host = ServiceHost::Of(engine);
+  engine::SceneObject* o = host ? host->gameObject().FindDescendant(kOverlayName) : nullptr;
+  return o ? o->GetComponent<AdOverlay>() : nullptr;
 }
 
 } // namespace services

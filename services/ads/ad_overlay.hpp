@@ -72,5 +72,7 @@ private:
 // Builds the overlay, hidden, as a child "AdOverlay" of `parent` (which must not be under a
 // canvas, so the overlay's canvas is a root one). Its words and buttons lie on "AdBackdrop".
 AdOverlay& CreateAdOverlay(engine::SceneObject& parent);
+// The overlay CreateAdOverlay made under the engine's service host, or null without either.
+AdOverlay* FindAdOverlay(const engine::Engine& engine);
 
 } // namespace services

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/main_thread_queue.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 
 namespace services {
 

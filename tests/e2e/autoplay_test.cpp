@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/prefs/file_preference_store.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_session.hpp"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"

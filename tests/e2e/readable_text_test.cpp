@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/autoplay/autoplay_session.hpp"

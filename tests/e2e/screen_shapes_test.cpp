@@ -22,6 +22,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"

@@ -22,8 +22,12 @@ TEST(OffscreenRenderer, NeedsTheWindowBackends) {
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/fx/mesh_exploder.hpp"
 #include "engine/fx/particle_effect.hpp"
+#include "engine/log/log.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/autoplay/autoplay_session.hpp"

@@ -12,6 +12,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/physics/box_collider.hpp"
 
 namespace engine_tests {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "services/ads/ad_mediation.hpp"
+#include "services/ads/ad_overlay.hpp"
 #include "services/ads/local_ad_network.hpp"
 #include "services/analytics/event_log.hpp"
 #include "services/analytics/event_summary.hpp"
@@ -62,6 +66,17 @@ TEST(ServiceHost, NoHostReadsNullOnceTheHostIsGone) {
   ASSERT_NE(ServiceHost::Of(h.engine()), nullptr);
   ads_test::DestroyAllRoots(h);
   EXPECT_EQ(ServiceHost::Of(h.engine()), nullptr);
+}
+
+TEST(ServiceHost, EachEngineFindsTheAdOverlayOfItsOwnHost) {
+  testing_support::GameHarness alone;
+  EXPECT_EQ(services::FindAdOverlay(alone.engine()), nullptr) << "no host, no overlay";
+  HostScene first(InMemory());
+  HostScene second(InMemory());
+  services::AdOverlay* firstOverlay = services::FindAdOverlay(first.h.engine());
+  ASSERT_NE(firstOverlay, nullptr);
+  EXPECT_NE(firstOverlay, services::FindAdOverlay(second.h.engine()));
+  EXPECT_FALSE(firstOverlay->isShowing()) << "hidden until an ad shows";
 }
 
 TEST(ServiceHost, CreatesOneHostThatSurvivesSceneLoads) {

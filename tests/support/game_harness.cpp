@@ -4,7 +4,12 @@
 
 #include <stdexcept>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/net/url_opener.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace testing_support {
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "platform/headless/headless_platform.hpp"
 

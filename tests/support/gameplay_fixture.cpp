@@ -5,6 +5,8 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
 #include "game/board/die_faces.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
 

@@ -1,4 +1,6 @@
+#include "engine/camera/camera_registry.hpp"
 #include "engine/camera/virtual_camera.hpp"
+#include "engine/core/scene_manager.hpp"
 
 #include <gtest/gtest.h>
 

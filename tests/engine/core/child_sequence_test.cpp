@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scheduler.hpp"
 #include "engine/core/sequence.hpp"
 #include "tests/engine/engine_test_support.hpp"
 

@@ -1,4 +1,7 @@
 #include "engine/core/component.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/log/log.hpp"
 
 #include <gtest/gtest.h>
 

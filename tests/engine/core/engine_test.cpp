@@ -1,4 +1,13 @@
 #include "engine/core/engine.hpp"
+#include "engine/core/main_thread_queue.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/sequence.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "engine/tween/tweens.hpp"
 
 #include <gtest/gtest.h>
 

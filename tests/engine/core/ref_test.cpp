@@ -1,4 +1,5 @@
 #include "engine/core/ref.hpp"
+#include "engine/core/scene_manager.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "engine/core/scene_manager.hpp"
+#include "engine/log/log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/main_thread_queue.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 

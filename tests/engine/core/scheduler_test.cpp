@@ -1,4 +1,6 @@
+#include "engine/core/scene_manager.hpp"
 #include "engine/core/scheduler.hpp"
+#include "engine/log/log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "engine/core/scheduler.hpp"
 #include "engine/core/sequence.hpp"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/tween/tweens.hpp"
 #include "tests/engine/engine_test_support.hpp"
 
 namespace {

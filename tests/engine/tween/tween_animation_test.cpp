@@ -1,3 +1,4 @@
+#include "engine/log/log.hpp"
 #include "engine/tween/tween_animation.hpp"
 
 #include <gtest/gtest.h>

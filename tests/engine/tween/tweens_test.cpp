@@ -1,3 +1,4 @@
+#include "engine/core/scene_manager.hpp"
 #include "engine/tween/tweens.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+#include "engine/core/scene_manager.hpp"
+#include "engine/input/input.hpp"
+#include "engine/tween/tweens.hpp"
 #include "engine/ui/ui_system.hpp"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "game/ads/ads_objects.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/net/reachability.hpp"
 #include "game/ads/ads_objects.hpp"
 #include "services/analytics/in_memory_event_sink.hpp"
 #include "services/analytics/local_app_measurement.hpp"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/log.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/ads/firebase_manager.hpp"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/ads/firebase_manager.hpp"

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "game/ads/ads_objects.hpp"
 #include "game/board/player.hpp"
 #include "tests/game/ads/ads_fixture.hpp"

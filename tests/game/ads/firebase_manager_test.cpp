@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/log/log.hpp"
 #include "services/analytics/local_app_measurement.hpp"
 #include "tests/game/ads/ads_fixture.hpp"
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_manager.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"

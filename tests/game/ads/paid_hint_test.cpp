@@ -2,6 +2,7 @@
 // again, the exit door; each bought with an advertisement watched to its close.
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/ads/ads_fixture.hpp"

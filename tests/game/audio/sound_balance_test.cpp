@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/log/log.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/scenes/level_content.hpp"

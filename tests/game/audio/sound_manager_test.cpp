@@ -3,6 +3,9 @@
 #include <variant>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/scenes/splash_scene.hpp"
 #include "tests/game/frontend/front_end_fixture.hpp"

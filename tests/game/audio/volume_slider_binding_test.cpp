@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "tests/game/frontend/front_end_fixture.hpp"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_manager.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"

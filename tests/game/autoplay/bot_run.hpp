@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/net/reachability.hpp"
 #include "game/ads/ads_objects.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/autoplay/autoplay_session.hpp"

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/tween/tween_animation.hpp"

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "engine/camera/virtual_camera.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "game/board/energy_container.hpp"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/net/reachability.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 

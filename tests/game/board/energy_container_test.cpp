@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/net/reachability.hpp"
 #include "tests/game/board/board_fixture.hpp"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_object.hpp"
 #include "tests/game/board/board_fixture.hpp"
 #include "tests/support/gameplay_fixture.hpp"
 

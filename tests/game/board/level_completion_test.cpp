@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
+#include "engine/net/reachability.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/ui/ui_text.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
+#include "engine/net/reachability.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/ui/ui_text.hpp"
 #include "tests/game/board/effects_test_support.hpp"

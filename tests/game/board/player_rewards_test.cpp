@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "tests/game/board/board_fixture.hpp"

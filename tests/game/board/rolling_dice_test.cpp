@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "tests/game/board/board_fixture.hpp"
 #include "tests/support/gameplay_fixture.hpp"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/scene_object.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 

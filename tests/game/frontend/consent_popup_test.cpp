@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/log/log.hpp"
 #include "game/frontend/consent_popup.hpp"
 #include "tests/game/frontend/front_end_fixture.hpp"
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/net/reachability.hpp"
+#include "engine/net/url_opener.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/level_content.hpp"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/scene_manager.hpp"
 #include "game/frontend/loading_scene.hpp"
 #include "game/scenes/front_end_widgets.hpp"
 #include "tests/game/frontend/front_end_fixture.hpp"

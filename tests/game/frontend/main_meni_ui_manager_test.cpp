@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/frontend/main_meni_ui_manager.hpp"
 #include "tests/game/frontend/front_end_fixture.hpp"

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/scene_object.hpp"
 #include "game/frontend/menu_shop.hpp"
 #include "tests/game/frontend/front_end_fixture.hpp"
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/frontend/loading_scene.hpp"

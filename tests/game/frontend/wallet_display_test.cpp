@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.hpp"
 #include "game/frontend/wallet_display.hpp"
 #include "tests/support/game_harness.hpp"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/virtual_camera.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "game/board/tile.hpp"
 #include "game/ui/ui_manager.hpp"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/fx/mesh_exploder.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/scenery/explode_ice.hpp"

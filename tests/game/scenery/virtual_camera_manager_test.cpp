@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/virtual_camera.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
 #include "tests/support/game_harness.hpp"

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/game_controller.hpp"

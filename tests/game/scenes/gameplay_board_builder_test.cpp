@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/geometry.hpp"
 #include "engine/render/mesh_renderer.hpp"

@@ -8,6 +8,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween_animation.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"

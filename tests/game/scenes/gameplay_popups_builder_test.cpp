@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/net/reachability.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"

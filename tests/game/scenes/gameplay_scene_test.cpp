@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/fx/mesh_exploder.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/energy_container.hpp"

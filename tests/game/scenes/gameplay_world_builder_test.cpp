@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/camera/virtual_camera.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/board/game_controller.hpp"

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/log/log.hpp"
 #include "game/scenes/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "services/service_host.hpp"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
 #include "tests/game/ads/ads_fixture.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/fx/particle_effect.hpp"
+#include "engine/input/haptics.hpp"
 #include "game/board/die_squash.hpp"
 #include "game/scenery/camera_shake.hpp"
 #include "game/ui/level_end_screens.hpp"

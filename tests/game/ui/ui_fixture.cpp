@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/tween/tween_animation.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/audio/sound_manager.hpp"
 
 namespace ui_test {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/audio/audio_clip.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/game_controller.hpp"

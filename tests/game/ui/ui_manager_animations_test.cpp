@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 

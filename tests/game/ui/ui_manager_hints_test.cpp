@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 

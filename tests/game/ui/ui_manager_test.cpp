@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
 namespace {

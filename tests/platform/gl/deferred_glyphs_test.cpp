@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/gl/interface_glyphs.hpp"

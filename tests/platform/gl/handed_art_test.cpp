@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/ui_elements.hpp"

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
 

@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "tests/support/game_harness.hpp"
 
 namespace {

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "tests/support/game_harness.hpp"
 
 namespace {

@@ -5,6 +5,9 @@
 #include <initializer_list>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "tests/services/ads/ads_test_support.hpp"
 
 namespace {

@@ -7,6 +7,9 @@
 #include <functional>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/main_thread_queue.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "tests/services/ads/ads_test_support.hpp"
 
 namespace {

@@ -1,25 +1,14 @@
+#include "engine/fx/mesh_exploder.hpp"
+
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
-#include "engine/fx/mesh_exploder.hpp"
-#include "engine/fx/particle_effect.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 namespace engine {
-
-void ParticleEffect::Play() {
-  playing_ = true;
-  ++playCount_;
-  startedAt_ = engine().time.time;
-}
-
-bool ParticleEffect::isPlaying() const {
-  return playing_ && age() < duration;
-}
-
-float ParticleEffect::age() const {
-  return static_cast<float>(engine().time.time - startedAt_);
-}
 
 void MeshExploder::Awake() {
   if (!engine().meshExploder)

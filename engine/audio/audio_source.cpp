@@ -1,22 +1,13 @@
-#include <algorithm>
-
 #include "engine/audio/audio_source.hpp"
+
+#include <algorithm>
+#include <string>
+
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 
 namespace engine {
-
-void AudioSystem::SetListenerVolume(float v) {
-  listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
-  if (backend_)
-    backend_->SetListenerVolume(listenerVolume_);
-}
-
-void AudioSystem::SetPaused(bool paused) {
-  paused_ = paused;
-  if (backend_)
-    backend_->SetPaused(paused);
-}
 
 void AudioSource::Start() {
   if (playOnAwake && clip)
