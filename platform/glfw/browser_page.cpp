@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
+#include "engine/input/input.hpp"
 #include "platform/glfw/key_shortcuts.hpp"
 
 namespace platform::glfw {
