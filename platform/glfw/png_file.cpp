@@ -37,4 +37,20 @@ bool WritePng(const std::filesystem::path& file, int width, int height,
   return true;
 }
 
+std::vector<uint8_t> EncodePng(int width, int height, int channels,
+                               const std::vector<uint8_t>& pixels) {
+  if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) ||
+      pixels.size() !=
+          static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels))
+    return {};
+  int length = 0;
+  unsigned char* png =
+      stbi_write_png_to_mem(pixels.data(), width * channels, width, height, channels, &length);
+  if (png == nullptr)
+    return {};
+  std::vector<uint8_t> bytes(png, png + length);
+  STBIW_FREE(png);
+  return bytes;
+}
+
 } // namespace platform::glfw
