@@ -29,24 +29,35 @@ uint8_t Straight(float premultiplied, float alpha) {
   return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(c, 0.0f), 1.0f) * 255.0f));
 }
 
-// A painted picture (premultiplied, bottom row first) as a PNG's pixels: straight alpha, top
-// row first.
-std::vector<uint8_t> PngPixels(const engine::PixelImage& picture) {
-  std::vector<uint8_t> rgba;
-  rgba.reserve(picture.rgba.size());
+bool IsOpaque(const engine::PixelImage& picture) {
+  for (std::size_t i = 3; i < picture.rgba.size(); i += 4) {
+    if (picture.rgba[i] != 255)
+      return false;
+  }
+  return true;
+}
+
+// A painted picture (premultiplied, bottom row first) as a PNG's pixels of `channels` 3 (RGB)
+// or 4 (straight alpha), top row first.
+std::vector<uint8_t> PngPixels(const engine::PixelImage& picture, int channels) {
+  std::vector<uint8_t> pixels;
+  pixels.reserve(picture.rgba.size());
   for (int y = picture.height - 1; y >= 0; --y) {
     for (int x = 0; x < picture.width; ++x) {
       const engine::vec4 c = picture.Get(x, y);
-      const auto alpha = static_cast<uint8_t>(std::lround(c.a * 255.0f));
-      rgba.insert(rgba.end(), {Straight(c.r, c.a), Straight(c.g, c.a), Straight(c.b, c.a), alpha});
+      pixels.insert(pixels.end(), {Straight(c.r, c.a), Straight(c.g, c.a), Straight(c.b, c.a)});
+      if (channels == 4)
+        pixels.push_back(static_cast<uint8_t>(std::lround(c.a * 255.0f)));
     }
   }
-  return rgba;
+  return pixels;
 }
 
+// An opaque icon (the maskable one) is stored without its alpha: a smaller file.
 std::vector<uint8_t> PaintedPng(int size, game::scene_art::AppIconShape shape) {
-  return platform::glfw::EncodePng(size, size, 4,
-                                   PngPixels(game::scene_art::PaintAppIcon(size, shape)));
+  const engine::PixelImage picture = game::scene_art::PaintAppIcon(size, shape);
+  const int channels = IsOpaque(picture) ? 3 : 4;
+  return platform::glfw::EncodePng(size, size, channels, PngPixels(picture, channels));
 }
 
 // A .png of the file's one size, or an .ico holding each of its sizes.

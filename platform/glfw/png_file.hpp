@@ -12,8 +12,9 @@ namespace platform::glfw {
 bool WritePng(const std::filesystem::path& file, int width, int height,
               const std::vector<uint8_t>& rgb, std::string& error);
 
-// The PNG bytes of a picture of `channels` 3 (RGB) or 4 (RGBA, straight alpha) bytes a pixel,
-// top row first; empty when the pixels do not make such a picture.
+// The PNG bytes of a painted picture (flat colours: its rows are stored unfiltered) of
+// `channels` 3 (RGB) or 4 (RGBA, straight alpha) bytes a pixel, top row first; empty when the
+// pixels do not make such a picture.
 std::vector<uint8_t> EncodePng(int width, int height, int channels,
                                const std::vector<uint8_t>& pixels);
 

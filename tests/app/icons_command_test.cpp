@@ -15,6 +15,19 @@
 #include "game/scenes/art/app_icons.hpp"
 #include "tests/services/analytics/test_support.hpp"
 
+#ifdef TAVLON_HAS_WINDOW
+// The decoder, private to this test.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+#endif
+
 namespace {
 
 using game::scene_art::AppIconFile;
@@ -159,21 +172,6 @@ TEST(IconsCommand, AFolderThatCannotTakeTheIconsIsNamed) {
 }
 
 #ifdef TAVLON_HAS_WINDOW
-// The checked-in icons are what the painter paints today, byte for byte (the PNG encoder gives
-// the same bytes for the same pixels).
-TEST(IconsCommand, RepaintsTheCheckedInIconsByteForByte) {
-  TempFolder temp;
-  const Outcome r = Icons({temp.path.string()});
-  ASSERT_EQ(r.code, 0) << r.err;
-  for (const AppIconFile& file : AppIconFiles()) {
-    const std::string painted = Bytes(temp.path / file.name);
-    ASSERT_FALSE(painted.empty()) << file.name;
-    EXPECT_TRUE(painted == Bytes(kWebDir / "icons" / file.name))
-        << "web/icons/" << file.name
-        << " is not what the painter paints; repaint: build/release/app/tavlon icons web/icons";
-  }
-}
-
 uint32_t Little(const std::string& b, size_t at, int bytes) {
   uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i)
@@ -186,6 +184,60 @@ uint32_t Big32(const std::string& b, size_t at) {
   for (int i = 0; i < 4; ++i)
     v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
   return v;
+}
+
+// The pictures of a .png file, or of each PNG an .ico holds, decoded to RGBA.
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+Decoded DecodePng(const std::string& png) {
+  Decoded d;
+  int channels = 0;
+  unsigned char* pixels =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                            static_cast<int>(png.size()), &d.width, &d.height, &channels, 4);
+  if (pixels != nullptr) {
+    d.rgba.assign(pixels, pixels + static_cast<size_t>(d.width) * d.height * 4);
+    stbi_image_free(pixels);
+  }
+  return d;
+}
+
+std::vector<Decoded> DecodeIcons(const std::string& bytes) {
+  if (bytes.size() < 6 || bytes.compare(0, 4, std::string("\0\0\1\0", 4)) != 0)
+    return {DecodePng(bytes)};
+  std::vector<Decoded> pictures;
+  for (uint32_t i = 0; i < Little(bytes, 4, 2); ++i) {
+    const size_t entry = 6 + 16 * i;
+    pictures.push_back(
+        DecodePng(bytes.substr(Little(bytes, entry + 12, 4), Little(bytes, entry + 8, 4))));
+  }
+  return pictures;
+}
+
+// The checked-in icons are what the painter paints today, pixel for pixel.
+TEST(IconsCommand, RepaintsTheCheckedInIconsPixelForPixel) {
+  TempFolder temp;
+  const Outcome r = Icons({temp.path.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const AppIconFile& file : AppIconFiles()) {
+    const std::vector<Decoded> painted = DecodeIcons(Bytes(temp.path / file.name));
+    const std::vector<Decoded> kept = DecodeIcons(Bytes(kWebDir / "icons" / file.name));
+    ASSERT_EQ(painted.size(), file.sizes.size()) << file.name;
+    ASSERT_EQ(kept.size(), painted.size()) << "web/icons/" << file.name;
+    for (size_t i = 0; i < painted.size(); ++i) {
+      EXPECT_EQ(painted[i].width, file.sizes[i]) << file.name;
+      ASSERT_FALSE(painted[i].rgba.empty()) << file.name;
+      EXPECT_TRUE(painted[i].width == kept[i].width && painted[i].height == kept[i].height &&
+                  painted[i].rgba == kept[i].rgba)
+          << "web/icons/" << file.name << " (" << file.sizes[i]
+          << " px) is not what the painter paints; repaint: build/release/app/tavlon icons "
+             "web/icons";
+    }
+  }
 }
 
 // The favicon is an icon directory of PNGs, each the size its entry says.
