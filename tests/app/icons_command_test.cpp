@@ -240,6 +240,17 @@ TEST(IconsCommand, RepaintsTheCheckedInIconsPixelForPixel) {
   }
 }
 
+// A file of the set that cannot be written (a folder has its name) is named, and the command
+// fails.
+TEST(IconsCommand, AnIconItCannotWriteIsNamed) {
+  TempFolder temp;
+  std::filesystem::create_directory(temp.path / "icon-512.png");
+  const Outcome r = Icons({temp.path.string()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find((temp.path / "icon-512.png").string()), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_directory(temp.path / "icon-512.png"));
+}
+
 // The favicon is an icon directory of PNGs, each the size its entry says.
 TEST(IconsCommand, FaviconHoldsAPngOfEachSize) {
   TempFolder temp;
