@@ -11,6 +11,7 @@ const char* const kUsage =
     "usage: tavlon [--headless --autoplay [--chaos] [--seed N] [--prefs PATH] [--json]\n"
     "              [--assets DIR] [--verbose]] [--safe-area LEFT,TOP,RIGHT,BOTTOM]\n"
     "       tavlon events [--file F]\n"
+    "       tavlon icons DIR\n"
     "       tavlon simulate [--runs N | --seeds A-B] [...]   (tavlon simulate --help)\n"
     "       tavlon --screenshot FILE --after SECONDS [...]\n";
 

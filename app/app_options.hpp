@@ -8,6 +8,7 @@
 //   tavlon --headless --autoplay --chaos --seed N   the chaos player, its rules checked every
 //                                            frame; exit code 5 names the first broken rule
 //   tavlon events [--file F]                 a summary of the analytics event log
+//   tavlon icons DIR                         the browser game's icons (icons_command.hpp)
 //   tavlon simulate ...                      the balance simulator (simulate_command.hpp)
 //   tavlon --screenshot FILE --after SECONDS ...  one frame as a PNG (screenshot_command.hpp)
 //   --safe-area LEFT,TOP,RIGHT,BOTTOM        (any of them) simulates a notch and rounded

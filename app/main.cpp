@@ -5,6 +5,7 @@
 #include "app/app_options.hpp"
 #include "app/events_command.hpp"
 #include "app/headless_run.hpp"
+#include "app/icons_command.hpp"
 #include "app/screenshot_command.hpp"
 #include "app/simulate_command.hpp"
 #ifdef TAVLON_HAS_WINDOW
@@ -14,6 +15,8 @@
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "events")
     return app::RunEventsCommand(argc, argv);
+  if (argc >= 2 && std::string_view(argv[1]) == "icons")
+    return app::RunIconsCommand(argc, argv);
   if (argc >= 2 && std::string_view(argv[1]) == "simulate")
     return app::RunSimulateCommand(argc, argv);
   if (app::IsScreenshotCommand(argc, argv))

@@ -110,6 +110,13 @@ else()
     target_include_directories(tavlon_window_deps SYSTEM INTERFACE "${TAVLON_GLES3_INCLUDE_DIR}")
     target_include_directories(tavlon_audio_deps SYSTEM INTERFACE "${OPENAL_INCLUDE_DIR}")
     target_link_libraries(tavlon_audio_deps INTERFACE ${OPENAL_LIBRARY})
+    # zlib compresses the PNGs (the browser icons, screenshots) to about two thirds of what
+    # stb's own compressor makes; without it stb's is used.
+    find_package(ZLIB QUIET)
+    if(ZLIB_FOUND)
+      target_link_libraries(tavlon_window_deps INTERFACE ZLIB::ZLIB)
+      target_compile_definitions(tavlon_window_deps INTERFACE TAVLON_HAS_ZLIB=1)
+    endif()
   endif()
 endif()
 

@@ -23,7 +23,7 @@ base_packages=(build-essential cmake ninja-build ccache libgtest-dev libgmock-de
     libbenchmark-dev libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core clang-format)
 # libopengl-dev: CMake's OpenGL module defines its EGL target only beside GLVND's libOpenGL.
 window_packages=(libglfw3-dev libopenal-dev libgl-dev libopengl-dev libgles-dev libegl-dev
-    libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth)
+    libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth zlib1g-dev)
 web_packages=(emscripten nodejs python3-fonttools brotli)
 browser_packages=(chromium)
 fresh_packages=(debootstrap)

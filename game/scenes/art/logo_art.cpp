@@ -43,9 +43,11 @@ float DieFront(vec2 p) {
   return Box(DieSpace(p), vec2(0.0f), vec2(0.40f), 0.10f);
 }
 
+} // namespace
+
 void PaintLogo(IconPainter& g) {
   const auto disc = [](vec2 p) { return Circle(p, vec2(0.0f), 0.92f); };
-  g.Fill([](vec2 p) { return Circle(p, vec2(0.0f), 0.99f); }, kRingDark);
+  g.Fill([](vec2 p) { return Circle(p, vec2(0.0f), kLogoRadius); }, kRingDark);
   g.Fill([](vec2 p) { return Circle(p, vec2(0.0f), 0.96f); }, kRingGold);
   g.Fill(disc, kNight);
   g.Fill([&](vec2 p) { return Intersect(disc(p), Wave(p)); }, kSea);
@@ -62,8 +64,6 @@ void PaintLogo(IconPainter& g) {
   static const auto star = StarPoints(vec2(0.52f, 0.56f), 0.20f, 0.08f, 5);
   g.Fill([](vec2 p) { return Polygon(p, star); }, kRingGold);
 }
-
-} // namespace
 
 const engine::Sprite* LogoSprite() {
   static const engine::Sprite logo = [] {
