@@ -56,6 +56,7 @@ int RunWindowed(const AppOptions& options) {
   std::string error;
   platform::glfw::WindowOptions windowOptions;
   windowOptions.renderer.cacheFolder = engine::DefaultUserCacheDir();
+  windowOptions.title = "Tavlon";
   windowOptions.safeArea = options.safeArea;
   if (!window.Open(windowOptions, error)) {
     std::cerr << "tavlon: " << error << "\n"

@@ -1,6 +1,6 @@
 // Frame times of the browser game in headless Chromium (SwiftShader) on a 2x phone screen of
 // 540x960 CSS pixels (a 1080x1920 canvas): level 1 is started as a player does (consent, Play,
-// the objective's button), every frame is drawn (Module.tavlonDrawEveryFrame, so a still
+// the objective's button), every frame is drawn (Module.drawEveryFrame, so a still
 // board is measured too), and the times between the page's display frames are recorded for
 // SECONDS after a settling spell; prints their median, 90th percentile, frames over 22.2 ms,
 // the frame rate, and the 3D scene's resolution the game settled at.
@@ -33,7 +33,7 @@ async function main() {
     const { page, lines, waitForLine } = browser;
     await page.goto(url);
     await page.evaluate(() => {
-      Module.tavlonDrawEveryFrame = true;
+      Module.drawEveryFrame = true;
     });
     await waitForLine(kFirstStart);
     await page.waitForTimeout(1500);

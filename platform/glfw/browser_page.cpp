@@ -64,9 +64,9 @@ void BrowserPage::Attach(bool softwareRasteriser) {
     canvas.removeEventListener('touchstart', GLFW.onMouseButtonDown, true);
     canvas.removeEventListener('touchcancel', GLFW.onMouseButtonUp, true);
     canvas.removeEventListener('touchend', GLFW.onMouseButtonUp, true);
-    Module['tavlonBacks'] = 0;
+    Module['pageBacks'] = 0;
     window.addEventListener(
-        'popstate', function() { Module['tavlonBacks'] += 1; });
+        'popstate', function() { Module['pageBacks'] += 1; });
   });
   const auto handler = [](int type, const EmscriptenTouchEvent* e, void* self) -> EM_BOOL {
     return OnTouch(type, e, self);
@@ -120,8 +120,8 @@ void BrowserPage::FollowPageSize() {
 void BrowserPage::BeforeStep() {
   FollowPageSize();
   const int backs = EM_ASM_INT({
-    var n = Module['tavlonBacks'];
-    Module['tavlonBacks'] = 0;
+    var n = Module['pageBacks'];
+    Module['pageBacks'] = 0;
     return n;
   });
   for (int i = 0; i < backs; ++i) {
@@ -136,7 +136,7 @@ void BrowserPage::AfterStep() {
     EM_ASM(
         {
           for (var i = 0; i < $0; ++i)
-            history.pushState({tavlonPopup : true}, "");
+            history.pushState({openDialog : true}, "");
         },
         steps.push);
   if (steps.back > 0)
@@ -144,7 +144,7 @@ void BrowserPage::AfterStep() {
 }
 
 bool BrowserPage::DrawEveryFrame() const {
-  return EM_ASM_INT({ return Module['tavlonDrawEveryFrame'] ? 1 : 0; }) != 0;
+  return EM_ASM_INT({ return Module['drawEveryFrame'] ? 1 : 0; }) != 0;
 }
 
 void BrowserPage::AfterFrame(bool drawn, int targetFrameRate) {

@@ -37,7 +37,7 @@ public:
   // After the step: the history follows the pop-ups the frame left open.
   void AfterStep();
   // Whether the page asks for every frame to be drawn, changed or not (a benchmark of frame
-  // times sets Module.tavlonDrawEveryFrame).
+  // times sets Module.drawEveryFrame).
   bool DrawEveryFrame() const;
   // After the frame: `drawn` false when the renderer skipped it as unchanged.
   void AfterFrame(bool drawn, int targetFrameRate);

@@ -30,7 +30,7 @@ namespace platform::glfw {
 struct WindowOptions {
   int width = 540;
   int height = 960;
-  std::string title = "Tavlon";
+  std::string title; // the window's caption
   gl::RendererOptions renderer;
   // Insets to simulate (a notch, rounded corners), in framebuffer pixels; without them the
   // browser's page reports its own and a desktop window has none.

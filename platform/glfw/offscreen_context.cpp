@@ -138,7 +138,7 @@ bool OffscreenContext::CreateHiddenWindow(std::string& error) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-  window_ = glfwCreateWindow(64, 64, "Tavlon (off-screen)", nullptr, nullptr);
+  window_ = glfwCreateWindow(64, 64, "off-screen", nullptr, nullptr);
   if (window_ == nullptr) {
     error = GlfwError("glfwCreateWindow failed");
     return false;

@@ -4,7 +4,7 @@
 #include <emscripten/emscripten.h>
 
 // Writes left, top, right, bottom into out[0..3].
-EM_JS(void, tavlon_page_safe_area, (int* out, int framebufferWidth, int framebufferHeight), {
+EM_JS(void, page_safe_area_insets, (int* out, int framebufferWidth, int framebufferHeight), {
   var insets = Module["safeAreaInsets"];
   var canvas = Module["canvas"];
   var i;
@@ -33,7 +33,7 @@ namespace platform::glfw {
 engine::ScreenInsets PageSafeArea(int framebufferWidth, int framebufferHeight) {
 #ifdef __EMSCRIPTEN__
   int v[4] = {0, 0, 0, 0};
-  tavlon_page_safe_area(v, framebufferWidth, framebufferHeight);
+  page_safe_area_insets(v, framebufferWidth, framebufferHeight);
   return {v[0], v[1], v[2], v[3]};
 #else
   (void)framebufferWidth;

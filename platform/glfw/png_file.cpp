@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef TAVLON_HAS_ZLIB
+#ifdef PNG_WITH_ZLIB
 #include <zlib.h>
 
 #include <cstdlib>

@@ -55,7 +55,7 @@ async function waitForKnob(page, shown, what) {
   fail(`${what}: the settings were ${shown ? "never opened" : "never closed"}`);
 }
 
-const popupEntry = (page) => page.evaluate(() => Boolean(history.state && history.state.tavlonPopup));
+const popupEntry = (page) => page.evaluate(() => Boolean(history.state && history.state.openDialog));
 
 async function main() {
   if (!appDir || !fs.existsSync(path.join(appDir, "tavlon.wasm")))
