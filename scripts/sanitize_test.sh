@@ -47,7 +47,10 @@ cmake --preset debug -DTAVLON_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1 >
 cmake --build --preset debug -j"$jobs"
 
 stage "every test label under the sanitizers"
-ctest --preset debug --output-on-failure -j"$jobs" -LE '^(e2e|platform)$'
+# The balance tests play hundreds of whole games per policy to measure the levels: under the
+# sanitizers they would take most of an hour on a small machine and find nothing the autoplay and
+# chaos seeds below do not (the simulator's own tests, threads and all, still run here).
+ctest --preset debug --output-on-failure -j"$jobs" -LE '^(e2e|platform)$' -E '^LevelBalance\.'
 # The tests that draw load Mesa's driver, which leaks a little at exit and is unloaded before
 # the leak check, leaving its allocations unnamed. Loaded from the start (after the sanitizer's
 # runtime, which must come first) it stays until the check, and lsan.supp names it.

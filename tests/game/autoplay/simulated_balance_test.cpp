@@ -30,10 +30,14 @@ SimulationSummary Simulate(const game::GameContent& content, game::SeedRange see
   return s;
 }
 
+// Each policy's games are played once per test program, and only for a test that asks for them.
 const SimulationSummary& Shipped(double reRollChance) {
+  if (reRollChance > 0.0) {
+    static const SimulationSummary on = Simulate(GamePlayFixture::AssetContent(), kSeeds, 1.0);
+    return on;
+  }
   static const SimulationSummary off = Simulate(GamePlayFixture::AssetContent(), kSeeds, 0.0);
-  static const SimulationSummary on = Simulate(GamePlayFixture::AssetContent(), kSeeds, 1.0);
-  return reRollChance > 0.0 ? on : off;
+  return off;
 }
 
 double Rate(int level, double reRollChance) {
