@@ -44,20 +44,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A free display number, and a screen tall enough for the 540x960 window.
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-    display=":$n"
-    break
-  fi
-done
-[[ -n "$display" ]] || { echo "measure_first_frame: no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1200x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-  sleep 0.05
-done
+source scripts/xvfb_display.sh measure_first_frame
 export DISPLAY="$display"
 unset WAYLAND_DISPLAY
 export LIBGL_ALWAYS_SOFTWARE=1

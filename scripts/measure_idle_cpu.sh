@@ -59,20 +59,7 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 "$binary" --headless --autoplay --seed 7 --prefs "$work/p.json" >/dev/null 2>&1
 
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-    display=":$n"
-    break
-  fi
-done
-[[ -n "$display" ]] || { echo "measure_idle_cpu: no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1200x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-  sleep 0.05
-done
+source scripts/xvfb_display.sh measure_idle_cpu
 DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 XDG_CACHE_HOME="$work/cache" \
   "$binary" --assets "$PWD/assets" --prefs "$work/p.json" >"$work/window.log" 2>&1 &
 game_pid=$!

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/scenes/art/icon_painter.hpp"
+#include "game/scenes/style.hpp"
 
 namespace game::scene_art {
 
@@ -12,7 +13,7 @@ using engine::vec2;
 using engine::vec4;
 using namespace sdf;
 
-const vec4 kRingGold{1.00f, 0.80f, 0.20f, 1.0f};
+const vec4 kRingGold = style::palette::kGold; // the gold of stars and coins
 const vec4 kRingDark{0.62f, 0.38f, 0.04f, 1.0f};
 const vec4 kSea{0.16f, 0.52f, 0.82f, 1.0f};
 const vec4 kSeaLight{0.45f, 0.78f, 0.95f, 1.0f};

@@ -7,6 +7,7 @@
 
 #include "game/scenes/art/icon_painter.hpp"
 #include "game/scenes/scene_art.hpp"
+#include "game/scenes/style.hpp"
 
 namespace game::scene_art {
 
@@ -16,7 +17,7 @@ using engine::vec2;
 using engine::vec4;
 using namespace sdf;
 
-const vec4 kGold{1.00f, 0.80f, 0.20f, 1.0f};
+const vec4 kGold = style::palette::kGold;
 const vec4 kGoldLight{1.00f, 0.93f, 0.55f, 1.0f};
 const vec4 kGoldDark{0.72f, 0.46f, 0.05f, 1.0f};
 const vec4 kInk{0.14f, 0.11f, 0.10f, 1.0f};
