@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "engine/render/texture.hpp"
+#include "platform/gl/pixel_atlas.hpp"
 
 namespace platform::gl {
-
-struct RowRange {
-  int from = 0; // first row
-  int to = 0;   // one past the last
-  bool empty() const { return to <= from; }
-};
 
 class MipChain {
 public:

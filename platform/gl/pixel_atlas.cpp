@@ -24,6 +24,7 @@ std::optional<AtlasRect> PixelAtlas::Allocate(int w, int h, int padding) {
   AtlasRect r{shelfX_ + padding, shelfY_ + padding, w, h};
   shelfX_ += pw;
   shelfHeight_ = std::max(shelfHeight_, ph);
+  MarkChanged(shelfY_, shelfY_ + ph);
   return r;
 }
 
@@ -47,7 +48,21 @@ bool PixelAtlas::Restore(const Shelves& s, std::span<const uint8_t> rows) {
   shelfX_ = s.x;
   shelfY_ = s.y;
   shelfHeight_ = s.height;
+  MarkChanged(0, used);
   return true;
+}
+
+void PixelAtlas::MarkChanged(int from, int to) {
+  if (to <= from)
+    return;
+  changed_ = changed_.empty() ? RowRange{from, to}
+                              : RowRange{std::min(changed_.from, from), std::max(changed_.to, to)};
+}
+
+RowRange PixelAtlas::TakeChangedRows() {
+  const RowRange taken = changed_;
+  changed_ = {};
+  return taken;
 }
 
 engine::vec4 PixelAtlas::Uv(const AtlasRect& r) const {

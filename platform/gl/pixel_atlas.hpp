@@ -12,6 +12,13 @@
 
 namespace platform::gl {
 
+// Rows of a picture, [from, to).
+struct RowRange {
+  int from = 0; // first row
+  int to = 0;   // one past the last
+  bool empty() const { return to <= from; }
+};
+
 struct AtlasRect {
   int x = 0;
   int y = 0;
@@ -49,6 +56,12 @@ public:
   // when `rows` do not fit or are not whole rows of this width.
   bool Restore(const Shelves& shelves, std::span<const uint8_t> rows);
 
+  // The rows that rectangles handed out (or restored) since the last TakeChangedRows cover,
+  // padding included: what a copy of the atlas elsewhere (the GPU's) has yet to receive,
+  // wherever on the shelves the new rectangles landed.
+  RowRange changedRows() const { return changed_; }
+  RowRange TakeChangedRows();
+
   // Texture coordinates of a rectangle (v grows with y, rows stored bottom first).
   engine::vec4 Uv(const AtlasRect& r) const;
 
@@ -57,6 +70,9 @@ private:
   int shelfX_ = 0;
   int shelfY_ = 0;
   int shelfHeight_ = 0;
+  RowRange changed_;
+
+  void MarkChanged(int from, int to);
 };
 
 } // namespace platform::gl

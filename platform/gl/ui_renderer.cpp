@@ -217,6 +217,7 @@ bool UiRenderer::Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& erro
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips_.count());
   mips_.Update(atlas_->pixels(), {0, atlas_->usedRows()});
+  atlas_->TakeChangedRows(); // the whole atlas is sent below
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_->width(), atlas_->height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, atlas_->rgba().data());
   for (int i = 1; i <= mips_.count(); ++i) {
@@ -261,10 +262,6 @@ const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
     const float inset = 0.5f / static_cast<float>(atlas_->width());
     entry.uv = atlas_->Uv(*cell) + vec4(inset, inset, -inset, -inset);
     entry.packed = true;
-    const int from = cell->y - kPicturePadding;
-    const int to = cell->y + cell->height + kPicturePadding;
-    dirtyFrom_ = dirtyTo_ > dirtyFrom_ ? std::min(dirtyFrom_, from) : from;
-    dirtyTo_ = std::max(dirtyTo_, to);
   } else {
     log_->Warning("renderer: the interface atlas has no room for the picture '" + texture->name +
                   "'; drawn as a plain shape");
@@ -305,13 +302,9 @@ void UiRenderer::SavePictures() {
 void UiRenderer::BakeDeferredGlyphs() {
   if (!glyphs_ || glyphs_->ready)
     return;
-  const int before = atlas_->usedRows();
+  // The glyphs fill the pictures' last shelf before starting new ones: the atlas says which
+  // rows they reached, and the next frame sends those.
   BakeInterfaceGlyphs(*glyphs_, *log_);
-  const int after = atlas_->usedRows();
-  if (after > before) {
-    dirtyFrom_ = dirtyTo_ > dirtyFrom_ ? std::min(dirtyFrom_, before) : before;
-    dirtyTo_ = std::max(dirtyTo_, after);
-  }
   texts_.clear(); // nothing was laid out without glyphs, but no layout may outlive them
 }
 
@@ -325,14 +318,14 @@ void UiRenderer::SetQuickFiltering(bool quick) {
 }
 
 void UiRenderer::UploadNewPictures() {
-  if (dirtyTo_ <= dirtyFrom_)
+  const RowRange changed = atlas_->TakeChangedRows();
+  if (changed.empty())
     return;
   glBindTexture(GL_TEXTURE_2D, texture_);
-  UploadRows(0, atlas_->pixels(), {dirtyFrom_, dirtyTo_});
-  mips_.Update(atlas_->pixels(), {dirtyFrom_, dirtyTo_});
+  UploadRows(0, atlas_->pixels(), changed);
+  mips_.Update(atlas_->pixels(), changed);
   for (int i = 1; i <= mips_.count(); ++i)
     UploadRows(i, mips_.level(i), mips_.dirty(i));
-  dirtyFrom_ = dirtyTo_ = 0;
 }
 
 void UiRenderer::UploadRows(int level, const engine::PixelImage& pixels, RowRange rows) {
@@ -504,7 +497,7 @@ void UiRenderer::AddTo(FrameSignature& signature) const {
     }
   }
   // Pictures packed this frame change the atlas under unchanged vertices.
-  signature.Add(dirtyTo_ > dirtyFrom_);
+  signature.Add(!atlas_->changedRows().empty());
   signature.Add(quickFiltering_);
 }
 

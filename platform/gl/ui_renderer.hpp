@@ -170,8 +170,6 @@ private:
   std::vector<Picture> pictures_;
   std::optional<PictureCache> pictureCache_;
   uint64_t lastKept_ = 0; // the frame a picture was last kept
-  int dirtyFrom_ = 0;     // rows of the atlas not yet sent, [dirtyFrom_, dirtyTo_)
-  int dirtyTo_ = 0;
   std::unordered_map<const engine::Text*, CachedText> texts_;
   std::vector<std::string> warned_;
   Batch screen_;
