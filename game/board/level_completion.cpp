@@ -34,7 +34,7 @@ void GameController::OnLevelComplete() {
 
 engine::Sequence GameController::LevelComplete(float delay) {
   LogLevelCompleted(levelnumber);
-  PlayRewardSound();
+  PlayLevelWonSound();
   isGameWin = true;
   if (levelnumber >= 1 && levelnumber <= 6) {
     // Level 6 pays as its number says, like the five before it.
