@@ -148,7 +148,10 @@ OpenAlAudio::BufferEntry& OpenAlAudio::BufferFor(const engine::AudioClipPtr& cli
     }
   }
   const bool own = !clip->samples.empty() || clip->synthesize == nullptr;
-  BufferEntry entry{own ? nullptr : clip->synthesize, clip->length, clip->sampleRate, {}, 0};
+  BufferEntry entry;
+  entry.synthesize = own ? nullptr : clip->synthesize;
+  entry.length = clip->length;
+  entry.sampleRate = clip->sampleRate;
   if (own) {
     entry.clip = clip;
     if (clip->samples.empty())

@@ -52,11 +52,11 @@ private:
     bool heldByPause;
   };
   struct BufferEntry {
-    engine::SoundSynthesizer synthesize; // made by it, at this length and rate
-    float length;
-    int sampleRate;
+    engine::SoundSynthesizer synthesize = nullptr; // made by it, at this length and rate
+    float length = 0.0f;
+    int sampleRate = 0;
     std::weak_ptr<const engine::AudioClip> clip; // a clip with samples of its own
-    unsigned id;                                 // 0: the clip has nothing to play (yet)
+    unsigned id = 0;                             // 0: the clip has nothing to play (yet)
     // A clip being made a stretch at a time: its samples so far, and the next one to make.
     engine::SoundStretchSynthesizer stretch = nullptr;
     std::vector<float> made;
