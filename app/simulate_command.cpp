@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/asset_folder.hpp"
+#include "engine/data/printable_text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/atomic_file.hpp"
 #include "game/autoplay/simulation_report.hpp"
@@ -32,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t kMaxSummaryBytes = 64u << 20;
 constexpr unsigned kMaxThreads = 1024;
 
 std::optional<std::uint64_t> WholeNumber(std::string_view text) {
@@ -45,6 +45,10 @@ std::optional<std::uint64_t> WholeNumber(std::string_view text) {
 
 std::string Quoted(std::string_view text) {
   return engine::QuotedForLog(text, 80);
+}
+
+std::string Shown(const fs::path& path) {
+  return engine::QuotedForLog(path.string(), 4096);
 }
 
 struct Parser {
@@ -70,9 +74,9 @@ std::optional<std::string> ParseSeeds(std::string_view text, game::SeedRange& se
   if (!first || !last)
     return "--seeds takes a range of seeds A-B (say 1-1000), not " + Quoted(text);
   if (*last < *first)
-    return "--seeds " + std::string(text) + ": the last seed is below the first";
+    return "--seeds " + Quoted(text) + ": the last seed is below the first";
   if (*last - *first >= UINT64_MAX - 1)
-    return "--seeds " + std::string(text) + ": too many seeds";
+    return "--seeds " + Quoted(text) + ": too many seeds";
   seeds = {*first, *last - *first + 1};
   return std::nullopt;
 }
@@ -85,8 +89,7 @@ std::optional<std::string> ParseShard(std::string_view text, SimulateOptions& o)
   if (!index || !count || *count == 0)
     return "--shard takes I/N, part I (from 0) of N parts (say 3/16), not " + Quoted(text);
   if (*index >= *count)
-    return "--shard " + std::string(text) + ": parts are numbered 0 to " +
-           std::to_string(*count - 1);
+    return "--shard " + Quoted(text) + ": parts are numbered 0 to " + std::to_string(*count - 1);
   o.shardIndex = *index;
   o.shardCount = *count;
   return std::nullopt;
@@ -270,8 +273,8 @@ std::optional<std::string> ReadSummary(const fs::path& file, game::SimulationSum
   const std::uintmax_t size = fs::file_size(file, ec);
   if (ec)
     return file.string() + ": cannot read the file (" + ec.message() + ")";
-  if (size > kMaxSummaryBytes)
-    return file.string() + ": larger than the " + std::to_string(kMaxSummaryBytes) +
+  if (size > game::kMaxSummaryJsonBytes)
+    return file.string() + ": larger than the " + std::to_string(game::kMaxSummaryJsonBytes) +
            " bytes a simulation's JSON takes";
   std::ifstream in(file, std::ios::binary);
   std::string text(static_cast<size_t>(size), '\0');
@@ -284,14 +287,15 @@ int Publish(const SimulateOptions& o, const game::SimulationSummary& summary, st
             std::ostream& err) {
   if (o.report) {
     if (auto problem = engine::WriteFileAtomically(*o.report, game::SummaryReportHtml(summary))) {
-      err << "tavlon simulate: the report was not written: " << *problem << '\n';
+      err << "tavlon simulate: the report was not written: " << engine::PrintableText(*problem)
+          << '\n';
       return 1;
     }
   }
   out << (o.json ? game::SummaryJson(summary) + "\n" : game::SummaryTable(summary));
   out.flush();
   if (o.report)
-    err << "tavlon simulate: report in " << o.report->string() << '\n';
+    err << "tavlon simulate: report in " << Shown(*o.report) << '\n';
   return summary.failed > 0 ? kSimulationFailedExitCode : 0;
 }
 
@@ -300,14 +304,14 @@ int Merge(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
   for (const fs::path& file : o.merge) {
     game::SimulationSummary part;
     if (auto problem = ReadSummary(file, part)) {
-      err << "tavlon simulate: " << *problem << '\n';
+      err << "tavlon simulate: " << engine::PrintableText(*problem) << '\n';
       return 1;
     }
     if (!merged) {
       merged = std::move(part);
     } else if (auto problem = game::MergeSummary(*merged, part)) {
-      err << "tavlon simulate: " << file.string() << " cannot be merged with "
-          << o.merge.front().string() << ": " << *problem << '\n';
+      err << "tavlon simulate: " << Shown(file) << " cannot be merged with "
+          << Shown(o.merge.front()) << ": " << engine::PrintableText(*problem) << '\n';
       return 1;
     }
   }
@@ -322,7 +326,8 @@ int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool pr
   const std::string tuningFile = o.tuning ? o.tuning->string() : (*assets / "tuning.json").string();
   auto tuning = game::LoadTuning(tuningFile);
   if (!tuning) {
-    err << "tavlon simulate: the tuning cannot be used: " << tuning.error().Message() << '\n';
+    err << "tavlon simulate: the tuning cannot be used: "
+        << engine::PrintableText(tuning.error().Message()) << '\n';
     return 1;
   }
   game::GameContent content;
@@ -330,7 +335,8 @@ int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool pr
   const std::string levelsFile = o.levels ? o.levels->string() : (*assets / "levels.json").string();
   auto levels = game::LoadLevels(levelsFile, content.tuning);
   if (!levels) {
-    err << "tavlon simulate: the levels cannot be used: " << levels.error().Message() << '\n';
+    err << "tavlon simulate: the levels cannot be used: "
+        << engine::PrintableText(levels.error().Message()) << '\n';
     return 1;
   }
   content.levels = std::move(levels).value();
