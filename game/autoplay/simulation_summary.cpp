@@ -8,7 +8,7 @@
 
 #include "engine/data/bounded_json.hpp"
 #include "engine/data/printable_text.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 
 namespace game {
 
@@ -152,6 +152,17 @@ std::string ContentFingerprint(const GameContent& content) {
   char number[32];
   for (const LevelContent& level : content.levels) {
     Hash(h, level.name);
+    // What a level pays, rolls and hints is part of what was played.
+    const LevelPlan plan = level.plan.value_or(LevelPlan{});
+    std::snprintf(number, sizeof number, "%d,%d,%d,%.4f,%d,", plan.reward, plan.endsWithAd ? 1 : 0,
+                  static_cast<int>(plan.rollStyle), static_cast<double>(plan.horizontalFoV),
+                  static_cast<int>(plan.hints));
+    Hash(h, number);
+    for (size_t roll : plan.scriptedRolls)
+      Hash(h, std::to_string(roll));
+    for (TutorialStep step : plan.tutorial)
+      Hash(h, ToString(step));
+    Hash(h, ToString(plan.cameraOpening));
     for (const TileContent& tile : level.tiles) {
       Hash(h, TileLabel(tile));
       const engine::vec2 at = tile.position.value_or(engine::vec2(0.0f));
@@ -169,6 +180,12 @@ std::string ContentFingerprint(const GameContent& content) {
     std::snprintf(number, sizeof number, "%.6g", static_cast<double>(value));
     Hash(h, number);
   }
+  // So is what the stores sell and what a refill costs.
+  for (const StarPackage& p : t.economy.starPackages)
+    Hash(h, "stars " + std::to_string(p.stars) + " for " + std::to_string(p.price));
+  for (const CoinOffer& o : t.economy.coinOffers)
+    Hash(h, "coins " + std::to_string(o.coins) + " for " + std::to_string(o.adsNeeded));
+  Hash(h, "refill step " + std::to_string(t.economy.energyStarPriceStep));
   std::snprintf(number, sizeof number, "%016llx", static_cast<unsigned long long>(h));
   return number;
 }
