@@ -97,7 +97,7 @@ TEST(RecordAudio, ABadCommandLineOrAnUnwritableFileSaysWhatIsWrong) {
       {{"--record-audio", "a.wav", "--after", "1", "--bot", "greedy"}, 2, "--bot takes polite"},
       {{"--record-audio", "a.wav", "--after", "1", "--volume", "2"},
        2,
-       "unknown argument '--volume' for --record-audio"},
+       "unknown argument \"--volume\" for --record-audio"},
       {{"--record-audio", (folder.path() / "no-such-folder" / "a.wav").string(), "--after", "0.5",
         "--assets", testing_support::kAssetsDir},
        1,
