@@ -5,7 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "game/autoplay/autoplay_session.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "platform/headless/headless_platform.hpp"
 
 namespace game {

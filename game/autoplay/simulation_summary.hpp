@@ -79,6 +79,9 @@ std::optional<std::string> MergeSummary(SimulationSummary& into, const Simulatio
 std::string ContentFingerprint(const GameContent& content);
 std::string PolicyName(const SimulationPolicy& policy); // "polite bot, re-roll off, pays stars"
 
+// The largest summary file read: room for millions of seed ranges.
+inline constexpr std::size_t kMaxSummaryJsonBytes = 64u << 20;
+
 std::string SummaryJson(const SimulationSummary& summary);
 // A summary written by SummaryJson; an error names the file and what is wrong in it.
 std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_view file,

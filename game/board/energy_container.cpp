@@ -21,7 +21,6 @@
 namespace game {
 
 namespace {
-constexpr int kStarPriceStep = 5; // each emptying in a level run costs five stars more
 
 // The cells a refill gave fly into the bar from where pop-ups rest, where it was taken.
 void FlyEnergyIn(int before, int after) {
@@ -128,7 +127,7 @@ void EnergyContainer::OnEnergyFinishedPopUp() {
 engine::Sequence EnergyContainer::EnergyFinished(float delay) {
   energyFinishCounter += 1;
   if (UiManager* ui = LiveUi(); ui && ui->starInvestCount)
-    ui->starInvestCount->SetText(std::to_string(energyFinishCounter * kStarPriceStep));
+    ui->starInvestCount->SetText(std::to_string(energyFinishCounter * starPriceStep));
   // The price is checked against the balance of this moment, not a later one.
   stars = engine().prefs().GetInt(prefkey::kStars, 0);
   co_await engine::WaitSeconds(0.3);
@@ -146,7 +145,7 @@ engine::Sequence EnergyContainer::EnergyFinished(float delay) {
 }
 
 void EnergyContainer::PayWithStars() {
-  const int price = energyFinishCounter * kStarPriceStep;
+  const int price = energyFinishCounter * starPriceStep;
   if (stars >= price) {
     if (Player* p = LivePlayer())
       p->DeductStars(price);

@@ -21,6 +21,8 @@ public:
   int currentEnergyCells = 0;
   bool eneryFinished = false;
   int energyFinishCounter = 0;
+  // Each emptying in a level run costs this many stars more (the scene gives the economy's).
+  int starPriceStep = 5;
 
   void Awake() override; // ResetHealth when the component is created
 

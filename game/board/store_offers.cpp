@@ -8,6 +8,14 @@ std::string Counted(int count, const char* singular, const char* plural) {
 }
 } // namespace
 
+Economy DefaultEconomy() {
+  Economy e;
+  e.starPackages = {{1, 50}, {3, 100}, {5, 200}, {10, 300}, {15, 400}};
+  e.coinOffers = {{1, 500}, {2, 1000}, {3, 1500}, {4, 2000}, {5, 2500}};
+  e.energyStarPriceStep = 5;
+  return e;
+}
+
 std::string StarPackageCaption(const StarPackage& package) {
   return Counted(package.stars, "star", "stars") + " - " + Counted(package.price, "coin", "coins");
 }
@@ -23,6 +31,10 @@ std::string CoinOfferCaption(const CoinOffer& offer) {
 
 std::string CoinOfferName(const CoinOffer& offer) {
   return "Offer" + std::to_string(offer.coins);
+}
+
+std::string CoinOfferEvent(const CoinOffer& offer) {
+  return "Gameplay:StorePanel:" + std::to_string(offer.coins) + "CoinsRecived";
 }
 
 } // namespace game

@@ -27,8 +27,8 @@ TEST(CoinOffer, CaptionsAndNamesAreFormattedFromTheOffer) {
     const char* caption;
     const char* name;
   } cases[] = {
-      {{1, 500, ""}, "Watch 1 ad: 500 coins", "Offer500"},
-      {{4, 2000, ""}, "Watch 4 ads: 2000 coins", "Offer2000"},
+      {{1, 500}, "Watch 1 ad: 500 coins", "Offer500"},
+      {{4, 2000}, "Watch 4 ads: 2000 coins", "Offer2000"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(game::CoinOfferCaption(c.offer), c.caption);
