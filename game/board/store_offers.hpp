@@ -4,6 +4,7 @@
 // these tables; a new package or offer is one more row.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -32,6 +33,10 @@ inline constexpr std::array kCoinOffers{
     CoinOffer{4, 2000, "Gameplay:StorePanel:2000CoinsRecived"},
     CoinOffer{5, 2500, "Gameplay:StorePanel:2500CoinsRecived"},
 };
+
+// The fewest coins that buy at least `stars` stars in the store, packages repeated as needed
+// (0 for none); nullopt when no package sells stars or the ask is beyond any purchase.
+std::optional<int> CoinsForStars(int stars);
 
 // "3 stars - 100 coins", in both stores.
 std::string StarPackageCaption(const StarPackage& package);
