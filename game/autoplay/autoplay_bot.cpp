@@ -290,6 +290,9 @@ bool AutoplayBot::PlanPopups(Target& t) {
     skip = (policy_.skipGameOverByAd && text == "The game is over") ||
            (policy_.skipRestartByAd && text == "The game will restart");
   }
+  // The hint pop-up's advertisement, unless none came: then "Not now".
+  engine::Button* hintNotNow =
+      Shows(ui.hintPopup) ? ButtonOf(ui.hintPopup->FindDescendant("CloseHintPopup")) : nullptr;
   engine::Button* keyFoundClose =
       Shows(ui.keyFoundPopUp) ? FirstButtonUnder(*ui.keyFoundPopUp) : nullptr;
   // The notice's way out of an empty bar: the store where it is offered, else leaving.
@@ -312,7 +315,7 @@ bool AutoplayBot::PlanPopups(Target& t) {
       {Shows(ui.punishmentPopup), twoBtn(ui.punishmentPopup, skip), "punishmentPopup"},
       {Shows(ui.tutorialWinScreen), oneBtn(ui.tutorialWinScreen), "tutorialWinScreen"},
       {Shows(ui.winScreen), twoBtn(ui.winScreen, policy_.goOnAfterWin), "winScreen"},
-      {Shows(ui.hintPopup), ui.revealHintBtn, "hintPopup"},
+      {Shows(ui.hintPopup), adMissing_ ? hintNotNow : ui.revealHintBtn, "hintPopup"},
       {Shows(ui.keyFoundPopUp), keyFoundClose, "keyFoundPopUp"},
       {Shows(ui.SettingScreen), ui.settingCloseBtn, "SettingScreen"},
   };

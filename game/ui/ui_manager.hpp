@@ -140,7 +140,7 @@ public:
                            bool isFirst, bool istrue, std::string_view coins, std::string_view info,
                            Callback actionOne, Callback actionTwo = nullptr);
   // Whether any pop-up or in-game screen shows (the six pop-ups, the hint pop-up, the key-found
-  // panel, the settings); the die waits while one does.
+  // panel, the settings, the store); the die waits while one does.
   bool IsAnyScreenOpen() const;
   bool IsOneButtonPopUpOpen() const;
   void AnimatePopUp(engine::SceneObject& obj, engine::SceneObject& Target);

@@ -127,7 +127,7 @@ bool UiManager::IsAnyScreenOpen() const {
     if (p != nullptr && p->gameObject().activeInHierarchy())
       return true;
   }
-  const engine::SceneObject* screens[] = {hintPopup, keyFoundPopUp, SettingScreen};
+  const engine::SceneObject* screens[] = {hintPopup, keyFoundPopUp, SettingScreen, storePanel};
   for (const engine::SceneObject* o : screens) {
     if (o != nullptr && o->activeInHierarchy())
       return true;
