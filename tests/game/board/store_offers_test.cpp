@@ -36,4 +36,14 @@ TEST(CoinOffer, CaptionsAndNamesAreFormattedFromTheOffer) {
   }
 }
 
+TEST(StarPackages, TheCoinsForStarsAreTheCheapestMixOfPackages) {
+  const std::pair<int, int> cases[] = {
+      {0, 0},   {1, 50},  {2, 100},  {3, 100},  {4, 150}, {5, 200},
+      {6, 200}, {9, 300}, {10, 300}, {16, 450}, {-4, 0},
+  };
+  for (const auto& [stars, coins] : cases)
+    EXPECT_EQ(game::CoinsForStars(stars), coins) << stars << " stars";
+  EXPECT_EQ(game::CoinsForStars(1'000'000), std::nullopt) << "beyond any purchase";
+}
+
 } // namespace
