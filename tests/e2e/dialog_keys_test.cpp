@@ -134,10 +134,10 @@ TEST(DialogKeysOnChoicesThatCost, EnterAndEscapePressNothing) {
     EXPECT_FALSE(keys::PressFirstPopupButton(f.engine())) << "Enter";
     EXPECT_FALSE(keys::PressHome(f.engine())) << "Escape";
     f.harness().StepSeconds(1.0);
+    EXPECT_EQ(f.engine().prefs().GetInt("Stars"), 50);
+    ASSERT_EQ(f.engine().scenes.activeSceneName(), game::kGamePlayScene) << "the level is on";
     EXPECT_TRUE(f.IsOpen(popup)) << "it waits for the player's press";
     EXPECT_EQ(f.energy()->currentEnergyCells, cells);
-    EXPECT_EQ(f.engine().prefs().GetInt("Stars"), 50);
-    EXPECT_EQ(f.engine().scenes.activeSceneName(), game::kGamePlayScene);
   }
 }
 

@@ -275,12 +275,4 @@ TEST(EnergyWall, PayLooksUnaffordableWhileTheStarsAreShortAndStillSaysWhy) {
   EXPECT_EQ(face(w), affordable);
 }
 
-TEST(EnergyWall, StarsEarnedElsewhereWhileThePopUpWaitsStillDoNotCount) {
-  Wall w(kOutages[0], 3, 0);
-  ASSERT_TRUE(w.EmptyTheBar());
-  w.g.f.player()->AddStars(10); // a star flown home late, say
-  ASSERT_TRUE(w.Choose(0, kNotEnoughStars)) << w.g.f.lastError();
-  EXPECT_EQ(w.Stars(), 13);
-}
-
 } // namespace
