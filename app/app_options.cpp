@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/safe_area_option.hpp"
+#include "engine/log/log.hpp"
 
 namespace app {
 
@@ -42,8 +43,8 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(int argc, const char* con
       std::uint64_t seed = 0;
       const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
       if (ec != std::errc() || end != text->data() + text->size())
-        return OptionsError{"--seed takes a whole number from 0 to 18446744073709551615, not '" +
-                            std::string(*text) + "'"};
+        return OptionsError{"--seed takes a whole number from 0 to 18446744073709551615, not " +
+                            engine::QuotedForLog(*text, 80)};
       options.seed = seed;
     } else if (arg == "--prefs") {
       const auto text = value("a path");
@@ -64,7 +65,7 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(int argc, const char* con
         return OptionsError{error->message};
       options.safeArea = std::get<engine::ScreenInsets>(insets);
     } else {
-      return OptionsError{"unknown argument '" + std::string(arg) + "'"};
+      return OptionsError{"unknown argument " + engine::QuotedForLog(arg, 80)};
     }
   }
   if (options.chaos && !options.autoplay)

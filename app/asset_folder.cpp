@@ -3,6 +3,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/log/log.hpp"
+
 namespace app {
 
 namespace {
@@ -43,7 +45,7 @@ std::optional<fs::path> FindAssetFolder(const std::optional<fs::path>& given, st
   }
   err << "tavlon: the game's content (levels.json, tuning.json) is in none of";
   for (size_t i = 0; i < places.size(); ++i)
-    err << (i == 0 ? " " : ", ") << places[i];
+    err << (i == 0 ? " " : ", ") << engine::QuotedForLog(places[i].string(), 4096);
   err << "; pass --assets DIR\n";
   return std::nullopt;
 }

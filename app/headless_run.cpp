@@ -8,11 +8,12 @@
 #include "app/asset_folder.hpp"
 #include "app/safe_area_option.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/data/printable_text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/file_preference_store.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "game/autoplay/autoplay_session.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "services/service_settings.hpp"
@@ -45,12 +46,17 @@ private:
   fs::path path_;
 };
 
+// A path in a message, by the rule for text from outside.
+std::string Shown(const fs::path& path) {
+  return engine::QuotedForLog(path.string(), 4096);
+}
+
 void PrintLogTail(const engine::Log& log, std::ostream& err) {
   const auto& lines = log.Lines();
   const size_t from = lines.size() > 15 ? lines.size() - 15 : 0;
   err << "tavlon: the last lines of the game's log:\n";
   for (size_t i = from; i < lines.size(); ++i)
-    err << "  " << lines[i] << '\n';
+    err << "  " << engine::PrintableText(lines[i]) << '\n';
 }
 
 } // namespace
@@ -80,18 +86,20 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
     std::error_code ec;
     const fs::path folder = fs::absolute(prefsPath, ec).parent_path();
     if (fs::is_directory(prefsPath, ec)) {
-      err << "tavlon: --prefs " << prefsPath << " is a folder; give the path of a file in it\n";
+      err << "tavlon: --prefs " << Shown(prefsPath)
+          << " is a folder; give the path of a file in it\n";
       return 1;
     }
     if (!fs::is_directory(folder, ec)) {
-      err << "tavlon: --prefs " << prefsPath << ": the folder " << folder << " does not exist\n";
+      err << "tavlon: --prefs " << Shown(prefsPath) << ": the folder " << Shown(folder)
+          << " does not exist\n";
       return 1;
     }
   } else {
     scratch.emplace();
     if (scratch->path().empty()) {
       err << "tavlon: could not make a temporary folder for the preference store under "
-          << fs::temp_directory_path() << "; pass --prefs PATH\n";
+          << Shown(fs::temp_directory_path()) << "; pass --prefs PATH\n";
       return 1;
     }
     prefsPath = scratch->path() / engine::kPreferenceFileName;
@@ -102,7 +110,8 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
     return 1;
   auto content = game::LoadContent(assets->string());
   if (!content) {
-    err << "tavlon: the game content cannot be used: " << content.error().Message() << '\n';
+    err << "tavlon: the game content cannot be used: "
+        << engine::PrintableText(content.error().Message()) << '\n';
     return 1;
   }
 
@@ -144,7 +153,7 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
   engine::FilePreferenceStore& store = *ownedStore;
   engine.SetPreferenceStore(std::move(ownedStore));
   for (size_t i = linesBefore; i < engine.log.Lines().size() && !options.verbose; ++i)
-    err << "tavlon: " << engine.log.Lines()[i] << '\n';
+    err << "tavlon: " << engine::PrintableText(engine.log.Lines()[i]) << '\n';
   platform::HeadlessPlatform platform(engine);
 
   game::PrepareUnattendedGame(engine, settings, content.value(),
@@ -168,7 +177,7 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   err << "tavlon: " << result.levelsWon << " level(s) won in "
       << static_cast<long>(result.gameSeconds) << " s of game time (" << result.frames
-      << " frames) in " << wallSeconds << " s; preferences in " << prefsPath
+      << " frames) in " << wallSeconds << " s; preferences in " << Shown(prefsPath)
       << (scratch ? " (removed)" : "") << '\n';
   if (result.broken) {
     err << "tavlon: chaos seed " << options.seed << ": " << result.failure << '\n';

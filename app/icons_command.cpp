@@ -85,9 +85,9 @@ std::optional<std::string> FolderProblem(const std::filesystem::path& folder) {
   std::error_code ec;
   const auto status = std::filesystem::status(folder, ec);
   if (!std::filesystem::exists(status))
-    return "the folder '" + folder.string() + "' does not exist";
+    return "the folder " + engine::QuotedForLog(folder.string(), 4096) + " does not exist";
   if (!std::filesystem::is_directory(status))
-    return "'" + folder.string() + "' is not a folder";
+    return engine::QuotedForLog(folder.string(), 4096) + " is not a folder";
   return std::nullopt;
 }
 
@@ -120,7 +120,8 @@ int RunIconsCommand(const std::vector<std::string_view>& args, std::ostream& out
       err << "tavlon icons: " << *error << '\n';
       return 1;
     }
-    out << "tavlon icons: wrote " << (folder / file.name).string() << '\n';
+    out << "tavlon icons: wrote " << engine::QuotedForLog((folder / file.name).string(), 4096)
+        << '\n';
   }
   return 0;
 #else

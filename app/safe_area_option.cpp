@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "engine/log/log.hpp"
+
 namespace app {
 
 namespace {
@@ -12,8 +14,8 @@ constexpr const char* kEdges[4] = {"left", "top", "right", "bottom"};
 
 SafeAreaError Malformed(std::string_view text) {
   return {"--safe-area takes four whole numbers of pixels, LEFT,TOP,RIGHT,BOTTOM (such as "
-          "0,96,0,48), not '" +
-          std::string(text) + "'"};
+          "0,96,0,48), not " +
+          engine::QuotedForLog(text, 80)};
 }
 
 } // namespace

@@ -37,6 +37,10 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+std::string Quoted(std::string_view text) {
+  return engine::QuotedForLog(text, 80);
+}
+
 bool ParseSeconds(std::string_view text, double& out) {
   // from_chars for double is missing from some standard libraries this builds with.
   std::string copy(text);
@@ -104,8 +108,7 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
         return missing("a number of seconds");
       if (!ParseSeconds(value, o.afterSeconds) || o.afterSeconds < 0.0 ||
           o.afterSeconds > kLongestWait)
-        return OptionsError{"--after takes seconds from 0 to 3600, not '" + std::string(value) +
-                            "'"};
+        return OptionsError{"--after takes seconds from 0 to 3600, not " + Quoted(value)};
       haveAfter = true;
     } else if (arg == "--scene") {
       if (!hasValue)
@@ -117,21 +120,20 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
       if (!hasValue)
         return missing("a level number");
       if (!ParseNumber(value, level) || level < 1)
-        return OptionsError{"--level takes a level number from 1, not '" + std::string(value) +
-                            "'"};
+        return OptionsError{"--level takes a level number from 1, not " + Quoted(value)};
       o.level = level;
     } else if (arg == "--size") {
       if (!hasValue)
         return missing("a size such as 540x960");
       if (!ParseSize(value, o.width, o.height) || o.width < 1 || o.height < 1 ||
           o.width > kLargestSide || o.height > kLargestSide)
-        return OptionsError{"--size takes WIDTHxHEIGHT in pixels (1 to 8192 each), not '" +
-                            std::string(value) + "'"};
+        return OptionsError{"--size takes WIDTHxHEIGHT in pixels (1 to 8192 each), not " +
+                            Quoted(value)};
     } else if (arg == "--seed") {
       if (!hasValue)
         return missing("a whole number");
       if (!ParseNumber(value, o.seed))
-        return OptionsError{"--seed takes a whole number, not '" + std::string(value) + "'"};
+        return OptionsError{"--seed takes a whole number, not " + Quoted(value)};
     } else if (arg == "--assets") {
       if (!hasValue)
         return missing("a folder");
@@ -150,8 +152,7 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
       else if (value == "chaos")
         o.bot = ScreenshotOptions::Bot::Chaos;
       else
-        return OptionsError{"--bot takes polite, no-help or chaos, not '" + std::string(value) +
-                            "'"};
+        return OptionsError{"--bot takes polite, no-help or chaos, not " + Quoted(value)};
     } else if (arg == "--safe-area") {
       if (!hasValue)
         return missing("LEFT,TOP,RIGHT,BOTTOM in pixels");
@@ -160,7 +161,7 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
         return OptionsError{error->message};
       o.safeArea = std::get<engine::ScreenInsets>(insets);
     } else {
-      return OptionsError{"unknown argument '" + std::string(arg) + "' for --screenshot"};
+      return OptionsError{"unknown argument " + Quoted(arg) + " for --screenshot"};
     }
   }
   if (!haveFile)
@@ -199,8 +200,8 @@ int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, s
   if (!PrepareWindowedGame(engine, o.assets, true, err, game))
     return 1;
   if (!engine.scenes.Has(o.scene)) {
-    err << "tavlon: --scene: there is no scene named '" << o.scene
-        << "' (splash, MainMenu, GamePlayLoading, GamePlay)\n";
+    err << "tavlon: --scene: there is no scene named " << Quoted(o.scene)
+        << " (splash, MainMenu, GamePlayLoading, GamePlay)\n";
     return 2;
   }
   if (o.level) {
@@ -228,7 +229,8 @@ int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, s
     err << "tavlon: " << error << '\n';
     return 1;
   }
-  out << "tavlon: wrote " << o.file.string() << " (" << o.width << "x" << o.height << ", "
+  out << "tavlon: wrote " << engine::QuotedForLog(o.file.string(), 4096) << " (" << o.width << "x"
+      << o.height << ", "
       << (o.bot == ScreenshotOptions::Bot::None ? "scene " + o.scene : std::string("played"))
       << ", " << o.afterSeconds << " s)\n";
   return 0;

@@ -13,11 +13,12 @@
 #include <thread>
 
 #include "app/asset_folder.hpp"
+#include "engine/data/printable_text.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/atomic_file.hpp"
 #include "game/autoplay/simulation_report.hpp"
 #include "game/autoplay/simulation_summary.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "services/service_settings.hpp"
 
 namespace app {
@@ -26,14 +27,14 @@ const char* const kSimulateUsage =
     "usage: tavlon simulate [--runs N [--first-seed S] | --seeds A-B] [--threads N]\n"
     "                       [--shard I/N] [--chaos] [--reroll on|off|P] [--energy stars|ads]\n"
     "                       [--ads fill|none|display|offline]\n"
-    "                       [--levels FILE] [--assets DIR] [--json] [--report FILE.html]\n"
+    "                       [--levels FILE] [--tuning FILE] [--assets DIR] [--json]\n"
+    "                       [--report FILE.html]\n"
     "       tavlon simulate --merge A.json B.json ... [--json] [--report FILE.html]\n";
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t kMaxSummaryBytes = 64u << 20;
 constexpr unsigned kMaxThreads = 1024;
 
 std::optional<std::uint64_t> WholeNumber(std::string_view text) {
@@ -46,6 +47,10 @@ std::optional<std::uint64_t> WholeNumber(std::string_view text) {
 
 std::string Quoted(std::string_view text) {
   return engine::QuotedForLog(text, 80);
+}
+
+std::string Shown(const fs::path& path) {
+  return engine::QuotedForLog(path.string(), 4096);
 }
 
 struct Parser {
@@ -71,9 +76,9 @@ std::optional<std::string> ParseSeeds(std::string_view text, game::SeedRange& se
   if (!first || !last)
     return "--seeds takes a range of seeds A-B (say 1-1000), not " + Quoted(text);
   if (*last < *first)
-    return "--seeds " + std::string(text) + ": the last seed is below the first";
+    return "--seeds " + Quoted(text) + ": the last seed is below the first";
   if (*last - *first >= UINT64_MAX - 1)
-    return "--seeds " + std::string(text) + ": too many seeds";
+    return "--seeds " + Quoted(text) + ": too many seeds";
   seeds = {*first, *last - *first + 1};
   return std::nullopt;
 }
@@ -86,8 +91,7 @@ std::optional<std::string> ParseShard(std::string_view text, SimulateOptions& o)
   if (!index || !count || *count == 0)
     return "--shard takes I/N, part I (from 0) of N parts (say 3/16), not " + Quoted(text);
   if (*index >= *count)
-    return "--shard " + std::string(text) + ": parts are numbered 0 to " +
-           std::to_string(*count - 1);
+    return "--shard " + Quoted(text) + ": parts are numbered 0 to " + std::to_string(*count - 1);
   o.shardIndex = *index;
   o.shardCount = *count;
   return std::nullopt;
@@ -198,6 +202,10 @@ ParseSimulateOptions(const std::vector<std::string_view>& args) {
       if (auto v = p.Value(arg, "the path of a levels file"))
         o.levels = fs::path(*v);
       playOption = true;
+    } else if (arg == "--tuning") {
+      if (auto v = p.Value(arg, "the path of a tuning file"))
+        o.tuning = fs::path(*v);
+      playOption = true;
     } else if (arg == "--assets") {
       if (auto v = p.Value(arg, "a folder"))
         o.assets = fs::path(*v);
@@ -285,8 +293,8 @@ std::optional<std::string> ReadSummary(const fs::path& file, game::SimulationSum
   const std::uintmax_t size = fs::file_size(file, ec);
   if (ec)
     return file.string() + ": cannot read the file (" + ec.message() + ")";
-  if (size > kMaxSummaryBytes)
-    return file.string() + ": larger than the " + std::to_string(kMaxSummaryBytes) +
+  if (size > game::kMaxSummaryJsonBytes)
+    return file.string() + ": larger than the " + std::to_string(game::kMaxSummaryJsonBytes) +
            " bytes a simulation's JSON takes";
   std::ifstream in(file, std::ios::binary);
   std::string text(static_cast<size_t>(size), '\0');
@@ -299,14 +307,15 @@ int Publish(const SimulateOptions& o, const game::SimulationSummary& summary, st
             std::ostream& err) {
   if (o.report) {
     if (auto problem = engine::WriteFileAtomically(*o.report, game::SummaryReportHtml(summary))) {
-      err << "tavlon simulate: the report was not written: " << *problem << '\n';
+      err << "tavlon simulate: the report was not written: " << engine::PrintableText(*problem)
+          << '\n';
       return 1;
     }
   }
   out << (o.json ? game::SummaryJson(summary) + "\n" : game::SummaryTable(summary));
   out.flush();
   if (o.report)
-    err << "tavlon simulate: report in " << o.report->string() << '\n';
+    err << "tavlon simulate: report in " << Shown(*o.report) << '\n';
   return summary.failed > 0 ? kSimulationFailedExitCode : 0;
 }
 
@@ -315,14 +324,14 @@ int Merge(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
   for (const fs::path& file : o.merge) {
     game::SimulationSummary part;
     if (auto problem = ReadSummary(file, part)) {
-      err << "tavlon simulate: " << *problem << '\n';
+      err << "tavlon simulate: " << engine::PrintableText(*problem) << '\n';
       return 1;
     }
     if (!merged) {
       merged = std::move(part);
     } else if (auto problem = game::MergeSummary(*merged, part)) {
-      err << "tavlon simulate: " << file.string() << " cannot be merged with "
-          << o.merge.front().string() << ": " << *problem << '\n';
+      err << "tavlon simulate: " << Shown(file) << " cannot be merged with "
+          << Shown(o.merge.front()) << ": " << engine::PrintableText(*problem) << '\n';
       return 1;
     }
   }
@@ -333,22 +342,24 @@ int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool pr
   const std::optional<fs::path> assets = FindAssetFolder(o.assets, err);
   if (!assets)
     return 1;
-  auto loaded = game::LoadContent(assets->string());
-  if (!loaded) {
-    err << "tavlon simulate: the game content cannot be used: " << loaded.error().Message() << '\n';
+  // The tuning first: the levels are read against it (circle spacing, scripted rolls).
+  const std::string tuningFile = o.tuning ? o.tuning->string() : (*assets / "tuning.json").string();
+  auto tuning = game::LoadTuning(tuningFile);
+  if (!tuning) {
+    err << "tavlon simulate: the tuning cannot be used: "
+        << engine::PrintableText(tuning.error().Message()) << '\n';
     return 1;
   }
-  game::GameContent content = std::move(loaded).value();
-  std::string levelsFile = (*assets / "levels.json").string();
-  if (o.levels) {
-    auto levels = game::LoadLevels(o.levels->string(), content.tuning);
-    if (!levels) {
-      err << "tavlon simulate: the levels cannot be used: " << levels.error().Message() << '\n';
-      return 1;
-    }
-    content.levels = std::move(levels).value();
-    levelsFile = o.levels->string();
+  game::GameContent content;
+  content.tuning = std::move(tuning).value();
+  const std::string levelsFile = o.levels ? o.levels->string() : (*assets / "levels.json").string();
+  auto levels = game::LoadLevels(levelsFile, content.tuning);
+  if (!levels) {
+    err << "tavlon simulate: the levels cannot be used: "
+        << engine::PrintableText(levels.error().Message()) << '\n';
+    return 1;
   }
+  content.levels = std::move(levels).value();
   services::LoadedServiceSettings settings = services::LoadServiceSettings();
   if (!settings.errors.empty()) {
     for (const std::string& e : settings.errors)

@@ -5,8 +5,9 @@
 #include <ostream>
 
 #include "engine/core/engine.hpp"
+#include "engine/data/printable_text.hpp"
 #include "game/autoplay/autoplay_session.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "services/service_host.hpp"
 #include "services/service_settings.hpp"
@@ -20,7 +21,8 @@ bool PrepareWindowedGame(engine::Engine& engine, const std::optional<std::filesy
     return false;
   auto content = game::LoadContent(folder->string());
   if (!content) {
-    err << "tavlon: the game content cannot be used: " << content.error().Message() << '\n';
+    err << "tavlon: the game content cannot be used: "
+        << engine::PrintableText(content.error().Message()) << '\n';
     return false;
   }
   services::LoadedServiceSettings loaded = services::LoadServiceSettings();

@@ -2,20 +2,23 @@
 # Installs the Debian packages Tavlon needs. Idempotent: packages already installed are left
 # alone, and when nothing is missing the script prints nothing and touches nothing.
 #
-#   scripts/setup.sh [base] [window] [web] [browser] [fresh] [fuzz]     (no argument = base)
+#   scripts/setup.sh [base] [window] [web] [browser] [fresh] [fuzz] [slurm]   (no argument = base)
 #
 #   base    compiler, CMake, Ninja, ccache, GoogleTest, Google Benchmark, glm, nlohmann/json,
 #           stb, DejaVu font, clang-format
 #   window  GLFW, OpenAL, OpenGL/GLES 3/EGL headers and libraries, Mesa software drivers, Xvfb
 #   web     Emscripten and Node.js; fontTools (the fonts cut down) and brotli (sizes measured)
-#   browser Chromium (and npm where Node.js came without it), for the browser build's test
+#   browser Chromium (and npm where Node.js came without it) and the tesseract character
+#           recogniser, for the browser build's tests
 #   fresh   debootstrap, for scripts/fresh_machine_test.sh
 #   fuzz    clang with its libFuzzer and sanitizer runtimes, for scripts/fuzz_test.sh
+#   slurm   Slurm's controller, node daemon and commands with munge, for
+#           scripts/slurm/cluster_test.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
 
 usage() {
-    echo "usage: $0 [base] [window] [web] [browser] [fresh] [fuzz] [all]" >&2
+    echo "usage: $0 [base] [window] [web] [browser] [fresh] [fuzz] [slurm] [all]" >&2
     exit 2
 }
 
@@ -25,9 +28,10 @@ base_packages=(build-essential cmake ninja-build ccache libgtest-dev libgmock-de
 window_packages=(libglfw3-dev libopenal-dev libgl-dev libopengl-dev libgles-dev libegl-dev
     libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth zlib1g-dev)
 web_packages=(emscripten nodejs python3-fonttools brotli)
-browser_packages=(chromium)
+browser_packages=(chromium tesseract-ocr)
 fresh_packages=(debootstrap)
 fuzz_packages=(clang libclang-rt-dev)
+slurm_packages=(slurmctld slurmd slurm-client munge)
 
 is_installed() {
     [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
@@ -46,6 +50,7 @@ for group in "${groups[@]}"; do
     web) wanted+=("${web_packages[@]}") ;;
     fresh) wanted+=("${fresh_packages[@]}") ;;
     fuzz) wanted+=("${fuzz_packages[@]}") ;;
+    slurm) wanted+=("${slurm_packages[@]}") ;;
     browser)
         wanted+=("${browser_packages[@]}")
         # npm comes with some Node.js builds and is a package of its own in Debian's
@@ -55,7 +60,7 @@ for group in "${groups[@]}"; do
         "${browser_packages[@]}") ;;
     -h | --help) usage ;;
     *)
-        echo "setup.sh: unknown package group '$group' (expected base, window, web, browser, fresh, fuzz or all)" >&2
+        echo "setup.sh: unknown package group '$group' (expected base, window, web, browser, fresh, fuzz, slurm or all)" >&2
         usage
         ;;
     esac

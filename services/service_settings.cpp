@@ -104,6 +104,32 @@ void SetEventLog(std::string_view value, std::string_view where, ServiceSettings
 
 // ---- the settings file ----
 
+// An unknown member's name as a message shows it: it may be a secret pasted where the name
+// should be (the SDK key as a name), so one longer than any short word is shown cut to its
+// first few characters and its length.
+constexpr std::size_t kShownNameBytes = 12; // a name up to this long is shown whole
+constexpr std::size_t kCutNameCharacters = 6;
+
+std::string ShownName(std::string_view name) {
+  static_assert(kShownNameBytes < kSdkKeyLength && kShownNameBytes < kAdUnitIdLength,
+                "a name as long as a secret is never shown whole");
+  static_assert(kCutNameCharacters < kShownNameBytes);
+  if (name.size() <= kShownNameBytes)
+    return engine::PrintableText(name);
+  std::size_t characters = 0, end = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
+      continue; // a continuation byte of the character before
+    if (characters == kCutNameCharacters)
+      end = i;
+    ++characters;
+  }
+  if (end == 0)
+    end = name.size();
+  return engine::PrintableText(name.substr(0, end)) + "... (a name of " +
+         std::to_string(characters) + " characters)";
+}
+
 std::string JsonTypeProblem(const json& value, std::string_view expected) {
   return "expected " + std::string(expected) + ", got " + std::string(value.type_name());
 }
@@ -114,7 +140,8 @@ void ApplyAdsObject(const json& ads, const std::string& source, ServiceSettings&
     // Named, not bound: lambdas below use them, which older compilers refuse for bindings.
     const std::string& key = item.key();
     const json& value = item.value();
-    const std::string where = source + ": ads." + engine::PrintableText(key);
+    // Used only once the name is known to be one of ours; an unknown one is shown cut.
+    const std::string where = source + ": ads." + key;
     const auto wrongType = [&](std::string_view expected) {
       errors.push_back(where + ": " + JsonTypeProblem(value, expected));
     };
@@ -158,7 +185,7 @@ void ApplyAdsObject(const json& ads, const std::string& source, ServiceSettings&
       }
       s.adNetwork.seed = value.get<uint64_t>();
     } else {
-      errors.push_back(where +
+      errors.push_back(source + ": ads." + ShownName(key) +
                        ": unknown entry (known: sdkKey, rewardedAdUnitId, interstitialAdUnitId, "
                        "loadLatencySeconds, fillRate, failLoads, failDisplays, testMode, seed)");
     }
@@ -270,8 +297,7 @@ void ApplySettingsFile(std::string_view text, std::string_view source, ServiceSe
         errors.push_back(where + ": eventLog: " + JsonTypeProblem(value, "a string"));
       }
     } else {
-      errors.push_back(where + ": " + engine::PrintableText(key) +
-                       ": unknown entry (known: ads, eventLog)");
+      errors.push_back(where + ": " + ShownName(key) + ": unknown entry (known: ads, eventLog)");
     }
   }
 }

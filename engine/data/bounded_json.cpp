@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/data/utf8.hpp"
-
 namespace engine {
 namespace {
 
@@ -127,14 +125,6 @@ void LineAndColumn(std::string_view text, std::size_t byte, int& line, int& colu
   }
 }
 
-// The length of the UTF-8 sequence at text[i] that may be shown as it is, or 0: not
-// well-formed, or a C1 control (U+0080 to U+009F), which steers some terminals like ESC does.
-std::size_t PrintableSequenceAt(std::string_view text, std::size_t i) {
-  std::uint32_t codePoint = 0;
-  const std::size_t length = Utf8SequenceAt(text, i, &codePoint);
-  return length > 1 && codePoint <= 0x9F ? 0 : length;
-}
-
 } // namespace
 
 std::string JsonParseError::Message() const {
@@ -184,36 +174,6 @@ std::optional<JsonParseError> ParseBoundedJson(std::string_view text, const Json
   }
   LineAndColumn(text, error.byte, error.line, error.column);
   return error;
-}
-
-std::string PrintableText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t length = PrintableSequenceAt(text, i);
-    if (length > 1 || (length == 1 && c >= 0x20 && c != 0x7F)) {
-      out.append(text.substr(i, length));
-      i += length;
-      continue;
-    }
-    char escaped[8];
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (length == 1) {
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-      out += escaped;
-    }
-    ++i;
-  }
-  return out;
 }
 
 } // namespace engine

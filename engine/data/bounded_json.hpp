@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+// What a reader tells about the text it read is printed by this rule.
+#include "engine/data/printable_text.hpp"
+
 namespace engine {
 
 struct JsonLimits {
@@ -32,10 +35,5 @@ struct JsonParseError {
 // Parses `text` into `out`. On failure `out` is left null and the error says why.
 std::optional<JsonParseError> ParseBoundedJson(std::string_view text, const JsonLimits& limits,
                                                nlohmann::json& out);
-
-// `text` with every control character (C0, DEL, C1) and every byte that is not part of valid
-// UTF-8 written as a visible escape (\n, \t, \u001b, \x9b, ...), so text from a file cannot
-// steer the terminal it is printed on. Printable text, including any other UTF-8, is kept.
-std::string PrintableText(std::string_view text);
 
 } // namespace engine

@@ -3,32 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/data/printable_text.hpp"
+
 namespace engine {
 namespace {
 
-// A control character (C0 or DEL) goes into the log as \xNN, so text from outside can neither
-// split a line nor steer the terminal it is printed on. False for any other byte.
-bool AppendedAsEscape(std::string& out, unsigned char byte) {
-  if (byte >= 0x20 && byte != 0x7f)
-    return false;
-  char escaped[8];
-  std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-  out += escaped;
-  return true;
-}
-
-// One entry is one line on stderr: control characters in a message are shown escaped so a
-// message cannot forge or split lines of the console output.
+// One entry is one line on stderr: text from outside in a message can neither split nor forge
+// lines of the console output, nor steer the terminal.
 std::string OneConsoleLine(std::string_view prefix, std::string_view message) {
   std::string line(prefix);
-  line.reserve(prefix.size() + message.size() + 1);
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n')
-      line += "\\n";
-    else if (!AppendedAsEscape(line, byte))
-      line += c;
-  }
+  AppendPrintable(line, message);
   line += '\n';
   return line;
 }
@@ -44,15 +28,7 @@ std::string QuotedForLog(std::string_view text, std::size_t maxLength) {
     text = text.substr(0, end);
   }
   std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (!AppendedAsEscape(quoted, byte)) {
-      quoted += c;
-    }
-  }
+  AppendPrintable(quoted, text, Quotes::Escaped);
   quoted += cut ? "\"..." : "\"";
   return quoted;
 }

@@ -46,8 +46,9 @@ private:
   bool echo_ = true;
 };
 
-// `text` in double quotes, fit for a log line: quotes, backslashes and control characters are
-// escaped, and anything past `maxLength` bytes is cut and marked with "...".
+// `text` in double quotes, fit for a log line or a terminal: quotes and backslashes escaped,
+// and control characters and bytes that are not UTF-8 written by the rule of
+// engine/data/printable_text.hpp; anything past `maxLength` bytes is cut and marked "...".
 std::string QuotedForLog(std::string_view text, std::size_t maxLength = 200);
 
 } // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
 #include "game/autoplay/autoplay_session.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "platform/headless/headless_platform.hpp"
 
 namespace game {

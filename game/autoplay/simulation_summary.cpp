@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "game/scenes/level_content.hpp"
+#include "engine/data/bounded_json.hpp"
+#include "engine/data/printable_text.hpp"
+#include "game/content/level_content.hpp"
 
 namespace game {
 
@@ -53,6 +55,36 @@ bool AddSeeds(std::vector<std::pair<std::uint64_t, std::uint64_t>>& ranges, std:
     ranges.erase(at);
   }
   return true;
+}
+
+using SeedRanges = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
+// Whether `to` ends right before `from` starts, so the two ranges join.
+bool Adjacent(std::uint64_t to, std::uint64_t from) {
+  return to != UINT64_MAX && to + 1 == from;
+}
+
+// Sorted, disjoint `a` and `b` as one sorted, disjoint list with adjacent ranges joined, in one
+// pass over both; nullopt, with `overlap` set to a range of `b` that overlaps one of `a`, when
+// they share a seed.
+std::optional<SeedRanges> JoinedSeeds(const SeedRanges& a, const SeedRanges& b,
+                                      std::pair<std::uint64_t, std::uint64_t>& overlap) {
+  SeedRanges joined;
+  joined.reserve(a.size() + b.size());
+  std::size_t i = 0, k = 0;
+  while (i < a.size() || k < b.size()) {
+    const bool fromA = k == b.size() || (i < a.size() && a[i].first < b[k].first);
+    const auto& next = fromA ? a[i++] : b[k++];
+    if (!joined.empty() && joined.back().second >= next.first) {
+      overlap = fromA ? b[k - 1] : next;
+      return std::nullopt;
+    }
+    if (!joined.empty() && Adjacent(joined.back().second, next.first))
+      joined.back().second = next.second;
+    else
+      joined.push_back(next);
+  }
+  return joined;
 }
 
 void KeepLowestFailures(std::vector<GameFailure>& failures) {
@@ -120,6 +152,17 @@ std::string ContentFingerprint(const GameContent& content) {
   char number[32];
   for (const LevelContent& level : content.levels) {
     Hash(h, level.name);
+    // What a level pays, rolls and hints is part of what was played.
+    const LevelPlan plan = level.plan.value_or(LevelPlan{});
+    std::snprintf(number, sizeof number, "%d,%d,%d,%.4f,%d,", plan.reward, plan.endsWithAd ? 1 : 0,
+                  static_cast<int>(plan.rollStyle), static_cast<double>(plan.horizontalFoV),
+                  static_cast<int>(plan.hints));
+    Hash(h, number);
+    for (size_t roll : plan.scriptedRolls)
+      Hash(h, std::to_string(roll));
+    for (TutorialStep step : plan.tutorial)
+      Hash(h, ToString(step));
+    Hash(h, ToString(plan.cameraOpening));
     for (const TileContent& tile : level.tiles) {
       Hash(h, TileLabel(tile));
       const engine::vec2 at = tile.position.value_or(engine::vec2(0.0f));
@@ -137,6 +180,12 @@ std::string ContentFingerprint(const GameContent& content) {
     std::snprintf(number, sizeof number, "%.6g", static_cast<double>(value));
     Hash(h, number);
   }
+  // So is what the stores sell and what a refill costs.
+  for (const StarPackage& p : t.economy.starPackages)
+    Hash(h, "stars " + std::to_string(p.stars) + " for " + std::to_string(p.price));
+  for (const CoinOffer& o : t.economy.coinOffers)
+    Hash(h, "coins " + std::to_string(o.coins) + " for " + std::to_string(o.adsNeeded));
+  Hash(h, "refill step " + std::to_string(t.economy.energyStarPriceStep));
   std::snprintf(number, sizeof number, "%016llx", static_cast<unsigned long long>(h));
   return number;
 }
@@ -247,13 +296,12 @@ std::optional<std::string> MergeSummary(SimulationSummary& into, const Simulatio
            PolicyName(into.policy) + ")";
   if (into.content != other.content || into.levels.size() != other.levels.size())
     return "played on other levels (content " + other.content + ", not " + into.content + ")";
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> seeds = into.seeds;
-  for (const auto& [from, to] : other.seeds) {
-    if (!AddSeeds(seeds, from, to))
-      return "seeds " + std::to_string(from) + "-" + std::to_string(to) +
-             " overlap seeds already merged";
-  }
-  into.seeds = std::move(seeds);
+  std::pair<std::uint64_t, std::uint64_t> overlap;
+  std::optional<SeedRanges> seeds = JoinedSeeds(into.seeds, other.seeds, overlap);
+  if (!seeds)
+    return "seeds " + std::to_string(overlap.first) + "-" + std::to_string(overlap.second) +
+           " overlap seeds already merged";
+  into.seeds = std::move(*seeds);
   into.games += other.games;
   into.completed += other.completed;
   into.failed += other.failed;
@@ -285,7 +333,13 @@ std::optional<std::string> MergeSummary(SimulationSummary& into, const Simulatio
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json; // written: members in the order they are set
+using ReadJson = nlohmann::json;
+
+// A summary of a big run holds a few levels and the seed ranges of its shards; 64 MiB is room
+// for millions of ranges. The format nests six deep (levels, a level, a figure, its counts, a
+// pair); a little more is allowed.
+constexpr engine::JsonLimits kSummaryLimits{kMaxSummaryJsonBytes, 16};
 
 double Rounded(double value, double scale) {
   return std::round(value * scale) / scale;
@@ -317,7 +371,7 @@ struct Reader {
       error = std::string(file) + ": " + where + ": " + what;
     return false;
   }
-  const Json* Member(const Json& obj, const char* name, const std::string& where) {
+  const ReadJson* Member(const ReadJson& obj, const char* name, const std::string& where) {
     if (!obj.is_object()) {
       Fail(where, "expected an object");
       return nullptr;
@@ -329,8 +383,9 @@ struct Reader {
     }
     return &*it;
   }
-  bool Unsigned(const Json& obj, const char* name, const std::string& where, std::uint64_t& out) {
-    const Json* v = Member(obj, name, where);
+  bool Unsigned(const ReadJson& obj, const char* name, const std::string& where,
+                std::uint64_t& out) {
+    const ReadJson* v = Member(obj, name, where);
     if (!v)
       return false;
     if (!v->is_number_unsigned() && !(v->is_number_integer() && v->get<std::int64_t>() >= 0))
@@ -338,8 +393,8 @@ struct Reader {
     out = v->get<std::uint64_t>();
     return true;
   }
-  bool Text(const Json& obj, const char* name, const std::string& where, std::string& out) {
-    const Json* v = Member(obj, name, where);
+  bool Text(const ReadJson& obj, const char* name, const std::string& where, std::string& out) {
+    const ReadJson* v = Member(obj, name, where);
     if (!v)
       return false;
     if (!v->is_string())
@@ -348,18 +403,19 @@ struct Reader {
     return true;
   }
   // A figure added later: a file without it has none.
-  bool OptionalCounts(const Json& obj, const char* name, const std::string& where, Histogram& out) {
+  bool OptionalCounts(const ReadJson& obj, const char* name, const std::string& where,
+                      Histogram& out) {
     return !obj.is_object() || !obj.contains(name) || Counts(obj, name, where, out);
   }
-  bool Counts(const Json& obj, const char* name, const std::string& where, Histogram& out) {
-    const Json* h = Member(obj, name, where);
-    const Json* counts = h ? Member(*h, "counts", where + "." + name) : nullptr;
+  bool Counts(const ReadJson& obj, const char* name, const std::string& where, Histogram& out) {
+    const ReadJson* h = Member(obj, name, where);
+    const ReadJson* counts = h ? Member(*h, "counts", where + "." + name) : nullptr;
     if (!counts)
       return false;
     const std::string at = where + "." + name + ".counts";
     if (!counts->is_array())
       return Fail(at, "expected a list of [value, count] pairs");
-    for (const Json& pair : *counts) {
+    for (const ReadJson& pair : *counts) {
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
           !pair[1].is_number_unsigned())
         return Fail(at, "expected [value, count] pairs of whole numbers, found " + pair.dump());
@@ -417,15 +473,17 @@ std::string SummaryJson(const SimulationSummary& s) {
     levels.push_back(std::move(level));
   }
   j["levels"] = std::move(levels);
-  return j.dump(1);
+  // Every character past ASCII as a \u escape: what a merged file said reaches no terminal raw.
+  return j.dump(1, ' ', /*ensure_ascii=*/true, Json::error_handler_t::replace);
 }
 
 std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_view file,
                                             SimulationSummary& out) {
-  const Json j = Json::parse(text, nullptr, false);
+  ReadJson j;
   Reader r{file, std::nullopt};
-  if (j.is_discarded())
-    return std::string(file) + ": not JSON (a file written by tavlon simulate --json)";
+  if (const auto error = engine::ParseBoundedJson(text, kSummaryLimits, j))
+    return std::string(file) +
+           ": not JSON (a file written by tavlon simulate --json): " + error->Message();
   std::string format;
   std::uint64_t version = 0;
   if (!r.Text(j, "format", "", format) || !r.Unsigned(j, "version", "", version))
@@ -435,7 +493,7 @@ std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_v
            "\", version " + std::to_string(version) + "; expected \"" + kFormatName +
            "\", version " + std::to_string(kFormatVersion) + ")";
   SimulationSummary s;
-  const Json* policy = r.Member(j, "policy", "");
+  const ReadJson* policy = r.Member(j, "policy", "");
   std::string player;
   if (!policy || !r.Text(*policy, "player", "policy", player))
     return r.error;
@@ -443,8 +501,8 @@ std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_v
     return std::string(file) + ": policy.player: expected \"polite\" or \"chaos\", not \"" +
            player + "\"";
   s.policy.player = player == "chaos" ? SimulatedPlayer::Chaos : SimulatedPlayer::Polite;
-  const Json* reroll = r.Member(*policy, "reroll", "policy");
-  const Json* payStars = reroll ? r.Member(*policy, "pay_stars", "policy") : nullptr;
+  const ReadJson* reroll = r.Member(*policy, "reroll", "policy");
+  const ReadJson* payStars = reroll ? r.Member(*policy, "pay_stars", "policy") : nullptr;
   if (!payStars)
     return r.error;
   if (!reroll->is_number() || !payStars->is_boolean())
@@ -466,38 +524,52 @@ std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_v
   }
   if (!r.Text(j, "content", "", s.content) || !r.Text(j, "levels_file", "", s.levelsFile))
     return r.error;
-  const Json* seeds = r.Member(j, "seeds", "");
+  const ReadJson* seeds = r.Member(j, "seeds", "");
   if (!seeds)
     return r.error;
-  for (const Json& range : seeds->is_array() ? *seeds : Json::array()) {
+  // The ranges in any order, sorted once: a file of many ranges in falling order costs no
+  // more than one in rising order.
+  const auto badRange = [&](const std::string& found) {
+    return std::string(file) + ": seeds: expected disjoint [first, last] ranges, found " + found;
+  };
+  SeedRanges ranges;
+  if (seeds->is_array())
+    ranges.reserve(seeds->size());
+  for (const ReadJson& range : seeds->is_array() ? *seeds : ReadJson::array()) {
     if (!range.is_array() || range.size() != 2 || !range[0].is_number_unsigned() ||
         !range[1].is_number_unsigned() ||
-        range[0].get<std::uint64_t>() > range[1].get<std::uint64_t>() ||
-        !AddSeeds(s.seeds, range[0].get<std::uint64_t>(), range[1].get<std::uint64_t>()))
-      return std::string(file) + ": seeds: expected disjoint [first, last] ranges, found " +
-             range.dump();
+        range[0].get<std::uint64_t>() > range[1].get<std::uint64_t>())
+      return badRange(range.dump());
+    ranges.emplace_back(range[0].get<std::uint64_t>(), range[1].get<std::uint64_t>());
   }
+  std::sort(ranges.begin(), ranges.end());
+  std::pair<std::uint64_t, std::uint64_t> overlap;
+  std::optional<SeedRanges> joined = JoinedSeeds({}, ranges, overlap);
+  if (!joined)
+    return badRange("[" + std::to_string(overlap.first) + ", " + std::to_string(overlap.second) +
+                    "], which overlaps another");
+  s.seeds = std::move(*joined);
   if (!r.Unsigned(j, "games", "", s.games) || !r.Unsigned(j, "completed", "", s.completed) ||
       !r.Unsigned(j, "failed", "", s.failed) || !r.Unsigned(j, "frames", "", s.gameFrames) ||
       !r.Counts(j, "game_seconds", "", s.tenthsOfGameSeconds))
     return r.error;
-  const Json* failures = r.Member(j, "failures", "");
+  const ReadJson* failures = r.Member(j, "failures", "");
   if (!failures)
     return r.error;
-  for (const Json& f : failures->is_array() ? *failures : Json::array()) {
+  for (const ReadJson& f : failures->is_array() ? *failures : ReadJson::array()) {
     GameFailure failure;
     if (!r.Unsigned(f, "seed", "failures", failure.seed) ||
         !r.Text(f, "why", "failures", failure.why))
       return r.error;
     s.failures.push_back(std::move(failure));
   }
-  const Json* levels = r.Member(j, "levels", "");
+  const ReadJson* levels = r.Member(j, "levels", "");
   if (!levels)
     return r.error;
   if (!levels->is_array())
     return std::string(file) + ": levels: expected a list";
   for (size_t i = 0; i < levels->size(); ++i) {
-    const Json& lj = (*levels)[i];
+    const ReadJson& lj = (*levels)[i];
     const std::string at = "levels[" + std::to_string(i) + "]";
     LevelSummary l;
     l.level = static_cast<int>(i) + 1;
@@ -512,19 +584,19 @@ std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_v
         !r.OptionalCounts(lj, "restarts", at, l.restarts) ||
         !r.Counts(lj, "seconds", at, l.tenthsOfSeconds))
       return r.error;
-    const Json* tiles = r.Member(lj, "tiles", at);
-    const Json* out = tiles ? r.Member(lj, "energy_out_by_tile", at) : nullptr;
+    const ReadJson* tiles = r.Member(lj, "tiles", at);
+    const ReadJson* out = tiles ? r.Member(lj, "energy_out_by_tile", at) : nullptr;
     if (!out)
       return r.error;
     if (!tiles->is_array() || !out->is_array() || tiles->size() != out->size())
       return std::string(file) + ": " + at +
              ": tiles and energy_out_by_tile are lists of the same length";
-    for (const Json& t : *tiles) {
+    for (const ReadJson& t : *tiles) {
       if (!t.is_string())
         return std::string(file) + ": " + at + ".tiles: expected tile names";
       l.tiles.push_back(t.get<std::string>());
     }
-    for (const Json& n : *out) {
+    for (const ReadJson& n : *out) {
       if (!n.is_number_unsigned())
         return std::string(file) + ": " + at + ".energy_out_by_tile: expected whole numbers";
       l.energyOutByTile.push_back(n.get<std::uint64_t>());
@@ -572,8 +644,9 @@ std::string SummaryTable(const SimulationSummary& s) {
                   pair(l.coinsEarned).c_str(), pair(l.tenthsOfSeconds, 0.1).c_str());
     table += line;
   }
+  // A failure's words come from the file a summary was read from, when it was merged.
   for (const GameFailure& f : s.failures)
-    table += "seed " + std::to_string(f.seed) + ": " + f.why + "\n";
+    table += "seed " + std::to_string(f.seed) + ": " + engine::PrintableText(f.why) + "\n";
   return table;
 }
 

@@ -83,6 +83,9 @@ std::string PolicyName(const SimulationPolicy& policy); // "polite bot, re-roll 
 // "fill", "none", "display", "offline": the --ads option's words.
 const char* AdConditionWord(AdCondition ads);
 
+// The largest summary file read: room for millions of seed ranges.
+inline constexpr std::size_t kMaxSummaryJsonBytes = 64u << 20;
+
 std::string SummaryJson(const SimulationSummary& summary);
 // A summary written by SummaryJson; an error names the file and what is wrong in it.
 std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_view file,

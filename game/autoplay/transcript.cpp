@@ -9,6 +9,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/data/printable_text.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/energy_container.hpp"
@@ -32,7 +33,9 @@ namespace game {
 std::string FormatReadable(const TranscriptEvent& event) {
   char head[48];
   std::snprintf(head, sizeof head, "%9.2f  %-8s ", event.time, event.kind.c_str());
-  return head + event.text;
+  // The details quote texts of the content (a clue, a pop-up's message): printed by the rule
+  // for text from outside.
+  return head + engine::PrintableText(event.text);
 }
 
 std::string FormatJson(const TranscriptEvent& event) {
@@ -41,7 +44,9 @@ std::string FormatJson(const TranscriptEvent& event) {
   j["kind"] = event.kind;
   for (const TranscriptField& f : event.fields)
     std::visit([&](const auto& v) { j[f.name] = v; }, f.value);
-  return j.dump();
+  // Every character past ASCII as a \u escape, so no control character of the content reaches
+  // the terminal raw (a C1 one included); a text that is not UTF-8 is mended, not thrown on.
+  return j.dump(-1, ' ', /*ensure_ascii=*/true, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 // ---- the observer ----

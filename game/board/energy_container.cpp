@@ -25,7 +25,6 @@
 namespace game {
 
 namespace {
-constexpr int kStarPriceStep = 5; // each emptying in a level run costs five stars more
 
 // The cells a refill gave fly into the bar from where pop-ups rest, where it was taken.
 void FlyEnergyIn(int before, int after) {
@@ -132,7 +131,7 @@ void EnergyContainer::OnEnergyFinishedPopUp() {
 engine::Sequence EnergyContainer::EnergyFinished(float delay) {
   energyFinishCounter += 1;
   if (UiManager* ui = LiveUi(); ui && ui->starInvestCount)
-    ui->starInvestCount->SetText(std::to_string(energyFinishCounter * kStarPriceStep));
+    ui->starInvestCount->SetText(std::to_string(energyFinishCounter * starPriceStep));
   // The price is checked against the balance of this moment, not a later one.
   stars = engine().prefs().GetInt(prefkey::kStars, 0);
   co_await engine::WaitSeconds(0.3);
@@ -151,7 +150,7 @@ engine::Sequence EnergyContainer::EnergyFinished(float delay) {
 }
 
 int EnergyContainer::StarPrice() const {
-  return energyFinishCounter * kStarPriceStep;
+  return energyFinishCounter * starPriceStep;
 }
 
 bool EnergyContainer::IsWaitingForChoice() const {
@@ -181,7 +180,7 @@ void EnergyContainer::OfferWayOutIfWalled(bool noAd) {
       !ui->IsOneButtonPopUpOpen())
     return;
   const int coins = engine().prefs().GetInt(prefkey::kCoins, 0);
-  const std::optional<int> cost = CoinsForStars(StarPrice() - std::max(stars, 0));
+  const std::optional<int> cost = CoinsForStars(starPackages, StarPrice() - std::max(stars, 0));
   ui->noticeExtras->ShowWayOut(cost.has_value() && coins >= *cost);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/board/store_offers.hpp"
 
 namespace game {
 
@@ -21,6 +22,10 @@ public:
   int currentEnergyCells = 0;
   bool eneryFinished = false;
   int energyFinishCounter = 0;
+  // Each emptying in a level run costs this many stars more (the scene gives the economy's).
+  int starPriceStep = 5;
+  // What the store sells: at an empty bar, whether the coins buy the stars missing.
+  std::vector<StarPackage> starPackages;
 
   void Awake() override; // ResetHealth when the component is created
 

@@ -12,7 +12,15 @@ std::string Counted(int count, const char* singular, const char* plural) {
 }
 } // namespace
 
-std::optional<int> CoinsForStars(int stars) {
+Economy DefaultEconomy() {
+  Economy e;
+  e.starPackages = {{1, 50}, {3, 100}, {5, 200}, {10, 300}, {15, 400}};
+  e.coinOffers = {{1, 500}, {2, 1000}, {3, 1500}, {4, 2000}, {5, 2500}};
+  e.energyStarPriceStep = 5;
+  return e;
+}
+
+std::optional<int> CoinsForStars(const std::vector<StarPackage>& packages, int stars) {
   if (stars <= 0)
     return 0;
   constexpr int kMostStarsAsked = 100000; // no price comes near; a bigger ask buys nothing
@@ -23,7 +31,7 @@ std::optional<int> CoinsForStars(int stars) {
   std::vector<int> cheapest(static_cast<size_t>(stars) + 1, kNone);
   cheapest[0] = 0;
   for (int n = 1; n <= stars; ++n) {
-    for (const StarPackage& package : kStarPackages) {
+    for (const StarPackage& package : packages) {
       if (package.stars <= 0)
         continue;
       const int rest = cheapest[static_cast<size_t>(std::max(0, n - package.stars))];
@@ -51,6 +59,10 @@ std::string CoinOfferCaption(const CoinOffer& offer) {
 
 std::string CoinOfferName(const CoinOffer& offer) {
   return "Offer" + std::to_string(offer.coins);
+}
+
+std::string CoinOfferEvent(const CoinOffer& offer) {
+  return "Gameplay:StorePanel:" + std::to_string(offer.coins) + "CoinsRecived";
 }
 
 } // namespace game

@@ -295,16 +295,18 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
   Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 650}},
         type::kLabel);
 
-  const RowLayout packageRows = RowsDown(550.0f, 110.0f, kStarPackages.size(), 110.0f, 96.0f);
+  const Economy& economy = r.content.tuning.economy;
+  const RowLayout packageRows =
+      RowsDown(550.0f, 110.0f, economy.starPackages.size(), 110.0f, 96.0f);
   float y = 550.0f;
-  for (const StarPackage& package : kStarPackages) {
+  for (const StarPackage& package : economy.starPackages) {
     // The store survives scene loads: reach whichever one is live when pressed. The stars
     // bought fly from the row into the star counter.
     engine::Button& row =
         MakeButton(panel, StarPackageButtonName(package), StarPackageCaption(package),
                    {.size = {640, packageRows.height}, .offset = {0, y}}, ButtonKind::Primary);
     CounterFlight* stars = CounterOf(r.ui.starNum);
-    row.onClick.AddPersistentListener([&package, &row, stars] {
+    row.onClick.AddPersistentListener([package, &row, stars] {
       if (stars)
         stars->FlyNextFrom(row.gameObject());
       if (StorePanelController* store = StorePanelController::instance.get())
@@ -315,10 +317,12 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
 
   Label(panel, "CoinsHeading", "Coins for watching ads", {.size = {800, 70}}, type::kLabel);
   GameController* controller = &r.controller;
-  const RowLayout offerRows = RowsDown(-100.0f, -540.0f, kCoinOffers.size(), 110.0f, 96.0f);
+  const RowLayout offerRows = RowsDown(-100.0f, -540.0f, economy.coinOffers.size(), 110.0f, 96.0f);
   y = -100.0f;
-  for (size_t i = 0; i < kCoinOffers.size(); ++i) {
-    const CoinOffer& offer = kCoinOffers[i];
+  controller->coinOffers.assign(economy.coinOffers.size(), {});
+  for (size_t i = 0; i < economy.coinOffers.size(); ++i) {
+    const CoinOffer& offer = economy.coinOffers[i];
+    controller->coinOffers[i].offer = offer;
     const std::string name = CoinOfferName(offer);
     engine::Button& button =
         MakeButton(panel, name + "WatchAdBtn", CoinOfferCaption(offer),

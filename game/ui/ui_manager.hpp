@@ -113,18 +113,12 @@ public:
   engine::Button* hintBtnWithAd = nullptr;
   engine::SceneObject* activebulb = nullptr;
   engine::SceneObject* deActivebulb = nullptr;
-  engine::SceneObject* level3KeyHint = nullptr;
-  engine::SceneObject* level3ExitDoorHint = nullptr;
-  engine::SceneObject* level4KeyHint = nullptr;
-  engine::SceneObject* level4ExitDoorHint = nullptr;
-  engine::SceneObject* level5KeyHint = nullptr;
-  engine::SceneObject* level5ExitDoorHint = nullptr;
-  engine::SceneObject* level6KeyHint = nullptr;
-  engine::SceneObject* level6ExitDoorHint = nullptr;
-  bool isLevel3HintAdWatch = false;
-  bool isLevel4HintAdWatch = false;
-  bool isLevel5HintAdWatch = false;
-  bool isLevel6HintAdWatch = false;
+  // The markers over each level's key and exit door, by level index (null for a level that
+  // sells no hints), hidden until a hint reveals them.
+  std::vector<engine::SceneObject*> keyHints;
+  std::vector<engine::SceneObject*> exitDoorHints;
+  // A hint advertisement was asked for on the level being played.
+  bool isLevelHintAdWatch = false;
 
   // ---- the re-roll window ----
   engine::Button* DiceReRollCheck = nullptr;
@@ -167,10 +161,11 @@ public:
   void RevealFirstHint();
   void OnHintBtnClick();
   void OnHintWithAdBtnClick();
-  void Level3OnHintRevealed();
-  void Level4OnHintRevealed();
-  void Level5OnHintRevealed();
-  void Level6OnHintRevealed();
+  // A rewarded advertisement closed after isLevelHintAdWatch: the level's hint rule decides.
+  void OnLevelHintRevealed();
+  // The markers of level number `levelNumber` (null where it has none).
+  engine::SceneObject* KeyHintOf(int levelNumber) const;
+  engine::SceneObject* ExitDoorHintOf(int levelNumber) const;
   void OnRevealHintBtnClick();
   // Lights the bulb and lets the hint-with-ad button take clicks again (the key re-arms it).
   void ArmHintButton();

@@ -160,8 +160,8 @@ TEST(IconsCommand, AFolderThatCannotTakeTheIconsIsNamed) {
   const struct {
     std::filesystem::path dir;
     std::string says;
-  } cases[] = {{missing, "the folder '" + missing.string() + "' does not exist"},
-               {file, "'" + file.string() + "' is not a folder"}};
+  } cases[] = {{missing, "the folder \"" + missing.string() + "\" does not exist"},
+               {file, "\"" + file.string() + "\" is not a folder"}};
   for (const auto& c : cases) {
     const Outcome r = Icons({c.dir.string()});
     EXPECT_EQ(r.code, 1);

@@ -27,9 +27,9 @@ TEST(SafeAreaOption, BadInputIsAnErrorThatSaysWhatIsWrong) {
   };
   const Case cases[] = {
       {"", "four whole numbers"},
-      {"1,2,3", "not '1,2,3'"},
-      {"1,2,3,4,5", "not '1,2,3,4,5'"},
-      {"1,,3,4", "not '1,,3,4'"},
+      {"1,2,3", "not \"1,2,3\""},
+      {"1,2,3,4,5", "not \"1,2,3,4,5\""},
+      {"1,,3,4", "not \"1,,3,4\""},
       {"a,2,3,4", "LEFT,TOP,RIGHT,BOTTOM"},
       {"1.5,2,3,4", "whole numbers"},
       {" 1,2,3,4", "whole numbers"},

@@ -207,6 +207,35 @@ TEST(ServiceSettings, AnUnknownEntryIsNamedWithoutItsControlCharacters) {
   EXPECT_NE(errors[1].find(R"(ads.b\u001b[2J: unknown entry)"), std::string::npos) << errors[1];
 }
 
+// An SDK key pasted where a member's name goes was once echoed whole in the "unknown entry"
+// message; any name longer than a short word is shown by its first characters and its length.
+TEST(ServiceSettings, AnUnknownNameIsShownCutNeverWhole) {
+  const std::string key = "Zq7" + std::string(83, 'K');
+  const std::string unit = "feedbeefcafe0123";
+  const std::string text =
+      "{\"ads\": {\"" + key + "\": 1, \"" + unit + "\": 2}, \"" + key + "\": 3, \"fillrate\": 4}";
+  services::ServiceSettings s;
+  std::vector<std::string> errors;
+  services::ApplySettingsFile(text, "/etc/x.json", s, errors);
+  ASSERT_EQ(errors.size(), 4u);
+  for (const std::string& e : errors) {
+    EXPECT_EQ(e.find("KKKK"), std::string::npos) << e;
+    EXPECT_EQ(e.find(unit), std::string::npos) << e;
+  }
+  // In the order of the names, as the file's reader keeps them.
+  EXPECT_EQ(errors[0].rfind("/etc/x.json: Zq7KKK... (a name of 86 characters): unknown entry", 0),
+            0u)
+      << errors[0];
+  EXPECT_EQ(
+      errors[1].rfind("/etc/x.json: ads.Zq7KKK... (a name of 86 characters): unknown entry", 0), 0u)
+      << errors[1];
+  EXPECT_EQ(
+      errors[2].rfind("/etc/x.json: ads.feedbe... (a name of 16 characters): unknown entry", 0), 0u)
+      << errors[2];
+  // A short name, as a typo of an entry's name is, is shown whole.
+  EXPECT_EQ(errors[3].rfind("/etc/x.json: fillrate: unknown entry", 0), 0u) << errors[3];
+}
+
 TEST(ServiceSettings, DeepNestingIsRefusedAtOnce) {
   services::ServiceSettings s;
   std::vector<std::string> errors;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tests/engine/engine_test_support.hpp"
+#include "tests/support/printable_check.hpp"
 
 namespace engine {
 namespace {
@@ -45,7 +47,7 @@ TEST(Log, ConsoleShowsOneLinePerEntryEvenWithNewlines) {
   log.Error("first\nerror: forged\r");
   const std::string console = testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(console, "error: first\\nerror: forged\\x0d\n");
+  EXPECT_EQ(console, "error: first\\nerror: forged\\r\n");
   EXPECT_EQ(log.Lines().at(0), "first\nerror: forged\r");
 }
 
@@ -156,11 +158,30 @@ TEST(Log, ClearEmptiesTheBuffer) {
 
 TEST(QuotedForLog, EscapesWhatCouldBreakTheLineAndCutsLongText) {
   EXPECT_EQ(QuotedForLog("plain"), "\"plain\"");
-  EXPECT_EQ(QuotedForLog("a\"b\\c\nd\x7f"), R"("a\"b\\c\x0ad\x7f")");
+  EXPECT_EQ(QuotedForLog("a\"b\\c\nd\x7f"), R"("a\"b\\c\nd\u007f")");
   EXPECT_EQ(QuotedForLog("\xE2\x82\xAC"), "\"\xE2\x82\xAC\"");
   EXPECT_EQ(QuotedForLog("abcdef", 3), "\"abc\"...");
   EXPECT_EQ(QuotedForLog("abc", 3), "\"abc\"");
   EXPECT_EQ(QuotedForLog("a\xE2\x82\xAC", 2), "\"a\"...");
+}
+
+// Once let through: a C1 control (U+009B steers a terminal as ESC [ does) and bytes that are not
+// UTF-8, in quoted text and on the console alike.
+TEST(QuotedForLog, TheConsoleAndQuotedTextEscapeEveryControlCharacter) {
+  SKIP_WITHOUT_STDERR_CAPTURE();
+  const std::string& hostile = testing_support::kControlCharacters;
+  EXPECT_EQ(QuotedForLog("\xC2\x9B"
+                         "31m"),
+            R"("\xc2\x9b31m")");
+  EXPECT_TRUE(testing_support::IsPrintable(QuotedForLog(hostile, 1000)));
+  Log log;
+  testing::internal::CaptureStderr();
+  log.Warning(hostile);
+  log.Error("file " + QuotedForLog(hostile));
+  const std::string console = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(testing_support::IsPrintable(console));
+  EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 2);
+  EXPECT_EQ(log.Lines().at(0), hostile) << "the buffer keeps the message as it was given";
 }
 
 } // namespace

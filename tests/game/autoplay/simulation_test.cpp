@@ -390,6 +390,64 @@ TEST(SimulationSummary, ABrokenFileIsNamedWithWhereItIsWrong) {
   }
 }
 
+// The seed ranges of a file are read in whatever order it lists them (a shard's file may list
+// thousands in falling order); they are sorted and joined once, and an overlap anywhere in the
+// list is found.
+TEST(SimulationSummary, SeedRangesReadInAnyOrderAndMergeInterleaved) {
+  const std::string good = game::SummaryJson(Fake(GamePlayFixture::AssetContent(), {}, 1, 2));
+  const std::string listed = "\"seeds\": [\n  [\n   1,\n   2\n  ]\n ]";
+  ASSERT_NE(good.find(listed), std::string::npos);
+  auto withSeeds = [&](const std::string& seeds) {
+    std::string text = good;
+    return text.replace(text.find(listed), listed.size(), "\"seeds\": " + seeds);
+  };
+  using Ranges = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+  SimulationSummary a, b;
+  ASSERT_EQ(game::ParseSummaryJson(withSeeds("[[20,20],[9,9],[1,3],[5,7],[4,4]]"), "a.json", a),
+            std::nullopt);
+  EXPECT_EQ(a.seeds, (Ranges{{1, 7}, {9, 9}, {20, 20}}));
+  ASSERT_EQ(game::ParseSummaryJson(withSeeds("[[21,30],[10,19],[8,8]]"), "b.json", b),
+            std::nullopt);
+  ASSERT_EQ(game::MergeSummary(a, b), std::nullopt);
+  EXPECT_EQ(a.seeds, (Ranges{{1, 30}}));
+
+  struct Overlap {
+    const char* seeds;
+    const char* found;
+  };
+  const Overlap overlaps[] = {
+      {"[[9,12],[1,3],[12,15]]", "[12, 15]"},
+      {"[[5,5],[1,9]]", "[5, 5]"},
+      {"[[18446744073709551615,18446744073709551615],[3,18446744073709551615]]",
+       "[18446744073709551615, 18446744073709551615]"},
+  };
+  for (const Overlap& o : overlaps) {
+    SimulationSummary out;
+    const auto error = game::ParseSummaryJson(withSeeds(o.seeds), "c.json", out);
+    ASSERT_TRUE(error.has_value()) << o.seeds;
+    EXPECT_NE(error->find(std::string("found ") + o.found + ", which overlaps"), std::string::npos)
+        << *error;
+  }
+  SimulationSummary c;
+  ASSERT_EQ(game::ParseSummaryJson(withSeeds("[[40,40],[2,2]]"), "c.json", c), std::nullopt);
+  SimulationSummary before = a;
+  const auto refused = game::MergeSummary(a, c);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->find("seeds 2-2 overlap"), std::string::npos) << *refused;
+  EXPECT_EQ(a.seeds, before.seeds) << "a refused merge changes nothing";
+}
+
+// The reader once parsed the file without bounds: it is read as every outside file is, within a
+// size and a nesting depth.
+TEST(SimulationSummary, AFileNestedTooDeepIsRefusedByItsDepth) {
+  std::string text = game::SummaryJson(Fake(GamePlayFixture::AssetContent(), {}, 1, 2));
+  text.insert(text.rfind('}'), ", \"later\": " + std::string(5000, '[') + std::string(5000, ']'));
+  SimulationSummary out;
+  const auto error = game::ParseSummaryJson(text, "deep.json", out);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("nested more than 16 deep"), std::string::npos) << *error;
+}
+
 TEST(Histogram, QuantilesAreValuesThatOccurred) {
   game::Histogram h;
   for (int v : {5, 1, 3, 3, 9, 2, 4, 8, 7, 6})

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/autoplay/transcript.hpp"
 #include "game/board/player.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/autoplay/bot_run.hpp"
+#include "tests/support/printable_check.hpp"
 
 namespace {
 
@@ -23,6 +25,25 @@ TEST(Transcript, ReadableLinesAndJsonCarryTheSameEvent) {
   EXPECT_EQ(game::FormatReadable(e), "    12.50  land     3 steps to tile 7: CLUE");
   EXPECT_EQ(game::FormatJson(e),
             R"({"t":12.5,"kind":"land","level":2,"steps":3,"tileKind":"CLUE","ratio":0.25})");
+}
+
+// A clue of the content is printed as it came: once raw, ESC, BEL and C1 controls included.
+TEST(Transcript, NeitherFormPrintsAControlCharacterOfTheContent) {
+  game::TranscriptEvent e;
+  e.time = 1.0;
+  e.kind = "popup";
+  e.text = "oneBtnPopUp \"" + testing_support::kControlCharacters + "\"";
+  e.fields = {{"text", testing_support::kControlCharacters}};
+  const std::string readable = game::FormatReadable(e);
+  EXPECT_TRUE(testing_support::IsPrintable(readable));
+  EXPECT_NE(readable.find(R"(oneBtnPopUp "\u001b]0;owned\u0007\u001b[2J\xc2\x9b31m)"),
+            std::string::npos)
+      << readable;
+  const std::string json = game::FormatJson(e);
+  EXPECT_TRUE(testing_support::IsPrintable(json));
+  const auto parsed = nlohmann::json::parse(json);
+  // The JSON reads back as the text, each byte that was not UTF-8 as U+FFFD.
+  EXPECT_EQ(parsed["text"].get<std::string>().rfind("\x1b]0;owned\x07\x1b[2J\xc2\x9b", 0), 0u);
 }
 
 std::vector<game::TileContent> ClueLevel() {
