@@ -53,6 +53,8 @@ constexpr float kSceneryMargin = 1.2f;
 constexpr float kBoatHalfLength = 1.6f;
 constexpr float kGullScale = 1.4f;
 constexpr float kGullHalfSpan = 1.05f * kGullScale; // a wing's tip from the body
+constexpr float kFrostEdgeFade = 0.2f;
+constexpr float kFrostHeight = 0.26f; // over the slabs, their markers and labels
 // The land behind the board, from its shore line to its farthest hills.
 constexpr float kShoreDistance = 27.0f; // from the board's centre
 constexpr float kShoreWidth = 160.0f;
@@ -101,6 +103,25 @@ std::shared_ptr<const engine::Mesh> ShoreMesh(float width, float depth) {
   }
   m->ComputeBounds();
   return m;
+}
+
+// The frost of a lock or the freeze: a sheet of ice over the board alone (the ring and the die's
+// island), see-through so every tile still reads, fading at its rim into the water; the display
+// over the board stays clear of it.
+engine::SceneObject& BuildFrost(engine::Engine& engine, float reach) {
+  engine::SceneObject& frost = engine.CreateObject("FreezingEffect");
+  frost.localPosition = engine::vec3(0.0f, kFrostHeight, 0.0f);
+  // Whole over every tile; its rim fades beyond them.
+  const float size = 2.0f * (reach + 0.5f) / (1.0f - kFrostEdgeFade);
+  engine::Material& ice =
+      AddMesh(frost, engine::meshes::Plane(engine::vec2(size), engine::vec2(size / 6.0f)),
+              {0.88f, 0.96f, 1.0f, 0.45f}, scene_art::SurfaceTexture(scene_art::Surface::Ice))
+          .material();
+  ice.transparent = true;
+  ice.edgeFade = kFrostEdgeFade;
+  ice.emission = 0.25f;
+  frost.SetActive(false);
+  return frost;
 }
 
 // The far shore; it shows when play starts.
@@ -305,7 +326,7 @@ SceneryParts BuildScenery(const Roots& r, const BoardParts& board) {
   auto& exploder = ice.AddComponent<ExplodeIce>();
   ice.SetActive(false);
   r.ui.IceExploder = &ice;
-  return {exploder};
+  return {exploder, BuildFrost(r.engine, reach)};
 }
 
 } // namespace game::gameplay
