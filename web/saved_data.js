@@ -1,7 +1,7 @@
 // The player's folder in the browser. The game keeps its preference file (progress, wallet,
 // volumes, consent) in /tavlon; here that folder is backed by the browser's saved site data
 // (IndexedDB): it is read back before the game starts, and copied out after every change the
-// game reports (Module.tavlonSaveUserData, called by the engine after each save) and when the
+// game reports (Module.userDataChanged, called by the engine after each save) and when the
 // page is hidden or closed.
 // Linked into tavlon.js with --pre-js, so FS, IDBFS and the run dependencies are in scope.
 (function () {
@@ -41,7 +41,7 @@
     });
   }
 
-  Module["tavlonSaveUserData"] = copyOut;
+  Module["userDataChanged"] = copyOut;
   if (!Module["preRun"]) Module["preRun"] = [];
   else if (typeof Module["preRun"] === "function") Module["preRun"] = [Module["preRun"]];
   Module["preRun"].push(readBack);

@@ -13,6 +13,7 @@
 #include "engine/prefs/file_preference_store.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_session.hpp"
+#include "game/preference_keys.hpp"
 #include "game/scenes/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "services/service_settings.hpp"
@@ -72,7 +73,8 @@ Launch Play(const std::filesystem::path& prefs, std::uint64_t seed,
   testing_support::HarnessOptions options;
   options.seed = seed;
   testing_support::GameHarness h(std::move(options));
-  h.engine().SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(prefs, h.log()));
+  h.engine().SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(
+      prefs, h.log(), engine::PreferenceFileSettings{game::kPreferenceFormat, {}, {}}));
   services::ServiceSettings services;
   services.eventsInMemoryOnly = true;
   services.adNetwork = game::FastAdNetwork(services.adNetwork);
