@@ -14,7 +14,7 @@
 #include "engine/prefs/file_preference_store.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "game/autoplay/autoplay_session.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "services/service_settings.hpp"

@@ -18,7 +18,8 @@
 #include "engine/log/log.hpp"
 #include "engine/prefs/atomic_file.hpp"
 #include "game/autoplay/simulation_report.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/autoplay/simulation_summary.hpp"
+#include "game/content/level_content.hpp"
 #include "services/service_settings.hpp"
 
 namespace app {
@@ -26,7 +27,9 @@ namespace app {
 const char* const kSimulateUsage =
     "usage: tavlon simulate [--runs N [--first-seed S] | --seeds A-B] [--threads N]\n"
     "                       [--shard I/N] [--chaos] [--reroll on|off|P] [--energy stars|ads]\n"
-    "                       [--levels FILE] [--assets DIR] [--json] [--report FILE.html]\n"
+    "                       [--ads fill|none|display|offline]\n"
+    "                       [--levels FILE] [--tuning FILE] [--assets DIR] [--json]\n"
+    "                       [--report FILE.html]\n"
     "       tavlon simulate --merge A.json B.json ... [--json] [--report FILE.html]\n";
 
 namespace {
@@ -178,9 +181,31 @@ ParseSimulateOptions(const std::vector<std::string_view>& args) {
                 Quoted(*v);
       }
       polite = playOption = true;
+    } else if (arg == "--ads") {
+      // What every game meets: ads that fill, none, ads that fail to display, no network.
+      if (auto v = p.Value(arg, "fill, none, display or offline")) {
+        bool known = false;
+        for (game::AdCondition c :
+             {game::AdCondition::Fill, game::AdCondition::NoFill,
+              game::AdCondition::FailingDisplays, game::AdCondition::Offline}) {
+          if (*v == game::AdConditionWord(c)) {
+            o.policy.ads = c;
+            known = true;
+          }
+        }
+        if (!known)
+          bad = "--ads takes fill (as the service settings say), none (no ad fills), display "
+                "(every ad fails to display) or offline (no network), not " +
+                Quoted(*v);
+      }
+      playOption = true;
     } else if (arg == "--levels") {
       if (auto v = p.Value(arg, "the path of a levels file"))
         o.levels = fs::path(*v);
+      playOption = true;
+    } else if (arg == "--tuning") {
+      if (auto v = p.Value(arg, "the path of a tuning file"))
+        o.tuning = fs::path(*v);
       playOption = true;
     } else if (arg == "--assets") {
       if (auto v = p.Value(arg, "a folder"))
@@ -316,24 +341,24 @@ int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool pr
   const std::optional<fs::path> assets = FindAssetFolder(o.assets, err);
   if (!assets)
     return 1;
-  auto loaded = game::LoadContent(assets->string());
-  if (!loaded) {
-    err << "tavlon simulate: the game content cannot be used: "
-        << engine::PrintableText(loaded.error().Message()) << '\n';
+  // The tuning first: the levels are read against it (circle spacing, scripted rolls).
+  const std::string tuningFile = o.tuning ? o.tuning->string() : (*assets / "tuning.json").string();
+  auto tuning = game::LoadTuning(tuningFile);
+  if (!tuning) {
+    err << "tavlon simulate: the tuning cannot be used: "
+        << engine::PrintableText(tuning.error().Message()) << '\n';
     return 1;
   }
-  game::GameContent content = std::move(loaded).value();
-  std::string levelsFile = (*assets / "levels.json").string();
-  if (o.levels) {
-    auto levels = game::LoadLevels(o.levels->string(), content.tuning);
-    if (!levels) {
-      err << "tavlon simulate: the levels cannot be used: "
-          << engine::PrintableText(levels.error().Message()) << '\n';
-      return 1;
-    }
-    content.levels = std::move(levels).value();
-    levelsFile = o.levels->string();
+  game::GameContent content;
+  content.tuning = std::move(tuning).value();
+  const std::string levelsFile = o.levels ? o.levels->string() : (*assets / "levels.json").string();
+  auto levels = game::LoadLevels(levelsFile, content.tuning);
+  if (!levels) {
+    err << "tavlon simulate: the levels cannot be used: "
+        << engine::PrintableText(levels.error().Message()) << '\n';
+    return 1;
   }
+  content.levels = std::move(levels).value();
   services::LoadedServiceSettings settings = services::LoadServiceSettings();
   if (!settings.errors.empty()) {
     for (const std::string& e : settings.errors)

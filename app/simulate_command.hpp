@@ -4,6 +4,7 @@
 //
 //   tavlon simulate [--runs N [--first-seed S] | --seeds A-B] [--threads N] [--shard I/N]
 //                   [--chaos] [--reroll on|off|P] [--energy stars|ads] [--levels FILE]
+//                   [--tuning FILE]
 //                   [--assets DIR] [--json] [--report FILE.html]
 //   tavlon simulate --merge A.json B.json ... [--json] [--report FILE.html]
 //
@@ -33,6 +34,7 @@ struct SimulateOptions {
   std::uint64_t shardCount = 1;
   game::SimulationPolicy policy;
   std::optional<std::filesystem::path> levels; // none: the shipped levels
+  std::optional<std::filesystem::path> tuning; // none: the shipped tuning (and its economy)
   std::optional<std::filesystem::path> assets;
   bool json = false;
   std::optional<std::filesystem::path> report;

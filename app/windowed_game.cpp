@@ -8,7 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/data/printable_text.hpp"
 #include "game/autoplay/autoplay_session.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "services/service_host.hpp"
 #include "services/service_settings.hpp"

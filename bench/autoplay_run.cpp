@@ -16,7 +16,7 @@
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/autoplay/transcript.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "services/service_settings.hpp"

@@ -17,7 +17,7 @@
 
 #include "engine/log/log.hpp"
 #include "game/autoplay/simulation_runner.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 
 namespace {
 

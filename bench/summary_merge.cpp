@@ -12,7 +12,7 @@
 #include <string>
 
 #include "game/autoplay/simulation_summary.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 
 namespace {
 

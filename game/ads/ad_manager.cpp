@@ -35,7 +35,7 @@ struct Route {
 };
 
 // The routing flags in their fixed order (null where the scene lacks the flag's owner).
-std::array<Route, 8> Routes(GameController& gc) {
+std::array<Route, 5> Routes(GameController& gc) {
   Player* p = gc.player;
   UiManager* ui = gc.uiManager;
   const auto nothing = [](GameController&) {};
@@ -51,14 +51,8 @@ std::array<Route, 8> Routes(GameController& gc) {
       {p ? &p->isWatchAdOnSkip : nullptr,
        [](GameController& c) { c.player->ClosePunishmentPopup(); }, nothing},
       {&gc.isHintRevealed, [](GameController& c) { c.CloseHintPopup(); }, nothing},
-      {ui ? &ui->isLevel3HintAdWatch : nullptr,
-       [](GameController& c) { c.uiManager->Level3OnHintRevealed(); }, nothing},
-      {ui ? &ui->isLevel4HintAdWatch : nullptr,
-       [](GameController& c) { c.uiManager->Level4OnHintRevealed(); }, nothing},
-      {ui ? &ui->isLevel5HintAdWatch : nullptr,
-       [](GameController& c) { c.uiManager->Level5OnHintRevealed(); }, nothing},
-      {ui ? &ui->isLevel6HintAdWatch : nullptr,
-       [](GameController& c) { c.uiManager->Level6OnHintRevealed(); }, nothing},
+      {ui ? &ui->isLevelHintAdWatch : nullptr,
+       [](GameController& c) { c.uiManager->OnLevelHintRevealed(); }, nothing},
   }};
 }
 
@@ -180,6 +174,11 @@ void AdManager::ShowRewardedAd() {
   if (!adOnScreen_)
     LoadRewardedAd();
   NoVideoAvailable();
+}
+
+bool AdManager::IsRewardedAdReady() {
+  services::AdMediation* mediation = ads::Mediation(engine());
+  return !adOnScreen_ && mediation && mediation->IsRewardedAdReady(adUnitId);
 }
 
 void AdManager::NoVideoAvailable() {

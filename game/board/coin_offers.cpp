@@ -1,4 +1,4 @@
-// The coin offers of kCoinOffers: coins paid after a number of watched rewarded advertisements.
+// The coin offers of the economy: coins paid after a number of watched rewarded advertisements.
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -36,7 +36,7 @@ void GameController::OnCoinsReceivedCallBack() {
       continue;
     coinOffers[i].requested = false;
     OnCoinsReceivedAdCompleted(static_cast<int>(i) + 1);
-    SendDesignEvent(engine(), kCoinOffers[i].event);
+    SendDesignEvent(engine(), CoinOfferEvent(coinOffers[i].offer));
   }
 }
 
@@ -49,7 +49,7 @@ void GameController::OnCoinsReceivedAdCompleted(int adsCount) {
   if (adsCount < 1 || adsCount > static_cast<int>(coinOffers.size()))
     return;
   CoinOfferProgress& o = coinOffers[static_cast<size_t>(adsCount - 1)];
-  const CoinOffer& offer = kCoinOffers[static_cast<size_t>(adsCount - 1)];
+  const CoinOffer& offer = o.offer;
   o.watchedAdCount += 1;
   if (o.watchedCountText)
     o.watchedCountText->SetText(std::to_string(o.watchedAdCount));

@@ -30,9 +30,6 @@ thread_local engine::InstanceSlot<GameController> GameController::Instance;
 
 namespace {
 constexpr int kFrameRate = 45;
-constexpr float kLevelOneFieldOfView = 38.55f; // indices 0 to 2
-constexpr float kLevelTwoFieldOfView = 47.19f; // indices 3 and on
-constexpr int kLastFirstBandIndex = 2;
 
 } // namespace
 
@@ -109,16 +106,14 @@ void GameController::InitLevel() {
     uiManager->levelTitle->SetText(
         LevelTitle(levelnumber, currentLevel ? currentLevel->displayName : ""));
 
-  // Every level from the fourth on, however many there are, is framed like the fourth: the
-  // piece cameras hand over to the environment camera, so the board and the die stay in view.
+  // The piece cameras hand over to the environment camera, so the board and the die stay in
+  // view: at once for a close-up opening, a second in for the piece opening (StartVirtualCamera).
   const auto island = static_cast<size_t>(startingLevel);
   if (cameraSettings)
-    cameraSettings->horizontalFoV =
-        IsFirstLevelBand() ? kLevelOneFieldOfView : kLevelTwoFieldOfView;
+    cameraSettings->horizontalFoV = Plan().horizontalFoV;
   if (island < diceLands.size())
     SetActive(diceLands[island], true);
-  // Levels 1 to 3 switch their cameras a second in (StartVirtualCamera).
-  if (!IsFirstLevelBand() && cameraManager)
+  if (Plan().cameraOpening == CameraOpening::CloseUp && cameraManager)
     cameraManager->LevelTwoCameras();
 
   LogLevelStarted(levelnumber);
@@ -128,8 +123,9 @@ void GameController::InitLevel() {
   StartCoroutine(ShowUi());
 }
 
-bool GameController::IsFirstLevelBand() const {
-  return startingLevel <= kLastFirstBandIndex;
+const LevelPlan& GameController::Plan() const {
+  static const LevelPlan kNoLevel;
+  return currentLevel ? currentLevel->plan : kNoLevel;
 }
 
 void GameController::SetTiles() {
@@ -155,7 +151,7 @@ void GameController::SetTiles() {
 
 engine::Sequence GameController::StartVirtualCamera() {
   co_await engine::WaitSeconds(1.0);
-  if (IsFirstLevelBand() && cameraManager)
+  if (Plan().cameraOpening == CameraOpening::Piece && cameraManager)
     cameraManager->LevelOneCameras();
 }
 
@@ -185,22 +181,19 @@ void GameController::OnObjectiveClosed() {
   isGameStarted = true;
   SetActive(levelOneBg, true);
   EnableIf(ui->dicePointingCanvas, true);
-  switch (levelnumber) {
-  case 1:
+  if (Plan().Teaches(TutorialStep::SpotlightDie))
     StartCoroutine(SetOverlayActive(0.0f, true, false));
+  switch (Plan().hints) {
+  case HintRule::None:
     SetActive(ui->hintBtnWithAd, false);
     SetActive(ui->HintButton, false);
     break;
-  case 2:
-    SetActive(ui->hintBtnWithAd, false);
-    SetActive(ui->HintButton, false);
-    break;
-  case 3:
-    // The hint tutorial decides what HintButton shows.
+  case HintRule::Introduction:
+    // The hint introduction decides what HintButton shows.
     ui->Level2HintUI(true, false);
     SetActive(ui->hintBtnWithAd, false);
     break;
-  default:
+  case HintRule::Paid:
     SetActive(ui->hintBtnWithAd, true);
     SetActive(ui->HintButton, false);
     break;
@@ -245,24 +238,29 @@ void GameController::ClosekeyFoundPopUp() {
   SetActive(dicePlatform, true);
 }
 
-void GameController::OnInternetConnectionFailed() {
-  if (!uiManager || !uiManager->oneBtnPopUp)
-    return;
-  // One notice at a time: an open one-button pop-up, whatever it shows, swallows the call.
-  if (uiManager->oneBtnPopUp->gameObject().activeSelf())
-    return;
+bool GameController::OnInternetConnectionFailed(std::function<void()> then) {
+  UiManager* ui = uiManager;
+  // One notice at a time: an open one-button pop-up, whatever it shows, swallows the call,
+  // and the game goes on as the notice's button would have made it.
+  if (!ui || !ui->oneBtnPopUp || ui->IsOneButtonPopUpOpen()) {
+    if (then)
+      then();
+    return false;
+  }
   SendDesignEvent(engine(), "Gameplay:No_Internt_Popup");
   engine().log.Info("No internet connection");
-  UiManager* ui = uiManager;
   ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,
-                          true, "", "OOPS! INTERNET CONNECTION IS REQUIRED", [ui] {
+                          true, "", "OOPS! INTERNET CONNECTION IS REQUIRED", [ui, then] {
                             SetActive(ui->oneBtnPopUp, false);
                             SetActive(ui->objectiveBg, false);
+                            if (then)
+                              then();
                           });
+  return true;
 }
 
 void GameController::OnAdNotAvailable(std::function<void()> then) {
-  engine().log.Info("No video available right now");
+  engine().log.Info(std::string(kNoVideoMessage));
   UiManager* ui = uiManager;
   // An open one-button pop-up (a tile's, another notice) is not replaced: the player reads
   // that one, and the game goes on as the notice's button would have made it.
@@ -272,12 +270,16 @@ void GameController::OnAdNotAvailable(std::function<void()> then) {
     return;
   }
   ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,
-                          true, "", "No video available right now", [ui, then] {
+                          true, "", kNoVideoMessage, [ui, then] {
                             SetActive(ui->oneBtnPopUp, false);
                             ui->test = false;
                             if (then)
                               then();
                           });
+  // Over an empty bar with too few stars, no choice of its pop-up is left: the notice says
+  // what still is.
+  if (energyContainer)
+    energyContainer->OfferWayOutIfWalled(true);
 }
 
 // ---- the dice's reading ----

@@ -13,6 +13,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/board/level_plan.hpp"
 #include "game/board/store_offers.hpp"
 
 namespace game {
@@ -30,8 +31,6 @@ class VirtualCameraManager;
 class GameController : public engine::Component {
 public:
   static thread_local engine::InstanceSlot<GameController> Instance;
-  // The level number of the last won level 1 to 5 in this run of the program.
-  static thread_local int factor;
 
   // ---- scene ----
   Player* player = nullptr;
@@ -66,19 +65,23 @@ public:
   bool isHintRevealed = false;
 
   // ---- coin offers ----
-  // Where each offer of kCoinOffers stands, in its order.
+  // Where each offer of the economy stands, in its order (the scene gives the offers).
   struct CoinOfferProgress {
+    CoinOffer offer{};
     bool requested = false; // asked for with the coin advertisement now on its way
     int watchedAdCount = 0;
     engine::Button* watchAdBtn = nullptr;
     engine::Text* watchedCountText = nullptr;
   };
-  std::array<CoinOfferProgress, kCoinOffers.size()> coinOffers{};
+  std::vector<CoinOfferProgress> coinOffers;
 
   // ---- hooks ----
   void Awake() override; // frame rate and registration
   void Start() override; // level set-up
   void OnDestroy() override;
+
+  // The plan of the level being played (a default plan until a level is set up).
+  const LevelPlan& Plan() const;
 
   // ---- level set-up and services ----
   void SetOverlay(float delay, bool one, bool two);
@@ -89,7 +92,9 @@ public:
   void BlinkKeyTile() {}
   void BlinkExitDoorTile() {}
   void ProceedAfterRevealHint() {}
-  void OnInternetConnectionFailed();
+  // "OOPS! INTERNET CONNECTION IS REQUIRED"; its button closes the notice and runs `then`.
+  // An open one-button pop-up is not replaced: `then` runs at once. Returns whether it opened.
+  bool OnInternetConnectionFailed(std::function<void()> then = nullptr);
   // No advertisement could be shown: "No video available right now"; its button closes the
   // notice and runs `then` (the level goes on without its interstitial).
   void OnAdNotAvailable(std::function<void()> then = nullptr);
@@ -110,7 +115,7 @@ public:
   void CloseHintPopup();
 
   // ---- coin offers ----
-  // Asks for offer `offer` of kCoinOffers: a rewarded advertisement that counts towards it.
+  // Asks for offer `offer` of coinOffers: a rewarded advertisement that counts towards it.
   void PurchaseCoinOffer(size_t offer);
   void OnCoinsReceivedCallBack();
   void OnCoinsReceivedAdCompleted(int adsCount);
@@ -121,8 +126,6 @@ private:
   // The stored level index, healed when it names no level.
   int StoredLevelIndex();
   void InitLevel();
-  // Levels 1 to 3 share their field of view and cameras; every later level shares the fourth's.
-  bool IsFirstLevelBand() const;
   void SetTiles();
   [[nodiscard]] engine::Sequence StartVirtualCamera();
   [[nodiscard]] engine::Sequence ShowUi();
@@ -131,8 +134,8 @@ private:
   void ShowLevelCompleteDress(const UiPopUp* screen);
   void RequestCoinOffer(bool& offerFlag);
 
-  int currentIndex = 0;
   std::string coinsRewarded;
+  int wonCoins_ = 0;            // what going on pays: the won level's reward
   bool isLeavingLevel_ = false; // the next level is on its way: it is paid and loaded once
   int carriedCoins_ = 0;        // paid by the last level as this one loaded; they fly in
 };

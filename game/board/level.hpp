@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/board/level_plan.hpp"
 
 namespace game {
 
@@ -13,6 +14,7 @@ class Level : public engine::Component {
 public:
   std::vector<Tile*> tiles;
   std::string displayName; // the levels file's name, shown on the display and the win screen
+  LevelPlan plan;          // what it pays, rolls, hints and teaches
 };
 
 } // namespace game

@@ -26,8 +26,6 @@
 
 namespace game {
 
-thread_local int GameController::factor = 0;
-
 void GameController::OnLevelComplete() {
   StartCoroutine(LevelComplete(0.2f));
 }
@@ -36,17 +34,15 @@ engine::Sequence GameController::LevelComplete(float delay) {
   LogLevelCompleted(levelnumber);
   PlayRewardSound();
   isGameWin = true;
-  if (levelnumber >= 1 && levelnumber <= 6) {
-    // Level 6 pays as its number says, like the five before it.
-    factor = levelnumber;
-    coinsRewarded = std::to_string(levelnumber * 50);
-  }
+  // What going on pays is the level's own, shown on its win screen.
+  wonCoins_ = Plan().reward;
+  coinsRewarded = std::to_string(wonCoins_);
   if (uiManager->objectiveTexts && uiManager->objectiveTexts->objectiveTexts.size() > 1) {
     uiManager->objectiveTexts->objectiveTexts[1]->SetText(
         "<s color=#FF0000>Locate the Exit Tile</s>");
   }
   co_await engine::WaitSeconds(delay);
-  if (levelnumber == 1) {
+  if (!Plan().endsWithAd) {
     if (uiManager->tutorialWinScreenSunRays)
       StartSunRays(*uiManager->tutorialWinScreenSunRays);
     uiManager->EnableDisablePopUps(uiManager->tutorialWinScreen, PopupType::ONE_BTN,
@@ -81,14 +77,14 @@ void GameController::LoadNextLevel() {
   if (isLeavingLevel_)
     return;
   isLeavingLevel_ = true;
-  player->SaveCoins(factor * 50, true);
+  player->SaveCoins(wonCoins_, true);
   const int next = startingLevel + 1;
   engine::PreferenceStore& prefs = engine().prefs();
   if (next < static_cast<int>(levels.size())) {
     if (prefs.GetInt(prefkey::kLastLevel, 0) < next)
       prefs.SetInt(prefkey::kLastLevel, next);
     prefs.SetInt(prefkey::kStartingLevel, next);
-    CarriedReward::Carry(engine(), factor * 50); // the next level's display flies them in
+    CarriedReward::Carry(engine(), wonCoins_); // the next level's display flies them in
     engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
   } else {
     GameEnding::Announce(engine(), static_cast<int>(levels.size()));
@@ -103,7 +99,9 @@ void GameController::PlayAgain() {
 
 void GameController::ShowAd_OnNextLevel() {
   if (engine().network.Current() == engine::NetworkReachability::NotReachable) {
-    OnInternetConnectionFailed();
+    // Offline is no fill at the level's end: the player reads why there is no interstitial,
+    // and the next level comes (paid once).
+    OnInternetConnectionFailed([this] { LoadNextLevel(); });
     return;
   }
   isLevelFinished_Ad = true;

@@ -210,7 +210,7 @@ bool Player::OnReachedTargetCommonValidation() {
   GameController* gc = LiveController();
   if (UiManager* ui = LiveUi())
     ui->DiceNumberUiUpdate(false, "");
-  if (gc && gc->levelnumber != 1 && gc->levelnumber != 2)
+  if (gc && !gc->Plan().Teaches(TutorialStep::NoPointerAfterWalk))
     gc->EnablePointingCanvas(true, 0.3f);
   if (OnEnergyFinished())
     return false;

@@ -270,7 +270,7 @@ engine::Sequence Player::RestartLevel() {
   const Hold pending = LandingPending();
   co_await engine::WaitSeconds(1.0);
   static constexpr const char* kText = "You have to move back to the starting tile";
-  if (LevelNumber() == 1 || LevelNumber() == 2) {
+  if (SceneController().Plan().Teaches(TutorialStep::MoveToStartWithoutAd)) {
     while (SceneUi().IsOneButtonPopUpOpen())
       co_await engine::NextFrame();
     OpenOneButton(kText, [this] {

@@ -131,20 +131,7 @@ void Player::OnKeyTile() {
   engine().sequences.Invoke(
       this, [this] { EnableHintButtonWithAd(); }, 3.2);
   UiManager& ui = SceneUi();
-  switch (SceneController().levelnumber) {
-  case 3:
-    SetActive(ui.level3KeyHint, false);
-    break;
-  case 4:
-    SetActive(ui.level4KeyHint, false);
-    break;
-  case 5:
-    SetActive(ui.level5KeyHint, false);
-    break;
-  default:
-    SetActive(ui.level6KeyHint, false);
-    break;
-  }
+  SetActive(ui.KeyHintOf(SceneController().levelnumber), false);
   PlayRewardSound();
   ui.StartCoroutine(ui.KeyAnimation());
 }

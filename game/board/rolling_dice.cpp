@@ -32,13 +32,8 @@ constexpr int kSpinTurns = 15;       // 1.2 s in all
 constexpr double kSpinSeconds = 1.2; // kSpinTurns turns of kSpinTurnSeconds
 constexpr float kDropSeconds = 0.3f;
 constexpr float kSoundDelay = 0.3f;
-constexpr int kRollsPerTurn = 2; // from level 4: the roll and one re-roll before a move
+constexpr int kRollsPerTurn = 2; // free rolls: the roll and one re-roll before a move
 constexpr size_t kOrientations = 6;
-
-// The resting orientations (indices into `pos`) of the teaching rolls, one per roll of the
-// level: levels 1 and 2 teach the walk, level 3 the re-roll.
-constexpr std::array<size_t, 4> kTutorialRolls{1, 5, 2, 5};
-constexpr std::array<size_t, 3> kLevel3Rolls{4, 0, 3};
 
 // A scripted resting orientation; a die without it keeps the rotation it has (Start reports it).
 engine::vec3 Scripted(const std::vector<engine::vec3>& pos, size_t k, engine::vec3 current) {
@@ -99,17 +94,16 @@ void RollingDice::TapProcedure(TapSource source) {
   SetActive(ui->BackgroundOverlayForDice, true);
   ++count_;
   ++countForDiceRoll;
-  switch (gc->levelnumber) {
-  case 1:
-  case 2:
+  switch (gc->Plan().rollStyle) {
+  case RollStyle::Taught:
     StartRoll();
     rollSequences.push_back(StartCoroutine(DiceRotationForTutorial()));
     break;
-  case 3:
+  case RollStyle::RerollLesson:
     StartRoll();
     StartCoroutine(DiceRotationForLevel3());
     break;
-  default:
+  case RollStyle::Free:
     if (countForDiceRoll > kRollsPerTurn) {
       // No roll is under way to take the cover away again, so it goes now.
       SetActive(ui->BackgroundOverlayForDice, false);
@@ -244,6 +238,11 @@ bool RollingDice::SettleOnScripted(std::span<const size_t> rolls) {
   return true;
 }
 
+std::span<const size_t> RollingDice::ScriptedRolls() const {
+  const GameController* gc = LiveController();
+  return gc ? std::span<const size_t>(gc->Plan().scriptedRolls) : std::span<const size_t>{};
+}
+
 void RollingDice::SettleOnRandom() {
   const size_t n = pos.size() < kOrientations ? pos.size() : kOrientations;
   if (n == 0)
@@ -280,7 +279,7 @@ engine::Sequence RollingDice::DicePositionSet() {
     gc->player->StopDiceReRoll();
   co_await engine::Child(RaiseAndSpin(ThrowMark::Die));
 
-  SettleOnRandom();
+  SettleOnScripted(ScriptedRolls());
   Drop();
   gc = LiveController();
   UiManager* ui = LiveUi();
@@ -302,8 +301,8 @@ engine::Sequence RollingDice::DicePositionSet() {
 engine::Sequence RollingDice::DiceRotationForTutorial() {
   co_await engine::Child(RaiseAndSpin(ThrowMark::Board));
 
-  // The first four rolls teach the game; later ones rest at random, so each can be read.
-  SettleOnScripted(kTutorialRolls);
+  // The scripted rolls teach the game; later ones rest at random, so each can be read.
+  SettleOnScripted(ScriptedRolls());
   Drop();
   if (GameController* gc = LiveController())
     gc->SetOverlay(0.2f, false, true);
@@ -313,7 +312,7 @@ engine::Sequence RollingDice::DiceRotationForLevel3() {
   co_await engine::Child(RaiseAndSpin(ThrowMark::Board));
 
   // The first roll is not read: it ends in the re-roll overlay that teaches the re-roll.
-  if (SettleOnScripted(kLevel3Rolls))
+  if (SettleOnScripted(ScriptedRolls()))
     HanldeDiceOverlay(count_ == 1);
   Drop();
 }

@@ -72,6 +72,8 @@ private:
   void SettleOnRandom();
   // The `count_`-th of the scripted `rolls`, or a random rest once they are used up (false).
   bool SettleOnScripted(std::span<const size_t> rolls);
+  // The level's scripted resting orientations, one per roll from its first.
+  std::span<const size_t> ScriptedRolls() const;
   void Drop();
   // A tap that does not roll: the die shakes (unless it is in the air) and a sound plays.
   void RefuseTap();

@@ -1,37 +1,42 @@
 #pragma once
-// What the stores sell: the star packages bought with coins, and the coin offers paid after a
-// number of watched rewarded advertisements. Both stores, their buttons and their captions read
-// these tables; a new package or offer is one more row.
-#include <array>
+// What the game sells (the economy of assets/tuning.json): the star packages bought with coins,
+// the coin offers paid after a number of watched rewarded advertisements, and what a refill of
+// an empty energy bar costs in stars. Both stores, their buttons and captions, the game
+// controller's offers, the energy bar and the balance simulator read the one Economy the
+// content holds; a new package or offer is one more row of the file.
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
 
 struct StarPackage {
   int stars;
   int price; // in coins
-};
-
-inline constexpr std::array kStarPackages{
-    StarPackage{1, 50},   StarPackage{3, 100},  StarPackage{5, 200},
-    StarPackage{10, 300}, StarPackage{15, 400},
+  friend bool operator==(const StarPackage&, const StarPackage&) = default;
 };
 
 struct CoinOffer {
   int adsNeeded;
   int coins;
-  const char* event; // the design event sent when the offer pays
+  friend bool operator==(const CoinOffer&, const CoinOffer&) = default;
 };
 
-// The game controller keeps one counter, flag, button and label per offer (coin_offers.cpp).
-inline constexpr std::array kCoinOffers{
-    CoinOffer{1, 500, "Gameplay:StorePanel:500CoinsRecived"},
-    CoinOffer{2, 1000, "Gameplay:StorePanel:1000CoinsRecived"},
-    CoinOffer{3, 1500, "Gameplay:StorePanel:1500CoinsRecived"},
-    CoinOffer{4, 2000, "Gameplay:StorePanel:2000CoinsRecived"},
-    CoinOffer{5, 2500, "Gameplay:StorePanel:2500CoinsRecived"},
+struct Economy {
+  std::vector<StarPackage> starPackages;
+  std::vector<CoinOffer> coinOffers;
+  // Each emptying of the energy bar in a level run costs this many stars more than the last.
+  int energyStarPriceStep = 0;
+  friend bool operator==(const Economy&, const Economy&) = default;
 };
+
+// What a tuning without an "economy" section sells.
+Economy DefaultEconomy();
+
+// The fewest coins that buy at least `stars` stars of `packages`, repeated as needed (0 for
+// none); nullopt when no package sells stars or the ask is beyond any purchase.
+std::optional<int> CoinsForStars(const std::vector<StarPackage>& packages, int stars);
 
 // "3 stars - 100 coins", in both stores.
 std::string StarPackageCaption(const StarPackage& package);
@@ -41,5 +46,7 @@ std::string StarPackageButtonName(const StarPackage& package);
 std::string CoinOfferCaption(const CoinOffer& offer);
 // "Offer1000": the stem of the offer's button and label names.
 std::string CoinOfferName(const CoinOffer& offer);
+// "Gameplay:StorePanel:1000CoinsRecived": the design event sent for each advertisement counted.
+std::string CoinOfferEvent(const CoinOffer& offer);
 
 } // namespace game

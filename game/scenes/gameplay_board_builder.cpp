@@ -146,6 +146,7 @@ GoalTiles BuildLevels(const Roots& r) {
     levelObject.SetActive(false);
     auto& level = levelObject.AddComponent<Level>();
     level.displayName = levels[li].name;
+    level.plan = levels[li].plan.value_or(DefaultPlan(static_cast<int>(li)));
     for (size_t ti = 0; ti < levels[li].tiles.size(); ++ti) {
       Tile& tile = BuildTile(levelObject, levels[li].tiles, ti);
       level.tiles.push_back(&tile);
@@ -395,38 +396,33 @@ void BuildHintMarkerLook(engine::SceneObject& marker, engine::vec4 color) {
   arrow.AddComponent<engine::Animator>().poses = {bounce};
 }
 
-// A marker on the key or exit door of its level (levels 3 to 6), hidden until a hint reveals
-// it. A level the content does not have gets its marker at the origin.
+// A marker on the key and one on the exit door of every level that sells hints, hidden until a
+// hint reveals it.
 void BuildHintMarkers(const Roots& r, const GoalTiles& goals) {
-  engine::SceneObject* spare = nullptr;
-  auto marker = [&](int levelIndex, HintTarget target) -> engine::SceneObject* {
+  const auto& levels = r.content.levels;
+  r.ui.keyHints.assign(levels.size(), nullptr);
+  r.ui.exitDoorHints.assign(levels.size(), nullptr);
+  auto marker = [&](size_t levelIndex, HintTarget target) -> engine::SceneObject* {
     const bool key = target == HintTarget::Key;
-    const std::string name =
-        "Level" + std::to_string(levelIndex + 1) + (key ? "KeyHint" : "ExitDoorHint");
-    const auto i = static_cast<size_t>(levelIndex);
     const std::vector<engine::SceneObject*>& tiles = key ? goals.key : goals.exitDoor;
-    engine::SceneObject* tile = i < tiles.size() ? tiles[i] : nullptr;
-    engine::SceneObject* parent = tile ? tile->parent() : nullptr;
-    if (!parent) {
-      if (!spare)
-        spare = &r.engine.CreateObject("SpareHintMarkers");
-      parent = spare;
-    }
-    engine::SceneObject& m = parent->CreateChild(name);
-    m.localPosition = tile ? tile->localPosition : engine::vec3(0.0f);
+    engine::SceneObject* tile = levelIndex < tiles.size() ? tiles[levelIndex] : nullptr;
+    if (!tile || !tile->parent())
+      return nullptr;
+    engine::SceneObject& m = tile->parent()->CreateChild("Level" + std::to_string(levelIndex + 1) +
+                                                         (key ? "KeyHint" : "ExitDoorHint"));
+    m.localPosition = tile->localPosition;
     BuildHintMarkerLook(m, key ? engine::vec4(1.0f, 0.80f, 0.10f, 1.0f)
                                : engine::vec4(0.72f, 0.40f, 1.0f, 1.0f));
     m.SetActive(false);
     return &m;
   };
-  r.ui.level3KeyHint = marker(2, HintTarget::Key);
-  r.ui.level3ExitDoorHint = marker(2, HintTarget::ExitDoor);
-  r.ui.level4KeyHint = marker(3, HintTarget::Key);
-  r.ui.level4ExitDoorHint = marker(3, HintTarget::ExitDoor);
-  r.ui.level5KeyHint = marker(4, HintTarget::Key);
-  r.ui.level5ExitDoorHint = marker(4, HintTarget::ExitDoor);
-  r.ui.level6KeyHint = marker(5, HintTarget::Key);
-  r.ui.level6ExitDoorHint = marker(5, HintTarget::ExitDoor);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const HintRule hints = levels[i].plan.value_or(DefaultPlan(static_cast<int>(i))).hints;
+    if (hints == HintRule::None)
+      continue;
+    r.ui.keyHints[i] = marker(i, HintTarget::Key);
+    r.ui.exitDoorHints[i] = marker(i, HintTarget::ExitDoor);
+  }
 }
 
 } // namespace

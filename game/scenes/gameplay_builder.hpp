@@ -16,7 +16,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/ui_elements.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 
 namespace engine {
 class Engine;

@@ -93,6 +93,8 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   auto& ui = engine.CreateObject("UiManager").AddComponent<UiManager>();
   ui.canRollDice = true;
   auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
+  energy.starPriceStep = content.tuning.economy.energyStarPriceStep;
+  energy.starPackages = content.tuning.economy.starPackages;
   controller.uiManager = &ui;
   controller.energyContainer = &energy;
   BringSoundManager(engine);

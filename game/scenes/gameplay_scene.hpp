@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 
 namespace engine {
 class Engine;

@@ -183,7 +183,8 @@ struct ShopScreenParts {
 };
 
 // The same store as the game-play one: its title, the wallet and the star packages on paper.
-ShopScreenParts BuildShopScreen(engine::SceneObject& canvas, engine::SceneObject& flights) {
+ShopScreenParts BuildShopScreen(engine::SceneObject& canvas, engine::SceneObject& flights,
+                                const Economy& economy) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kShopScreenName);
   widgets::Backdrop(screen, "ShopBackdrop", PanelKind::Dim);
   engine::SceneObject& panel = widgets::Panel(screen, "ShopPanel", {.size = {980, 1640}},
@@ -196,14 +197,14 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas, engine::SceneObject
   widgets::Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 470}},
                  type::kLabel, PanelKind::Paper);
   auto& shop = screen.AddComponent<MenuShop>();
-  const RowLayout rows = RowsDown(350.0f, -450.0f, kStarPackages.size(), 165.0f, 140.0f);
+  const RowLayout rows = RowsDown(350.0f, -450.0f, economy.starPackages.size(), 165.0f, 140.0f);
   float y = 350.0f;
-  for (const StarPackage& package : kStarPackages) {
+  for (const StarPackage& package : economy.starPackages) {
     engine::Button& row =
         widgets::Button(panel, StarPackageButtonName(package), StarPackageCaption(package),
                         {.size = {760, rows.height}, .offset = {0, y}}, ButtonKind::Primary);
     // The press comes before the wallet display's update in the same frame, which flies it.
-    row.onClick.AddPersistentListener([&shop, &package, &row, stars] {
+    row.onClick.AddPersistentListener([&shop, package, &row, stars] {
       stars->FlyNextFrom(row.gameObject());
       shop.BuyStarPackage(package);
     });
@@ -244,7 +245,8 @@ void BuildEndingScreen(engine::SceneObject& canvas, const GameEnding& ending) {
 
 } // namespace
 
-void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settings*/) {
+void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settings*/,
+                        const Economy& economy) {
   BuildMenuBackdrop(engine);
   engine::SceneObject& canvas = widgets::Canvas(engine, "MenuCanvas", 0);
 
@@ -265,7 +267,7 @@ void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settin
   sound.volumeSlider = &setting.volume;
   sound.musicSlider = &setting.music;
   engine::SceneObject& flights = widgets::Canvas(engine, "MenuFlightCanvas", 5);
-  const ShopScreenParts shop = BuildShopScreen(canvas, flights);
+  const ShopScreenParts shop = BuildShopScreen(canvas, flights, economy);
   menu.shopScreen = &shop.screen;
   menu.shopCloseBtn = &shop.close;
   if (const GameEnding* ending = GameEnding::Take(engine))

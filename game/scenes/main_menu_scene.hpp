@@ -1,6 +1,7 @@
 #pragma once
 // The "MainMenu" scene: the main screen (play, settings, shop and the wallet), the settings
-// screen with the two volume sliders, and the shop screen with the five star packages.
+// screen with the two volume sliders, and the shop screen with the star packages of the economy.
+#include "game/board/store_offers.hpp"
 #include "game/scenes/scene_registry.hpp"
 
 namespace engine {
@@ -28,6 +29,8 @@ inline constexpr const char* kEndingScreenName = "EndingScreen";
 inline constexpr const char* kReduceMotionToggleName = "ReduceMotionToggle";
 inline constexpr const char* kVibrationToggleName = "VibrationToggle";
 inline constexpr const char* kEndingCloseButtonName = "EndingCloseButton";
-void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& settings);
+// The menu's shop sells the star packages of `economy`.
+void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& settings,
+                        const Economy& economy = DefaultEconomy());
 
 } // namespace game

@@ -7,8 +7,8 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/url_opener.hpp"
+#include "game/content/level_content.hpp"
 #include "game/scenes/gameplay_scene.hpp"
-#include "game/scenes/level_content.hpp"
 #include "game/scenes/loading_scenes.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
@@ -69,11 +69,13 @@ void RegisterScenes(engine::Engine& engine, const GameContent& content,
   StyleAdOverlay(engine);
   engine.scenes.Register(kSplashScene, 0,
                          [settings](engine::Engine& e) { BuildSplashScene(e, settings); });
-  engine.scenes.Register(kMainMenuScene, 1,
-                         [settings](engine::Engine& e) { BuildMainMenuScene(e, settings); });
+  auto shared = std::make_shared<const GameContent>(content);
+  engine.scenes.Register(kMainMenuScene, 1, [settings, shared](engine::Engine& e) {
+    BuildMainMenuScene(e, settings, shared->tuning.economy);
+  });
   engine.scenes.Register(kGamePlayLoadingScene, 2,
                          [settings](engine::Engine& e) { BuildGamePlayLoadingScene(e, settings); });
-  RegisterGamePlayScene(engine, std::make_shared<const GameContent>(content));
+  RegisterGamePlayScene(engine, std::move(shared));
 }
 
 } // namespace game

@@ -50,8 +50,9 @@ void UiManager::Start() {
   if (hintBtn != nullptr)
     hintBtn->gameObject().SetActive(false);
   if (hintBtnWithAd != nullptr) {
-    const int level = GameController::Instance ? GameController::Instance->levelnumber : 0;
-    hintBtnWithAd->gameObject().SetActive(level > 3);
+    const bool paid =
+        GameController::Instance && GameController::Instance->Plan().hints == HintRule::Paid;
+    hintBtnWithAd->gameObject().SetActive(paid);
   }
 
   const auto wire = [this](engine::Button* button, std::string_view field, Callback action) {

@@ -46,10 +46,9 @@ void PointAtDiceAfter(float seconds) {
 }
 
 // Level objects stay inactive until the controller activates the one being played.
-bool IsFirstLevelPlaying() {
+bool LevelExplainsTheKey() {
   const GameController* gc = GameController::Instance.get();
-  return gc != nullptr && !gc->levels.empty() && gc->levels.front() != nullptr &&
-         gc->levels.front()->gameObject().activeSelf();
+  return gc != nullptr && gc->Plan().Teaches(TutorialStep::ExplainKey);
 }
 
 } // namespace
@@ -150,12 +149,11 @@ engine::Sequence UiManager::KeyAnimation() {
   SetActive(keyBackground, false);
   FlyTo(engine(), animatedKey, keyReferencePosition, 2.0f);
   PointAtDiceAfter(1.0f);
-  if (!IsFirstLevelPlaying())
-    co_return; // later levels set hasExitKey on the key tile itself
+  if (!LevelExplainsTheKey())
+    co_return;
   co_await WaitUntilElapsed(engine(), start, 3.8);
 
-  // 6. The first level explains the key, once a notice that shows has been read: its button
-  // is what hands the key over.
+  // 6. A level that explains the key does so once a notice that shows has been read.
   while (IsOneButtonPopUpOpen())
     co_await engine::NextFrame();
   EnableDisablePopUps(oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::REWARD, false, true, "",

@@ -1,6 +1,7 @@
-// Hints: the level-3 introduction with its free key hint, and the hints bought with a
-// rewarded advertisement (the key first, the exit door once the key is held).
+// Hints, as each level's plan says: the introduction with its free key hint, and the hints
+// bought with a rewarded advertisement (the key first, the exit door once the key is held).
 #include <initializer_list>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
@@ -28,6 +29,21 @@ bool PlayerHoldsKey() {
   return gc != nullptr && gc->player != nullptr && gc->player->hasExitKey;
 }
 
+int LevelNumber() {
+  return GameController::Instance ? GameController::Instance->levelnumber : 0;
+}
+
+HintRule LevelHints() {
+  return GameController::Instance ? GameController::Instance->Plan().hints : HintRule::None;
+}
+
+engine::SceneObject* MarkerOf(const std::vector<engine::SceneObject*>& markers, int levelNumber) {
+  const int index = levelNumber - 1;
+  return index >= 0 && index < static_cast<int>(markers.size())
+             ? markers[static_cast<size_t>(index)]
+             : nullptr;
+}
+
 } // namespace
 
 void UiManager::Level2HintUI(bool one, bool two) {
@@ -38,7 +54,7 @@ void UiManager::Level2HintUI(bool one, bool two) {
 
 void UiManager::RevealFirstHint() {
   PlayRewardSound();
-  SetAllActive({level3KeyHint}, true);
+  SetAllActive({KeyHintOf(LevelNumber())}, true);
   Level2HintUI(false, true);
   // The hint-with-ad button appears already spent: the next hint waits for the key.
   SpendHintButton();
@@ -51,23 +67,8 @@ void UiManager::OnHintBtnClick() {
 }
 
 void UiManager::OnHintWithAdBtnClick() {
-  const int level = GameController::Instance ? GameController::Instance->levelnumber : 0;
-  switch (level) {
-  case 3:
-    isLevel3HintAdWatch = true;
-    break;
-  case 4:
-    isLevel4HintAdWatch = true;
-    break;
-  case 5:
-    isLevel5HintAdWatch = true;
-    break;
-  case 6:
-    isLevel6HintAdWatch = true;
-    break;
-  default:
-    break;
-  }
+  if (LevelHints() != HintRule::None)
+    isLevelHintAdWatch = true;
   if (!AdManager::instance) {
     engine().log.Warning("OnHintWithAdBtnClick: no rewarded-ad manager is running");
     return;
@@ -75,25 +76,32 @@ void UiManager::OnHintWithAdBtnClick() {
   AdManager::instance->ShowRewardedAd();
 }
 
-void UiManager::Level3OnHintRevealed() {
-  // Before the key the level-3 button has nothing to sell, and stays armed.
-  if (!PlayerHoldsKey())
+void UiManager::OnLevelHintRevealed() {
+  const int level = LevelNumber();
+  switch (LevelHints()) {
+  case HintRule::None:
     return;
-  PlayRewardSound();
-  SetAllActive({level3ExitDoorHint}, true);
-  SpendHintButton();
+  case HintRule::Introduction:
+    // The key hint was the introduction's gift: before the key the button has nothing to
+    // sell, and stays armed.
+    if (!PlayerHoldsKey())
+      return;
+    PlayRewardSound();
+    SetAllActive({ExitDoorHintOf(level)}, true);
+    SpendHintButton();
+    return;
+  case HintRule::Paid:
+    RevealPaidHint(KeyHintOf(level), ExitDoorHintOf(level));
+    return;
+  }
 }
 
-void UiManager::Level4OnHintRevealed() {
-  RevealPaidHint(level4KeyHint, level4ExitDoorHint);
+engine::SceneObject* UiManager::KeyHintOf(int levelNumber) const {
+  return MarkerOf(keyHints, levelNumber);
 }
 
-void UiManager::Level5OnHintRevealed() {
-  RevealPaidHint(level5KeyHint, level5ExitDoorHint);
-}
-
-void UiManager::Level6OnHintRevealed() {
-  RevealPaidHint(level6KeyHint, level6ExitDoorHint);
+engine::SceneObject* UiManager::ExitDoorHintOf(int levelNumber) const {
+  return MarkerOf(exitDoorHints, levelNumber);
 }
 
 void UiManager::OnRevealHintBtnClick() {

@@ -9,7 +9,7 @@
 
 #include "app/headless_run.hpp"
 #include "engine/log/log.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "services/service_settings.hpp"
 #include "tests/engine/prefs/temp_folder.hpp"
 #include "tests/support/test_assets.hpp"
@@ -60,6 +60,8 @@ TEST(SimulateCommand, RefusesABadCommandLineSayingWhatIsWrong) {
       {{"--reroll", "sometimes"}, "--reroll takes on, off or a chance"},
       {{"--reroll", "1.5"}, "a chance from 0 to 1"},
       {{"--energy", "coins"}, "--energy takes stars"},
+      {{"--ads", "sometimes"}, "--ads takes fill"},
+      {{"--ads"}, "--ads needs fill, none, display or offline"},
       {{"--chaos", "--energy", "ads"}, "the chaos player plays its own way"},
       {{"--merge"}, "--merge needs the JSON files"},
       {{"--merge", "a.json", "--runs", "4"}, "--merge adds up finished simulations"},
@@ -150,6 +152,43 @@ TEST(SimulateCommand, ShardFilesMergeIntoWhatOneRunPrints) {
   EXPECT_EQ(twice.code, 1);
   EXPECT_NE(twice.err.find("overlap"), std::string::npos) << twice.err;
   EXPECT_TRUE(twice.out.empty());
+}
+
+// A changed economy is tried by editing a copy of the tuning alone: the run plays it, and its
+// summary is never merged with one of the shipped economy.
+TEST(SimulateCommand, AnEditedTuningPlaysItsOwnEconomy) {
+  engine::TempFolder folder;
+  std::string tuning = Read(kAssets + "/tuning.json");
+  const std::string package = R"({"stars": 3, "price": 100})";
+  const size_t at = tuning.find(package);
+  ASSERT_NE(at, std::string::npos);
+  tuning.replace(at, package.size(), R"({"stars": 3, "price": 120})");
+  const auto edited = folder.path() / "tuning.json";
+  Write(edited, tuning);
+
+  const Outcome shipped = Simulate({"--assets", kAssets, "--seeds", "1-1", "--json"});
+  const Outcome changed =
+      Simulate({"--assets", kAssets, "--tuning", edited.string(), "--seeds", "2-2", "--json"});
+  ASSERT_EQ(shipped.code, 0) << shipped.err;
+  ASSERT_EQ(changed.code, 0) << changed.err;
+  const auto a = folder.path() / "a.json";
+  const auto b = folder.path() / "b.json";
+  Write(a, shipped.out);
+  Write(b, changed.out);
+  const Outcome merged = Simulate({"--merge", a.string(), b.string()});
+  EXPECT_EQ(merged.code, 1);
+  EXPECT_NE(merged.err.find("played on other levels (content"), std::string::npos) << merged.err;
+
+  // A tuning that cannot be used is named with its fault, and nothing is played.
+  Write(edited, tuning.replace(tuning.find(R"("price": 120)"), 12, R"("price": -1)"));
+  const Outcome refused =
+      Simulate({"--assets", kAssets, "--tuning", edited.string(), "--runs", "1"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.err.find("the tuning cannot be used: " + edited.string() +
+                             ": economy.starPackages[1].price"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_TRUE(refused.out.empty());
 }
 
 } // namespace

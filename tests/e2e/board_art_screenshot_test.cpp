@@ -114,16 +114,16 @@ TEST(BoardArt, ARevealedHintRingsTheKeyTileAndPulses) {
   game::UiManager& ui = *b.f.ui();
   ASSERT_TRUE(b.f.harness().Click(*ui.hintBtn)) << b.f.harness().lastError();
   b.f.harness().StepSeconds(1.0);
-  ASSERT_TRUE(ui.level3KeyHint->activeInHierarchy());
+  ASSERT_TRUE(ui.KeyHintOf(3)->activeInHierarchy());
   const game::Tile* key = TileOfKind(b.f, game::TileType::KEY);
   ASSERT_NE(key, nullptr);
 
   // Mid-way across the ring's band, whatever its pulse: outside the slab's edges.
   const std::vector<vec2> band = AroundTile(b, *key, 1.115f);
   const Frame shown = b.Shoot();
-  ui.level3KeyHint->SetActive(false);
+  ui.KeyHintOf(3)->SetActive(false);
   const Frame hidden = b.Shoot();
-  ui.level3KeyHint->SetActive(true);
+  ui.KeyHintOf(3)->SetActive(true);
   int ringOnly = 0;
   for (vec2 p : band)
     ringOnly += Gold(shown.At(p)) && !Gold(hidden.At(p)) ? 1 : 0;

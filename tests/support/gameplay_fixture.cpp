@@ -125,7 +125,6 @@ GamePlayFixture::GamePlayFixture(GamePlayOptions options)
       levelIndex_(options.levelIndex), storeLevelIndex_(options.storeLevelIndex),
       checkContent_(options.checkContent) {
   // The statics that outlive a scene start from the program's first values in every test.
-  game::GameController::factor = 0;
   game::Player::totalCoins = 0;
   game::Player::totalStars = 0;
   if (options.load)

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/test_assets.hpp"
 

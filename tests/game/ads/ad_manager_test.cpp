@@ -261,27 +261,22 @@ TEST(AdManager, OneCloseCompletesEveryPendingFlagOnce) {
   gc.player->isWatchAdOnSkip = true;
   gc.isHintRevealed = true;
   ui.hintPopup->SetActive(true);
-  ui.isLevel3HintAdWatch = true;
-  ui.isLevel4HintAdWatch = true;
-  ui.isLevel5HintAdWatch = true;
-  ui.isLevel6HintAdWatch = true;
-  for (engine::SceneObject* hint : {ui.level4KeyHint, ui.level5KeyHint, ui.level6KeyHint})
-    hint->SetActive(false);
+  ui.isLevelHintAdWatch = true;
+  engine::SceneObject* keyHint = ui.KeyHintOf(gc.levelnumber);
+  ASSERT_NE(keyHint, nullptr) << "level " << gc.levelnumber << " sells hints";
+  keyHint->SetActive(false);
 
   g.rewarded().ShowRewardedAd();
   ASSERT_TRUE(g.WatchAndClose());
 
   for (bool flag : {gc.isCoinsReceived_Ad, gc.isEnergyFinished_Ad, gc.player->isWatchAdOnSkip,
-                    gc.isHintRevealed, ui.isLevel3HintAdWatch, ui.isLevel4HintAdWatch,
-                    ui.isLevel5HintAdWatch, ui.isLevel6HintAdWatch}) {
+                    gc.isHintRevealed, ui.isLevelHintAdWatch}) {
     EXPECT_FALSE(flag);
   }
   EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 1);
   EXPECT_EQ(gc.energyContainer->currentEnergyCells, game::EnergyContainer::kCells);
   EXPECT_FALSE(ui.hintPopup->activeSelf());
-  EXPECT_TRUE(ui.level4KeyHint->activeSelf());
-  EXPECT_TRUE(ui.level5KeyHint->activeSelf());
-  EXPECT_TRUE(ui.level6KeyHint->activeSelf());
+  EXPECT_TRUE(keyHint->activeSelf());
 
   // A later close with no flag set completes nothing again.
   ASSERT_TRUE(g.StepUntilRewardedReady());

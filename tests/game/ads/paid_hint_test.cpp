@@ -13,29 +13,26 @@ using ads_test::AdsGame;
 using F = testing_support::GamePlayFixture;
 
 TEST(PaidHint, TheExitDoorHintCanBeBoughtOnceTheKeyLightsTheBulb) {
-  struct Case {
-    int levelIndex;
-    engine::SceneObject* game::UiManager::*keyHint;
-    engine::SceneObject* game::UiManager::*doorHint;
-  };
-  const Case cases[] = {
-      {3, &game::UiManager::level4KeyHint, &game::UiManager::level4ExitDoorHint},
-      {5, &game::UiManager::level6KeyHint, &game::UiManager::level6ExitDoorHint},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("level " + std::to_string(c.levelIndex + 1));
+  // The fourth and sixth levels as shipped, and a seventh that only its file describes.
+  for (const int levelIndex : {3, 5, 6}) {
+    SCOPED_TRACE("level " + std::to_string(levelIndex + 1));
     AdsGame g(
-        {.levelIndex = c.levelIndex,
+        {.levelIndex = levelIndex,
          .content = F::ContentWithLevel(
              F::MakeLevel({F::TileOf(game::TileType::START_TILE), F::TileOf(game::TileType::KEY),
                            F::TileOf(game::TileType::None), F::TileOf(game::TileType::EXITDOOR)}),
-             c.levelIndex)});
+             levelIndex)});
     ASSERT_TRUE(g.f.StepToObjectiveAndClose());
     game::UiManager& ui = *g.f.ui();
+    engine::SceneObject* keyHint = ui.KeyHintOf(levelIndex + 1);
+    engine::SceneObject* doorHint = ui.ExitDoorHintOf(levelIndex + 1);
+    ASSERT_NE(keyHint, nullptr);
+    ASSERT_NE(doorHint, nullptr);
     ASSERT_TRUE(g.StepUntilRewardedReady());
     ASSERT_TRUE(g.h().Click(*ui.hintBtnWithAd)) << g.h().lastError();
     ASSERT_TRUE(g.WatchAndClose());
-    EXPECT_TRUE((ui.*c.keyHint)->activeSelf());
+    EXPECT_TRUE(keyHint->activeSelf());
+    EXPECT_FALSE(doorHint->activeSelf());
     EXPECT_FALSE(g.h().Click(*ui.hintBtnWithAd)) << "spent until the key";
 
     ASSERT_TRUE(g.f.RollAndWalk(1)) << g.f.lastError();
@@ -44,7 +41,7 @@ TEST(PaidHint, TheExitDoorHintCanBeBoughtOnceTheKeyLightsTheBulb) {
     ASSERT_TRUE(g.StepUntilRewardedReady());
     ASSERT_TRUE(g.h().Click(*ui.hintBtnWithAd)) << "the lit bulb's button: " << g.h().lastError();
     ASSERT_TRUE(g.WatchAndClose());
-    EXPECT_TRUE((ui.*c.doorHint)->activeSelf());
+    EXPECT_TRUE(doorHint->activeSelf());
   }
 }
 
@@ -69,7 +66,7 @@ TEST(PaidHint, LevelThreeSellsTheExitDoorAfterTheFreeKeyHint) {
   ASSERT_TRUE(g.StepUntilRewardedReady());
   ASSERT_TRUE(g.h().Click(*ui.hintBtnWithAd)) << g.h().lastError();
   ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_TRUE(ui.level3ExitDoorHint->activeSelf());
+  EXPECT_TRUE(ui.ExitDoorHintOf(3)->activeSelf());
 }
 
 } // namespace

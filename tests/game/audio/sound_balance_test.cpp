@@ -13,7 +13,7 @@
 #include "engine/log/log.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/autoplay/autoplay_session.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "platform/headless/mixing_audio.hpp"
 #include "services/service_settings.hpp"

@@ -275,6 +275,7 @@ void Board::BuildLevels(const BoardOptions& options) {
     auto& root = e.CreateObject("Level" + std::to_string(l));
     root.SetActive(false);
     auto& level = root.AddComponent<game::Level>();
+    level.plan = game::DefaultPlan(l); // as the game-play scene gives a level of its place
     for (int i = 0; i < n; ++i) {
       auto& t = root.CreateChild("L" + std::to_string(l) + "T" + std::to_string(i));
       const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);

@@ -66,7 +66,7 @@ TEST(CoinOffers, WithoutInternetNothingIsAskedFor) {
 
 TEST(StorePanelController, StarPackagesNeedTheirPriceInCoins) {
   struct Case {
-    size_t package; // of kStarPackages: 1, 3, 5, 10 and 15 stars
+    size_t package; // of the shipped economy: 1, 3, 5, 10 and 15 stars
     int coins;
     int starsAdded;
     int coinsLeft;
@@ -80,7 +80,7 @@ TEST(StorePanelController, StarPackagesNeedTheirPriceInCoins) {
     f->engine().prefs().SetInt("Coins", c.coins);
     f->engine().prefs().SetInt("Stars", 2);
     game::StorePanelController& store = *f->controller()->storePanelController;
-    store.BuyStarPackage(game::kStarPackages[c.package]);
+    store.BuyStarPackage(f->content().tuning.economy.starPackages.at(c.package));
     EXPECT_EQ(Stars(*f), 2 + c.starsAdded) << c.coins << " coins";
     EXPECT_EQ(Coins(*f), c.coinsLeft) << c.coins << " coins";
     const bool refused = c.starsAdded == 0;

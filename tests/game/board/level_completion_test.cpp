@@ -38,10 +38,11 @@ bool FirstRollOfLevelThree(GamePlayFixture& f, int steps) {
 bool WinLevel(GamePlayFixture& f, game::UiPopUp* winScreen) {
   if (!f.StepToObjectiveAndClose())
     return false;
-  const int level = f.controller()->levelnumber;
-  if (!(level == 3 ? FirstRollOfLevelThree(f, 1) : f.RollAndWalk(1)))
+  const game::LevelPlan& plan = f.controller()->Plan();
+  if (!(plan.rollStyle == game::RollStyle::RerollLesson ? FirstRollOfLevelThree(f, 1)
+                                                        : f.RollAndWalk(1)))
     return false;
-  if (level == 1) {
+  if (plan.Teaches(game::TutorialStep::ExplainKey)) {
     // On level 1 the key's flight ends with its own pop-up.
     if (!f.StepUntilOpen(f.ui()->oneBtnPopUp, 6.0) || !f.ClickPopupButton(f.ui()->oneBtnPopUp))
       return false;
@@ -86,7 +87,6 @@ TEST(LevelComplete, CoinsOfEachLevelShowOnTheWinScreen) {
     auto f = Play({Start(), Key(), Door(), Plain()}, c.index);
     ASSERT_TRUE(WinLevel(*f, f->ui()->winScreen)) << "index " << c.index << ": " << f->lastError();
     EXPECT_EQ(f->ui()->winScreen->rewardedCoinsText->text(), c.coins);
-    EXPECT_EQ(game::GameController::factor, c.index + 1);
   }
 }
 
@@ -153,6 +153,37 @@ TEST(LevelComplete, NextLevelWithoutInternetShowsTheNoticeAndPaysNothing) {
   EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
   EXPECT_TRUE(f->IsOpen(f->ui()->winScreen));
   EXPECT_EQ(Coins(*f), 0);
+}
+
+// Eight levels that only their file describes, each with a reward of its own: the player wins
+// them one after another, and going on from each win screen pays what that screen showed.
+TEST(LevelComplete, EachLevelOfALongerFilePaysWhatItsWinScreenShows) {
+  const int rewards[] = {70, 0, 999, 65, 120, 5, 333, 40};
+  std::string levels;
+  for (const int reward : rewards) {
+    levels += std::string(levels.empty() ? "" : ",") + R"({"name": "Far", "reward": )" +
+              std::to_string(reward) +
+              R"(, "endsWithAd": false, "rolls": {"style": "free", "scripted": []},
+                 "hints": "none", "tutorial": [],
+                 "tiles": [{"kind": "START_TILE"}, {"kind": "KEY"}, {"kind": "EXITDOOR"},
+                           {"kind": "None"}]})";
+  }
+  GamePlayFixture f({.content = F::ParseContent(R"({"levels": [)" + levels + "]}")});
+  int paid = 0;
+  for (size_t i = 0; i < std::size(rewards); ++i) {
+    SCOPED_TRACE("level " + std::to_string(i + 1));
+    ASSERT_NE(f.controller(), nullptr);
+    ASSERT_TRUE(WinLevel(f, f.ui()->tutorialWinScreen)) << f.lastError();
+    ASSERT_EQ(f.controller()->levelnumber, static_cast<int>(i) + 1);
+    const std::string shown = f.ui()->tutorialWinScreen->rewardedCoinsText->text();
+    EXPECT_EQ(shown, std::to_string(rewards[i]) + " Coins");
+    ASSERT_TRUE(f.ClickPopupButton(f.ui()->tutorialWinScreen)) << f.lastError();
+    paid += rewards[i];
+    EXPECT_EQ(Coins(f), paid) << "after a win screen that showed " << shown;
+    f.harness().Step(2);
+  }
+  EXPECT_TRUE(f.harness().StepUntil(
+      [&] { return f.engine().scenes.activeSceneName() == "MainMenu"; }, 1.0));
 }
 
 } // namespace

@@ -107,11 +107,11 @@ TEST(ExitDoorTile, WithoutTheKeyAsksForItAgainOnEveryLanding) {
 TEST(KeyTile, HoldsTheKeyHidesTheLevelsKeyHintAndReArmsTheHintButton) {
   auto f = Play({Start(), Key(), Plain(), Door()}, 4); // level 5
   ASSERT_TRUE(f->StepToObjectiveAndClose());
-  f->ui()->level5KeyHint->SetActive(true);
+  f->ui()->KeyHintOf(5)->SetActive(true);
   f->ui()->hintBtnWithAd->interactable = false;
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   EXPECT_TRUE(f->player()->hasExitKey);
-  EXPECT_FALSE(f->ui()->level5KeyHint->activeSelf());
+  EXPECT_FALSE(f->ui()->KeyHintOf(5)->activeSelf());
   // 3.2 s after the landing; the walk's 4.5 s pause has passed by now.
   EXPECT_TRUE(f->ui()->hintBtnWithAd->interactable);
   EXPECT_TRUE(f->ui()->activebulb->activeSelf());

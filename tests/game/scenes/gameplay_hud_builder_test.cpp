@@ -96,14 +96,14 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"hintBtnWithAd", ui.hintBtnWithAd},
       {"activebulb", ui.activebulb},
       {"deActivebulb", ui.deActivebulb},
-      {"level3KeyHint", ui.level3KeyHint},
-      {"level3ExitDoorHint", ui.level3ExitDoorHint},
-      {"level4KeyHint", ui.level4KeyHint},
-      {"level4ExitDoorHint", ui.level4ExitDoorHint},
-      {"level5KeyHint", ui.level5KeyHint},
-      {"level5ExitDoorHint", ui.level5ExitDoorHint},
-      {"level6KeyHint", ui.level6KeyHint},
-      {"level6ExitDoorHint", ui.level6ExitDoorHint},
+      {"level3KeyHint", ui.KeyHintOf(3)},
+      {"level3ExitDoorHint", ui.ExitDoorHintOf(3)},
+      {"level4KeyHint", ui.KeyHintOf(4)},
+      {"level4ExitDoorHint", ui.ExitDoorHintOf(4)},
+      {"level5KeyHint", ui.KeyHintOf(5)},
+      {"level5ExitDoorHint", ui.ExitDoorHintOf(5)},
+      {"level6KeyHint", ui.KeyHintOf(6)},
+      {"level6ExitDoorHint", ui.ExitDoorHintOf(6)},
       {"DiceReRollCheck", ui.DiceReRollCheck},
       {"DiceReRollCheckRedo", ui.DiceReRollCheckRedo},
       // the controller's
@@ -271,7 +271,7 @@ TEST(GamePlayHud, HintWithAdButtonShowsLitFromLevelFour) {
   EXPECT_TRUE(ui.activebulb->activeInHierarchy());
   EXPECT_FALSE(ui.deActivebulb->activeInHierarchy());
   EXPECT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
-  EXPECT_TRUE(ui.isLevel4HintAdWatch);
+  EXPECT_TRUE(ui.isLevelHintAdWatch);
 }
 
 TEST(GamePlayHud, RolledNumberSlidesInAndOut) {

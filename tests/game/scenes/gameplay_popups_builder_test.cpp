@@ -3,6 +3,8 @@
 // settings screens are wired.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/content/tuning_content.hpp"
 #include "game/scenes/scene_art.hpp"
+#include "game/scenes/ui_kit.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -231,6 +235,31 @@ const engine::Sprite* TitleShown(game::UiPopUp* p) {
 
 // The one-button pop-up tells the key from a reward by its picture, though both open with the
 // reward's title kind; the home confirmation shows the way out, not the objective's target.
+// A star package's price is an edit of the tuning file alone: the store's row says the new
+// price and a purchase takes it.
+TEST(GamePlayStore, APriceEditedInTheTuningIsShownAndTaken) {
+  std::ifstream in(std::string(testing_support::kAssetsDir) + "/tuning.json");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::string package = R"({"stars": 3, "price": 100})";
+  ASSERT_NE(text.find(package), std::string::npos);
+  text.replace(text.find(package), package.size(), R"({"stars": 3, "price": 120})");
+  auto tuning = game::ParseTuning(text, "tuning.json");
+  ASSERT_TRUE(tuning.ok()) << tuning.error().Message();
+  game::GameContent content = GamePlayFixture::AssetContent();
+  content.tuning = std::move(tuning).value();
+
+  GamePlayFixture f({.content = std::move(content), .levelIndex = 3});
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  f.harness().prefs().SetInt("Coins", 130);
+  ASSERT_TRUE(f.harness().Click(*f.ui()->store));
+  auto& row = *f.harness().Get("Buy3Stars").GetComponent<engine::Button>();
+  ASSERT_NE(game::ui_kit::CaptionOf(row), nullptr);
+  EXPECT_EQ(game::ui_kit::CaptionOf(row)->text(), "3 stars - 120 coins");
+  ASSERT_TRUE(f.harness().Click(row)) << f.harness().lastError();
+  EXPECT_EQ(f.harness().prefs().GetInt("Stars"), 3);
+  EXPECT_EQ(f.harness().prefs().GetInt("Coins"), 10);
+}
+
 TEST(GamePlayPopupTitles, TheKeyShowsAKeyARewardAGiftAndLeavingADoor) {
   using game::TileType;
   GamePlayFixture f(

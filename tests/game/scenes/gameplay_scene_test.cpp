@@ -51,7 +51,7 @@ TEST(GamePlayScene, LevelThreeTeachesTheHintAndTheReRollThenFindsTheKey) {
   ASSERT_TRUE(ui.HintButton->activeInHierarchy());
   EXPECT_FALSE(f.TapDice()) << "the introduction covers the die";
   ASSERT_TRUE(f.harness().Click(*ui.hintBtn)) << f.harness().lastError();
-  EXPECT_TRUE(ui.level3KeyHint->activeSelf());
+  EXPECT_TRUE(ui.KeyHintOf(3)->activeSelf());
 
   // The first roll ends in the re-roll overlay, whose button rolls again.
   f.harness().StepSeconds(1.1);
@@ -63,7 +63,7 @@ TEST(GamePlayScene, LevelThreeTeachesTheHintAndTheReRollThenFindsTheKey) {
   f.PlayLikeANewPlayer([&] { return f.player()->hasExitKey; }, 60.0, &stops);
   EXPECT_TRUE(f.player()->hasExitKey);
   EXPECT_EQ(stops, (std::vector<int>{1, 4})) << "walk 1 to the clue, then 3 to the key";
-  EXPECT_FALSE(ui.level3KeyHint->activeSelf()) << "the key hides its marker";
+  EXPECT_FALSE(ui.KeyHintOf(3)->activeSelf()) << "the key hides its marker";
 }
 
 TEST(GamePlayScene, EveryRootIsWokenAndTheManagersSurviveAReload) {

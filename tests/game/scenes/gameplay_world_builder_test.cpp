@@ -152,10 +152,10 @@ TEST(GamePlayWorld, HintMarkersRingTheirLevelsKeyAndDoorUnderAnArrow) {
            ring.y < 0.5f && std::abs(arrow.x) < 0.01f && std::abs(arrow.z) < 0.01f &&
            arrow.y > 1.0f;
   };
-  EXPECT_TRUE(above(ui.level5KeyHint, key));
-  EXPECT_TRUE(above(ui.level5ExitDoorHint, door));
-  EXPECT_FALSE(ui.level5KeyHint->activeSelf());
-  EXPECT_FALSE(ui.level5ExitDoorHint->activeSelf());
+  EXPECT_TRUE(above(ui.KeyHintOf(5), key));
+  EXPECT_TRUE(above(ui.ExitDoorHintOf(5), door));
+  EXPECT_FALSE(ui.KeyHintOf(5)->activeSelf());
+  EXPECT_FALSE(ui.ExitDoorHintOf(5)->activeSelf());
 }
 
 } // namespace

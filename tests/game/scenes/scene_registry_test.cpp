@@ -4,7 +4,7 @@
 
 #include "engine/core/scene_manager.hpp"
 #include "engine/log/log.hpp"
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "services/service_host.hpp"
 #include "tests/support/gameplay_fixture.hpp"

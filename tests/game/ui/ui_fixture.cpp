@@ -1,4 +1,5 @@
 #include "tests/game/ui/ui_fixture.hpp"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -214,22 +215,18 @@ void UiScene::BuildHints() {
       &Element(u.hintBtnWithAd->gameObject(), "DeActiveBulb", vec2(0.0f), vec2(20.0f), false);
   u.hintPopup = &Element(*canvas, "HintPopup", vec2(0.0f), vec2(800.0f, 600.0f), false);
   u.revealHintBtn = MakeButton(*u.hintPopup, "RevealHintBtn", vec2(0.0f, -0.3f));
-  SceneObject* markers[8];
-  const char* names[8] = {"Level3KeyHint",      "Level3ExitDoorHint", "Level4KeyHint",
-                          "Level4ExitDoorHint", "Level5KeyHint",      "Level5ExitDoorHint",
-                          "Level6KeyHint",      "Level6ExitDoorHint"};
-  for (int i = 0; i < 8; ++i) {
+  SceneObject* markers[10];
+  const char* names[10] = {"Level3KeyHint",      "Level3ExitDoorHint", "Level4KeyHint",
+                           "Level4ExitDoorHint", "Level5KeyHint",      "Level5ExitDoorHint",
+                           "Level6KeyHint",      "Level6ExitDoorHint", "Level7KeyHint",
+                           "Level7ExitDoorHint"};
+  for (int i = 0; i < 10; ++i) {
     markers[i] = &engine().CreateObject(names[i]);
     markers[i]->SetActive(false);
   }
-  u.level3KeyHint = markers[0];
-  u.level3ExitDoorHint = markers[1];
-  u.level4KeyHint = markers[2];
-  u.level4ExitDoorHint = markers[3];
-  u.level5KeyHint = markers[4];
-  u.level5ExitDoorHint = markers[5];
-  u.level6KeyHint = markers[6];
-  u.level6ExitDoorHint = markers[7];
+  // Levels 3 to 6 sell hints; a seventh sells them too, and levels 1 and 2 none.
+  u.keyHints = {nullptr, nullptr, markers[0], markers[2], markers[4], markers[6], markers[8]};
+  u.exitDoorHints = {nullptr, nullptr, markers[1], markers[3], markers[5], markers[7], markers[9]};
 }
 
 void UiScene::BuildPopUps(const UiSceneOptions& options) {
@@ -263,10 +260,14 @@ void UiScene::BuildBoard(int levelnumber) {
   gc->uiManager = ui;
   gc->levelnumber = levelnumber;
   gc->startingLevel = levelnumber - 1;
-  for (int i = 1; i <= 6; ++i) {
+  for (int i = 1; i <= std::max(7, levelnumber); ++i) {
     auto& levelObject = engine().CreateObject("Level" + std::to_string(i));
     levelObject.SetActive(i == levelnumber); // the controller activates the level it plays
-    gc->levels.push_back(&levelObject.AddComponent<game::Level>());
+    game::Level& level = levelObject.AddComponent<game::Level>();
+    level.plan = game::DefaultPlan(i - 1);
+    gc->levels.push_back(&level);
+    if (i == levelnumber)
+      gc->currentLevel = &level;
   }
   game::GameController::Instance = gc;
 }

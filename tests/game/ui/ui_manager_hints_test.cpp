@@ -43,8 +43,8 @@ TEST(UiManagerHints, LevelThreeIntroductionHidesTheDisplayUntilTheFreeHint) {
   ASSERT_TRUE(s.h.Click(*ui.hintBtn)) << s.h.lastError();
   ExpectActive(IntroObjects(ui), false);
   ExpectActive(DisplayGroups(ui), true);
-  EXPECT_TRUE(ui.level3KeyHint->activeSelf());
-  EXPECT_FALSE(ui.level3ExitDoorHint->activeSelf());
+  EXPECT_TRUE(ui.KeyHintOf(3)->activeSelf());
+  EXPECT_FALSE(ui.ExitDoorHintOf(3)->activeSelf());
   EXPECT_EQ(s.RewardSounds(), sounds + 1);
   // The hint-with-ad button shows, spent: visible, unlit, not clickable.
   EXPECT_TRUE(ui.hintBtnWithAd->gameObject().activeSelf());
@@ -55,7 +55,7 @@ TEST(UiManagerHints, LevelThreeIntroductionHidesTheDisplayUntilTheFreeHint) {
 TEST(UiManagerHints, OnHintBtnClickIsTheFreeHint) {
   UiScene s({.levelnumber = 3});
   s.ui->OnHintBtnClick();
-  EXPECT_TRUE(s.ui->level3KeyHint->activeSelf());
+  EXPECT_TRUE(s.ui->KeyHintOf(3)->activeSelf());
   EXPECT_TRUE(Spent(*s.ui));
 }
 
@@ -63,9 +63,9 @@ TEST(UiManagerHints, LevelThreeRevealBeforeTheKeyDoesNothing) {
   UiScene s({.levelnumber = 3});
   game::UiManager& ui = *s.ui;
   const int sounds = s.RewardSounds();
-  ui.Level3OnHintRevealed();
-  EXPECT_FALSE(ui.level3ExitDoorHint->activeSelf());
-  EXPECT_FALSE(ui.level3KeyHint->activeSelf());
+  ui.OnLevelHintRevealed();
+  EXPECT_FALSE(ui.ExitDoorHintOf(3)->activeSelf());
+  EXPECT_FALSE(ui.KeyHintOf(3)->activeSelf());
   EXPECT_EQ(s.RewardSounds(), sounds);
   EXPECT_TRUE(ui.activebulb->activeSelf());
   EXPECT_TRUE(ui.hintBtnWithAd->interactable);
@@ -78,65 +78,61 @@ TEST(UiManagerHints, LevelThreeRevealWithTheKeyShowsTheExitDoor) {
   s.player->hasExitKey = true;
   s.player->EnableHintButtonWithAd(); // the key tile's step, 3.2 s after the key
   const int sounds = s.RewardSounds();
-  ui.Level3OnHintRevealed();
-  EXPECT_TRUE(ui.level3ExitDoorHint->activeSelf());
+  ui.OnLevelHintRevealed();
+  EXPECT_TRUE(ui.ExitDoorHintOf(3)->activeSelf());
   EXPECT_EQ(s.RewardSounds(), sounds + 1);
   EXPECT_TRUE(Spent(ui));
 }
 
-// ---- levels 4 to 6: paid hints ----
+// ---- levels 4 on: paid hints ----
 
 TEST(UiManagerHints, PaidHintShowsTheKeyFirstAndTheExitDoorOnceTheKeyIsHeld) {
-  struct Case {
-    int level;
-    void (game::UiManager::*reveal)();
-    engine::SceneObject* game::UiManager::*keyHint;
-    engine::SceneObject* game::UiManager::*exitDoorHint;
-  };
-  const Case cases[] = {
-      {4, &game::UiManager::Level4OnHintRevealed, &game::UiManager::level4KeyHint,
-       &game::UiManager::level4ExitDoorHint},
-      {5, &game::UiManager::Level5OnHintRevealed, &game::UiManager::level5KeyHint,
-       &game::UiManager::level5ExitDoorHint},
-      {6, &game::UiManager::Level6OnHintRevealed, &game::UiManager::level6KeyHint,
-       &game::UiManager::level6ExitDoorHint},
-  };
-  for (const Case& c : cases) {
-    UiScene s({.levelnumber = c.level});
+  for (const int level : {4, 5, 6, 7}) {
+    UiScene s({.levelnumber = level});
     game::UiManager& ui = *s.ui;
+    engine::SceneObject* keyHint = ui.KeyHintOf(level);
+    engine::SceneObject* exitDoorHint = ui.ExitDoorHintOf(level);
     const int sounds = s.RewardSounds();
-    (ui.*c.reveal)();
-    EXPECT_TRUE((ui.*c.keyHint)->activeSelf()) << "level " << c.level;
-    EXPECT_FALSE((ui.*c.exitDoorHint)->activeSelf()) << "level " << c.level;
-    EXPECT_TRUE(Spent(ui)) << "level " << c.level;
-    EXPECT_EQ(s.RewardSounds(), sounds + 1) << "level " << c.level;
+    ui.OnLevelHintRevealed();
+    EXPECT_TRUE(keyHint->activeSelf()) << "level " << level;
+    EXPECT_FALSE(exitDoorHint->activeSelf()) << "level " << level;
+    EXPECT_TRUE(Spent(ui)) << "level " << level;
+    EXPECT_EQ(s.RewardSounds(), sounds + 1) << "level " << level;
 
     s.player->hasExitKey = true;
     s.player->EnableHintButtonWithAd(); // the key tile's step, 3.2 s after the key
-    (ui.*c.reveal)();
-    EXPECT_TRUE((ui.*c.exitDoorHint)->activeSelf()) << "level " << c.level;
-    EXPECT_TRUE(Spent(ui)) << "level " << c.level;
+    ui.OnLevelHintRevealed();
+    EXPECT_TRUE(exitDoorHint->activeSelf()) << "level " << level;
+    EXPECT_TRUE(Spent(ui)) << "level " << level;
   }
+}
+
+TEST(UiManagerHints, ALevelWithoutHintsRevealsNothing) {
+  UiScene s({.levelnumber = 2});
+  game::UiManager& ui = *s.ui;
+  const int sounds = s.RewardSounds();
+  ui.OnLevelHintRevealed();
+  EXPECT_EQ(s.RewardSounds(), sounds);
+  EXPECT_FALSE(Spent(ui));
+  for (int level = 3; level <= 7; ++level)
+    EXPECT_FALSE(ui.KeyHintOf(level)->activeSelf()) << "level " << level;
 }
 
 TEST(UiManagerHints, KeyFoundBeforeAnyHintMakesTheFirstPaidHintTheExitDoor) {
   UiScene s({.levelnumber = 5});
   game::UiManager& ui = *s.ui;
   s.player->hasExitKey = true;
-  ui.Level5OnHintRevealed();
-  EXPECT_TRUE(ui.level5ExitDoorHint->activeSelf());
-  EXPECT_FALSE(ui.level5KeyHint->activeSelf());
+  ui.OnLevelHintRevealed();
+  EXPECT_TRUE(ui.ExitDoorHintOf(5)->activeSelf());
+  EXPECT_FALSE(ui.KeyHintOf(5)->activeSelf());
 }
 
-TEST(UiManagerHints, HintWithAdButtonSetsOnlyThisLevelsFlag) {
+TEST(UiManagerHints, HintWithAdButtonSetsTheFlagOnlyWhereTheLevelSellsHints) {
   for (int level = 1; level <= 7; ++level) {
     UiScene s({.levelnumber = level});
     game::UiManager& ui = *s.ui;
     ui.OnHintWithAdBtnClick();
-    EXPECT_EQ(ui.isLevel3HintAdWatch, level == 3) << "level " << level;
-    EXPECT_EQ(ui.isLevel4HintAdWatch, level == 4) << "level " << level;
-    EXPECT_EQ(ui.isLevel5HintAdWatch, level == 5) << "level " << level;
-    EXPECT_EQ(ui.isLevel6HintAdWatch, level == 6) << "level " << level;
+    EXPECT_EQ(ui.isLevelHintAdWatch, level >= 3) << "level " << level;
     // No advertisement manager runs in this scene: the click says so and the flag waits.
     EXPECT_TRUE(s.h.log().Contains("no rewarded-ad manager is running")) << "level " << level;
   }
@@ -145,7 +141,7 @@ TEST(UiManagerHints, HintWithAdButtonSetsOnlyThisLevelsFlag) {
 TEST(UiManagerHints, ClickOnTheArmedHintWithAdButtonAsksForTheAdvertisement) {
   UiScene s({.levelnumber = 4});
   ASSERT_TRUE(s.h.Click(*s.ui->hintBtnWithAd)) << s.h.lastError();
-  EXPECT_TRUE(s.ui->isLevel4HintAdWatch);
+  EXPECT_TRUE(s.ui->isLevelHintAdWatch);
 }
 
 TEST(UiManagerHints, RevealButtonOfTheHintPopUpAsksTheControllerForTheAdvertisement) {
@@ -168,7 +164,7 @@ TEST(UiManagerHints, LevelThreeOfTheGamePlaySceneTeachesTheFreeHint) {
   ASSERT_TRUE(f.harness().Click(*ui.hintBtn)) << f.harness().lastError();
   ExpectActive(IntroObjects(ui), false);
   ExpectActive(DisplayGroups(ui), true);
-  EXPECT_TRUE(ui.level3KeyHint->activeSelf());
+  EXPECT_TRUE(ui.KeyHintOf(3)->activeSelf());
   EXPECT_TRUE(ui.hintBtnWithAd->gameObject().activeSelf());
   EXPECT_TRUE(Spent(ui));
 }

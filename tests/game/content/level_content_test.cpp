@@ -1,4 +1,4 @@
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 #include "tests/support/test_assets.hpp"
 
 #include <gtest/gtest.h>

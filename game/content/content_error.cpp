@@ -1,4 +1,4 @@
-#include "game/scenes/content_error.hpp"
+#include "game/content/content_error.hpp"
 
 namespace game {
 
@@ -40,6 +40,8 @@ std::string_view ToString(ContentErrorKind kind) {
     return "same face down";
   case ContentErrorKind::TooLarge:
     return "too large";
+  case ContentErrorKind::Duplicate:
+    return "duplicate";
   }
   return "content error";
 }

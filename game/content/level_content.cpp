@@ -1,9 +1,10 @@
-#include "game/scenes/level_content.hpp"
+#include "game/content/level_content.hpp"
 
 #include <initializer_list>
 #include <utility>
 
-#include "game/scenes/content_json.hpp"
+#include "game/content/content_json.hpp"
+#include "game/content/level_plan_content.hpp"
 
 namespace game {
 
@@ -82,7 +83,12 @@ std::optional<ContentError> ReadLevel(const Json& j, const Place& at, LevelConte
   if (!j.is_object())
     return Fault(at, ContentErrorKind::WrongType, "",
                  "expected a level object, found " + TypeName(j));
-  if (auto e = OnlyFields(j, at, "", {"name", "hint", "tiles"}))
+  if (auto e = OnlyFields(j, at, "",
+                          {"name", "hint", "reward", "endsWithAd", "rolls", "hints", "camera",
+                           "tutorial", "tiles"}))
+    return e;
+  level.plan = DefaultPlan(at.level);
+  if (auto e = ReadLevelPlan(j, at, *level.plan))
     return e;
   for (std::string_view textField : {"name", "hint"}) {
     if (const Json* v = Member(j, textField)) {
@@ -173,10 +179,7 @@ ContentResult<GameContent> LoadContent(const std::string& assetsDir) {
   GameContent content;
   const std::string tuningPath = assetsDir + "/tuning.json";
   const std::string levelsPath = assetsDir + "/levels.json";
-  ContentResult<std::string> tuningText = ReadFile(tuningPath);
-  if (!tuningText)
-    return tuningText.error();
-  auto tuning = ParseTuning(tuningText.value(), tuningPath);
+  auto tuning = LoadTuning(tuningPath);
   if (!tuning)
     return tuning.error();
   content.tuning = std::move(tuning).value();
@@ -185,6 +188,13 @@ ContentResult<GameContent> LoadContent(const std::string& assetsDir) {
     return levels.error();
   content.levels = std::move(levels).value();
   return content;
+}
+
+ContentResult<TuningContent> LoadTuning(const std::string& path) {
+  ContentResult<std::string> text = ReadFile(path);
+  if (!text)
+    return text.error();
+  return ParseTuning(text.value(), path);
 }
 
 ContentResult<std::vector<LevelContent>> LoadLevels(const std::string& path,

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "game/board/level_plan.hpp"
 #include "game/board/tile_types.hpp"
 #include "game/board/walk_reach.hpp"
-#include "game/scenes/content_error.hpp"
-#include "game/scenes/tuning_content.hpp"
+#include "game/content/content_error.hpp"
+#include "game/content/tuning_content.hpp"
 
 namespace game {
 
@@ -32,6 +33,9 @@ struct LevelContent {
   std::string name;
   std::string hint; // the text of the hint pop-up on this level
   std::vector<TileContent> tiles;
+  // What the level pays, rolls, hints and teaches; ValidateLevels gives a level built in code
+  // without one the DefaultPlan of its place.
+  std::optional<LevelPlan> plan;
 };
 
 inline constexpr float kMinTileDistance = kBackwardReach; // the piece's reach walking back
@@ -42,7 +46,8 @@ inline constexpr float kMinTileDistance = kBackwardReach; // the piece's reach w
 inline constexpr float kMaxTileCoordinate = 1000.0f;
 
 // The checks of the level rules on content built in code (tests, tools); ParseLevels runs them
-// too. Fills in circle positions for levels given without any.
+// too. Fills in circle positions for levels given without any, and the default plan of a level
+// given without one.
 std::optional<ContentError> ValidateLevels(std::vector<LevelContent>& levels, std::string_view file,
                                            const TuningContent& tuning);
 

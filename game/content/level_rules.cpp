@@ -1,9 +1,11 @@
-#include "game/scenes/level_rules.hpp"
+#include "game/content/level_rules.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <unordered_map>
+
+#include "game/content/level_plan_content.hpp"
 
 namespace game {
 
@@ -154,6 +156,10 @@ std::optional<ContentError> ValidateLevels(std::vector<LevelContent>& levels, st
     Place levelAt = at;
     levelAt.level = static_cast<int>(i);
     if (auto e = CheckLevel(levels[i], levelAt, tuning))
+      return e;
+    if (!levels[i].plan)
+      levels[i].plan = DefaultPlan(static_cast<int>(i));
+    if (auto e = CheckLevelPlan(*levels[i].plan, levelAt, tuning))
       return e;
   }
   return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
-// The tuning values of the game-play scene (assets/tuning.json): the die's size and resting
-// orientations, the piece's speeds, the board's circle spacing, the camera's field of view and
-// blend, the loading screens' speed. Checked when read; ValidateTuning holds the rules.
+// The tuning values of the game (assets/tuning.json): the die's size and resting orientations,
+// the piece's speeds, the board's circle spacing, the camera's field of view and blend, the
+// loading screens' speed, and the economy (what the stores sell, what a refill costs). Checked
+// when read; ValidateTuning holds the rules.
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -9,7 +10,8 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "game/scenes/content_error.hpp"
+#include "game/board/store_offers.hpp"
+#include "game/content/content_error.hpp"
 
 namespace game {
 
@@ -22,8 +24,15 @@ struct TuningContent {
   float tileSpacing = 2.4f; // for levels given without positions
   float horizontalFoV = 38.55f;
   float cameraBlendTime = 1.5f;
-  float loadingSpeed = 0.5f; // read by the loading screens
+  float loadingSpeed = 0.5f;          // read by the loading screens
+  Economy economy = DefaultEconomy(); // a file without an "economy" section sells these
 };
+
+// Bounds of the economy: as many rows as each store's panel lays out, and amounts the wallet's
+// 32-bit totals hold many times over.
+inline constexpr size_t kMaxStoreRows = 8;
+inline constexpr int kMaxPrice = 1000000;
+inline constexpr int kMaxAdsPerOffer = 100;
 
 inline constexpr size_t kDiceOrientations = 6;
 inline constexpr float kMaxEulerDegrees = 3600.0f; // ten turns either way

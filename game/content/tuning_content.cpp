@@ -1,11 +1,11 @@
-#include "game/scenes/tuning_content.hpp"
+#include "game/content/tuning_content.hpp"
 
 #include <initializer_list>
 #include <sstream>
 #include <string>
 
-#include "game/scenes/content_json.hpp"
-#include "game/scenes/level_rules.hpp"
+#include "game/content/content_json.hpp"
+#include "game/content/level_rules.hpp"
 
 namespace game {
 
@@ -49,6 +49,104 @@ std::optional<ContentError> CheckFacesDown(const std::vector<engine::vec3>& pos,
   return std::nullopt;
 }
 
+// Rows that would share a button name ("Buy3Stars", "Offer1000") are one row written twice.
+std::optional<ContentError> CheckEconomy(const Economy& e, const Place& at) {
+  if (e.starPackages.empty() || e.starPackages.size() > kMaxStoreRows)
+    return Fault(at, ContentErrorKind::OutOfRange, "economy.starPackages",
+                 "the store sells 1 to " + std::to_string(kMaxStoreRows) +
+                     " star packages, found " + std::to_string(e.starPackages.size()));
+  if (e.coinOffers.size() > kMaxStoreRows)
+    return Fault(at, ContentErrorKind::OutOfRange, "economy.coinOffers",
+                 "the store shows at most " + std::to_string(kMaxStoreRows) +
+                     " coin offers, found " + std::to_string(e.coinOffers.size()));
+  for (size_t i = 0; i < e.starPackages.size(); ++i) {
+    const std::string field = "economy.starPackages[" + std::to_string(i) + "]";
+    for (size_t k = 0; k < i; ++k) {
+      if (e.starPackages[k].stars == e.starPackages[i].stars)
+        return Fault(at, ContentErrorKind::Duplicate, field + ".stars",
+                     "economy.starPackages[" + std::to_string(k) + "] sells " +
+                         std::to_string(e.starPackages[i].stars) +
+                         " stars too; each package sells its own number of stars");
+    }
+  }
+  for (size_t i = 0; i < e.coinOffers.size(); ++i) {
+    const std::string field = "economy.coinOffers[" + std::to_string(i) + "]";
+    for (size_t k = 0; k < i; ++k) {
+      if (e.coinOffers[k].coins == e.coinOffers[i].coins)
+        return Fault(at, ContentErrorKind::Duplicate, field + ".coins",
+                     "economy.coinOffers[" + std::to_string(k) + "] pays " +
+                         std::to_string(e.coinOffers[i].coins) +
+                         " coins too; each offer pays its own amount");
+    }
+  }
+  return std::nullopt;
+}
+
+// A row of the economy: an object of exactly two whole numbers, each within its bounds.
+struct RowField {
+  std::string_view name;
+  int min;
+  int max;
+};
+std::optional<ContentError> ReadRow(const Json& row, const Place& at, const std::string& field,
+                                    RowField a, int& outA, RowField b, int& outB) {
+  if (!row.is_object())
+    return Fault(at, ContentErrorKind::WrongType, field,
+                 "expected an object with \"" + std::string(a.name) + "\" and \"" +
+                     std::string(b.name) + "\", found " + TypeName(row));
+  if (auto e = OnlyFields(row, at, field + ".", {a.name, b.name}))
+    return e;
+  if (auto e = ReadWhole(row, at, field + ".", a.name, outA, a.min, a.max))
+    return e;
+  return ReadWhole(row, at, field + ".", b.name, outB, b.min, b.max);
+}
+
+std::optional<ContentError> ReadEconomy(const Json& j, const Place& at, Economy& e) {
+  const Json* economy = Member(j, "economy");
+  if (!economy)
+    return std::nullopt;
+  if (!economy->is_object())
+    return Fault(at, ContentErrorKind::WrongType, "economy",
+                 "expected an object, found " + TypeName(*economy));
+  if (auto err = OnlyFields(*economy, at, "economy.",
+                            {"starPackages", "coinOffers", "energyStarPriceStep"}))
+    return err;
+  auto rows = [&](std::string_view name, auto read) -> std::optional<ContentError> {
+    const Json* list = Member(*economy, name);
+    const std::string field = "economy." + std::string(name);
+    if (!list)
+      return Fault(at, ContentErrorKind::MissingField, field, "required list is missing");
+    if (!list->is_array())
+      return Fault(at, ContentErrorKind::WrongType, field,
+                   "expected an array, found " + TypeName(*list));
+    for (size_t i = 0; i < list->size(); ++i) {
+      if (auto err = read((*list)[i], field + "[" + std::to_string(i) + "]"))
+        return err;
+    }
+    return std::nullopt;
+  };
+  e.starPackages.clear();
+  if (auto err = rows("starPackages", [&](const Json& row, const std::string& field) {
+        StarPackage p{};
+        auto r = ReadRow(row, at, field, {"stars", 1, kMaxPrice}, p.stars, {"price", 0, kMaxPrice},
+                         p.price);
+        e.starPackages.push_back(p);
+        return r;
+      }))
+    return err;
+  e.coinOffers.clear();
+  if (auto err = rows("coinOffers", [&](const Json& row, const std::string& field) {
+        CoinOffer o{};
+        auto r = ReadRow(row, at, field, {"ads", 1, kMaxAdsPerOffer}, o.adsNeeded,
+                         {"coins", 0, kMaxPrice}, o.coins);
+        e.coinOffers.push_back(o);
+        return r;
+      }))
+    return err;
+  return ReadWhole(*economy, at, "economy.", "energyStarPriceStep", e.energyStarPriceStep, 0,
+                   kMaxPrice);
+}
+
 } // namespace
 
 std::optional<ContentError> ValidateTuning(const TuningContent& tuning, std::string_view file) {
@@ -65,7 +163,7 @@ std::optional<ContentError> ValidateTuning(const TuningContent& tuning, std::str
       << tuning.tileSpacing;
     return Fault(at, ContentErrorKind::OutOfRange, "board.tileSpacing", s.str());
   }
-  return std::nullopt;
+  return CheckEconomy(tuning.economy, at);
 }
 
 ContentResult<TuningContent> ParseTuning(std::string_view text, std::string_view file) {
@@ -84,7 +182,8 @@ std::optional<ContentError> ReadTuning(const Json& j, const Place& at, TuningCon
   if (!j.is_object())
     return Fault(at, ContentErrorKind::WrongType, "",
                  "expected the tuning object, found " + TypeName(j));
-  if (auto e = OnlyFields(j, at, "", {"dice", "player", "board", "camera", "loadingSpeed"}))
+  if (auto e =
+          OnlyFields(j, at, "", {"dice", "player", "board", "camera", "loadingSpeed", "economy"}))
     return e;
   // A required object holding only `fields`.
   auto section = [&](std::string_view name, std::initializer_list<std::string_view> fields,
@@ -140,6 +239,8 @@ std::optional<ContentError> ReadTuning(const Json& j, const Place& at, TuningCon
     return e;
 
   if (auto e = ReadNumber(j, at, "", "loadingSpeed", t.loadingSpeed, 0.01f, 100.0f))
+    return e;
+  if (auto e = ReadEconomy(j, at, t.economy))
     return e;
   return ValidateTuning(t, at.file);
 }

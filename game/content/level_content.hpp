@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/scenes/content_error.hpp"
-#include "game/scenes/level_rules.hpp"
-#include "game/scenes/tuning_content.hpp"
+#include "game/content/content_error.hpp"
+#include "game/content/level_rules.hpp"
+#include "game/content/tuning_content.hpp"
 
 namespace game {
 
@@ -26,6 +26,8 @@ ContentResult<std::vector<LevelContent>> ParseLevels(std::string_view text, std:
 ContentResult<GameContent> ParseContent(std::string_view text, std::string_view file);
 // assetsDir/tuning.json, then assetsDir/levels.json (whose circle layout uses the tuning).
 ContentResult<GameContent> LoadContent(const std::string& assetsDir);
+// A tuning file of its own, read and checked as LoadContent reads tuning.json.
+ContentResult<TuningContent> LoadTuning(const std::string& path);
 // A levels file of its own ({"levels": [...]}), read and checked as LoadContent reads
 // levels.json: edited levels tried before they ship.
 ContentResult<std::vector<LevelContent>> LoadLevels(const std::string& path,

@@ -2,7 +2,7 @@
 // Reading the content files: a file's text within kMaxContentFileBytes, its JSON within
 // kMaxContentDepth, and the typed reads every content object shares (only known fields,
 // required numbers within a range, fixed-length vectors, enumerations by name), each fault
-// reported with its place. Internal to the content readers in game/scenes.
+// reported with its place. Internal to the content readers in game/content.
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/data/bounded_json.hpp"
-#include "game/scenes/content_error.hpp"
+#include "game/content/content_error.hpp"
 
 namespace game::content {
 
@@ -32,6 +32,11 @@ std::optional<ContentError> OnlyFields(const Json& obj, const Place& at, const s
                                        std::initializer_list<std::string_view> allowed);
 std::optional<ContentError> ReadNumber(const Json& obj, const Place& at, const std::string& prefix,
                                        std::string_view name, float& out, float min, float max);
+// A whole number within [min, max] (a JSON integer, or a float with nothing after the point).
+std::optional<ContentError> ReadWhole(const Json& obj, const Place& at, const std::string& prefix,
+                                      std::string_view name, int& out, int min, int max);
+std::optional<ContentError> ReadFlag(const Json& obj, const Place& at, const std::string& prefix,
+                                     std::string_view name, bool& out);
 // `n` numbers, each within +-`limit` once converted to float.
 std::optional<ContentError> ReadVector(const Json& v, const Place& at, const std::string& field,
                                        size_t n, float limit, float* out);

@@ -30,6 +30,7 @@ enum class ContentErrorKind {
   TooFewOrientations,  // fewer than six resting orientations of the die
   SameFaceDown,        // two resting orientations rest the same face down
   TooLarge,            // a file larger than kMaxContentFileBytes
+  Duplicate,           // a value listed twice where each may stand once
 };
 
 std::string_view ToString(ContentErrorKind kind);

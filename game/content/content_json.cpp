@@ -1,4 +1,4 @@
-#include "game/scenes/content_json.hpp"
+#include "game/content/content_json.hpp"
 
 #include "engine/data/regular_file.hpp"
 
@@ -101,6 +101,42 @@ std::optional<ContentError> ReadNumber(const Json& obj, const Place& at, const s
     return Fault(at, ContentErrorKind::OutOfRange, field, s.str());
   }
   out = static_cast<float>(d);
+  return std::nullopt;
+}
+
+std::optional<ContentError> ReadWhole(const Json& obj, const Place& at, const std::string& prefix,
+                                      std::string_view name, int& out, int min, int max) {
+  const Json* v = Member(obj, name);
+  const std::string field = prefix + std::string(name);
+  if (!v)
+    return Fault(at, ContentErrorKind::MissingField, field, "required whole number is missing");
+  // 3.0 is a whole number as JSON writes it; 2.5 and "3" are not.
+  const bool whole =
+      v->is_number_integer() || (v->is_number_float() && std::isfinite(v->get<double>()) &&
+                                 std::floor(v->get<double>()) == v->get<double>());
+  if (!whole)
+    return Fault(at, ContentErrorKind::WrongType, field,
+                 "expected a whole number, found " + TypeName(*v));
+  const double d = v->get<double>();
+  if (!(d >= min && d <= max)) {
+    std::ostringstream s;
+    s << "must lie between " << min << " and " << max << ", found " << d;
+    return Fault(at, ContentErrorKind::OutOfRange, field, s.str());
+  }
+  out = static_cast<int>(d);
+  return std::nullopt;
+}
+
+std::optional<ContentError> ReadFlag(const Json& obj, const Place& at, const std::string& prefix,
+                                     std::string_view name, bool& out) {
+  const Json* v = Member(obj, name);
+  const std::string field = prefix + std::string(name);
+  if (!v)
+    return Fault(at, ContentErrorKind::MissingField, field, "required true or false is missing");
+  if (!v->is_boolean())
+    return Fault(at, ContentErrorKind::WrongType, field,
+                 "expected true or false, found " + TypeName(*v));
+  out = v->get<bool>();
   return std::nullopt;
 }
 
