@@ -92,7 +92,9 @@ public:
   void BlinkKeyTile() {}
   void BlinkExitDoorTile() {}
   void ProceedAfterRevealHint() {}
-  void OnInternetConnectionFailed();
+  // "OOPS! INTERNET CONNECTION IS REQUIRED"; its button closes the notice and runs `then`.
+  // An open one-button pop-up is not replaced: `then` runs at once. Returns whether it opened.
+  bool OnInternetConnectionFailed(std::function<void()> then = nullptr);
   // No advertisement could be shown: "No video available right now"; its button closes the
   // notice and runs `then` (the level goes on without its interstitial).
   void OnAdNotAvailable(std::function<void()> then = nullptr);
