@@ -167,6 +167,8 @@ engine::Sequence GameController::ShowUi() {
                             : 0.0;
   co_await engine::WaitSeconds(kObjectiveAt - flight);
   if (flight > 0.0) {
+    // The objective's backdrop comes with its pop-up: the counter shows undimmed meanwhile.
+    SetActive(uiManager->objectiveBg, false);
     SetActive(uiCanvas, true);
     if (uiManager->defaultPos)
       coins->FlyNextFrom(*uiManager->defaultPos);
@@ -178,6 +180,7 @@ engine::Sequence GameController::ShowUi() {
   if (!uiManager)
     co_return;
   SetActive(uiManager->BackgroundOverlayForDice, false);
+  SetActive(uiManager->objectiveBg, true);
   uiManager->EnableDisablePopUps(
       uiManager->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false, true, "",
       "Roll the dice for Player Movement", [this] { OnObjectiveClosed(); });

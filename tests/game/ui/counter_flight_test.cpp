@@ -153,11 +153,15 @@ TEST(CounterFlight, ALevelsCoinsFlyInWithTheNextLevelsDisplay) {
   const CounterFlight& counter = *game::CounterOf(&label);
   ASSERT_TRUE(f.harness().StepUntil([&] { return label.isActiveAndEnabled(); }, 6.0));
   Watch w;
+  bool dimmedWhileFlying = false;
   while (!f.IsOpen(f.ui()->oneBtnPopUp) && w.shown.size() < 400) {
     w.shown.push_back(std::stoi(label.text()));
     w.iconsFlew = w.iconsFlew || counter.isFlying();
+    dimmedWhileFlying =
+        dimmedWhileFlying || (counter.isFlying() && f.ui()->objectiveBg->activeInHierarchy());
     f.harness().Step();
   }
+  EXPECT_FALSE(dimmedWhileFlying) << "the objective's backdrop comes with its pop-up";
   w.shown.push_back(std::stoi(label.text()));
   ASSERT_TRUE(f.IsOpen(f.ui()->oneBtnPopUp)) << "the objective opens";
   EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "Roll the dice for Player Movement");
