@@ -18,6 +18,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/board/tile_kinds.hpp"
 #include "game/preference_keys.hpp"
 #include "game/scenes/loading_scenes.hpp"
 #include "game/scenes/scene_registry.hpp"
@@ -74,15 +75,7 @@ int IndexOf(const GameController& c, const Tile* tile) {
 }
 
 std::string TileKindText(const Tile& tile) {
-  std::string kind(ToString(tile.tileType));
-  if (tile.tileType == TileType::REWARD) {
-    kind += ' ';
-    kind += ToString(tile.rewardType);
-  } else if (tile.tileType == TileType::PUNISHMENT) {
-    kind += ' ';
-    kind += ToString(tile.punishmentType);
-  }
-  return kind;
+  return TileLabel(tile.tileType, tile.rewardType, tile.punishmentType);
 }
 
 } // namespace

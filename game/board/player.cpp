@@ -15,6 +15,7 @@
 #include "game/board/piece_hop.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/board/tile_kinds.hpp"
 #include "game/board/walk_reach.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -199,7 +200,6 @@ void Player::OnReachedTargetEvent() {
     break;
   case TileType::None:
   case TileType::START_TILE:
-  default:
     break;
   }
 }
@@ -242,27 +242,16 @@ bool Player::OnEnergyFinished() {
 void Player::SetLockTileTexture() {
   if (!currentTile)
     return;
-  const TileType kind = currentTile->tileType;
-  if (kind == TileType::START_TILE || kind == TileType::EXITDOOR)
+  const TileKind kind = KindOf(currentTile->tileType);
+  if (!kind.showsUsedMarker)
     return;
   engine::SceneObject* overlay = currentTile->unlockTiles;
   if (!overlay)
     return;
   overlay->SetActive(true);
-  size_t material = 0;
-  switch (kind) {
-  case TileType::PUNISHMENT:
-    material = 0;
-    break;
-  case TileType::CLUE:
-    material = 1;
-    break;
-  case TileType::REWARD:
-    material = 2;
-    break;
-  default:
+  if (kind.usedMaterial < 0)
     return; // a key tile keeps its material
-  }
+  const auto material = static_cast<size_t>(kind.usedMaterial);
   engine::SceneObject* marker = overlay->GetChild(0);
   engine::MeshRenderer* renderer = marker ? marker->GetComponent<engine::MeshRenderer>() : nullptr;
   if (renderer && material < lockTilesMaterials.size() && lockTilesMaterials[material])

@@ -28,7 +28,7 @@ private:
 
 struct Buffer {
   std::vector<float> samples;
-  int rate;
+  int rate = 0;
   bool wrap = false; // add what runs past the end at the start (loops)
 
   void Add(size_t i, float v) {
@@ -37,15 +37,16 @@ struct Buffer {
     else if (wrap && !samples.empty())
       samples[i % samples.size()] += v;
   }
-  size_t At(float seconds) const { return static_cast<size_t>(std::max(0.0f, seconds) * rate); }
+  float Rate() const { return static_cast<float>(rate); }
+  size_t At(float seconds) const { return static_cast<size_t>(std::max(0.0f, seconds) * Rate()); }
 };
 
 // A tone with a few harmonics, a short attack and an exponential decay.
 void Tone(Buffer& b, float start, float duration, float freq, float gain, float decay,
           std::array<float, 3> harmonics = {1.0f, 0.0f, 0.0f}, float attack = 0.005f) {
   const size_t first = b.At(start);
-  const size_t count = static_cast<size_t>(duration * b.rate);
-  const float fall = std::exp(-1.0f / (decay * b.rate)); // the decay, one sample at a time
+  const size_t count = static_cast<size_t>(duration * b.Rate());
+  const float fall = std::exp(-1.0f / (decay * b.Rate())); // the decay, one sample at a time
   // The sine turns by a fixed step each sample (a rotation, no sine call a sample); its second
   // and third harmonics follow from it: sin 2x = 2 sin x cos x, sin 3x = 3 sin x - 4 sin^3 x.
   const double step = static_cast<double>(kTau) * freq / b.rate;
@@ -55,7 +56,7 @@ void Tone(Buffer& b, float start, float duration, float freq, float gain, float 
   double cosine = 1.0;
   float level = 1.0f;
   for (size_t i = 0; i < count; ++i) {
-    const float t = static_cast<float>(i) / b.rate;
+    const float t = static_cast<float>(i) / b.Rate();
     const float env = std::min(1.0f, t / attack) * level * std::min(1.0f, (duration - t) / 0.01f);
     level *= fall;
     const auto x = static_cast<float>(sine);
@@ -72,10 +73,10 @@ void Tone(Buffer& b, float start, float duration, float freq, float gain, float 
 // A click of noise through a simple high-pass, for impacts.
 void Tick(Buffer& b, float start, float gain, float decay, Noise& noise) {
   const size_t first = b.At(start);
-  const size_t count = static_cast<size_t>(decay * 8.0f * b.rate);
+  const size_t count = static_cast<size_t>(decay * 8.0f * b.Rate());
   float previous = 0.0f;
   for (size_t i = 0; i < count; ++i) {
-    const float t = static_cast<float>(i) / b.rate;
+    const float t = static_cast<float>(i) / b.Rate();
     const float n = noise.Next();
     const float high = n - previous;
     previous = n;
@@ -86,12 +87,12 @@ void Tick(Buffer& b, float start, float gain, float decay, Noise& noise) {
 // A kick: a sine that falls in pitch as it fades.
 void Kick(Buffer& b, float start, float gain) {
   const size_t first = b.At(start);
-  const auto count = static_cast<size_t>(0.22f * b.rate);
+  const auto count = static_cast<size_t>(0.22f * b.Rate());
   float phase = 0.0f;
   for (size_t i = 0; i < count; ++i) {
-    const float t = static_cast<float>(i) / b.rate;
+    const float t = static_cast<float>(i) / b.Rate();
     const float freq = 48.0f + 90.0f * std::exp(-t / 0.03f);
-    phase += kTau * freq / b.rate;
+    phase += kTau * freq / b.Rate();
     const float env = std::min(1.0f, t / 0.002f) * std::exp(-t / 0.07f);
     b.Add(first + i, gain * env * std::sin(phase));
   }
@@ -142,15 +143,15 @@ void Punishment(Buffer& b) {
   const Note notes[2] = {{0.0f, 0.45f, 220.0f, 185.0f}, {0.5f, 0.62f, 165.0f, 110.0f}};
   for (const Note& n : notes) {
     const size_t first = b.At(n.start);
-    const size_t count = static_cast<size_t>(n.duration * b.rate);
+    const size_t count = static_cast<size_t>(n.duration * b.Rate());
     float phase = 0.0f;
     for (size_t i = 0; i < count; ++i) {
-      const float t = static_cast<float>(i) / b.rate;
+      const float t = static_cast<float>(i) / b.Rate();
       const float freq = n.from + (n.to - n.from) * (t / n.duration);
-      phase += kTau * freq / b.rate;
+      phase += kTau * freq / b.Rate();
       float v = 0.0f;
       for (int h = 1; h <= 6; ++h)
-        v += std::sin(phase * h) / static_cast<float>(h);
+        v += std::sin(phase * static_cast<float>(h)) / static_cast<float>(h);
       const float tremolo = 0.75f + 0.25f * std::sin(kTau * 12.0f * t);
       const float env = std::min(1.0f, t / 0.01f) * std::min(1.0f, (n.duration - t) / 0.06f);
       b.Add(first + i, 0.20f * env * tremolo * v);
@@ -275,9 +276,9 @@ void MasterMusic(std::vector<float>& samples) {
 std::vector<float> Synthesize(SoundKind kind, int sampleRate, float seconds) {
   Buffer b;
   b.rate = std::clamp(sampleRate, 8000, 96000);
-  b.samples.assign(static_cast<size_t>(std::clamp(seconds, 0.02f, 600.0f) * b.rate), 0.0f);
+  b.samples.assign(static_cast<size_t>(std::clamp(seconds, 0.02f, 600.0f) * b.Rate()), 0.0f);
   b.wrap = kind == SoundKind::Music;
-  const float length = static_cast<float>(b.samples.size()) / b.rate;
+  const float length = static_cast<float>(b.samples.size()) / b.Rate();
   switch (kind) {
   case SoundKind::Dice:
     Dice(b, length);
