@@ -375,7 +375,7 @@ void Transcript::OnLanded(Tile* tile, bool tookEffect) {
       count == 0 || walkStartIndex_ < 0 || (walkStartIndex_ + steps) % count == index;
   const std::string kind = tile ? TileKindText(*tile) : "none";
   const EnergyContainer* energy = controller_->energyContainer;
-  const bool empty = energy && energy->eneryFinished;
+  const bool empty = energy && energy->energyFinished;
   const bool withKey = tile && tile->tileType == TileType::EXITDOOR && player && player->hasExitKey;
   std::string text = std::to_string(steps) + (steps == 1 ? " step" : " steps") +
                      (forward ? " to tile " : " back to tile ") + std::to_string(index) + ": " +

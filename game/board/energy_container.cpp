@@ -37,10 +37,10 @@ void FlyEnergyIn(int before, int after) {
 
 // ---- EnergyCell ----
 
-bool EnergyCell::ConsumeStatus(bool istrue) {
+bool EnergyCell::ConsumeStatus(bool lit) {
   if (cellImage)
-    cellImage->SetEnabled(istrue);
-  return istrue;
+    cellImage->SetEnabled(lit);
+  return lit;
 }
 
 // ---- EnergyContainer: the bar ----
@@ -59,7 +59,7 @@ void EnergyContainer::ResetHealth() {
     if (cell)
       cell->ConsumeStatus(true);
   }
-  eneryFinished = false;
+  energyFinished = false;
   currentEnergyCells = static_cast<int>(energyCells.size());
 }
 
@@ -76,7 +76,7 @@ void EnergyContainer::OnEnergyConsume() {
   // The last cell: the bar is empty from now on; the piece still walks this roll.
   currentEnergyCells = 0;
   SetCell(0, false);
-  eneryFinished = true;
+  energyFinished = true;
 }
 
 bool EnergyContainer::NoEnergyConsume() const {
@@ -199,12 +199,6 @@ void EnergyContainer::ProceedToGame() {
 
 void EnergyContainer::OnEnergyFinishedAdCompleted() {
   ProceedToGame();
-}
-
-void EnergyContainer::ProceedButtonActive(bool active) {
-  UiManager* ui = LiveUi();
-  if (ui && ui->proceedButton)
-    ui->proceedButton->gameObject().SetActive(active);
 }
 
 } // namespace game

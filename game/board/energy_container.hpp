@@ -10,7 +10,7 @@ namespace game {
 class EnergyCell : public engine::Component {
 public:
   engine::Image* cellImage = nullptr;
-  bool ConsumeStatus(bool istrue);
+  bool ConsumeStatus(bool lit);
 };
 
 class EnergyContainer : public engine::Component {
@@ -19,7 +19,7 @@ public:
 
   std::vector<EnergyCell*> energyCells; // scene: bar order, exactly ten
   int currentEnergyCells = 0;
-  bool eneryFinished = false;
+  bool energyFinished = false;
   int energyFinishCounter = 0;
   // Each emptying in a level run costs this many stars more (the scene gives the economy's).
   int starPriceStep = 5;
@@ -37,7 +37,6 @@ public:
   void ShowAdOnEnergyFinish();
   void ProceedToGame();
   void OnEnergyFinishedAdCompleted();
-  void ProceedButtonActive(bool active);
 
 private:
   void PayWithStars();

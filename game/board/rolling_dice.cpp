@@ -138,7 +138,7 @@ const char* RollingDice::TurnRefusal() const {
     return "the tile the piece stopped on is about to act";
   if (player.isPenaltyLocked())
     return "a penalty holds play";
-  if (gc->energyContainer && gc->energyContainer->eneryFinished)
+  if (gc->energyContainer && gc->energyContainer->energyFinished)
     return "the energy bar is empty";
   if (ui->IsAnyScreenOpen())
     return "a pop-up or screen is open";
@@ -313,7 +313,7 @@ engine::Sequence RollingDice::DiceRotationForLevel3() {
 
   // The first roll is not read: it ends in the re-roll overlay that teaches the re-roll.
   if (SettleOnScripted(ScriptedRolls()))
-    HanldeDiceOverlay(count_ == 1);
+    HandleDiceOverlay(count_ == 1);
   Drop();
 }
 
@@ -338,7 +338,7 @@ void RollingDice::ContinueAfterLockMovement() {
     SetActive(gc->textReference, false);
 }
 
-void RollingDice::HanldeDiceOverlay(bool flag) {
+void RollingDice::HandleDiceOverlay(bool flag) {
   if (dicePlatform) {
     if (auto* platformCollider = dicePlatform->GetComponent<engine::BoxCollider>())
       platformCollider->SetEnabled(!flag);

@@ -378,11 +378,6 @@ void BuildEnergyExtras(UiManager& ui, const PopupParts& energy) {
           style::ColorOf(IconKind::Treasure), Art("star"));
   ui.starInvestCount = &Label(price, "StarInvestCount", "5", {.size = {120, 80}, .offset = {40, 0}},
                               type::kNumber, engine::TextAlign::Left);
-  engine::Button& proceed =
-      MakeButton(*energy.panel, "ProceedButton", "Proceed",
-                 {.size = {300, 80}, .offset = {0, -410}}, ButtonKind::Primary);
-  proceed.gameObject().SetActive(false);
-  ui.proceedButton = &proceed;
 }
 
 } // namespace
