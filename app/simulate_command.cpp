@@ -17,6 +17,7 @@
 #include "engine/log/log.hpp"
 #include "engine/prefs/atomic_file.hpp"
 #include "game/autoplay/simulation_report.hpp"
+#include "game/autoplay/simulation_summary.hpp"
 #include "game/content/level_content.hpp"
 #include "services/service_settings.hpp"
 
@@ -25,6 +26,7 @@ namespace app {
 const char* const kSimulateUsage =
     "usage: tavlon simulate [--runs N [--first-seed S] | --seeds A-B] [--threads N]\n"
     "                       [--shard I/N] [--chaos] [--reroll on|off|P] [--energy stars|ads]\n"
+    "                       [--ads fill|none|display|offline]\n"
     "                       [--levels FILE] [--tuning FILE] [--assets DIR] [--json]\n"
     "                       [--report FILE.html]\n"
     "       tavlon simulate --merge A.json B.json ... [--json] [--report FILE.html]\n";
@@ -178,6 +180,24 @@ ParseSimulateOptions(const std::vector<std::string_view>& args) {
                 Quoted(*v);
       }
       polite = playOption = true;
+    } else if (arg == "--ads") {
+      // What every game meets: ads that fill, none, ads that fail to display, no network.
+      if (auto v = p.Value(arg, "fill, none, display or offline")) {
+        bool known = false;
+        for (game::AdCondition c :
+             {game::AdCondition::Fill, game::AdCondition::NoFill,
+              game::AdCondition::FailingDisplays, game::AdCondition::Offline}) {
+          if (*v == game::AdConditionWord(c)) {
+            o.policy.ads = c;
+            known = true;
+          }
+        }
+        if (!known)
+          bad = "--ads takes fill (as the service settings say), none (no ad fills), display "
+                "(every ad fails to display) or offline (no network), not " +
+                Quoted(*v);
+      }
+      playOption = true;
     } else if (arg == "--levels") {
       if (auto v = p.Value(arg, "the path of a levels file"))
         o.levels = fs::path(*v);

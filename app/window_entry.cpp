@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "app/headless_run.hpp"
@@ -21,6 +22,7 @@
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "platform/glfw/game_window.hpp"
+#include "platform/glfw/page_notice.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/openal/openal_audio.hpp"
 
@@ -37,6 +39,26 @@ std::filesystem::path PreferencePath(const AppOptions& options) {
   return folder / engine::kPreferenceFileName;
 }
 
+// Why the game cannot start on the saved data, as the browser page says it to the player (a
+// browser player has no command line to pass --prefs on).
+std::string PlayerSentence(engine::PreferenceFileProblem::Kind kind) {
+  using Kind = engine::PreferenceFileProblem::Kind;
+  switch (kind) {
+  case Kind::InUse:
+    return "Tavlon is already open in another tab or window of this browser, which holds the "
+           "saved progress.";
+  case Kind::CannotWrite:
+    return "This browser does not let Tavlon keep saved progress.";
+  case Kind::NotAFile:
+    return "The saved progress in this browser is damaged: a folder stands where its file "
+           "belongs.";
+  case Kind::NewerFormat:
+    return "The saved progress in this browser was written by a newer version of Tavlon, "
+           "which this version cannot read.";
+  }
+  return "The saved progress in this browser cannot be used.";
+}
+
 } // namespace
 
 int RunWindowed(const AppOptions& options) {
@@ -49,6 +71,8 @@ int RunWindowed(const AppOptions& options) {
   auto store = std::make_unique<engine::FilePreferenceStore>(PreferencePath(options), engine.log);
   if (const auto& problem = store->OpenProblem()) {
     std::cerr << "tavlon: " << problem->message << "; " << PreferenceAdvice(problem->kind) << '\n';
+    platform::glfw::OfferFreshStart(PlayerSentence(problem->kind),
+                                    PreferencePath(options).string());
     return kPreferenceFileExitCode;
   }
 

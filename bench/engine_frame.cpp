@@ -2,15 +2,20 @@
 // update, N timed sequences waiting (some ending their wait every frame), N endless tweens and
 // 10 colliders inside a trigger. Reports the time per frame, the time per object
 // (s_per_object: the same at 100,000 as at 10,000 within 1.5x is the goal) and the heap
-// allocations per steady-state frame (goal: none). Then the time to set the load up and to
-// tear it down with a scene change (goal: 100 ms each at 100,000), and the allocations it
-// takes to start and finish a sequence.
+// allocations per steady-state frame (goal: none). BM_FlatFrame is its floor, the same work in
+// flat arrays (goal: the engine frame within 3x of it at every N, read side by side from one
+// run). Then the time to set the load up and to tear it down with a scene change (goal: 100 ms
+// each at 100,000), and the allocations it takes to start and finish a sequence.
 //
 //   build/release/bench/engine_frame --benchmark_filter=/100000
+//   build/release/bench/engine_frame --benchmark_filter='(Engine|Flat)Frame'
+//       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true   (one line)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bench/support/alloc_counter.hpp"
 #include "engine/core/component.hpp"
@@ -129,6 +134,106 @@ void BM_EngineFrame(benchmark::State& state) {
                                                      benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
+
+// The floor under BM_EngineFrame: the same work per frame in flat arrays, with no hierarchy,
+// components, handles or coroutines: N angles that update, N/2 heights eased up and down and
+// N/2 endless turns written as rotations (their sines), and N timers, a few of which end each
+// frame and start again. What the engine does beyond this is the price of its features; the
+// goal is the engine frame within 3x of this one at every N.
+struct FlatLoad {
+  struct MoveY { // a yoyo between two heights, as LocalMoveY(..).SetLoops(-1, Yoyo)
+    float from, to, elapsed, duration;
+  };
+  struct Turn { // an endless incremental turn, as Rotate(..).SetLoops(-1, Incremental)
+    engine::vec3 from, to;
+    float elapsed, duration;
+  };
+  std::vector<float> angles;
+  std::vector<engine::vec3> positions; // the moved objects' local positions
+  std::vector<MoveY> moves;
+  std::vector<engine::quat> rotations; // the turned objects' local rotations
+  std::vector<Turn> turns;
+  std::vector<double> dues;
+  std::vector<double> periods;
+  double clock = 0.0;
+  int resumes = 0;
+
+  explicit FlatLoad(int n) {
+    angles.assign(static_cast<size_t>(n), 0.0f);
+    for (int i = 0; i < n / 2; ++i) {
+      positions.emplace_back(static_cast<float>(i % 40), 0.0f, static_cast<float>(i / 40));
+      moves.push_back({0.0f, 0.3f, 0.0f, 1.0f + 0.001f * static_cast<float>(i % 1000)});
+      rotations.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
+      turns.push_back({engine::vec3(0.0f), engine::vec3(0.0f, 90.0f, 0.0f), 0.0f, 0.5f});
+    }
+    for (int i = 0; i < n; ++i) {
+      periods.push_back(0.2 + 0.003 * (i % 1000));
+      dues.push_back(periods.back());
+    }
+  }
+
+  void Step(float dt) {
+    clock += dt;
+    for (float& a : angles)
+      a += 90.0f * dt;
+    for (size_t i = 0; i < moves.size(); ++i) {
+      MoveY& m = moves[i];
+      m.elapsed += dt;
+      if (m.elapsed >= m.duration) {
+        m.elapsed -= m.duration;
+        std::swap(m.from, m.to);
+      }
+      const float t = m.elapsed / m.duration;
+      positions[i].y = m.from + (m.to - m.from) * engine::Evaluate(engine::kDefaultEase, t);
+    }
+    for (size_t i = 0; i < turns.size(); ++i) {
+      Turn& r = turns[i];
+      r.elapsed += dt;
+      if (r.elapsed >= r.duration) {
+        r.elapsed -= r.duration;
+        const engine::vec3 d = r.to - r.from;
+        r.from = r.to;
+        r.to += d;
+        const engine::vec3 whole = glm::floor(r.from / 360.0f) * 360.0f;
+        r.from -= whole;
+        r.to -= whole;
+      }
+      rotations[i] = engine::QuatFromEuler(r.from + (r.to - r.from) * (r.elapsed / r.duration));
+    }
+    for (size_t i = 0; i < dues.size(); ++i) {
+      if (clock >= dues[i]) {
+        dues[i] += periods[i];
+        ++resumes;
+      }
+    }
+  }
+};
+
+void BM_FlatFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  FlatLoad load(n);
+  for (int i = 0; i < 200; ++i)
+    load.Step(static_cast<float>(kFrame));
+  const int resumesBefore = load.resumes;
+  for (auto _ : state) {
+    load.Step(static_cast<float>(kFrame));
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(load.angles.data());
+  benchmark::DoNotOptimize(load.positions.data());
+  benchmark::DoNotOptimize(load.rotations.data());
+  state.counters["resumes_per_frame"] = benchmark::Counter(
+      static_cast<double>(load.resumes - resumesBefore), benchmark::Counter::kAvgIterations);
+  state.counters["s_per_object"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FlatFrame)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Arg(1000)

@@ -6,18 +6,31 @@
 #   scripts/chaos_test.sh 1-2000          a range of seeds (or a list: 3 17 42)
 #   scripts/chaos_test.sh --sanitize      seeds 1-4 of the debug build (AddressSanitizer+UBSan)
 #   scripts/chaos_test.sh --jobs 2 ...    runs at once (default: the machine's cores, at most 6)
+#   scripts/chaos_test.sh --ads none ...  every run without ad fill (display: every ad fails to
+#                                         display; offline: no network); the chaos player then
+#                                         keeps that condition instead of changing the ad weather
 #
 # Run from the repository's root; builds what it needs first. Needs `bash scripts/setup.sh base`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 preset=release
+ads=""
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
 seeds=()
 while (($#)); do
   case "$1" in
   --sanitize) preset=debug ;;
+  --ads)
+    shift
+    case "${1:-}" in
+    none) ads="TAVLON_ADS_FILL_RATE=0" ;;
+    display) ads="TAVLON_ADS_FAIL=display" ;;
+    offline) ads="TAVLON_NETWORK=off" ;;
+    *) echo "chaos_test: --ads takes none, display or offline" >&2; exit 2 ;;
+    esac
+    ;;
   --jobs)
     shift
     [[ ${1:-} =~ ^[1-9][0-9]*$ ]] || { echo "chaos_test: --jobs needs a count" >&2; exit 2; }
@@ -57,7 +70,7 @@ run_one() {
   local seed=$1 dir="$work/$1"
   mkdir -p "$dir"
   # UBSan reports and goes on: its reports fail the seed as an exit code would.
-  if ! UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  if ! env $ads UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$tavlon" --headless --autoplay --chaos --seed "$seed" --prefs "$dir/prefs.json" \
     >"$dir/transcript.txt" 2>"$dir/stderr.txt"; then
     local why
@@ -66,9 +79,9 @@ run_one() {
   fi
 }
 export -f run_one
-export tavlon work
+export tavlon work ads
 
-echo "chaos_test: ${#seeds[@]} seed(s), $jobs at a time"
+echo "chaos_test: ${#seeds[@]} seed(s), $jobs at a time${ads:+, $ads}"
 printf '%s\n' "${seeds[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 finished=$(date +%s)
 

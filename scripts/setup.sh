@@ -8,7 +8,8 @@
 #           stb, DejaVu font, clang-format
 #   window  GLFW, OpenAL, OpenGL/GLES 3/EGL headers and libraries, Mesa software drivers, Xvfb
 #   web     Emscripten and Node.js; fontTools (the fonts cut down) and brotli (sizes measured)
-#   browser Chromium (and npm where Node.js came without it), for the browser build's test
+#   browser Chromium (and npm where Node.js came without it) and the tesseract character
+#           recogniser, for the browser build's tests
 #   fresh   debootstrap, for scripts/fresh_machine_test.sh
 #   fuzz    clang with its libFuzzer and sanitizer runtimes, for scripts/fuzz_test.sh
 #   slurm   Slurm's controller, node daemon and commands with munge, for
@@ -27,7 +28,7 @@ base_packages=(build-essential cmake ninja-build ccache libgtest-dev libgmock-de
 window_packages=(libglfw3-dev libopenal-dev libgl-dev libopengl-dev libgles-dev libegl-dev
     libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth zlib1g-dev)
 web_packages=(emscripten nodejs python3-fonttools brotli)
-browser_packages=(chromium)
+browser_packages=(chromium tesseract-ocr)
 fresh_packages=(debootstrap)
 fuzz_packages=(clang libclang-rt-dev)
 slurm_packages=(slurmctld slurmd slurm-client munge)

@@ -9,6 +9,11 @@
 #   ignored) and the browser's back closes the open pop-up;
 # tests/web/page_canvas_test.js: the canvas fills the page at the screen's pixel ratio and
 #   follows rotations.
+# tests/web/saved_data_test.js: the saved data written as a hostile hand would (bad entries,
+#   broken, huge or newer preference files): the page always starts, keeps what is good,
+#   sets the rest aside and saves again;
+# tests/web/drawn_text_test.js: every screen a new player meets up to level 1's end, read
+#   back from the page's pixels (character recognition) against the game's texts.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -36,3 +41,5 @@ NODE_PATH="$tools/node_modules" node tests/web/offline_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/safe_area_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/touch_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/page_canvas_test.js build/web/app
+NODE_PATH="$tools/node_modules" node tests/web/saved_data_test.js build/web/app
+NODE_PATH="$tools/node_modules" node tests/web/drawn_text_test.js build/web/app

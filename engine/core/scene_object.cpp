@@ -154,8 +154,17 @@ vec3 SceneObject::LossyScale() const {
   return World().lossyScale;
 }
 
+const mat4& SceneObject::InverseWorldMatrix() const {
+  const WorldCache& c = World();
+  if (c.inverseStamp != c.stamp) {
+    world_.inverse = glm::inverse(c.world);
+    world_.inverseStamp = c.stamp;
+  }
+  return c.inverse;
+}
+
 void SceneObject::SetWorldPosition(vec3 p) {
-  localPosition = parent_ ? vec3(glm::inverse(parent_->WorldMatrix()) * vec4(p, 1.0f)) : p;
+  localPosition = parent_ ? vec3(parent_->InverseWorldMatrix() * vec4(p, 1.0f)) : p;
 }
 
 void SceneObject::SetWorldRotation(quat q) {

@@ -123,8 +123,13 @@ private:
     mat4 world{1.0f};
     quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     vec3 lossyScale{1.0f};
+    // The inverse of `world`, made when a child is first placed in world space and kept while
+    // `inverseStamp` equals `stamp`.
+    uint64_t inverseStamp = 0;
+    mat4 inverse{1.0f};
   };
   const WorldCache& World() const;
+  const mat4& InverseWorldMatrix() const;
   bool WorldIsCurrent(const WorldCache* parent) const;
 
   Engine* engine_;

@@ -122,6 +122,25 @@ bool PhysicsSystem::Listens(BoxCollider& c) {
   return c.listens_;
 }
 
+// NOTE: a pair whose messages nobody would handle is not tested: nothing could tell. A trigger
+// nobody listens to is paired only with the solid colliders that have listeners, found once a
+// round, so a die's face triggers cost nothing while only the reading zone listens.
+size_t PhysicsSystem::NextPartner(BoxCollider& trigger, size_t from) {
+  if (Listens(trigger))
+    return from;
+  const uint64_t round = engine_->transformRound();
+  if (round == 0 || listeningSolidsRound_ != round) {
+    listeningSolidsRound_ = round;
+    listeningSolids_.clear();
+    for (size_t j = 0; j < colliders_.size(); ++j) {
+      if (!colliders_[j]->isTrigger && Listens(*colliders_[j]))
+        listeningSolids_.push_back(j);
+    }
+  }
+  auto it = std::lower_bound(listeningSolids_.begin(), listeningSolids_.end(), from);
+  return it == listeningSolids_.end() ? colliders_.size() : *it;
+}
+
 void PhysicsSystem::FixedStep() {
   // FixedUpdate of every running component, then the trigger overlaps.
   engine_->FixedUpdateAll();
@@ -133,12 +152,10 @@ void PhysicsSystem::FixedStep() {
     // A copy, taken when a pair first needs it (before any handler of this trigger's pairs
     // runs): a handler may move the trigger, which is seen at the next step.
     std::optional<BoxCollider::BoxCache> own;
-    for (size_t j = 0; j < colliders_.size(); ++j) {
+    for (size_t j = NextPartner(*trigger, 0); j < colliders_.size();
+         j = NextPartner(*trigger, j + 1)) {
       BoxCollider* other = colliders_[j];
       if (other == trigger)
-        continue;
-      // NOTE: a pair whose messages nobody would handle is not tested: nothing could tell.
-      if (!Listens(*trigger) && (other->isTrigger || !Listens(*other)))
         continue;
       if (!other->isActiveAndEnabled() || &other->gameObject() == &trigger->gameObject())
         continue;

@@ -20,7 +20,10 @@ struct RaycastHit {
 class PhysicsSystem {
 public:
   static constexpr int kMaxStepsPerFrame = 16;
-  explicit PhysicsSystem(Engine& engine) : engine_(&engine) { colliders_.reserve(256); }
+  explicit PhysicsSystem(Engine& engine) : engine_(&engine) {
+    colliders_.reserve(256);
+    listeningSolids_.reserve(256);
+  }
 
   // Runs the fixed steps that the frame's scaled time covers (frame step 3).
   void Step();
@@ -36,10 +39,13 @@ private:
   void FixedStep();
   void SendTriggerStay(SceneObject& to, BoxCollider& other);
   bool Listens(BoxCollider& c);
+  size_t NextPartner(BoxCollider& trigger, size_t from); // the next collider to pair it with
   bool TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own, size_t place,
                        const BoxCollider& other);
   Engine* engine_;
   std::vector<BoxCollider*> colliders_;
+  std::vector<size_t> listeningSolids_; // places in colliders_, as found in that round
+  uint64_t listeningSolidsRound_ = 0;
   int stepsTaken_ = 0;
 };
 

@@ -176,6 +176,11 @@ void AdManager::ShowRewardedAd() {
   NoVideoAvailable();
 }
 
+bool AdManager::IsRewardedAdReady() {
+  services::AdMediation* mediation = ads::Mediation(engine());
+  return !adOnScreen_ && mediation && mediation->IsRewardedAdReady(adUnitId);
+}
+
 void AdManager::NoVideoAvailable() {
   DropRoutes(adOnScreen_ ? routesOfShownAd_ : 0u);
   if (GameController* gc = GameController::Instance.get())

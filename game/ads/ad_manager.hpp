@@ -23,6 +23,8 @@ public:
   void OnDestroy() override;
 
   void ShowRewardedAd();
+  // Whether a show asked for now would find an advertisement to show.
+  bool IsRewardedAdReady();
   void LoadRewardedAd();
   void InitializeRewardedAds();
 

@@ -1,6 +1,8 @@
 #include "game/autoplay/autoplay_bot.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
@@ -19,6 +21,8 @@
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/counter_flight.hpp"
+#include "game/ui/notice_extras.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -47,6 +51,38 @@ int NumberOn(const engine::Text* label) {
       break;
   }
   return value;
+}
+
+// The first two numbers a text shows ("3 stars - 100 coins": 3 and 100); -1 for a missing one.
+std::pair<int, int> TwoNumbersOn(std::string_view text) {
+  int numbers[2] = {-1, -1};
+  int found = 0;
+  for (size_t i = 0; i < text.size() && found < 2; ++i) {
+    if (text[i] < '0' || text[i] > '9')
+      continue;
+    int value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+      value = value * 10 + (text[i] - '0');
+    numbers[found++] = value;
+  }
+  return {numbers[0], numbers[1]};
+}
+
+const engine::Text* CaptionLabel(const engine::Button& button) {
+  const engine::SceneObject* c = button.gameObject().FindChild("Caption");
+  return c ? c->GetComponent<engine::Text>() : nullptr;
+}
+
+// The buttons under `o` whose caption reads "N star(s) - M coins", depth first.
+void CollectStarPackages(engine::SceneObject& o, std::vector<engine::Button*>& out) {
+  if (auto* b = o.GetComponent<engine::Button>()) {
+    const engine::Text* caption = CaptionLabel(*b);
+    if (caption && caption->text().find("star") != std::string::npos &&
+        caption->text().find("coin") != std::string::npos)
+      out.push_back(b);
+  }
+  for (auto& child : o.children())
+    CollectStarPackages(*child, out);
 }
 
 std::string_view CaptionOf(const engine::Button& button) {
@@ -121,6 +157,7 @@ bool AutoplayBot::PlanAd(Target& t) {
   services::AdOverlay* overlay = AdOverlayOf(engine_, adOverlay_);
   if (!overlay || !overlay->isShowing())
     return false;
+  adMissing_ = false;
   if (overlay->closeButton && overlay->closeButton->interactable) {
     t = {Kind::Button, overlay->closeButton, overlay->closeButton, "ad", policy_.pressRetrySeconds};
   } else {
@@ -168,6 +205,7 @@ bool AutoplayBot::PlanMenu(Target& t) {
 
 bool AutoplayBot::PlanGamePlay(Target& t) {
   if (engine_.scenes.activeSceneName() != kGamePlayScene) {
+    leaving_ = payRefused_ = false;
     Wait("the next scene");
     return false;
   }
@@ -229,27 +267,55 @@ bool AutoplayBot::PlanPopups(Target& t) {
   };
   auto oneBtn = [](const OneBtnPopup* p) { return p ? p->btnOne : nullptr; };
 
+  // What the notices say: no advertisement came, or the stars did not pay.
+  if (Shows(ui.oneBtnPopUp) && ui.oneBtnPopUp->infoText) {
+    const std::string& text = ui.oneBtnPopUp->infoText->text();
+    adMissing_ =
+        adMissing_ || text == kNoVideoMessage || text == "OOPS! INTERNET CONNECTION IS REQUIRED";
+    payRefused_ = payRefused_ || text == "Not Enough Stars. Please watch Ad to continue";
+  }
+  if (!Shows(ui.twoBtnPopUp))
+    payRefused_ = false;
+  // Leaving is meant from the way out's press until the confirmation it opened has gone.
+  if (!Shows(ui.warningPopUp))
+    leaving_ = false;
+
   // The energy-finished pop-up: pay when the star label covers the price it shows.
-  const bool pay = policy_.payStarsWhenPossible &&
+  const bool pay = policy_.payStarsWhenPossible && !payRefused_ &&
                    NumberOn(ui.starNum) >= std::max(0, NumberOn(ui.starInvestCount));
-  // A penalty pop-up's second button skips it by an advertisement.
+  // A penalty pop-up's second button skips it by an advertisement, while advertisements come.
   bool skip = false;
-  if (ui.punishmentPopup && ui.punishmentPopup->infoText) {
+  if (ui.punishmentPopup && ui.punishmentPopup->infoText && !adMissing_) {
     const std::string& text = ui.punishmentPopup->infoText->text();
     skip = (policy_.skipGameOverByAd && text == "The game is over") ||
            (policy_.skipRestartByAd && text == "The game will restart");
   }
+  // The hint pop-up's advertisement, unless none came: then "Not now".
+  engine::Button* hintNotNow =
+      Shows(ui.hintPopup) ? ButtonOf(ui.hintPopup->FindDescendant("CloseHintPopup")) : nullptr;
   engine::Button* keyFoundClose =
       Shows(ui.keyFoundPopUp) ? FirstButtonUnder(*ui.keyFoundPopUp) : nullptr;
+  // The notice's way out of an empty bar: the store where it is offered, else leaving.
+  engine::Button* notice = oneBtn(ui.oneBtnPopUp);
+  if (const NoticeExtras* extras = ui.noticeExtras; extras && extras->wayOutShown()) {
+    engine::vec2 centre;
+    if (Pressable(extras->buyStars, centre)) {
+      notice = extras->buyStars;
+    } else if (Pressable(extras->leaveLevel, centre)) {
+      notice = extras->leaveLevel;
+      leaving_ = true;
+    }
+  }
 
   const Candidate candidates[] = {
-      {Shows(ui.warningPopUp), twoBtn(ui.warningPopUp, true), "warningPopUp"},
-      {Shows(ui.oneBtnPopUp), oneBtn(ui.oneBtnPopUp), "oneBtnPopUp"},
+      {Shows(ui.warningPopUp), twoBtn(ui.warningPopUp, !leaving_), "warningPopUp"},
+      {Shows(ui.oneBtnPopUp), notice, "oneBtnPopUp"},
+      {Shows(ui.storePanel), Shows(ui.storePanel) ? StoreChoice() : nullptr, "StorePanel"},
       {Shows(ui.twoBtnPopUp), twoBtn(ui.twoBtnPopUp, !pay), "twoBtnPopUp"},
       {Shows(ui.punishmentPopup), twoBtn(ui.punishmentPopup, skip), "punishmentPopup"},
       {Shows(ui.tutorialWinScreen), oneBtn(ui.tutorialWinScreen), "tutorialWinScreen"},
       {Shows(ui.winScreen), twoBtn(ui.winScreen, policy_.goOnAfterWin), "winScreen"},
-      {Shows(ui.hintPopup), ui.revealHintBtn, "hintPopup"},
+      {Shows(ui.hintPopup), adMissing_ ? hintNotNow : ui.revealHintBtn, "hintPopup"},
       {Shows(ui.keyFoundPopUp), keyFoundClose, "keyFoundPopUp"},
       {Shows(ui.SettingScreen), ui.settingCloseBtn, "SettingScreen"},
   };
@@ -268,6 +334,49 @@ bool AutoplayBot::PlanPopups(Target& t) {
   if (anyOpen)
     Wait("a pop-up's button to become usable");
   return anyOpen;
+}
+
+engine::Button* AutoplayBot::StoreChoice() {
+  const UiManager& ui = *GameController::Instance->uiManager;
+  engine::Button* close = ButtonOf(ui.storePanel->FindDescendant("CloseStore"));
+  if (!Shows(ui.twoBtnPopUp))
+    return close;
+  // The counters settle before they are read.
+  const CounterFlight* stars = CounterOf(ui.starNum);
+  const CounterFlight* coins = CounterOf(ui.coinsNum);
+  if ((stars && stars->isFlying()) || (coins && coins->isFlying())) {
+    Wait("the stars bought to land");
+    return nullptr;
+  }
+  int missing = NumberOn(ui.starInvestCount) - NumberOn(ui.starNum);
+  if (payRefused_)
+    missing = std::max(missing, 1); // the pop-up counts fewer stars than the label shows
+  const int wallet = NumberOn(ui.coinsNum);
+  if (missing <= 0 || wallet < 0)
+    return close;
+  // The cheapest package that covers what is missing, else the most stars the coins buy.
+  std::vector<engine::Button*> packages;
+  CollectStarPackages(*ui.storePanel, packages);
+  engine::Button* covering = nullptr;
+  engine::Button* most = nullptr;
+  int coveringPrice = 0;
+  int mostStars = 0;
+  for (engine::Button* b : packages) {
+    const auto [count, price] = TwoNumbersOn(CaptionLabel(*b)->text());
+    if (count <= 0 || price < 0 || price > wallet)
+      continue;
+    if (count >= missing && (!covering || price < coveringPrice)) {
+      covering = b;
+      coveringPrice = price;
+    }
+    if (count > mostStars) {
+      most = b;
+      mostStars = count;
+    }
+  }
+  if (covering)
+    return covering;
+  return most ? most : close;
 }
 
 bool AutoplayBot::PlanDie(Target& t) {

@@ -6,9 +6,12 @@
 //
 // What it does: accepts the consent, presses play in the main menu, taps the die whenever the
 // die could roll, presses the accepting (first) button of a pop-up, except that it skips game
-// over and restart by advertisement; on the energy-finished pop-up it pays stars when the star
-// label shows enough for the price, else asks for the advertisement; on a win screen it goes
-// on; on an advertisement it waits for the close button and presses it.
+// over and restart by advertisement (unless the last advertisement it asked for did not come);
+// on the energy-finished pop-up it pays stars when the star label shows enough for the price,
+// else asks for the advertisement; where neither works and the notice offers a way out, it
+// buys the stars missing in the store when its coins allow (then pays), else leaves the level
+// and plays it again from the menu; on a win screen it goes on; on an advertisement it waits
+// for the close button and presses it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,6 +82,9 @@ private:
   bool PlanMenu(Target& t);
   bool PlanGamePlay(Target& t);
   bool PlanPopups(Target& t);
+  // The store (opened at an empty bar, or by someone else): the package that covers the stars
+  // the energy pop-up beneath still wants, else Close.
+  engine::Button* StoreChoice();
   bool PlanDie(Target& t);
   bool Pressable(const engine::Button* button, engine::vec2& centre) const;
   bool Press(engine::Button& button, const char* screen);
@@ -107,6 +113,11 @@ private:
   // the re-roll window: decided once each time its button shows
   const void* reRollSeen_ = nullptr;
   bool reRollWanted_ = false;
+
+  // the way out of an empty bar
+  bool leaving_ = false;    // pressed "Leave level": the home confirmation's Leave is meant
+  bool payRefused_ = false; // this emptying's Pay was refused: the stars shown are not enough
+  bool adMissing_ = false;  // the last advertisement asked for did not come (a notice said so)
 };
 
 } // namespace game

@@ -24,7 +24,11 @@ services::AdNetworkSettings FastAdNetwork(services::AdNetworkSettings settings) 
 
 void PrepareUnattendedGame(engine::Engine& engine, const services::ServiceSettings& services,
                            const GameContent& content, const FrontEndSettings& frontEnd) {
-  engine.network.Force(true);
+  // The advertisements are our own, so the network counts as reachable, unless the run asks for
+  // it to be off (TAVLON_NETWORK=off, the simulator's offline condition): the bot then meets
+  // the internet notices as a player does.
+  if (!engine.network.Forced())
+    engine.network.Force(true);
   engine.urls.SetLauncher([&log = engine.log](const std::string& url) {
     log.Info("not opened in an unattended run: " + engine::QuotedForLog(url));
     return true;

@@ -60,8 +60,8 @@ struct AutoplayResult {
 services::AdNetworkSettings FastAdNetwork(services::AdNetworkSettings settings);
 
 // Readies `engine` for a run without a player at a screen: the network counts as reachable
-// (the advertisements are our own), web pages are noted in the log instead of opened, and the
-// service host and the four scenes are made.
+// (the advertisements are our own) unless it was forced off, web pages are noted in the log instead
+// of opened, and the service host and the four scenes are made.
 void PrepareUnattendedGame(engine::Engine& engine, const services::ServiceSettings& services,
                            const GameContent& content, const FrontEndSettings& frontEnd);
 

@@ -56,6 +56,31 @@ int CellsShown(const EnergyContainer& energy) {
   return shown;
 }
 
+// FNV-1a, a piece at a time.
+struct StateHash {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  void Add(std::uint64_t value) {
+    for (int i = 0; i < 8; ++i, value >>= 8) {
+      h ^= value & 0xFF;
+      h *= 0x100000001B3ull;
+    }
+  }
+  void Add(std::string_view text) {
+    for (unsigned char c : text) {
+      h ^= c;
+      h *= 0x100000001B3ull;
+    }
+    Add(text.size());
+  }
+};
+
+// What the pop-ups say, one text each (empty while closed).
+std::string_view TextOf(const UiPopUp* p) {
+  return p && p->infoText && p->gameObject().activeInHierarchy()
+             ? std::string_view(p->infoText->text())
+             : std::string_view();
+}
+
 const Tile* FirstTileOf(const Level& level, TileType kind) {
   for (const Tile* t : level.tiles) {
     if (t && t->tileType == kind)
@@ -67,7 +92,9 @@ const Tile* FirstTileOf(const Level& level, TileType kind) {
 } // namespace
 
 ChaosInvariants::ChaosInvariants(engine::Engine& engine)
-    : engine_(engine), start_(engine.time.unscaledTime) {}
+    : engine_(engine), start_(engine.time.unscaledTime) {
+  seenStates_.reserve(256);
+}
 
 double ChaosInvariants::Now() const {
   return engine_.time.unscaledTime - start_;
@@ -97,6 +124,8 @@ std::optional<InvariantBreak> ChaosInvariants::Check() {
   }
   if (gc != controller_) {
     // A level (re)started: its walks, cells and presses count from here.
+    unchangedSince_ = -1.0;
+    seenStates_.clear();
     controller_ = gc;
     movePenaltyPresses_ = 0;
     moveBackText_.clear();
@@ -246,6 +275,21 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
     }
   }
 
+  // Pop-ups that stay while nothing new comes of what is pressed, or of waiting: a dead end.
+  const bool screens = ui.IsAnyScreenOpen() || ad || engine_.time.timeScale <= 0.0f;
+  if (!screens) {
+    unchangedSince_ = -1.0;
+    seenStates_.clear();
+  } else if (SomethingNew(gc, ad) || unchangedSince_ < 0.0) {
+    unchangedSince_ = now;
+  } else if (now - unchangedSince_ > kStuckSeconds) {
+    return Break("stuck", std::string("pop-ups open for ") + std::to_string(kStuckSeconds) +
+                              " s and no press changed anything: \"" +
+                              std::string(TextOf(ui.oneBtnPopUp)) + "\" over \"" +
+                              std::string(TextOf(ui.twoBtnPopUp)) +
+                              std::string(TextOf(ui.punishmentPopup)) + "\"" + level);
+  }
+
   // ---- winnable ----
   const Tile* key = FirstTileOf(*gc.currentLevel, TileType::KEY);
   const Tile* door = FirstTileOf(*gc.currentLevel, TileType::EXITDOOR);
@@ -256,6 +300,45 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
     return Break("winnable", "the exit door is marked used and nothing will clear it" + level);
   }
   return std::nullopt;
+}
+
+bool ChaosInvariants::SomethingNew(const GameController& gc, bool adOnScreen) {
+  const UiManager& ui = *gc.uiManager;
+  const Player& player = *gc.player;
+  StateHash state;
+  const engine::SceneObject* screens[] = {
+      Shows(ui.oneBtnPopUp) ? &ui.oneBtnPopUp->gameObject() : nullptr,
+      Shows(ui.twoBtnPopUp) ? &ui.twoBtnPopUp->gameObject() : nullptr,
+      Shows(ui.punishmentPopup) ? &ui.punishmentPopup->gameObject() : nullptr,
+      Shows(ui.winScreen) ? &ui.winScreen->gameObject() : nullptr,
+      Shows(ui.tutorialWinScreen) ? &ui.tutorialWinScreen->gameObject() : nullptr,
+      Shows(ui.warningPopUp) ? &ui.warningPopUp->gameObject() : nullptr,
+      ui.hintPopup,
+      ui.keyFoundPopUp,
+      ui.SettingScreen,
+      ui.storePanel};
+  std::uint64_t open = 0;
+  for (size_t i = 0; i < std::size(screens); ++i)
+    open |= Shows(screens[i]) ? 1u << i : 0u;
+  state.Add(open);
+  for (const UiPopUp* p :
+       {static_cast<const UiPopUp*>(ui.oneBtnPopUp), static_cast<const UiPopUp*>(ui.twoBtnPopUp),
+        static_cast<const UiPopUp*>(ui.punishmentPopup)})
+    state.Add(TextOf(p));
+  state.Add(static_cast<std::uint64_t>(coins_) << 32 | static_cast<std::uint32_t>(stars_));
+  state.Add(static_cast<std::uint64_t>(gc.energyContainer->currentEnergyCells));
+  state.Add(static_cast<std::uint64_t>(player.forwardWalks() + player.backwardWalks()));
+  state.Add(reinterpret_cast<std::uintptr_t>(player.currentTile));
+  state.Add((adOnScreen ? 1u : 0u) | (engine_.time.timeScale > 0.0f ? 2u : 0u) |
+            (player.hasExitKey ? 4u : 0u) | (gc.isGameWin ? 8u : 0u));
+  if (std::find(seenStates_.begin(), seenStates_.end(), state.h) != seenStates_.end())
+    return false;
+  // Many different screens in a row are a game going on, not a dead end.
+  constexpr size_t kStatesKept = 256;
+  if (seenStates_.size() >= kStatesKept)
+    seenStates_.clear();
+  seenStates_.push_back(state.h);
+  return true;
 }
 
 std::optional<InvariantBreak> ChaosInvariants::CheckWallet() {

@@ -14,12 +14,15 @@
 //                             opened again over itself (its first message lost unanswered)
 //   looks pressable, works    the lit hint bulb's button takes the click
 //   stuck                     in a level, no pop-up, the die refusing and nothing under way
-//                             for a long while; or the game paused with no way back
+//                             for a long while; or pop-ups open for as long with no press
+//                             changing anything (going round the same screens changes
+//                             nothing); or the game paused with no way back
 //   winnable                  a found key is held, and the exit door can act again
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -28,6 +31,7 @@ class Engine;
 namespace game {
 
 class GameController;
+class UiManager;
 struct BotPress;
 
 struct InvariantBreak {
@@ -51,6 +55,9 @@ private:
   std::optional<InvariantBreak> Break(std::string_view rule, std::string details) const;
   bool PressedLately(double seconds) const;
   double Now() const;
+  // Whether the screens, their messages, the wallet, the bar and the piece show something not
+  // seen since the pop-ups opened.
+  bool SomethingNew(const GameController& gc, bool adOnScreen);
 
   engine::Engine& engine_;
   double start_ = 0.0;
@@ -69,6 +76,8 @@ private:
   std::string popUpTexts_[3]; // of the one-button, two-button and penalty pop-ups while open
   double refusingSince_ = -1.0;
   double pausedSince_ = -1.0;
+  double unchangedSince_ = -1.0;          // pop-ups open, nothing new since then
+  std::vector<std::uint64_t> seenStates_; // what they have shown meanwhile
 
   std::int32_t coins_ = -1;
   std::int32_t stars_ = -1;

@@ -1,11 +1,13 @@
 #include "game/autoplay/chaos_player.hpp"
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input.hpp"
+#include "engine/net/reachability.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -42,6 +44,11 @@ ChaosPlayer::ChaosPlayer(engine::Engine& engine, ChaosPolicy policy, std::uint64
     : engine_(engine), policy_(policy), rng_(seed * 0xD1B54A32D192ED03ull + 0x8CB92BA72F3D8DD7ull),
       bot_(engine, BotPolicy{.reRollChance = 0.3}, seed) {
   bot_.OnPress([this](const BotPress& press) { Report(press); });
+  const services::LocalAdNetwork* network = AdNetwork(engine_);
+  const bool offline = engine_.network.Forced() == std::optional<bool>(false);
+  fixedWeather_ =
+      offline || (network && (network->settings().fillRate < 1.0 || network->settings().failLoads ||
+                              network->settings().failDisplays));
 }
 
 void ChaosPlayer::OnPress(std::function<void(const BotPress&)> observer) {
@@ -169,7 +176,7 @@ void ChaosPlayer::TapAt(engine::vec2 point, int times) {
 
 void ChaosPlayer::ChangeAdWeather() {
   services::LocalAdNetwork* network = AdNetwork(engine_);
-  if (!network)
+  if (!network || fixedWeather_)
     return;
   services::AdNetworkSettings& s = network->settings();
   const double pick = Draw();

@@ -2,8 +2,11 @@
 // An impatient, careless player: mostly the polite bot, but at random moments it taps the die
 // (also within a frame of a landing, during walks and under pop-ups), double-taps, presses any
 // button that shows, taps anywhere, presses the home button (Escape), and so leaves and
-// re-enters levels. It also switches the ad network's failures and no-fill on and off. Like the
-// bot it acts only through the engine's input; its draws come from its own seed.
+// re-enters levels. It also switches the ad network's failures and no-fill on and off, unless the
+// run set a condition of its own (no fill, failing loads or displays, the network off: the
+// environment's TAVLON_ADS_FILL_RATE, TAVLON_ADS_FAIL, TAVLON_NETWORK), which then holds for
+// the whole run. Like the bot it acts only through the engine's input; its draws come from its
+// own seed.
 #include <cstdint>
 #include <functional>
 
@@ -52,6 +55,7 @@ private:
   std::function<void(const BotPress&)> observer_;
   bool walkShown_ = false;
   double nextWeatherAt_ = 0.0;
+  bool fixedWeather_ = false; // the run's own ad and network condition holds
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
+#include "engine/net/reachability.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/content/level_content.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -54,6 +55,7 @@ void LevelRecorder::Enter(int level, double time) {
   if (record.attempts == 1)
     enteredAt_[level] = time;
   energyOut_ = false;
+  boughtStars_ = false;
   lastTile_ = -1;
 }
 
@@ -91,11 +93,13 @@ void LevelRecorder::Note(const TranscriptEvent& event) {
     const std::string_view what = TextField(event, "energy");
     if (what == "finished" && !energyOut_) {
       energyOut_ = true;
+      boughtStars_ = false;
       firstTryIntact_ = false;
       r.energyOutTiles.push_back(lastTile_);
     } else if ((what == "refilled" || what == "gained") && energyOut_) {
       energyOut_ = false;
       ++r.refills;
+      r.coinRefills += boughtStars_ ? 1 : 0;
     }
   } else if (kind == "penalty") {
     const std::string_view penalty = TextField(event, "penalty");
@@ -109,6 +113,8 @@ void LevelRecorder::Note(const TranscriptEvent& event) {
     const std::string_view currency = TextField(event, "currency");
     if (currency == "stars" && change < 0)
       r.starsSpent += static_cast<int>(-change);
+    else if (currency == "coins" && change < 0 && energyOut_)
+      boughtStars_ = true; // the store is the only way coins go while the bar is empty
     else if (currency == "coins" && change > 0)
       r.coinsEarned += static_cast<int>(change);
   } else if (kind == "win") {
@@ -141,12 +147,18 @@ GameRecord PlaySimulatedGame(const SimulationSetup& setup, std::uint64_t seed,
   const bool chaos = setup.policy.player == SimulatedPlayer::Chaos;
   if (chaos)
     services.adNetwork.seed = seed;
+  if (setup.policy.ads == AdCondition::NoFill)
+    services.adNetwork.fillRate = 0.0;
+  if (setup.policy.ads == AdCondition::FailingDisplays)
+    services.adNetwork.failDisplays = true;
 
   engine::EngineConfig config;
   config.seed = seed;
   engine::Engine engine(std::move(config));
   engine.log.SetEchoToStderr(false);
   platform::HeadlessPlatform platform(engine);
+  if (setup.policy.ads == AdCondition::Offline)
+    engine.network.Force(false);
   PrepareUnattendedGame(engine, services, *setup.content, setup.frontEnd);
 
   AutoplayOptions autoplay;

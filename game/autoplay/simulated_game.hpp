@@ -24,8 +24,17 @@ enum class SimulatedPlayer {
   Chaos,  // the chaos player: careless taps, leaving levels, a moody ad network
 };
 
+// What the advertisements and the network do in every game of a simulation.
+enum class AdCondition {
+  Fill,            // as the service settings say (every ad fills unless they say otherwise)
+  NoFill,          // no advertisement ever fills
+  FailingDisplays, // every advertisement fails to display
+  Offline,         // the network is off: the game's internet notices wherever it asks
+};
+
 struct SimulationPolicy {
   SimulatedPlayer player = SimulatedPlayer::Polite;
+  AdCondition ads = AdCondition::Fill;
   double reRollChance = 0.0; // of using the re-roll window each time it shows (levels 4 on)
   bool payStars = true;      // out of energy: pay stars when the wallet covers the price;
                              // false: always watch the advertisement
@@ -40,8 +49,9 @@ struct LevelRecord {
   // Won on its first attempt before the ten energy cells ran out (and with no game over).
   bool wonWithinFirstCells = false;
   int rolls = 0;
-  int refills = 0;    // the energy bar filled again after it ran out (stars or an ad)
-  int adsWatched = 0; // advertisements shown while the level was on, of either format
+  int refills = 0;     // the energy bar filled again after it ran out (stars or an ad)
+  int coinRefills = 0; // of those, paid with stars bought with coins while the bar was empty
+  int adsWatched = 0;  // advertisements shown while the level was on, of either format
   int starsSpent = 0;
   int coinsEarned = 0;
   double seconds = 0.0; // game time from entering the level to its win screen (won levels)
@@ -76,6 +86,7 @@ private:
   double nextLevelAt_ = 0.0;
   bool firstTryIntact_ = false; // the current level's first attempt, with energy left
   bool energyOut_ = false;      // waiting for the bar to fill again
+  bool boughtStars_ = false;    // coins went on stars while it waited
   int lastTile_ = -1;
 };
 

@@ -186,7 +186,8 @@ void RingChart(std::string& out, const LevelSummary& l) {
 
 void FiguresTable(std::string& out, const SimulationSummary& s) {
   out += "<table><thead><tr><th>level</th><th>games</th><th>won within ten cells</th>"
-         "<th>rolls</th><th>refills</th><th>ads watched</th><th>stars spent</th>"
+         "<th>rolls</th><th>refills</th><th>refills by coins</th><th>restarts</th>"
+         "<th>ads watched</th><th>stars spent</th>"
          "<th>coins earned</th><th>seconds</th></tr></thead><tbody>\n";
   auto pair = [](const Histogram& h, double unit) {
     char text[48];
@@ -198,7 +199,8 @@ void FiguresTable(std::string& out, const SimulationSummary& s) {
   for (const LevelSummary& l : s.levels) {
     Append(out, "<tr><td>%s</td><td>%llu</td><td>%.1f%%</td>", LevelTitle(l).c_str(),
            static_cast<unsigned long long>(l.games), 100.0 * l.WinRateWithinFirstCells());
-    for (const Histogram* h : {&l.rolls, &l.refills, &l.adsWatched, &l.starsSpent, &l.coinsEarned})
+    for (const Histogram* h : {&l.rolls, &l.refills, &l.coinRefills, &l.restarts, &l.adsWatched,
+                               &l.starsSpent, &l.coinsEarned})
       Append(out, "<td>%s</td>", pair(*h, 1.0).c_str());
     Append(out, "<td>%s</td></tr>\n", pair(l.tenthsOfSeconds, 0.1).c_str());
   }

@@ -182,9 +182,40 @@ std::string ContentFingerprint(const GameContent& content) {
   return number;
 }
 
+const char* AdConditionWord(AdCondition ads) {
+  switch (ads) {
+  case AdCondition::Fill:
+    return "fill";
+  case AdCondition::NoFill:
+    return "none";
+  case AdCondition::FailingDisplays:
+    return "display";
+  case AdCondition::Offline:
+    return "offline";
+  }
+  return "fill";
+}
+
+namespace {
+// ", no ad fills": how the condition reads after the player's name (nothing for fill).
+std::string ConditionSuffix(AdCondition ads) {
+  switch (ads) {
+  case AdCondition::NoFill:
+    return ", no ad fills";
+  case AdCondition::FailingDisplays:
+    return ", ads fail to display";
+  case AdCondition::Offline:
+    return ", offline";
+  case AdCondition::Fill:
+    break;
+  }
+  return "";
+}
+} // namespace
+
 std::string PolicyName(const SimulationPolicy& policy) {
   if (policy.player == SimulatedPlayer::Chaos)
-    return "chaos player";
+    return "chaos player" + ConditionSuffix(policy.ads);
   std::string name = "polite bot, re-roll ";
   if (policy.reRollChance <= 0.0)
     name += "off";
@@ -193,7 +224,7 @@ std::string PolicyName(const SimulationPolicy& policy) {
   else
     name += std::to_string(static_cast<int>(std::lround(policy.reRollChance * 100))) + "%";
   name += policy.payStars ? ", pays stars" : ", watches ads";
-  return name;
+  return name + ConditionSuffix(policy.ads);
 }
 
 SimulationSummary StartSummary(const GameContent& content, const SimulationPolicy& policy,
@@ -237,6 +268,8 @@ void AddGame(SimulationSummary& summary, const GameRecord& game) {
     l.adsWatched.Add(r.adsWatched);
     l.starsSpent.Add(r.starsSpent);
     l.coinsEarned.Add(r.coinsEarned);
+    l.coinRefills.Add(r.coinRefills);
+    l.restarts.Add(std::max(0, r.attempts - 1));
     if (r.won)
       l.tenthsOfSeconds.Add(Tenths(r.seconds));
     for (int tile : r.energyOutTiles) {
@@ -249,7 +282,8 @@ void AddGame(SimulationSummary& summary, const GameRecord& game) {
 std::optional<std::string> MergeSummary(SimulationSummary& into, const SimulationSummary& other) {
   const SimulationPolicy& a = into.policy;
   const SimulationPolicy& b = other.policy;
-  if (a.player != b.player || a.reRollChance != b.reRollChance || a.payStars != b.payStars)
+  if (a.player != b.player || a.reRollChance != b.reRollChance || a.payStars != b.payStars ||
+      a.ads != b.ads)
     return "played by another policy (" + PolicyName(other.policy) + ", not " +
            PolicyName(into.policy) + ")";
   if (into.content != other.content || into.levels.size() != other.levels.size())
@@ -278,6 +312,8 @@ std::optional<std::string> MergeSummary(SimulationSummary& into, const Simulatio
     mine.adsWatched.Merge(theirs.adsWatched);
     mine.starsSpent.Merge(theirs.starsSpent);
     mine.coinsEarned.Merge(theirs.coinsEarned);
+    mine.coinRefills.Merge(theirs.coinRefills);
+    mine.restarts.Merge(theirs.restarts);
     mine.tenthsOfSeconds.Merge(theirs.tenthsOfSeconds);
     for (size_t t = 0; t < mine.energyOutByTile.size() && t < theirs.energyOutByTile.size(); ++t)
       mine.energyOutByTile[t] += theirs.energyOutByTile[t];
@@ -358,6 +394,11 @@ struct Reader {
     out = v->get<std::string>();
     return true;
   }
+  // A figure added later: a file without it has none.
+  bool OptionalCounts(const ReadJson& obj, const char* name, const std::string& where,
+                      Histogram& out) {
+    return !obj.is_object() || !obj.contains(name) || Counts(obj, name, where, out);
+  }
   bool Counts(const ReadJson& obj, const char* name, const std::string& where, Histogram& out) {
     const ReadJson* h = Member(obj, name, where);
     const ReadJson* counts = h ? Member(*h, "counts", where + "." + name) : nullptr;
@@ -385,6 +426,7 @@ std::string SummaryJson(const SimulationSummary& s) {
   j["policy"] = {{"player", PlayerWord(s.policy.player)},
                  {"reroll", s.policy.reRollChance},
                  {"pay_stars", s.policy.payStars},
+                 {"ads", AdConditionWord(s.policy.ads)},
                  {"name", PolicyName(s.policy)}};
   j["content"] = s.content;
   j["levels_file"] = s.levelsFile;
@@ -415,6 +457,8 @@ std::string SummaryJson(const SimulationSummary& s) {
     level["ads_watched"] = HistogramJson(l.adsWatched);
     level["stars_spent"] = HistogramJson(l.starsSpent);
     level["coins_earned"] = HistogramJson(l.coinsEarned);
+    level["coin_refills"] = HistogramJson(l.coinRefills);
+    level["restarts"] = HistogramJson(l.restarts);
     level["seconds"] = HistogramJson(l.tenthsOfSeconds, 0.1);
     level["tiles"] = l.tiles;
     level["energy_out_by_tile"] = l.energyOutByTile;
@@ -457,6 +501,19 @@ std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_v
     return std::string(file) + ": policy: reroll is a number and pay_stars true or false";
   s.policy.reRollChance = reroll->get<double>();
   s.policy.payStars = payStars->get<bool>();
+  // Written since the ad condition was added; older files played with every ad filling.
+  if (const auto ads = policy->find("ads"); ads != policy->end()) {
+    const AdCondition all[] = {AdCondition::Fill, AdCondition::NoFill, AdCondition::FailingDisplays,
+                               AdCondition::Offline};
+    const auto known = std::find_if(std::begin(all), std::end(all), [&](AdCondition c) {
+      return ads->is_string() && ads->get<std::string>() == AdConditionWord(c);
+    });
+    if (known == std::end(all))
+      return std::string(file) +
+             ": policy.ads: expected \"fill\", \"none\", \"display\" or \"offline\", found " +
+             ads->dump();
+    s.policy.ads = *known;
+  }
   if (!r.Text(j, "content", "", s.content) || !r.Text(j, "levels_file", "", s.levelsFile))
     return r.error;
   const ReadJson* seeds = r.Member(j, "seeds", "");
@@ -515,6 +572,8 @@ std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_v
         !r.Counts(lj, "ads_watched", at, l.adsWatched) ||
         !r.Counts(lj, "stars_spent", at, l.starsSpent) ||
         !r.Counts(lj, "coins_earned", at, l.coinsEarned) ||
+        !r.OptionalCounts(lj, "coin_refills", at, l.coinRefills) ||
+        !r.OptionalCounts(lj, "restarts", at, l.restarts) ||
         !r.Counts(lj, "seconds", at, l.tenthsOfSeconds))
       return r.error;
     const ReadJson* tiles = r.Member(lj, "tiles", at);
@@ -561,16 +620,19 @@ std::string SummaryTable(const SimulationSummary& s) {
                 static_cast<unsigned long long>(s.failed), PolicyName(s.policy).c_str());
   table += line;
   table += "figures are median/90th percentile per game; win rate: won within the first ten "
-           "energy cells\n";
-  std::snprintf(line, sizeof line, "%-6s %8s %8s %9s %8s %8s %8s %9s %13s\n", "level", "games",
-                "win<=10", "rolls", "refills", "ads", "stars", "coins", "seconds");
+           "energy cells;\nby-coins: refills paid with stars bought with coins; restarts: the "
+           "level entered again (left or lost)\n";
+  std::snprintf(line, sizeof line, "%-6s %8s %8s %9s %8s %9s %9s %8s %8s %9s %13s\n", "level",
+                "games", "win<=10", "rolls", "refills", "by-coins", "restarts", "ads", "stars",
+                "coins", "seconds");
   table += line;
   for (const LevelSummary& l : s.levels) {
     char rate[16];
     std::snprintf(rate, sizeof rate, "%.1f%%", 100.0 * l.WinRateWithinFirstCells());
-    std::snprintf(line, sizeof line, "%-6d %8llu %8s %9s %8s %8s %8s %9s %13s\n", l.level,
+    std::snprintf(line, sizeof line, "%-6d %8llu %8s %9s %8s %9s %9s %8s %8s %9s %13s\n", l.level,
                   static_cast<unsigned long long>(l.games), rate, pair(l.rolls).c_str(),
-                  pair(l.refills).c_str(), pair(l.adsWatched).c_str(), pair(l.starsSpent).c_str(),
+                  pair(l.refills).c_str(), pair(l.coinRefills).c_str(), pair(l.restarts).c_str(),
+                  pair(l.adsWatched).c_str(), pair(l.starsSpent).c_str(),
                   pair(l.coinsEarned).c_str(), pair(l.tenthsOfSeconds, 0.1).c_str());
     table += line;
   }

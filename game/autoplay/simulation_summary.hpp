@@ -38,7 +38,9 @@ struct LevelSummary {
   std::uint64_t wins = 0;
   std::uint64_t winsWithinFirstCells = 0;
   Histogram rolls, refills, adsWatched, starsSpent, coinsEarned;
-  Histogram tenthsOfSeconds;                  // time to win, won levels only, in tenths of a second
+  Histogram coinRefills;     // refills paid with stars bought with coins at the empty bar
+  Histogram restarts;        // times the level was entered again (left, lost) in one game
+  Histogram tenthsOfSeconds; // time to win, won levels only, in tenths of a second
   std::vector<std::uint64_t> energyOutByTile; // per tile of the ring
 
   double WinRateWithinFirstCells() const;
@@ -78,6 +80,8 @@ std::optional<std::string> MergeSummary(SimulationSummary& into, const Simulatio
 // The content's fingerprint: the levels' names, tiles and positions, and the tuning.
 std::string ContentFingerprint(const GameContent& content);
 std::string PolicyName(const SimulationPolicy& policy); // "polite bot, re-roll off, pays stars"
+// "fill", "none", "display", "offline": the --ads option's words.
+const char* AdConditionWord(AdCondition ads);
 
 // The largest summary file read: room for millions of seed ranges.
 inline constexpr std::size_t kMaxSummaryJsonBytes = 64u << 20;

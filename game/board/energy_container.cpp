@@ -2,6 +2,7 @@
 #include "game/board/live_scene.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -13,8 +14,11 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/board/store_offers.hpp"
 #include "game/preference_keys.hpp"
+#include "game/ui/affordable_look.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/notice_extras.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -142,10 +146,46 @@ engine::Sequence EnergyContainer::EnergyFinished(float delay) {
   ui->EnableDisablePopUps(
       ui->twoBtnPopUp, PopupType::TWO_BTN, GenericPopTypeEnum::PUNISHMENT, false, true, "",
       "YOUR ENERGY IS FINISHED", [this] { PayWithStars(); }, [this] { ShowAdOnEnergyFinish(); });
+  ShowPayLook();
+}
+
+int EnergyContainer::StarPrice() const {
+  return energyFinishCounter * starPriceStep;
+}
+
+bool EnergyContainer::IsWaitingForChoice() const {
+  const UiManager* ui = LiveUi();
+  return energyFinished && ui && ui->twoBtnPopUp && ui->twoBtnPopUp->gameObject().activeSelf();
+}
+
+// Pay still presses when the stars are short (the notice says so), but it looks unaffordable.
+void EnergyContainer::ShowPayLook() {
+  UiManager* ui = LiveUi();
+  if (!ui || !ui->twoBtnPopUp || !ui->twoBtnPopUp->btnOne)
+    return;
+  if (auto* look = ui->twoBtnPopUp->btnOne->gameObject().GetComponent<AffordableLook>())
+    look->Show(stars >= StarPrice());
+}
+
+void EnergyContainer::CountBoughtStars(int count) {
+  if (count <= 0 || !IsWaitingForChoice())
+    return;
+  stars += count;
+  ShowPayLook();
+}
+
+void EnergyContainer::OfferWayOutIfWalled(bool noAd) {
+  UiManager* ui = LiveUi();
+  if (!noAd || !IsWaitingForChoice() || stars >= StarPrice() || !ui || !ui->noticeExtras ||
+      !ui->IsOneButtonPopUpOpen())
+    return;
+  const int coins = engine().prefs().GetInt(prefkey::kCoins, 0);
+  const std::optional<int> cost = CoinsForStars(starPackages, StarPrice() - std::max(stars, 0));
+  ui->noticeExtras->ShowWayOut(cost.has_value() && coins >= *cost);
 }
 
 void EnergyContainer::PayWithStars() {
-  const int price = energyFinishCounter * starPriceStep;
+  const int price = StarPrice();
   if (stars >= price) {
     if (Player* p = LivePlayer())
       p->DeductStars(price);
@@ -162,6 +202,8 @@ void EnergyContainer::PayWithStars() {
                               ui->oneBtnPopUp->gameObject().SetActive(false);
                             ui->test = false;
                           });
+  const bool offline = engine().network.Current() == engine::NetworkReachability::NotReachable;
+  OfferWayOutIfWalled(offline || !AdManager::instance || !AdManager::instance->IsRewardedAdReady());
 }
 
 void EnergyContainer::ShowAdOnEnergyFinish() {
@@ -169,7 +211,8 @@ void EnergyContainer::ShowAdOnEnergyFinish() {
   if (!gc)
     return;
   if (engine().network.Current() == engine::NetworkReachability::NotReachable) {
-    gc->OnInternetConnectionFailed();
+    if (gc->OnInternetConnectionFailed())
+      OfferWayOutIfWalled(true);
     return;
   }
   gc->isEnergyFinished_Ad = true;

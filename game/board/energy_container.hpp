@@ -4,6 +4,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/board/store_offers.hpp"
 
 namespace game {
 
@@ -23,6 +24,8 @@ public:
   int energyFinishCounter = 0;
   // Each emptying in a level run costs this many stars more (the scene gives the economy's).
   int starPriceStep = 5;
+  // What the store sells: at an empty bar, whether the coins buy the stars missing.
+  std::vector<StarPackage> starPackages;
 
   void Awake() override; // ResetHealth when the component is created
 
@@ -38,8 +41,22 @@ public:
   void ProceedToGame();
   void OnEnergyFinishedAdCompleted();
 
+  // The star price of the pop-up of this emptying (the number its label shows).
+  int StarPrice() const;
+  // The energy-finished pop-up is open and waits for a choice.
+  bool IsWaitingForChoice() const;
+  // Stars bought in the store while the pop-up waits count towards its price: the store is
+  // the way out the pop-up's notice offers.
+  void CountBoughtStars(int count);
+  // A notice has just opened over the waiting pop-up; `noAd` when no advertisement can be
+  // shown now. Where the remembered stars are short of the price as well, neither choice of
+  // the pop-up works, and the notice offers the way out: the store when the coins buy the
+  // stars missing, and leaving the level.
+  void OfferWayOutIfWalled(bool noAd);
+
 private:
   void PayWithStars();
+  void ShowPayLook();
   int stars = 0; // the star balance saved when the energy-finished sequence started
 };
 

@@ -238,24 +238,29 @@ void GameController::ClosekeyFoundPopUp() {
   SetActive(dicePlatform, true);
 }
 
-void GameController::OnInternetConnectionFailed() {
-  if (!uiManager || !uiManager->oneBtnPopUp)
-    return;
-  // One notice at a time: an open one-button pop-up, whatever it shows, swallows the call.
-  if (uiManager->oneBtnPopUp->gameObject().activeSelf())
-    return;
+bool GameController::OnInternetConnectionFailed(std::function<void()> then) {
+  UiManager* ui = uiManager;
+  // One notice at a time: an open one-button pop-up, whatever it shows, swallows the call,
+  // and the game goes on as the notice's button would have made it.
+  if (!ui || !ui->oneBtnPopUp || ui->IsOneButtonPopUpOpen()) {
+    if (then)
+      then();
+    return false;
+  }
   SendDesignEvent(engine(), "Gameplay:No_Internt_Popup");
   engine().log.Info("No internet connection");
-  UiManager* ui = uiManager;
   ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,
-                          true, "", "OOPS! INTERNET CONNECTION IS REQUIRED", [ui] {
+                          true, "", "OOPS! INTERNET CONNECTION IS REQUIRED", [ui, then] {
                             SetActive(ui->oneBtnPopUp, false);
                             SetActive(ui->objectiveBg, false);
+                            if (then)
+                              then();
                           });
+  return true;
 }
 
 void GameController::OnAdNotAvailable(std::function<void()> then) {
-  engine().log.Info("No video available right now");
+  engine().log.Info(std::string(kNoVideoMessage));
   UiManager* ui = uiManager;
   // An open one-button pop-up (a tile's, another notice) is not replaced: the player reads
   // that one, and the game goes on as the notice's button would have made it.
@@ -265,12 +270,16 @@ void GameController::OnAdNotAvailable(std::function<void()> then) {
     return;
   }
   ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,
-                          true, "", "No video available right now", [ui, then] {
+                          true, "", kNoVideoMessage, [ui, then] {
                             SetActive(ui->oneBtnPopUp, false);
                             ui->test = false;
                             if (then)
                               then();
                           });
+  // Over an empty bar with too few stars, no choice of its pop-up is left: the notice says
+  // what still is.
+  if (energyContainer)
+    energyContainer->OfferWayOutIfWalled(true);
 }
 
 // ---- the dice's reading ----

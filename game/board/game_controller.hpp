@@ -88,7 +88,9 @@ public:
   void EnablePointingCanvas(bool enable, float time);
   [[nodiscard]] engine::Sequence PointingCanvas(bool enable, float time);
   void ClosekeyFoundPopUp();
-  void OnInternetConnectionFailed();
+  // "OOPS! INTERNET CONNECTION IS REQUIRED"; its button closes the notice and runs `then`.
+  // An open one-button pop-up is not replaced: `then` runs at once. Returns whether it opened.
+  bool OnInternetConnectionFailed(std::function<void()> then = nullptr);
   // No advertisement could be shown: "No video available right now"; its button closes the
   // notice and runs `then` (the level goes on without its interstitial).
   void OnAdNotAvailable(std::function<void()> then = nullptr);

@@ -99,7 +99,9 @@ void GameController::PlayAgain() {
 
 void GameController::ShowAd_OnNextLevel() {
   if (engine().network.Current() == engine::NetworkReachability::NotReachable) {
-    OnInternetConnectionFailed();
+    // Offline is no fill at the level's end: the player reads why there is no interstitial,
+    // and the next level comes (paid once).
+    OnInternetConnectionFailed([this] { LoadNextLevel(); });
     return;
   }
   isLevelFinished_Ad = true;

@@ -5,6 +5,7 @@
 // controller's offers, the energy bar and the balance simulator read the one Economy the
 // content holds; a new package or offer is one more row of the file.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct Economy {
 
 // What a tuning without an "economy" section sells.
 Economy DefaultEconomy();
+
+// The fewest coins that buy at least `stars` stars of `packages`, repeated as needed (0 for
+// none); nullopt when no package sells stars or the ask is beyond any purchase.
+std::optional<int> CoinsForStars(const std::vector<StarPackage>& packages, int stars);
 
 // "3 stars - 100 coins", in both stores.
 std::string StarPackageCaption(const StarPackage& package);

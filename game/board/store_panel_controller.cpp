@@ -3,6 +3,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "game/board/energy_container.hpp"
+#include "game/board/game_controller.hpp"
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/preference_keys.hpp"
@@ -38,6 +40,9 @@ void StorePanelController::BuyStarPackage(const StarPackage& package) {
   }
   player.AddStars(package.stars);
   player.DeductCoins(package.price);
+  // Bought for an energy pop-up that waits beneath the store: they pay its price.
+  if (GameController* gc = LiveController(); gc && gc->energyContainer)
+    gc->energyContainer->CountBoughtStars(package.stars);
 }
 
 void StorePanelController::PurchaseCoins(int coinsCount) {

@@ -1,6 +1,8 @@
 #include "game/scenery/face_travel.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
@@ -23,7 +25,19 @@ void FaceTravel::LateUpdate() {
   const float most = moved_ ? turnDegreesPerSecond * engine().time.deltaTime : 360.0f;
   moved_ = true;
   yaw_ += std::fmax(-most, std::fmin(most, behind));
-  gameObject().SetLocalEulerAngles(engine::vec3(0.0f, yaw_, 0.0f));
+  Face(yaw_);
+}
+
+// Bit for bit, as the cache of world transforms compares: -0 and 0 turn to different
+// quaternions' bits.
+void FaceTravel::Face(float yaw) {
+  engine::SceneObject& o = gameObject();
+  const uint32_t bits = std::bit_cast<uint32_t>(yaw);
+  if (bits == writtenYaw_ && std::memcmp(&o.localRotation, &written_, sizeof written_) == 0)
+    return;
+  o.SetLocalEulerAngles(engine::vec3(0.0f, yaw, 0.0f));
+  writtenYaw_ = bits;
+  written_ = o.localRotation;
 }
 
 } // namespace game

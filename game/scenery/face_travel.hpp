@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
@@ -14,9 +16,14 @@ public:
   void LateUpdate() override;
 
 private:
+  void Face(float yaw);
   engine::vec3 last_{0.0f};
   float yaw_ = 0.0f;
   bool moved_ = false; // the first move turns it at once
+  // The turn last written: along a straight stretch the heading holds, and the rotation is
+  // written again only when the yaw or the rotation itself has changed since.
+  uint32_t writtenYaw_ = 0;
+  engine::quat written_{0.0f, 0.0f, 0.0f, 0.0f}; // no rotation: nothing written yet
 };
 
 } // namespace game

@@ -22,9 +22,11 @@
 #include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/affordable_look.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/message_title.hpp"
+#include "game/ui/notice_extras.hpp"
 #include "game/ui/setting_toggle.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -62,6 +64,7 @@ enum class CoinsLine { Hidden, Shown };
 
 // The button that closes a pop-up at no cost to the player, if it has one: Escape presses it,
 // and so does Enter, before the first button (a confirmation's first button is the costly one).
+// A pop-up with none (every choice costs: stars, an advertisement, a penalty) takes no key.
 enum class SafeChoice { None, First, Second };
 
 struct PopupLayout {
@@ -76,10 +79,16 @@ struct PopupLayout {
   SafeChoice safe = SafeChoice::None;
 };
 
-void MarkSafeChoice(engine::Button& button) {
+engine::KeyShortcut& MarkSafeChoice(engine::Button& button) {
   auto& keys = button.gameObject().AddComponent<engine::KeyShortcut>();
   keys.key = engine::Key::Escape;
   keys.pressedByEnter = true;
+  return keys;
+}
+
+// A choice only the player's own press makes: Enter passes it by.
+void MarkNoKeyChoice(engine::Button& button) {
+  button.gameObject().AddComponent<engine::KeyShortcut>().access = engine::KeyAccess::NeverPressed;
 }
 
 struct PopupParts {
@@ -129,8 +138,14 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout
     p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
                         {.size = {420, 130}, .offset = {0, -320}}, layout.kindOne);
   }
-  if (layout.safe != SafeChoice::None)
+  if (layout.safe != SafeChoice::None) {
     MarkSafeChoice(layout.safe == SafeChoice::Second ? *p.two : *p.one);
+  } else {
+    for (engine::Button* b : {p.one, p.two}) {
+      if (b)
+        MarkNoKeyChoice(*b);
+    }
+  }
 
   AttachTitleKinds(p, layout.firstKind, title);
   return p;
@@ -326,6 +341,7 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
   close.onClick.AddPersistentListener([&root] { root.SetActive(false); });
   MarkSafeChoice(close);
   opener.onClick.AddPersistentListener([&root] { root.SetActive(true); });
+  r.ui.storePanel = &root;
 }
 
 void BuildSettings(const Roots& r, engine::SceneObject& layer) {
@@ -378,6 +394,44 @@ void BuildEnergyExtras(UiManager& ui, const PopupParts& energy) {
           style::ColorOf(IconKind::Treasure), Art("star"));
   ui.starInvestCount = &Label(price, "StarInvestCount", "5", {.size = {120, 80}, .offset = {40, 0}},
                               type::kNumber, engine::TextAlign::Left);
+  // Too few stars: Pay still takes the press (its notice says why) but looks unaffordable.
+  auto& look = energy.one->gameObject().AddComponent<AffordableLook>();
+  look.face =
+      energy.one->targetGraphic ? dynamic_cast<engine::Image*>(energy.one->targetGraphic) : nullptr;
+  look.caption = CaptionOf(*energy.one);
+  look.price = ui.starInvestCount;
+  const style::ButtonLook primary = style::LookOf(ButtonKind::Primary);
+  const style::ButtonLook muted = style::UnaffordableLook();
+  look.affordable = {primary.face, primary.caption, ui.starInvestCount->color};
+  look.unaffordable = {muted.face, muted.caption, palette::kWarningInk};
+}
+
+// Under the one-button pop-up's message: a plain line, and the way out of an empty bar.
+void BuildNoticeExtras(UiManager& ui) {
+  engine::SceneObject& popup = ui.oneBtnPopUp->gameObject();
+  auto* generic = popup.GetComponent<GenericPopUp>();
+  engine::SceneObject& panel = *generic->infoPopUp;
+  auto& extras = popup.AddComponent<NoticeExtras>();
+  extras.note =
+      &Label(panel, "NoticeNote", "", {.size = {780, 110}, .offset = {0, -95}}, type::kSmall);
+  extras.note->gameObject().SetActive(false);
+  engine::SceneObject& wayOut = Node(panel, "WayOut", {.size = {800, 90}, .offset = {0, -200}});
+  extras.wayOut = &wayOut;
+  extras.buyStars = &MakeButton(wayOut, "BuyStarsBtn", "Buy stars",
+                                {.size = {360, 90}, .offset = {-195, 0}}, ButtonKind::Reward);
+  extras.leaveLevel = &MakeButton(wayOut, "LeaveLevelBtn", "Leave level",
+                                  {.size = {360, 90}, .offset = {195, 0}}, ButtonKind::Danger);
+  UiManager* manager = &ui;
+  extras.buyStars->onClick.AddPersistentListener([manager] { manager->BuyStarsAtTheWall(); });
+  extras.leaveLevel->onClick.AddPersistentListener([manager] { manager->LeaveAtTheWall(); });
+  // Neither is Enter's: OK stays the default. Escape is the leave question's while they show.
+  MarkNoKeyChoice(*extras.buyStars);
+  auto& leaveKeys = extras.leaveLevel->gameObject().AddComponent<engine::KeyShortcut>();
+  leaveKeys.access = engine::KeyAccess::NeverPressed;
+  extras.leaveKeys = &leaveKeys;
+  wayOut.SetActive(false);
+  extras.okKeys = ui.oneBtnPopUp->btnOne->gameObject().GetComponent<engine::KeyShortcut>();
+  ui.noticeExtras = &extras;
 }
 
 } // namespace
@@ -436,11 +490,15 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
                                       CoinsLine::Hidden, nullptr, ButtonKind::Primary,
                                       ButtonKind::Primary, SafeChoice::First})
            .popup;
-  auto& keyTitle = ui.oneBtnPopUp->gameObject().AddComponent<MessageTitle>();
-  keyTitle.popUp = ui.oneBtnPopUp;
-  keyTitle.title = ui.oneBtnPopUp->gameObject().GetComponent<GenericPopUp>();
-  keyTitle.message = std::string(kGotTheKeyMessage);
-  keyTitle.picture = Art("title_key");
+  for (const auto& [message, picture] :
+       {std::pair{kGotTheKeyMessage, "title_key"}, std::pair{kNoVideoMessage, "title_no_video"}}) {
+    auto& title = ui.oneBtnPopUp->gameObject().AddComponent<MessageTitle>();
+    title.popUp = ui.oneBtnPopUp;
+    title.title = ui.oneBtnPopUp->gameObject().GetComponent<GenericPopUp>();
+    title.message = std::string(message);
+    title.picture = Art(picture);
+  }
+  BuildNoticeExtras(ui);
 }
 
 } // namespace game::gameplay

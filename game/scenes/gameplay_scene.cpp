@@ -94,6 +94,7 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   ui.canRollDice = true;
   auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
   energy.starPriceStep = content.tuning.economy.energyStarPriceStep;
+  energy.starPackages = content.tuning.economy.starPackages;
   controller.uiManager = &ui;
   controller.energyContainer = &energy;
   BringSoundManager(engine);

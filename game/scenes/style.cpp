@@ -18,6 +18,10 @@ ButtonLook LookOf(ButtonKind kind) {
   return {palette::kNight, palette::kLight};
 }
 
+ButtonLook UnaffordableLook() {
+  return {palette::kMuted, palette::kInk};
+}
+
 float CaptionSize(float buttonHeight) {
   return buttonHeight >= 120.0f ? type::kBody : type::kSmall;
 }

@@ -80,6 +80,8 @@ struct ButtonLook {
 };
 
 ButtonLook LookOf(ButtonKind kind);
+// A price button the player cannot pay now: greyed, still readable.
+ButtonLook UnaffordableLook();
 
 // Caption sizes of a button by its height: tall buttons get the body size.
 float CaptionSize(float buttonHeight);

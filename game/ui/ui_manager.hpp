@@ -17,9 +17,12 @@ namespace game {
 
 class CounterFlight;
 class LevelEndScreens;
+class NoticeExtras;
 
 // What the one-button pop-up says when the key's flight ends on level 1.
 inline constexpr std::string_view kGotTheKeyMessage = "You got the key";
+// What the one-button pop-up says when no advertisement could be shown.
+inline constexpr std::string_view kNoVideoMessage = "No video available right now";
 
 class ObjectiveHandler;
 class OneBtnPopup;
@@ -48,8 +51,10 @@ public:
   engine::Camera* mainCam = nullptr;
   engine::SceneObject* defaultPos = nullptr;
   engine::SceneObject* targetPopUp = nullptr;
-  LevelEndScreens* levelEnd = nullptr; // the dress of the win screens and of game over
-  bool test = false;                   // the pop-up fly-in runs while true
+  LevelEndScreens* levelEnd = nullptr;  // the dress of the win screens and of game over
+  NoticeExtras* noticeExtras = nullptr; // the line and the way out under the one-button message
+  engine::SceneObject* storePanel = nullptr; // the store screen, opened by the store button
+  bool test = false;                         // the pop-up fly-in runs while true
 
   // ---- display blocks and labels ----
   UIText* diceNumberBlock = nullptr;
@@ -128,7 +133,7 @@ public:
                            bool isFirst, bool show, std::string_view coins, std::string_view info,
                            Callback actionOne, Callback actionTwo = nullptr);
   // Whether any pop-up or in-game screen shows (the six pop-ups, the hint pop-up, the key-found
-  // panel, the settings); the die waits while one does.
+  // panel, the settings, the store); the die waits while one does.
   bool IsAnyScreenOpen() const;
   bool IsOneButtonPopUpOpen() const;
   void AnimatePopUp(engine::SceneObject& obj, engine::SceneObject& Target);
@@ -163,6 +168,12 @@ public:
   void OnRevealHintBtnClick();
   // Lights the bulb and lets the hint-with-ad button take clicks again (the key re-arms it).
   void ArmHintButton();
+
+  // ---- the way out of an empty bar (the notice's extra buttons) ----
+  // The notice goes and the store opens over the energy pop-up, which it returns to.
+  void BuyStarsAtTheWall();
+  // The notice goes and the home confirmation asks whether to leave the level.
+  void LeaveAtTheWall();
 
 private:
   void RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject* exitDoorHint);

@@ -14,6 +14,7 @@
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
 #include "game/ui/level_end_screens.hpp"
+#include "game/ui/notice_extras.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -54,6 +55,9 @@ void UiManager::EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTy
   // The penalty pop-up wears the game-over dress only for game over, which puts it on after.
   if (popUp == punishmentPopup && levelEnd != nullptr)
     levelEnd->HideGameOver();
+  // The one-button pop-up's extras belong to the message they were added to.
+  if (popUp == oneBtnPopUp && noticeExtras != nullptr)
+    noticeExtras->Clear();
 
   // 1. The title kind is stored first: the picture follows when the pop-up becomes active.
   auto* generic = window.GetComponent<GenericPopUp>();
@@ -123,7 +127,7 @@ bool UiManager::IsAnyScreenOpen() const {
     if (p != nullptr && p->gameObject().activeInHierarchy())
       return true;
   }
-  const engine::SceneObject* screens[] = {hintPopup, keyFoundPopUp, SettingScreen};
+  const engine::SceneObject* screens[] = {hintPopup, keyFoundPopUp, SettingScreen, storePanel};
   for (const engine::SceneObject* o : screens) {
     if (o != nullptr && o->activeInHierarchy())
       return true;
@@ -167,6 +171,17 @@ void UiManager::Reposition(engine::SceneObject& a, float step) {
   const engine::vec3 to = defaultPos->WorldPosition();
   a.SetWorldPosition(
       engine::vec3(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, 0.0f));
+}
+
+void UiManager::BuyStarsAtTheWall() {
+  ClosePopUp(oneBtnPopUp, false);
+  if (storePanel != nullptr)
+    storePanel->SetActive(true);
+}
+
+void UiManager::LeaveAtTheWall() {
+  ClosePopUp(oneBtnPopUp, false);
+  OnHomeBtnClick();
 }
 
 // A closing button's common end: hide the pop-up, stop the fly-in and, where asked, bring the

@@ -16,10 +16,8 @@ void TextLayouter::Decode(const std::string& text, bool rich) {
       const uint32_t cp = NextCodepoint(s, i);
       if (cp == '\r')
         continue;
-      float advance = face.Find(cp).advance;
-      if (previous != 0 && cp != '\n')
-        advance += face.Kerning(previous, cp);
-      chars_.push_back(Char{cp, run, advance});
+      const float kern = previous != 0 && cp != '\n' ? face.Kerning(previous, cp) : 0.0f;
+      chars_.push_back(Char{cp, run, kern, face.Find(cp).advance + kern});
       previous = cp == '\n' ? 0 : cp;
     }
   };
@@ -34,7 +32,7 @@ void TextLayouter::Decode(const std::string& text, bool rich) {
 float TextLayouter::WidthOf(size_t begin, size_t end) const {
   while (end > begin && chars_[end - 1].codepoint == ' ')
     --end;
-  float w = 0.0f;
+  float w = begin < end ? -chars_[begin].kern : 0.0f; // a line's first glyph pairs with nothing
   for (size_t i = begin; i < end; ++i)
     w += chars_[i].advance;
   return w;
@@ -149,12 +147,15 @@ void TextLayouter::Emit(const TextStyle& style, float size, TextBlock& out) cons
         closeStrike(x);
       }
       const Glyph& g = (rs.bold ? bold_ : regular_).Find(c.codepoint);
+      // A kerned pair closes up where the pair meets: the glyph itself moves, not the next
+      // one; a line's first glyph pairs with nothing.
+      const float kern = i > line.begin ? c.kern : 0.0f;
       if (g.hasBitmap && c.codepoint != ' ') {
-        out.glyphs.push_back(LaidQuad{engine::vec2(x, baseline) + g.min * size,
-                                      engine::vec2(x, baseline) + g.max * size, g.uv, rs.color,
-                                      rs.hasColor});
+        const engine::vec2 pen(x + kern * size, baseline);
+        out.glyphs.push_back(
+            LaidQuad{pen + g.min * size, pen + g.max * size, g.uv, rs.color, rs.hasColor});
       }
-      x += c.advance * size;
+      x += (c.advance - c.kern + kern) * size;
     }
     closeStrike(x);
   }

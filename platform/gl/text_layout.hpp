@@ -46,7 +46,8 @@ private:
   struct Char {
     uint32_t codepoint;
     uint16_t run;
-    float advance; // em, kerning with the previous character included
+    float kern;    // em: how far the glyph moves toward the previous character (kerning)
+    float advance; // em, the kerning included: the pen moves on by this much past it
   };
   struct Line {
     size_t begin;

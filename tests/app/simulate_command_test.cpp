@@ -60,6 +60,8 @@ TEST(SimulateCommand, RefusesABadCommandLineSayingWhatIsWrong) {
       {{"--reroll", "sometimes"}, "--reroll takes on, off or a chance"},
       {{"--reroll", "1.5"}, "a chance from 0 to 1"},
       {{"--energy", "coins"}, "--energy takes stars"},
+      {{"--ads", "sometimes"}, "--ads takes fill"},
+      {{"--ads"}, "--ads needs fill, none, display or offline"},
       {{"--chaos", "--energy", "ads"}, "the chaos player plays its own way"},
       {{"--merge"}, "--merge needs the JSON files"},
       {{"--merge", "a.json", "--runs", "4"}, "--merge adds up finished simulations"},

@@ -10,6 +10,7 @@
 
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/net/reachability.hpp"
 #include "engine/prefs/file_preference_store.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_session.hpp"
@@ -66,9 +67,12 @@ const game::GameContent& Content() {
   return content;
 }
 
+// What the advertisements and the network do in a launch.
+enum class Ads { Fill, NoFill, FailingDisplays, Offline };
+
 // One launch of the game on the preference file at `prefs`.
 Launch Play(const std::filesystem::path& prefs, std::uint64_t seed,
-            std::optional<double> pauseAt = std::nullopt) {
+            std::optional<double> pauseAt = std::nullopt, Ads ads = Ads::Fill) {
   testing_support::HarnessOptions options;
   options.seed = seed;
   testing_support::GameHarness h(std::move(options));
@@ -76,6 +80,10 @@ Launch Play(const std::filesystem::path& prefs, std::uint64_t seed,
   services::ServiceSettings services;
   services.eventsInMemoryOnly = true;
   services.adNetwork = game::FastAdNetwork(services.adNetwork);
+  services.adNetwork.fillRate = ads == Ads::NoFill ? 0.0 : 1.0;
+  services.adNetwork.failDisplays = ads == Ads::FailingDisplays;
+  if (ads == Ads::Offline)
+    h.engine().network.Force(false); // as TAVLON_NETWORK=off does
   game::PrepareUnattendedGame(h.engine(), services, Content(), game::FrontEndSettings{});
 
   game::AutoplayOptions autoplay;
@@ -132,6 +140,45 @@ TEST(Autoplay, PlaysEveryLevelAndASecondLaunchSkipsTheConsent) {
   EXPECT_EQ(second.result.coins, first.result.coins + 300);
   EXPECT_EQ(second.result.stars, first.result.stars + second.Net("stars"));
   EXPECT_EQ(second.result.level, levels - 1);
+}
+
+// No ad to watch (none fills, none displays, no network): the bot still wins every level,
+// as a player can: it buys the stars an empty bar costs with coins, or leaves and plays the
+// level again, and goes on from every win screen without the interstitial. Seed 7 runs out of
+// energy on level 5 with 3 stars and 500 coins, and later with too few coins.
+TEST(Autoplay, EveryLevelIsWonWithNoAdToWatch) {
+  struct Case {
+    const char* name;
+    Ads ads;
+    const char* notice;
+  };
+  for (const Case c :
+       {Case{"no fill", Ads::NoFill, "No video available right now"},
+        Case{"failing displays", Ads::FailingDisplays, "No video available right now"},
+        Case{"offline", Ads::Offline, "OOPS! INTERNET CONNECTION IS REQUIRED"}}) {
+    SCOPED_TRACE(c.name);
+    engine::TempFolder folder;
+    const Launch run = Play(folder.path() / "preferences.json", 7, std::nullopt, c.ads);
+    ASSERT_TRUE(run.result.completed) << run.result.failure;
+    EXPECT_EQ(run.result.levelsWon, 6);
+    EXPECT_EQ(run.Count("ad"), 0) << "no advertisement was shown";
+    auto saw = [&run](std::string_view text) {
+      return std::any_of(run.lines.begin(), run.lines.end(), [text](const std::string& line) {
+        return line.find(text) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(saw(c.notice));
+    EXPECT_TRUE(saw("press    BuyStarsBtn on oneBtnPopUp"));
+    EXPECT_TRUE(saw("press    LeaveLevelBtn on oneBtnPopUp"));
+    // Each level paid its coins once, however often it was played.
+    std::int64_t paid = 0;
+    for (const auto& e : run.events) {
+      if (e.kind == "reward" && e.text.rfind("coins +", 0) == 0)
+        paid += std::get<std::int64_t>(e.fields[1].value);
+    }
+    EXPECT_EQ(paid, 50 + 100 + 150 + 200 + 250 + 300);
+    EXPECT_EQ(run.result.coins, run.Net("coins"));
+  }
 }
 
 TEST(Autoplay, TheSameSeedPlaysTheSameGame) {

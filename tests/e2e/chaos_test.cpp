@@ -2,8 +2,10 @@
 // network fails, no rule of the game breaks in any frame. And the rules do catch a break.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "engine/core/scene_object.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/autoplay/chaos_invariants.hpp"
 #include "game/board/energy_container.hpp"
@@ -12,6 +14,8 @@
 #include "game/board/tile.hpp"
 #include "game/content/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_popup.hpp"
 #include "services/service_settings.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -86,6 +90,103 @@ TEST(ChaosInvariants, EachRuleCatchesItsFault) {
     }
     ASSERT_TRUE(broken.has_value());
     EXPECT_EQ(broken->rule, fault.rule) << broken->details;
+  }
+}
+
+// ---- a dead end of pop-ups: they stay open, and nothing new comes of what is pressed ----
+
+// A player who presses whatever button the top pop-up shows, every second and a half, as long
+// as the rules hold; returns the first break, if any, within `seconds`.
+std::optional<game::InvariantBreak> PressOn(testing_support::GamePlayFixture& f,
+                                            game::ChaosInvariants& rules, double seconds) {
+  game::UiManager& ui = *f.ui();
+  double nextPress = 0.0;
+  for (double t = 0.0; t < seconds; t += f.harness().frameTime()) {
+    f.harness().Step();
+    if (auto broken = rules.Check())
+      return broken;
+    if (t < nextPress)
+      continue;
+    nextPress = t + 1.5;
+    for (game::UiPopUp* p : {static_cast<game::UiPopUp*>(ui.oneBtnPopUp),
+                             static_cast<game::UiPopUp*>(ui.twoBtnPopUp)}) {
+      auto* one = dynamic_cast<game::OneBtnPopup*>(p);
+      engine::Button* b = one ? one->btnOne : static_cast<game::TwoBtnPopup*>(p)->btnOne;
+      if (f.IsOpen(p) && f.harness().Click(*b)) {
+        rules.NotePress(game::BotPress{b->gameObject().name(), "", "test"});
+        break;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+struct DeadEnd {
+  const char* name;
+  bool stuck;
+  void (*open)(game::UiManager&);
+};
+
+TEST(ChaosInvariants, PopUpsThatNoPressChangesAreADeadEnd) {
+  static int presses = 0;
+  const DeadEnd cases[] = {
+      // A notice whose only button opens it again.
+      {"a notice that comes back", true,
+       [](game::UiManager& ui) {
+         static void (*again)(game::UiManager&) = nullptr;
+         again = [](game::UiManager& u) {
+           u.EnableDisablePopUps(u.oneBtnPopUp, game::PopupType::ONE_BTN,
+                                 game::GenericPopTypeEnum::PUNISHMENT, false, true, "",
+                                 "Nothing to do", [&u] { again(u); });
+         };
+         again(ui);
+       }},
+      // The wall as it was: a choice whose notice only brings the choice back.
+      {"a choice and its notice, round and round", true,
+       [](game::UiManager& ui) {
+         const auto notice = [&ui] {
+           ui.EnableDisablePopUps(ui.oneBtnPopUp, game::PopupType::ONE_BTN,
+                                  game::GenericPopTypeEnum::PUNISHMENT, false, true, "",
+                                  "It cannot be done",
+                                  [&ui] { ui.oneBtnPopUp->gameObject().SetActive(false); });
+         };
+         ui.EnableDisablePopUps(ui.twoBtnPopUp, game::PopupType::TWO_BTN,
+                                game::GenericPopTypeEnum::PUNISHMENT, false, true, "", "Choose",
+                                notice, notice);
+       }},
+      // Every press says something new: a long talk, not a dead end.
+      {"a notice that says something new each time", false,
+       [](game::UiManager& ui) {
+         static void (*next)(game::UiManager&) = nullptr;
+         presses = 0;
+         next = [](game::UiManager& u) {
+           u.EnableDisablePopUps(u.oneBtnPopUp, game::PopupType::ONE_BTN,
+                                 game::GenericPopTypeEnum::PUNISHMENT, false, true, "",
+                                 "Page " + std::to_string(++presses), [&u] { next(u); });
+         };
+         next(ui);
+       }},
+  };
+  for (const DeadEnd& c : cases) {
+    SCOPED_TRACE(c.name);
+    using F = testing_support::GamePlayFixture;
+    F f({.content = F::ContentWithLevel(
+             F::MakeLevel({F::TileOf(game::TileType::START_TILE), F::TileOf(game::TileType::KEY),
+                           F::TileOf(game::TileType::EXITDOOR)}),
+             3),
+         .levelIndex = 3});
+    game::ChaosInvariants rules(f.engine());
+    ASSERT_TRUE(f.StepToObjectiveAndClose());
+    f.harness().StepSeconds(1.0);
+    c.open(*f.ui());
+    const std::optional<game::InvariantBreak> broken = PressOn(f, rules, 120.0);
+    if (c.stuck) {
+      ASSERT_TRUE(broken.has_value());
+      EXPECT_EQ(broken->rule, "stuck") << broken->details;
+      EXPECT_GT(broken->time, 90.0) << "not before its time";
+    } else {
+      EXPECT_FALSE(broken.has_value()) << broken->rule << ": " << broken->details;
+    }
   }
 }
 

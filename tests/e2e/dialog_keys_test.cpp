@@ -4,6 +4,9 @@
 
 #ifdef TAVLON_HAS_WINDOW
 
+#include "engine/core/scene_manager.hpp"
+#include "engine/net/reachability.hpp"
+#include "game/board/energy_container.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -84,6 +87,94 @@ TEST_F(DialogKeys, EscapeClosesTheTopScreenOnlyAndEnterCannotBuy) {
   Settle(f.harness());
   EXPECT_FALSE(Shows(f.harness().Find("StorePanel")));
   EXPECT_EQ(f.engine().prefs().GetInt("Coins"), coins);
+}
+
+// A ring of one-step rolls for level 4: `tile` first after the start, then empty tiles.
+testing_support::GamePlayFixture RingWith(game::TileContent tile) {
+  using F = testing_support::GamePlayFixture;
+  std::vector<game::TileContent> tiles{F::TileOf(game::TileType::START_TILE), tile};
+  for (int i = 0; i < 12; ++i)
+    tiles.push_back(F::TileOf(game::TileType::None));
+  tiles.push_back(F::TileOf(game::TileType::KEY));
+  tiles.push_back(F::TileOf(game::TileType::EXITDOOR));
+  return testing_support::GamePlayFixture(
+      {.content = F::ContentWithLevel(F::MakeLevel(std::move(tiles)), 3), .levelIndex = 3});
+}
+
+// Where every choice of a pop-up costs the player (stars, an advertisement, a penalty), no key
+// makes it: Enter and Escape press nothing, and the pop-up waits for a press.
+TEST(DialogKeysOnChoicesThatCost, EnterAndEscapePressNothing) {
+  using F = testing_support::GamePlayFixture;
+  struct Case {
+    const char* name;
+    game::TileContent tile;
+    int rolls;           // one-step rolls until the pop-up opens
+    bool energyPopUp;    // the energy pop-up, else the penalty pop-up
+    const char* message; // what the pop-up says
+  };
+  const Case cases[] = {
+      {"energy", F::TileOf(game::TileType::None), 10, true, "YOUR ENERGY IS FINISHED"},
+      {"half energy", F::Punishment(game::PunishmentType::ENERGY_GET_HALF), 1, false,
+       "The energy will get half"},
+      {"game over", F::Punishment(game::PunishmentType::GAME_OVER), 1, false, "The game is over"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    F f = RingWith(c.tile);
+    f.engine().prefs().SetInt("Stars", 50);
+    ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+    for (int roll = 0; roll < c.rolls; ++roll)
+      ASSERT_TRUE(f.RollAndWalk(1)) << f.lastError();
+    game::UiPopUp* popup =
+        c.energyPopUp ? static_cast<game::UiPopUp*>(f.ui()->twoBtnPopUp) : f.ui()->punishmentPopup;
+    ASSERT_TRUE(f.StepUntilOpen(popup, 3.0));
+    f.harness().StepSeconds(1.0);
+    ASSERT_EQ(f.PopupText(popup), c.message);
+    const int cells = f.energy()->currentEnergyCells;
+    EXPECT_FALSE(keys::PressFirstPopupButton(f.engine())) << "Enter";
+    EXPECT_FALSE(keys::PressHome(f.engine())) << "Escape";
+    f.harness().StepSeconds(1.0);
+    EXPECT_EQ(f.engine().prefs().GetInt("Stars"), 50);
+    ASSERT_EQ(f.engine().scenes.activeSceneName(), game::kGamePlayScene) << "the level is on";
+    EXPECT_TRUE(f.IsOpen(popup)) << "it waits for the player's press";
+    EXPECT_EQ(f.energy()->currentEnergyCells, cells);
+  }
+}
+
+// At an empty bar that neither stars nor an ad can fill, Escape asks the leave question; Enter
+// presses the notice's OK, which only brings the energy pop-up back.
+TEST(DialogKeysAtTheWall, EscapeAsksToLeaveAndEnterOnlyClosesTheNotice) {
+  testing_support::GamePlayFixture f =
+      RingWith(testing_support::GamePlayFixture::TileOf(game::TileType::None));
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  for (int roll = 0; roll < 10; ++roll)
+    ASSERT_TRUE(f.RollAndWalk(1)) << f.lastError();
+  game::UiManager& ui = *f.ui();
+  ASSERT_TRUE(f.StepUntilOpen(ui.twoBtnPopUp, 3.0));
+  f.engine().network.Force(false);
+  const auto reachTheNotice = [&] {
+    ASSERT_TRUE(f.ClickPopupButton(ui.twoBtnPopUp, 1)) << f.lastError();
+    ASSERT_TRUE(f.StepUntilOpen(ui.oneBtnPopUp, 2.0));
+    f.harness().StepSeconds(1.0);
+    ASSERT_EQ(f.PopupText(ui.oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+  };
+  reachTheNotice();
+  ASSERT_TRUE(keys::PressFirstPopupButton(f.engine()));
+  Settle(f.harness());
+  EXPECT_FALSE(f.IsOpen(ui.oneBtnPopUp));
+  EXPECT_TRUE(f.IsOpen(ui.twoBtnPopUp)) << "Enter did not leave";
+  EXPECT_FALSE(Shows(&ui.warningPopUp->gameObject()));
+
+  reachTheNotice();
+  ASSERT_TRUE(keys::PressHome(f.engine()));
+  Settle(f.harness());
+  ASSERT_TRUE(Shows(&ui.warningPopUp->gameObject())) << "Escape asks whether to leave";
+  EXPECT_EQ(f.PopupText(ui.warningPopUp), "Are you sure you want to leave the game?");
+  ASSERT_TRUE(keys::PressHome(f.engine())); // and a second Escape stays
+  Settle(f.harness());
+  EXPECT_FALSE(Shows(&ui.warningPopUp->gameObject()));
+  EXPECT_TRUE(f.IsOpen(ui.twoBtnPopUp));
+  EXPECT_EQ(f.engine().scenes.activeSceneName(), game::kGamePlayScene);
 }
 
 TEST(DialogKeysInTheMenu, EscapeClosesTheSettingsAndTheStore) {

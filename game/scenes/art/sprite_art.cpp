@@ -341,6 +341,19 @@ void Leave(IconPainter& g) {
   g.Stroke(arrow, 0.05f, kInk);
 }
 
+// A screen with the play mark of a video, struck through in red: no video to watch.
+void NoVideo(IconPainter& g) {
+  auto screen = [](vec2 p) { return Box(p, vec2(0.0f, 0.05f), vec2(0.82f, 0.58f), 0.12f); };
+  g.Fill(screen, vec4(0.22f, 0.26f, 0.36f, 1.0f));
+  g.Stroke(screen, 0.07f, kInk);
+  g.Fill([](vec2 p) { return Box(p, vec2(0.0f, -0.66f), vec2(0.34f, 0.07f), 0.03f); }, kInk);
+  static const std::vector<vec2> play{{-0.22f, 0.36f}, {0.34f, 0.05f}, {-0.22f, -0.26f}};
+  g.Fill([](vec2 p) { return Polygon(p, play); }, kWhite);
+  auto slash = [](vec2 p) { return Segment(p, vec2(-0.78f, -0.62f), vec2(0.78f, 0.72f), 0.09f); };
+  g.Fill(slash, kRed);
+  g.Stroke(slash, 0.04f, kInk);
+}
+
 // A white disc with a dark rim and the symbol inside: reads on a slab of any colour.
 template <class Symbol> void Badge(IconPainter& g, Symbol symbol) {
   g.Fill([](vec2 p) { return Circle(p, vec2(0.0f), 0.96f); }, kInk);
@@ -358,7 +371,7 @@ struct Entry {
   engine::SpriteFit fit = engine::SpriteFit::KeepSquare;
 };
 
-constexpr std::array<Entry, 32> kSprites{{
+constexpr std::array<Entry, 33> kSprites{{
     {"star", Star},
     {"coin", Coin},
     {"key", Key},
@@ -382,6 +395,7 @@ constexpr std::array<Entry, 32> kSprites{{
     {"title_hint", [](IconPainter& g) { Bulb(g, true); }},
     {"title_key", Key},
     {"title_leave", Leave},
+    {"title_no_video", NoVideo},
     {"tile_start", [](IconPainter& g) { Badge(g, Flag); }},
     {"tile_key", [](IconPainter& g) { Badge(g, Key); }},
     {"tile_exit", [](IconPainter& g) { Badge(g, Door); }},

@@ -79,6 +79,34 @@ TEST(WorldTransformCache, AChildFollowsEveryChangeOfAnAncestor) {
   }
 }
 
+TEST(WorldTransformCache, APlaceInTheWorldIsFoundThroughTheParentAsItIsNow) {
+  // The leaf is placed once (so its parent's inverse is cached), the chain changes, and the
+  // leaf is placed again at the same world point.
+  struct Case {
+    const char* label;
+    void (*edit)(Chain&);
+  };
+  const Case cases[] = {
+      {"parent moved", [](Chain& c) { c.mid.localPosition.x = 4.0f; }},
+      {"parent turned", [](Chain& c) { c.mid.SetLocalEulerAngles(vec3(0.0f, 0.0f, 45.0f)); }},
+      {"parent scaled", [](Chain& c) { c.mid.localScale = vec3(2.0f, 0.5f, 1.0f); }},
+      {"grandparent moved", [](Chain& c) { c.root.localPosition = vec3(-3.0f, 1.0f, 2.0f); }},
+      {"nothing changed", [](Chain&) {}},
+  };
+  const vec3 target(3.0f, -1.0f, 2.0f);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    Chain c;
+    c.leaf.SetWorldPosition(target);
+    k.edit(c);
+    c.leaf.SetWorldPosition(target);
+    const vec3 walked = vec3(glm::inverse(WalkedWorld(c.mid)) * engine::vec4(target, 1.0f));
+    EXPECT_EQ(std::memcmp(&c.leaf.localPosition, &walked, sizeof(vec3)), 0)
+        << "the parent's inverse as an uncached walk makes it";
+    ExpectNear(c.leaf.WorldPosition(), target, 1e-5f);
+  }
+}
+
 TEST(WorldTransformCache, TheStampChangesOnlyWhenTheWorldTransformDoes) {
   Chain c;
   const uint64_t first = c.leaf.worldStamp();

@@ -303,3 +303,70 @@ TEST(PhysicsSystem, AHandlerAddedToAPairNobodyListenedToGetsItsStayAtTheNextStep
 }
 
 } // namespace
+
+// Gives another object a recorder the first time it receives a stay.
+class Enlister : public engine::Component {
+public:
+  Journal* journal = nullptr;
+  engine::SceneObject* target = nullptr;
+  Recorder* added = nullptr;
+  void OnTriggerStay(engine::BoxCollider&) override {
+    if (target && !added)
+      added = &target->AddComponent<Recorder>(*journal, "enlisted");
+  }
+};
+
+TEST(PhysicsSystem, ATriggerWithoutAHandlerReachesEverySolidThatListensAndOnlyThose) {
+  // The die's faces: triggers with no handler of their own, inside solids of which some listen.
+  Journal j; // outlives the engine, whose tear-down still writes to it
+  QuietEngine e;
+  auto& face = e.CreateObject("face");
+  face.AddComponent<engine::BoxCollider>().isTrigger = true;
+  auto solid = [&](const char* name) -> engine::SceneObject& {
+    auto& o = e.CreateObject(name);
+    o.AddComponent<engine::BoxCollider>();
+    return o;
+  };
+  // "late" comes first: it is known to have no handler before the others' handlers run.
+  engine::SceneObject& late = solid("late");
+  Recorder& first = solid("first").AddComponent<Recorder>(j, "first");
+  engine::SceneObject& deaf = solid("deaf");
+  Recorder& last = solid("last").AddComponent<Recorder>(j, "last");
+  StepFrames(e, 45);
+  EXPECT_EQ(first.triggerStays, 50);
+  EXPECT_EQ(last.triggerStays, 50);
+  EXPECT_EQ(deaf.components().size(), 1u) << "nothing was added to it";
+  // A listener that appears between steps is found at the next one.
+  Recorder& joined = late.AddComponent<Recorder>(j, "late");
+  const int before = last.triggerStays;
+  e.Step(kFrame);
+  EXPECT_EQ(joined.triggerStays, 1);
+  EXPECT_EQ(last.triggerStays, before + 1);
+}
+
+TEST(PhysicsSystem, ASolidGivenAListenerByAHandlerEarlierInTheSameStepHearsItAtOnce) {
+  // Inside one trigger's pass, the first solid's handler gives a later solid a listener: the
+  // later pair is looked at as the scene stands after the handler, in the same step.
+  Journal j;
+  QuietEngine e;
+  auto& face = e.CreateObject("face");
+  face.AddComponent<engine::BoxCollider>().isTrigger = true;
+  auto& caller = e.CreateObject("caller");
+  caller.AddComponent<engine::BoxCollider>();
+  auto& enlister = caller.AddComponent<Enlister>();
+  auto& later = e.CreateObject("later");
+  later.AddComponent<engine::BoxCollider>();
+  enlister.journal = &j;
+  // While the face listens, every pair is looked at and "later" is found to have no handler;
+  // then the face falls silent.
+  auto& warmUp = face.AddComponent<Recorder>(j, "warm-up");
+  StepFrames(e, 10);
+  e.Destroy(warmUp);
+  StepFrames(e, 10);
+  enlister.target = &later;
+  const int stepsBefore = e.physics.stepsTaken();
+  e.Step(kFrame);
+  ASSERT_EQ(e.physics.stepsTaken(), stepsBefore + 1);
+  ASSERT_NE(enlister.added, nullptr);
+  EXPECT_EQ(enlister.added->triggerStays, 1) << "heard in the step its listener was added";
+}

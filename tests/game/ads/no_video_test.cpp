@@ -3,6 +3,9 @@
 // again and the other choice still works; nothing is granted without its ad, nothing twice.
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/net/reachability.hpp"
+#include "engine/ui/ui_elements.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
@@ -67,7 +70,17 @@ game::GameContent LongLevel(int levelIndex) {
 }
 
 TEST(NoVideo, TheNextLevelComesWithoutItsInterstitialAndIsPaidOnce) {
-  for (const Outage& o : kOutages) {
+  // Offline is no fill at a level's end: the player reads the internet notice and goes on.
+  struct Case {
+    Outage outage;
+    bool offline;
+    const char* notice;
+  };
+  const Case cases[] = {{kOutages[0], false, kNoVideo},
+                        {kOutages[1], false, kNoVideo},
+                        {{"offline", 1.0, false}, true, "OOPS! INTERNET CONNECTION IS REQUIRED"}};
+  for (const Case& c : cases) {
+    const Outage& o = c.outage;
     SCOPED_TRACE(o.name);
     game::GameContent content = F::ContentWithLevel(
         F::MakeLevel({F::TileOf(game::TileType::START_TILE), F::TileOf(game::TileType::KEY),
@@ -81,11 +94,19 @@ TEST(NoVideo, TheNextLevelComesWithoutItsInterstitialAndIsPaidOnce) {
     game::UiManager& ui = *g.f.ui();
     ASSERT_TRUE(g.f.StepUntilOpen(ui.winScreen, 3.0));
     g.h().StepSeconds(2.0); // the interstitial's first load has had its time
+    if (c.offline)
+      g.engine().network.Force(false);
     const int coins = g.engine().prefs().GetInt("Coins");
     ASSERT_TRUE(g.f.ClickPopupButton(ui.winScreen, 1)) << g.f.lastError();
-    ASSERT_TRUE(TellsNoVideo(g));
+    ASSERT_TRUE(g.h().StepUntil(
+        [&] { return g.f.IsOpen(ui.oneBtnPopUp) && g.f.PopupText(ui.oneBtnPopUp) == c.notice; },
+        3.0));
     EXPECT_FALSE(g.gc().isLevelFinished_Ad) << "the flag goes with its request";
+    EXPECT_EQ(g.engine().prefs().GetInt("Coins"), coins) << "nothing is paid before the button";
+    // A second press of the notice's button (a double tap) pays no more.
     ASSERT_TRUE(g.f.ClickPopupButton(ui.oneBtnPopUp)) << g.f.lastError();
+    g.h().TapScreen(
+        ui.oneBtnPopUp->btnOne->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter());
     g.h().Step(2);
     EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 2);
     EXPECT_EQ(g.engine().prefs().GetInt("Coins"), coins + 100) << "level 2 pays 100, once";

@@ -94,6 +94,63 @@ TEST(AutoplayBot, AsksForTheAdvertisementWhenTheStarsAreShort) {
   EXPECT_EQ(run.f.engine().prefs().GetInt("Stars"), 4);
 }
 
+// No advertisement fills and the stars are short of the price: the bot buys the stars missing
+// in the store when its coins allow and pays; else it leaves the level (to play it again).
+TEST(AutoplayBot, AtAnEmptyBarWithNoAdBuysTheStarsMissingOrLeaves) {
+  struct Case {
+    int coins;
+    bool buys;
+  };
+  for (const Case c : {Case{100, true}, Case{60, false}}) {
+    SCOPED_TRACE(c.coins);
+    // Ten one-step rolls over empty tiles empty the bar short of the key.
+    std::vector<game::TileContent> ring{GamePlayFixture::TileOf(TileType::START_TILE)};
+    for (int i = 0; i < 12; ++i)
+      ring.push_back(GamePlayFixture::TileOf(TileType::None));
+    ring.push_back(GamePlayFixture::TileOf(TileType::KEY));
+    ring.push_back(GamePlayFixture::TileOf(TileType::EXITDOOR));
+    BotRun run(ring, game::BotPolicy{}, 0.0);
+    run.f.engine().prefs().SetInt("Stars", 3);
+    run.f.engine().prefs().SetInt("Coins", c.coins);
+    run.f.ForceRoll(1);
+    game::EnergyContainer* energy = run.f.energy();
+    auto* popup = run.f.ui()->twoBtnPopUp;
+    ASSERT_TRUE(run.PlayUntil([&] { return run.Open(popup); }, 200.0));
+    ASSERT_EQ(run.f.currentTileIndex(), 10);
+    ASSERT_TRUE(run.PlayUntil(
+        [&] { return !run.Open(popup) || run.f.engine().scenes.activeSceneName() != "GamePlay"; },
+        60.0));
+    EXPECT_TRUE(run.Pressed("BtnTwo", "twoBtnPopUp")) << "it tried the advertisement first";
+    if (c.buys) {
+      EXPECT_TRUE(run.Pressed("BuyStarsBtn", "oneBtnPopUp"));
+      EXPECT_TRUE(run.Pressed("Buy3Stars", "StorePanel"));
+      EXPECT_TRUE(run.Pressed("CloseStore", "StorePanel"));
+      EXPECT_TRUE(run.Pressed("BtnOne", "twoBtnPopUp"));
+      EXPECT_EQ(energy->currentEnergyCells, game::EnergyContainer::kCells);
+      EXPECT_EQ(run.f.engine().prefs().GetInt("Stars"), 1);
+      EXPECT_EQ(run.f.engine().prefs().GetInt("Coins"), 0);
+    } else {
+      EXPECT_FALSE(run.Pressed("BuyStarsBtn", "oneBtnPopUp"));
+      EXPECT_TRUE(run.Pressed("LeaveLevelBtn", "oneBtnPopUp"));
+      EXPECT_TRUE(run.Pressed("BtnOne", "warningPopUp")) << "the confirmation's Leave";
+      run.f.harness().Step(2);
+      EXPECT_EQ(run.f.engine().scenes.activeSceneName(), "splash");
+      EXPECT_EQ(run.f.engine().prefs().GetInt("Coins"), c.coins);
+    }
+  }
+}
+
+// A penalty's advertisement that did not come is not asked for again and again: the bot takes
+// the penalty.
+TEST(AutoplayBot, AcceptsTheGameOverOnceNoAdCame) {
+  BotRun run(GameOverLevel(), game::BotPolicy{}, 0.0);
+  run.f.ForceRoll(1);
+  ASSERT_TRUE(
+      run.PlayUntil([&] { return run.f.engine().scenes.activeSceneName() == "MainMenu"; }, 60.0));
+  EXPECT_TRUE(run.Pressed("BtnTwo", "punishmentPopup")) << "it tried the advertisement";
+  EXPECT_TRUE(run.Pressed("BtnOne", "punishmentPopup"));
+}
+
 TEST(AutoplayBot, RollsAgainInTheReRollWindowWhenItsPolicySaysSo) {
   for (const double chance : {0.0, 1.0}) {
     game::BotPolicy policy;

@@ -26,7 +26,8 @@ struct BotRun {
   std::unique_ptr<game::Transcript> transcript;
   std::unique_ptr<game::AutoplayBot> bot;
 
-  BotRun(std::vector<game::TileContent> tiles, game::BotPolicy policy)
+  // `fillRate` 0: no advertisement ever fills.
+  BotRun(std::vector<game::TileContent> tiles, game::BotPolicy policy, double fillRate = 1.0)
       : f({.content = GamePlayFixture::ContentWithLevel(GamePlayFixture::MakeLevel(tiles), 3),
            .levelIndex = 3,
            .load = false}) {
@@ -35,6 +36,7 @@ struct BotRun {
     services::ServiceSettings settings;
     settings.eventsInMemoryOnly = true;
     settings.adNetwork = game::FastAdNetwork(settings.adNetwork);
+    settings.adNetwork.fillRate = fillRate;
     services::GrantConsent(services::CreateServiceHost(e, settings));
     game::CreateAdsObjects(e).SetActive(true);
     game::CreateFirebaseObject(e).SetActive(true);

@@ -105,6 +105,42 @@ TEST(Simulation, AGameRecordsEveryLevelItWon) {
   EXPECT_EQ(recordedRolls, rolls) << "every roll of the transcript belongs to one level";
 }
 
+// With no ad to watch the bot pays every empty bar with stars (bought with coins when short)
+// or leaves the level and plays it again: every game ends, and the records say what it cost.
+TEST(Simulation, WithNoAdEveryGameEndsAndTheRecordsShowWhatItCost) {
+  struct Case {
+    game::AdCondition ads;
+    const char* name;
+  };
+  for (const Case c : {Case{game::AdCondition::NoFill, "no ad fills"},
+                       Case{game::AdCondition::FailingDisplays, "ads fail to display"},
+                       Case{game::AdCondition::Offline, "offline"}}) {
+    SCOPED_TRACE(c.name);
+    game::SimulationPolicy policy;
+    policy.ads = c.ads;
+    const auto setup = SetupFor(GamePlayFixture::AssetContent(), policy);
+    game::GameRecord record;
+    const std::vector<std::string> lines = Transcript(setup, 7, &record);
+    ASSERT_TRUE(record.completed) << record.failure;
+    int coinRefills = 0, restarts = 0, ads = 0;
+    for (const game::LevelRecord& level : record.levels) {
+      coinRefills += level.coinRefills;
+      restarts += level.attempts - 1;
+      ads += level.adsWatched;
+      EXPECT_LE(level.coinRefills, level.refills) << "level " << level.level;
+    }
+    EXPECT_EQ(ads, 0);
+    // Seed 7 runs out of energy three times on level 5: twice the coins buy the stars, the
+    // third time they do not, and the level is played again.
+    EXPECT_GE(coinRefills, 2);
+    EXPECT_GE(restarts, 1);
+    const SimulationSummary summary = Simulate(setup, {7, 1}, 1);
+    EXPECT_NE(game::SummaryTable(summary).find(c.name), std::string::npos);
+    EXPECT_NE(game::SummaryTable(summary).find("by-coins"), std::string::npos);
+    EXPECT_EQ(summary.levels[4].restarts.Quantile(1.0), record.levels[4].attempts - 1);
+  }
+}
+
 game::TranscriptEvent Event(double t, std::string kind, std::vector<game::TranscriptField> f) {
   return game::TranscriptEvent{t, std::move(kind), "", std::move(f)};
 }
@@ -227,6 +263,66 @@ SimulationSummary Fake(const game::GameContent& content, game::SimulationPolicy 
   return s;
 }
 
+TEST(LevelRecorder, ARefillAfterStarsBoughtWithCoinsCountsAsBoughtWithCoins) {
+  game::LevelRecorder r;
+  const auto level = [](int n) { return game::TranscriptField{"level", std::int64_t{n}}; };
+  r.Note(Event(10, "scene", {{"scene", "GamePlay"}, level(5)}));
+  r.Note(Event(11, "reward", {{"currency", "coins"}, {"change", std::int64_t{250}}}));
+  r.Note(Event(12, "pay", {{"currency", "coins"}, {"change", std::int64_t{-100}}})); // before
+  r.Note(Event(14, "energy", {{"energy", "finished"}, level(5)}));
+  r.Note(Event(15, "pay", {{"currency", "coins"}, {"change", std::int64_t{-100}}}));
+  r.Note(Event(15, "reward", {{"currency", "stars"}, {"change", std::int64_t{3}}}));
+  r.Note(Event(16, "pay", {{"currency", "stars"}, {"change", std::int64_t{-5}}}));
+  r.Note(Event(16, "energy", {{"energy", "refilled"}, {"cells", std::int64_t{10}}}));
+  r.Note(Event(20, "energy", {{"energy", "finished"}, level(5)}));
+  r.Note(Event(21, "pay", {{"currency", "stars"}, {"change", std::int64_t{-10}}}));
+  r.Note(Event(21, "energy", {{"energy", "refilled"}, {"cells", std::int64_t{10}}}));
+  r.Note(Event(30, "energy", {{"energy", "finished"}, level(5)}));
+  // Left and entered again: the second attempt starts with a full bar.
+  r.Note(Event(31, "scene", {{"scene", "splash"}}));
+  r.Note(Event(35, "scene", {{"scene", "GamePlay"}, level(5)}));
+  const std::vector<game::LevelRecord> levels = r.TakeLevels();
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].refills, 2);
+  EXPECT_EQ(levels[0].coinRefills, 1) << "the second refill paid with stars already held";
+  EXPECT_EQ(levels[0].attempts, 2);
+}
+
+TEST(SimulationSummary, TheAdConditionAndItsFiguresKeepAcrossTheFile) {
+  const game::GameContent& content = GamePlayFixture::AssetContent();
+  game::SimulationPolicy offline;
+  offline.ads = game::AdCondition::Offline;
+  SimulationSummary s = game::StartSummary(content, offline, "levels.json");
+  game::GameRecord g;
+  g.seed = 3;
+  g.completed = true;
+  game::LevelRecord level;
+  level.level = 2;
+  level.attempts = 3;
+  level.refills = 2;
+  level.coinRefills = 1;
+  g.levels.push_back(level);
+  game::AddGame(s, g);
+  SimulationSummary back;
+  ASSERT_EQ(game::ParseSummaryJson(game::SummaryJson(s), "offline.json", back), std::nullopt);
+  EXPECT_EQ(back.policy.ads, game::AdCondition::Offline);
+  EXPECT_EQ(back.levels[1].coinRefills.Quantile(1.0), 1);
+  EXPECT_EQ(back.levels[1].restarts.Quantile(1.0), 2);
+  EXPECT_EQ(game::SummaryJson(back), game::SummaryJson(s));
+
+  // A file written before the condition was kept played with every ad filling.
+  std::string old = game::SummaryJson(Fake(content, {}, 1, 2));
+  old.replace(old.find("\"ads\": \"fill\","), std::string("\"ads\": \"fill\",").size(), "");
+  SimulationSummary older;
+  ASSERT_EQ(game::ParseSummaryJson(old, "older.json", older), std::nullopt);
+  EXPECT_EQ(older.policy.ads, game::AdCondition::Fill);
+  std::string wrong = game::SummaryJson(s);
+  wrong.replace(wrong.find("\"offline\""), 9, "\"weekly\"");
+  const auto error = game::ParseSummaryJson(wrong, "wrong.json", older);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("policy.ads"), std::string::npos) << *error;
+}
+
 TEST(SimulationSummary, MergeRefusesWhatIsNotAnotherPartOfTheSameRun) {
   const game::GameContent& content = GamePlayFixture::AssetContent();
   game::GameContent edited = content;
@@ -237,6 +333,8 @@ TEST(SimulationSummary, MergeRefusesWhatIsNotAnotherPartOfTheSameRun) {
   halfReRoll.reRollChance = 0.5;
   game::SimulationPolicy ads;
   ads.payStars = false;
+  game::SimulationPolicy noFill;
+  noFill.ads = game::AdCondition::NoFill;
   struct Case {
     const char* name;
     SimulationSummary other;
@@ -248,6 +346,7 @@ TEST(SimulationSummary, MergeRefusesWhatIsNotAnotherPartOfTheSameRun) {
       {"other levels", Fake(edited, {}, 50, 3), "other levels"},
       {"other tuning", Fake(retuned, {}, 50, 3), "other levels"},
       {"another re-roll chance", Fake(content, halfReRoll, 50, 3), "policy"},
+      {"another ad condition", Fake(content, noFill, 50, 3), "no ad fills"},
   };
   for (const Case& c : cases) {
     SimulationSummary into = Fake(content, {}, 1, 5);

@@ -36,4 +36,16 @@ TEST(CoinOffer, CaptionsAndNamesAreFormattedFromTheOffer) {
   }
 }
 
+TEST(StarPackages, TheCoinsForStarsAreTheCheapestMixOfPackages) {
+  const std::vector<game::StarPackage> packages = game::DefaultEconomy().starPackages;
+  const std::pair<int, int> cases[] = {
+      {0, 0},   {1, 50},  {2, 100},  {3, 100},  {4, 150}, {5, 200},
+      {6, 200}, {9, 300}, {10, 300}, {16, 450}, {-4, 0},
+  };
+  for (const auto& [stars, coins] : cases)
+    EXPECT_EQ(game::CoinsForStars(packages, stars), coins) << stars << " stars";
+  EXPECT_EQ(game::CoinsForStars(packages, 1'000'000), std::nullopt) << "beyond any purchase";
+  EXPECT_EQ(game::CoinsForStars({}, 1), std::nullopt) << "a store that sells no stars";
+}
+
 } // namespace

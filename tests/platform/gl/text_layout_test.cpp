@@ -159,3 +159,26 @@ TEST_F(TextLayoutTest, BrokenUtf8ShowsAReplacementInsteadOfFailing) {
 }
 
 } // namespace
+
+// A kerned pair ("Te": the e tucks under the T's arm) moves the e toward the T; the letters
+// after it keep their own spacing, so "Terms" reads with its r clear of the e.
+TEST_F(TextLayoutTest, KerningMovesTheSecondGlyphOfAPairAndNotTheOneAfterIt) {
+  const float kern = fonts().regular.Kerning('T', 'e');
+  if (kern == 0.0f)
+    GTEST_SKIP() << "this face has no kerning for T and e";
+  const auto left = engine::TextAlign::Left;
+  const TextBlock ter = LayOut("Ter", {600, 200}, 48.0f, left);
+  const TextBlock er = LayOut("er", {600, 200}, 48.0f, left);
+  const TextBlock tx = LayOut("Tx", {600, 200}, 48.0f, left);
+  ASSERT_EQ(ter.glyphs.size(), 3u);
+  ASSERT_EQ(er.glyphs.size(), 2u);
+  ASSERT_EQ(tx.glyphs.size(), 2u);
+  EXPECT_NEAR(ter.glyphs[2].min.x - ter.glyphs[1].min.x, er.glyphs[1].min.x - er.glyphs[0].min.x,
+              0.01f)
+      << "the r keeps its distance from the e";
+  // Where the e's pen would stand unkerned: the T's advance, measured off "Tx" (no T-x pair).
+  const float penAfterT = tx.glyphs[1].min.x - fonts().regular.Find('x').min.x * 48.0f;
+  EXPECT_NEAR(ter.glyphs[1].min.x - fonts().regular.Find('e').min.x * 48.0f,
+              penAfterT + kern * 48.0f, 0.01f)
+      << "the e moves by the pair's kerning";
+}
