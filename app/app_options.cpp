@@ -14,7 +14,8 @@ const char* const kUsage =
     "       tavlon events [--file F]\n"
     "       tavlon icons DIR\n"
     "       tavlon simulate [--runs N | --seeds A-B] [...]   (tavlon simulate --help)\n"
-    "       tavlon --screenshot FILE --after SECONDS [...]\n";
+    "       tavlon --screenshot FILE --after SECONDS [...]\n"
+    "       tavlon --record-audio FILE.wav --after SECONDS [...]\n";
 
 std::variant<AppOptions, OptionsError> ParseAppOptions(int argc, const char* const* argv) {
   AppOptions options;

@@ -11,6 +11,7 @@
 //   tavlon icons DIR                         the browser game's icons (icons_command.hpp)
 //   tavlon simulate ...                      the balance simulator (simulate_command.hpp)
 //   tavlon --screenshot FILE --after SECONDS ...  one frame as a PNG (screenshot_command.hpp)
+//   tavlon --record-audio FILE.wav --after SECONDS ...  the game's sound (record_audio_command.hpp)
 //   --safe-area LEFT,TOP,RIGHT,BOTTOM        (any of them) simulates a notch and rounded
 //                                            corners: insets in pixels (safe_area_option.hpp)
 #include <cstdint>

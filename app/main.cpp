@@ -6,6 +6,7 @@
 #include "app/events_command.hpp"
 #include "app/headless_run.hpp"
 #include "app/icons_command.hpp"
+#include "app/record_audio_command.hpp"
 #include "app/screenshot_command.hpp"
 #include "app/simulate_command.hpp"
 #ifdef TAVLON_HAS_WINDOW
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     return app::RunIconsCommand(argc, argv);
   if (argc >= 2 && std::string_view(argv[1]) == "simulate")
     return app::RunSimulateCommand(argc, argv);
+  if (app::IsRecordAudioCommand(argc, argv))
+    return app::RunRecordAudioCommand(argc, argv, std::cout, std::cerr);
   if (app::IsScreenshotCommand(argc, argv))
     return app::RunScreenshotCommand(argc, argv, std::cout, std::cerr);
   if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {

@@ -14,8 +14,9 @@
 #include "engine/prefs/file_preference_store.hpp"
 #include "engine/prefs/preference_store.hpp"
 
-#ifdef TAVLON_HAS_WINDOW
 #include "game/autoplay/autoplay_session.hpp"
+
+#ifdef TAVLON_HAS_WINDOW
 #include "game/preference_keys.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
 #endif
@@ -55,9 +56,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
          ParseNumber(text.substr(x + 1), height);
 }
 
-#ifdef TAVLON_HAS_WINDOW
-// The bot plays from "splash" until the asked instant of game time; its transcript up to there
-// goes to `out`.
+} // namespace
+
 void PlayUntil(engine::Engine& engine, const ScreenshotOptions& o, std::ostream& out) {
   game::AutoplayOptions autoplay;
   autoplay.seed = o.seed;
@@ -72,9 +72,6 @@ void PlayUntil(engine::Engine& engine, const ScreenshotOptions& o, std::ostream&
     out << game::FormatReadable(event) << '\n';
   });
 }
-#endif
-
-} // namespace
 
 bool IsScreenshotCommand(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
@@ -84,8 +81,8 @@ bool IsScreenshotCommand(int argc, const char* const* argv) {
   return false;
 }
 
-std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
-                                                                     const char* const* argv) {
+std::variant<ScreenshotOptions, OptionsError>
+ParseScreenshotOptions(int argc, const char* const* argv, const CaptureCommand& command) {
   ScreenshotOptions o;
   bool haveFile = false;
   bool haveAfter = false;
@@ -95,12 +92,12 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc && std::string_view(argv[i + 1]).size() > 0;
     const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
-    auto missing = [&](const char* what) {
+    auto missing = [&](const std::string& what) {
       return OptionsError{std::string(arg) + " needs " + what + " after it"};
     };
-    if (arg == "--screenshot") {
+    if (arg == command.flag) {
       if (!hasValue)
-        return missing("the path of the PNG file to write");
+        return missing("the path of the " + std::string(command.fileKind) + " file to write");
       o.file = std::filesystem::path(value);
       haveFile = true;
     } else if (arg == "--after") {
@@ -161,13 +158,15 @@ std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
         return OptionsError{error->message};
       o.safeArea = std::get<engine::ScreenInsets>(insets);
     } else {
-      return OptionsError{"unknown argument " + Quoted(arg) + " for --screenshot"};
+      return OptionsError{"unknown argument " + Quoted(arg) + " for " + std::string(command.flag)};
     }
   }
+  const std::string flag(command.flag);
   if (!haveFile)
-    return OptionsError{"--screenshot needs the path of the PNG file to write"};
+    return OptionsError{flag + " needs the path of the " + std::string(command.fileKind) +
+                        " file to write"};
   if (!haveAfter)
-    return OptionsError{"--screenshot needs --after SECONDS (the simulated time to wait)"};
+    return OptionsError{flag + " needs --after SECONDS (the simulated time to wait)"};
   if (o.bot != ScreenshotOptions::Bot::None && (haveScene || o.level))
     return OptionsError{"--bot plays from the start: it takes no --scene or --level"};
   if (auto error = CheckSafeAreaFits(o.safeArea, o.width, o.height))

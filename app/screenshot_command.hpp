@@ -18,9 +18,14 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "app/app_options.hpp"
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -43,10 +48,22 @@ extern const char* const kScreenshotUsage;
 // Whether the command line asks for a screenshot (it holds "--screenshot").
 bool IsScreenshotCommand(int argc, const char* const* argv);
 
+// A command that plays like a screenshot and writes one file: its flag and what the file is.
+struct CaptureCommand {
+  std::string_view flag;     // "--screenshot"
+  std::string_view fileKind; // "PNG"
+};
+inline constexpr CaptureCommand kScreenshotCommand{"--screenshot", "PNG"};
+
 // The options after the program name; an unknown, missing or malformed value is an error that
 // names the argument.
-std::variant<ScreenshotOptions, OptionsError> ParseScreenshotOptions(int argc,
-                                                                     const char* const* argv);
+std::variant<ScreenshotOptions, OptionsError>
+ParseScreenshotOptions(int argc, const char* const* argv,
+                       const CaptureCommand& command = kScreenshotCommand);
+
+// The bot of --bot plays from "splash" until SECONDS of its game time; its transcript up to
+// there goes to `out`. The game's scenes must be registered.
+void PlayUntil(engine::Engine& engine, const ScreenshotOptions& options, std::ostream& out);
 
 // Parses and runs; 0 when the file was written, 1 when it could not be, 2 for a bad command line.
 int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

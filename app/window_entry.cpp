@@ -30,6 +30,8 @@ namespace app {
 
 namespace {
 
+constexpr double kSoundMakingPerFrame = 0.004; // seconds
+
 std::filesystem::path PreferencePath(const AppOptions& options) {
   if (options.prefs)
     return *options.prefs;
@@ -123,6 +125,9 @@ int RunWindowed(const AppOptions& options) {
       sound->HoldPlays(false);
       soundHeld = false;
     }
+    // The music is made a few milliseconds a frame: no frame waits for all of it.
+    if (sound)
+      sound->MakeSounds(kSoundMakingPerFrame);
     if (bot)
       bot->Tick();
   });

@@ -4,6 +4,7 @@
 #   tavlon_window_deps  GLFW + OpenGL (desktop) or Emscripten's GLFW + WebGL2
 #   tavlon_audio_deps   OpenAL (desktop) or Emscripten's OpenAL
 #   GTest::gtest, GTest::gtest_main, GTest::gmock   (built from /usr/src/googletest on the web)
+#   tavlon_loudness     libebur128, the EBU R128 loudness meter of the sound tests (native only)
 #   benchmark::benchmark, benchmark::benchmark_main (native only)
 
 # Adds "WHAT (Debian package PACKAGE)" to LIST unless CONDITION (an if() expression) holds.
@@ -140,10 +141,17 @@ if(TAVLON_BUILD_TESTS)
     find_program(TAVLON_NODE node REQUIRED)
   else()
     find_package(GTest QUIET)
+    find_path(TAVLON_EBUR128_INCLUDE_DIR ebur128.h)
+    find_library(TAVLON_EBUR128_LIBRARY ebur128)
     set(test_missing "")
     tavlon_note_missing(test_missing "TARGET GTest::gtest AND TARGET GTest::gmock"
       "GoogleTest and GoogleMock" "libgtest-dev and libgmock-dev")
+    tavlon_note_missing(test_missing "TAVLON_EBUR128_INCLUDE_DIR AND TAVLON_EBUR128_LIBRARY"
+      "libebur128 (the sound tests measure loudness with it)" libebur128-dev)
     tavlon_require_found("${test_missing}" base)
+    add_library(tavlon_loudness INTERFACE)
+    target_include_directories(tavlon_loudness SYSTEM INTERFACE "${TAVLON_EBUR128_INCLUDE_DIR}")
+    target_link_libraries(tavlon_loudness INTERFACE "${TAVLON_EBUR128_LIBRARY}")
   endif()
   include(GoogleTest)
 endif()

@@ -5,7 +5,7 @@
 #   scripts/setup.sh [base] [window] [web] [browser] [fresh] [fuzz] [slurm]   (no argument = base)
 #
 #   base    compiler, CMake, Ninja, ccache, GoogleTest, Google Benchmark, glm, nlohmann/json,
-#           stb, DejaVu font, clang-format
+#           stb, DejaVu font, clang-format, libebur128 (the sound tests' loudness meter)
 #   window  GLFW, OpenAL, OpenGL/GLES 3/EGL headers and libraries, Mesa software drivers, Xvfb
 #   web     Emscripten and Node.js; fontTools (the fonts cut down) and brotli (sizes measured)
 #   browser Chromium (and npm where Node.js came without it) and the tesseract character
@@ -23,7 +23,8 @@ usage() {
 }
 
 base_packages=(build-essential cmake ninja-build ccache libgtest-dev libgmock-dev
-    libbenchmark-dev libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core clang-format)
+    libbenchmark-dev libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core clang-format
+    libebur128-dev)
 # libopengl-dev: CMake's OpenGL module defines its EGL target only beside GLVND's libOpenGL.
 window_packages=(libglfw3-dev libopenal-dev libgl-dev libopengl-dev libgles-dev libegl-dev
     libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth zlib1g-dev)

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,10 @@ namespace engine {
 
 // Makes `seconds` of a sound at `sampleRate`: mono samples in -1..1.
 using SoundSynthesizer = std::vector<float> (*)(float seconds, int sampleRate);
+// Makes samples [first, first + out.size()) of the same sound, so that a long one can be made a
+// stretch at a time between frames; the stretches join into what the synthesizer makes.
+using SoundStretchSynthesizer = void (*)(float seconds, int sampleRate, std::size_t first,
+                                         std::span<float> out);
 
 // A sound: a name, a length and its samples (mono, float), given or made by `synthesize` when a
 // backend first plays it (a run without sound output never makes them). Clips with the same
@@ -17,6 +23,7 @@ struct AudioClip {
   int sampleRate = 44100;
   std::vector<float> samples;
   SoundSynthesizer synthesize = nullptr;
+  SoundStretchSynthesizer synthesizeStretch = nullptr; // optional, beside `synthesize`
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

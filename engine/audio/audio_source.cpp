@@ -41,7 +41,7 @@ bool AudioSource::isPlaying() const {
 void AudioSource::SetVolume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);
   if (auto* b = engine().audio.backend())
-    b->SetSourceVolume(*this, volume_);
+    b->SetSourceVolume(*this, level());
 }
 
 void AudioSource::OnDetach() {

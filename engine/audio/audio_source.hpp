@@ -10,11 +10,17 @@ public:
   AudioClipPtr clip;
   bool loop = false;
   bool playOnAwake = false;
+  // The channel's fixed make-up gain on the mixing desk, set where the source is made (it may
+  // exceed 1): the source sounds at volume() x gain, times the listener's volume. The volume is
+  // what settings change, from 0 to 1.
+  float gain = 1.0f;
 
   void Play();
   void Stop();
   bool isPlaying() const;
   float volume() const { return volume_; }
+  // What the output plays the clip at: volume() x gain.
+  float level() const { return volume_ * gain; }
   void SetVolume(float v);
   double playStartedAt() const { return startedAt_; }
 

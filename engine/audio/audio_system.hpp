@@ -13,7 +13,8 @@ public:
   virtual ~AudioBackend() = default;
   virtual void Play(AudioSource& source) = 0;
   virtual void Stop(AudioSource& source) = 0;
-  virtual void SetSourceVolume(AudioSource& source, float volume) = 0;
+  // `level`: the source's volume times its gain (AudioSource::level).
+  virtual void SetSourceVolume(AudioSource& source, float level) = 0;
   virtual void SetListenerVolume(float volume) = 0;
   virtual void SetPaused(bool paused) = 0;
   virtual void Forget(AudioSource& source) = 0;

@@ -16,6 +16,10 @@ public:
   float farClip = 500.0f;
   bool isMain = true;
   vec4 clearColor{0.45f, 0.70f, 0.90f, 1.0f};
+  // The haze that fades far things into the sky's horizon colour: it starts at fogStart and is
+  // all but complete (95 %) at fogDistance; a fogDistance of 0 is a third of farClip.
+  float fogStart = 0.0f;
+  float fogDistance = 0.0f;
 
   float aspect() const;
   mat4 ViewMatrix() const;

@@ -19,6 +19,10 @@ struct Material {
   vec2 textureScale{1.0f};
   float emission = 0.0f;
   bool transparent = false;
+  // A soft rim: over this share of the way out from its mesh's centre to the ellipse inside its
+  // bounds (in x and z, as a plane lies), the surface fades out; 0 keeps it whole. The surface
+  // must be see-through (transparent, or a colour's alpha under 1) for the fade to show.
+  float edgeFade = 0.0f;
 
   vec2 GetTextureOffset(std::string_view property) const;
   void SetTextureOffset(std::string_view property, vec2 offset);

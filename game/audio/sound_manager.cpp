@@ -17,10 +17,6 @@ namespace game {
 thread_local engine::InstanceSlot<SoundManager> SoundManager::soundManager;
 
 namespace {
-constexpr float kMusicScale = 0.33f;
-constexpr float kDefaultGameVolume = 0.5f;
-constexpr float kDefaultMusic = 0.2f;
-
 // A stored volume that is not a float from 0 to 1 (text, a whole number, not a number, out
 // of range) would mute or deafen the game for good: it heals to `fallback` (a wrong type)
 // or the nearest volume, is written back and logged once.
@@ -103,6 +99,13 @@ void SoundManager::PlayClueSound() {
   PlayOn(audioSource, clueSound);
 }
 
+void SoundManager::PlayLevelWonSound() {
+  PlayOn(audioSource, levelWonSound);
+}
+void SoundManager::PlayEndingSound() {
+  PlayOn(audioSource, endingSound);
+}
+
 void SoundManager::BtnSoundPlay() {
   if (btnAudio)
     btnAudio->Play();
@@ -164,6 +167,14 @@ void PlayPunishmentSound() {
 void PlayClueSound() {
   if (SoundManager::soundManager)
     SoundManager::soundManager->PlayClueSound();
+}
+void PlayLevelWonSound() {
+  if (SoundManager::soundManager)
+    SoundManager::soundManager->PlayLevelWonSound();
+}
+void PlayEndingSound() {
+  if (SoundManager::soundManager)
+    SoundManager::soundManager->PlayEndingSound();
 }
 void PlayButtonSound() {
   if (SoundManager::soundManager)

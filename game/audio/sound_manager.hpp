@@ -7,6 +7,20 @@
 
 namespace game {
 
+// The stored volumes' defaults, and what the music setting is scaled by on its source.
+inline constexpr float kDefaultGameVolume = 0.5f;
+inline constexpr float kDefaultMusic = 0.2f;
+inline constexpr float kMusicScale = 0.33f;
+
+// The mix is made for the default volumes. The sources' gains undo them: at the default game
+// volume every effect plays as it was made (its peaks under -1 dBFS), and at the default music
+// volume the loop plays kMusicLevel times as it was made, which keeps it about 6 dB under the
+// effects. Higher settings go past that, into the output's limiter.
+inline constexpr float kEffectsGain = 1.0f / kDefaultGameVolume;
+inline constexpr float kMusicLevel = 0.92f;
+inline constexpr float kMusicGain =
+    kMusicLevel / (kDefaultGameVolume * kDefaultMusic * kMusicScale);
+
 class SoundManager : public engine::Component {
 public:
   static thread_local engine::InstanceSlot<SoundManager> soundManager;
@@ -20,12 +34,16 @@ public:
   engine::AudioClipPtr rewardSound;
   engine::AudioClipPtr punishmentSound;
   engine::AudioClipPtr clueSound;
+  engine::AudioClipPtr levelWonSound; // a short sting
+  engine::AudioClipPtr endingSound;   // the fanfare of the last level won
 
   void Awake() override; // start-up
 
   void PlayRewardSound();
   void PlayPunishmentSound();
   void PlayClueSound();
+  void PlayLevelWonSound();
+  void PlayEndingSound();
   void BtnSoundPlay();
   void PlayVoiceOver(engine::AudioClipPtr source);
   void MuteAllSound();
@@ -41,6 +59,8 @@ public:
 void PlayRewardSound();
 void PlayPunishmentSound();
 void PlayClueSound();
+void PlayLevelWonSound();
+void PlayEndingSound();
 void PlayButtonSound();
 
 } // namespace game

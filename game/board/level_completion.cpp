@@ -32,7 +32,7 @@ void GameController::OnLevelComplete() {
 
 engine::Sequence GameController::LevelComplete(float delay) {
   LogLevelCompleted(levelnumber);
-  PlayRewardSound();
+  PlayLevelWonSound();
   isGameWin = true;
   // What going on pays is the level's own, shown on its win screen.
   wonCoins_ = Plan().reward;

@@ -11,6 +11,7 @@
 #include "engine/nav/path_agent.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/board/die_faces.hpp"
 #include "game/board/die_squash.hpp"
 #include "game/board/game_controller.hpp"
@@ -267,7 +268,7 @@ RollingDice& BuildDie(const Roots& r, engine::SceneObject& platform) {
   solid.size = engine::vec3(s);
   o.AddComponent<engine::KeyShortcut>().key = engine::Key::Space; // the roll key taps the die
   auto& audio = o.AddComponent<engine::AudioSource>();
-  audio.SetVolume(scene_art::kEffectsVolume);
+  audio.gain = kEffectsGain;
 
   for (const DieFace& f : kDieFaces)
     BuildFace(o, f.name, f.normal, s);

@@ -46,14 +46,15 @@ void BringSoundManager(engine::Engine& engine) {
   const SoundClips clips = MakeSoundClips();
   engine::AudioSource& music = source("MusicAudio");
   music.clip = clips.music;
+  music.gain = kMusicGain;
   music.loop = true;
   music.playOnAwake = true;
   engine::AudioSource& click = source("BtnAudio");
   click.clip = clips.click;
-  click.SetVolume(scene_art::kEffectsVolume);
+  click.gain = kEffectsGain;
   engine::AudioSource& voice = source("EquationAudio");
   engine::AudioSource& effects = source("EffectsAudio");
-  effects.SetVolume(scene_art::kEffectsVolume);
+  effects.gain = kEffectsGain;
   engine::SceneObject& sliders = root.CreateChild("VolumeControls");
   auto& volume = sliders.CreateChild("VolumeSlider").AddComponent<engine::Slider>();
   auto& musicVolume = sliders.CreateChild("MusicSlider").AddComponent<engine::Slider>();
@@ -68,6 +69,8 @@ void BringSoundManager(engine::Engine& engine) {
   manager.rewardSound = clips.reward;
   manager.punishmentSound = clips.punishment;
   manager.clueSound = clips.clue;
+  manager.levelWonSound = clips.levelWon;
+  manager.endingSound = clips.ending;
   volume.onValueChanged.AddPersistentListener([&manager](float) { manager.VolumeController(); });
   musicVolume.onValueChanged.AddPersistentListener(
       [&manager](float) { manager.MusicVolumeController(); });

@@ -1,4 +1,7 @@
 // The cameras that film the board and the scenery around it.
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/anim/animator.hpp"
@@ -13,6 +16,7 @@
 #include "game/scenery/camera_shake.hpp"
 #include "game/scenery/explode_ice.hpp"
 #include "game/scenery/face_travel.hpp"
+#include "game/scenery/scenery_haze.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
 #include "game/scenery/water_movement.hpp"
 #include "game/scenery/way_point_follower.hpp"
@@ -32,6 +36,76 @@ constexpr engine::vec3 kPlayerCameraOffset{0.0f, 5.0f, 6.5f};
 constexpr engine::vec3 kLevelTwoPlayerCameraOffset{0.0f, 7.0f, 8.0f};
 constexpr int kPieceCameraPriority = 10; // outranks the environment camera until switched
 constexpr int kEnvironmentCameraPriority = 5;
+
+// The sea runs on to the horizon at every screen shape: past the board a haze sets in that is
+// all but complete long before the sea's rim, however far back the camera stands.
+constexpr float kSeaSize = 1200.0f;
+constexpr float kSeaTileSize = 10.0f;     // units a repeat of the water's texture covers
+constexpr float kHazeClearBeyond = 14.0f; // past the board's centre: the ring stays clear
+constexpr float kHazeDepth = 80.0f;
+constexpr float kFarClip = 1500.0f;
+// The lagoon's lighter water round the ring, fading into the sea over its outer half.
+constexpr engine::vec2 kLagoonSize{44.0f, 48.0f};
+constexpr float kLagoonEdgeFade = 0.5f;
+// The land behind the board, from its shore line to its farthest hills.
+constexpr float kShoreDistance = 27.0f; // from the board's centre
+constexpr float kShoreWidth = 160.0f;
+constexpr float kShoreDepth = 70.0f;
+
+// The land behind the board: a height field rising from under the water into rolling hills,
+// `depth` deep and `width` wide, its front edge along z = 0 and the land towards -z. Where it
+// rises out of the water the shore line winds; its far hills go pale in the haze.
+float ShoreHeight(float x, float d) {
+  // Coves and points: the shore line winds a few units in and out.
+  const float cove = 3.0f * std::sin(0.07f * x) + 1.5f * std::sin(0.19f * x + 1.0f);
+  const float rise = std::clamp((d - cove) / 7.0f, 0.0f, 1.0f);
+  const float roll = 0.5f + 0.28f * std::sin(0.09f * x + 0.04f * d) +
+                     0.14f * std::sin(0.23f * x - 0.11f * d + 1.3f) +
+                     0.08f * std::sin(0.51f * x + 0.3f * d + 2.1f);
+  return -0.6f + rise * rise * (0.9f + 0.07f * d + (1.0f + 0.10f * d) * roll);
+}
+
+std::shared_ptr<const engine::Mesh> ShoreMesh(float width, float depth) {
+  auto m = std::make_shared<engine::Mesh>();
+  m->name = "shore";
+  constexpr int kAcross = 96;
+  constexpr int kDeep = 40;
+  constexpr float kUvUnit = 6.0f; // units a repeat of the grass covers
+  auto at = [&](int i, int j) {
+    const float x = (static_cast<float>(i) / kAcross - 0.5f) * width;
+    const float d = depth * static_cast<float>(j) / kDeep;
+    return engine::vec3(x, ShoreHeight(x, d), -d);
+  };
+  for (int j = 0; j <= kDeep; ++j) {
+    for (int i = 0; i <= kAcross; ++i) {
+      const engine::vec3 p = at(i, j);
+      const float e = 0.5f;
+      const float dx = ShoreHeight(p.x + e, -p.z) - ShoreHeight(p.x - e, -p.z);
+      const float dd = ShoreHeight(p.x, -p.z + e) - ShoreHeight(p.x, -p.z - e);
+      const engine::vec3 normal = glm::normalize(engine::vec3(-dx, 2.0f * e, dd));
+      m->vertices.push_back({p, normal, {p.x / kUvUnit, p.z / kUvUnit}});
+    }
+  }
+  const auto row = static_cast<uint32_t>(kAcross + 1);
+  for (uint32_t j = 0; j < kDeep; ++j) {
+    for (uint32_t i = 0; i < kAcross; ++i) {
+      const uint32_t a = j * row + i;
+      m->indices.insert(m->indices.end(), {a, a + 1, a + row, a + 1, a + row + 1, a + row});
+    }
+  }
+  m->ComputeBounds();
+  return m;
+}
+
+// The far shore; it shows when play starts.
+engine::SceneObject& BuildShore(engine::Engine& engine) {
+  engine::SceneObject& shore = engine.CreateObject("LevelOneBg");
+  shore.localPosition = engine::vec3(0.0f, kLagoonHeight, -kShoreDistance);
+  AddMesh(shore, ShoreMesh(kShoreWidth, kShoreDepth), {0.42f, 0.62f, 0.40f, 1.0f},
+          scene_art::SurfaceTexture(scene_art::Surface::Grass));
+  shore.SetActive(false);
+  return shore;
+}
 
 engine::quat LookRotation(engine::vec3 from, engine::vec3 to) {
   return glm::quatLookAt(glm::normalize(to - from), engine::vec3(0.0f, 1.0f, 0.0f));
@@ -105,9 +179,15 @@ CameraParts BuildCameras(const Roots& r, const BoardParts& board) {
   main.localRotation = LookRotation(kEnvironmentCameraPosition, kBoardCentre);
   auto& camera = main.AddComponent<engine::Camera>();
   camera.isMain = true;
+  camera.farClip = kFarClip;
+
   auto& brain = main.AddComponent<engine::CameraBrain>();
   brain.blendTime = r.content.tuning.cameraBlendTime;
   main.AddComponent<CameraShake>(); // after the brain: it shakes where the brain put the camera
+  auto& haze = main.AddComponent<SceneryHaze>(); // after the brain too: it reads where it is
+  haze.boardCentre = kBoardCentre;
+  haze.clearBeyond = kHazeClearBeyond;
+  haze.depth = kHazeDepth;
 
   engine::SceneObject& rig = r.engine.CreateObject("VirtualCameras");
   engine::SceneObject& piece = board.player.gameObject();
@@ -150,13 +230,15 @@ SceneryParts BuildScenery(const Roots& r, const BoardParts& board) {
 
   engine::SceneObject& sea = root.CreateChild("Sea");
   sea.localPosition = engine::vec3(0.0f, -1.4f, 0.0f);
-  AddMesh(sea, engine::meshes::Plane({120.0f, 120.0f}, {12.0f, 12.0f}), {0.25f, 0.55f, 0.85f, 1.0f},
-          scene_art::SurfaceTexture(scene_art::Surface::Water));
+  AddMesh(sea, engine::meshes::Plane(engine::vec2(kSeaSize), engine::vec2(kSeaSize / kSeaTileSize)),
+          {0.25f, 0.55f, 0.85f, 1.0f}, scene_art::SurfaceTexture(scene_art::Surface::Water));
   sea.AddComponent<WaterMovement>();
   engine::SceneObject& lagoon = root.CreateChild("Lagoon");
   lagoon.localPosition = engine::vec3(0.0f, kLagoonHeight, 0.0f);
-  AddMesh(lagoon, engine::meshes::Plane({30.0f, 34.0f}, {4.0f, 4.0f}), {0.30f, 0.70f, 0.85f, 0.8f},
-          scene_art::SurfaceTexture(scene_art::Surface::Water));
+  AddMesh(lagoon, engine::meshes::Plane(kLagoonSize, kLagoonSize / 7.5f),
+          {0.30f, 0.70f, 0.85f, 0.8f}, scene_art::SurfaceTexture(scene_art::Surface::Water))
+      .material()
+      .edgeFade = kLagoonEdgeFade;
   lagoon.AddComponent<WaterMovement>();
 
   BuildBoat(root);
@@ -165,13 +247,7 @@ SceneryParts BuildScenery(const Roots& r, const BoardParts& board) {
   BuildBird(root, "SecondBird", {{10.0f, 6.0f, 6.0f}, {-6.0f, 6.8f, 0.0f}, {-11.0f, 6.2f, 8.0f}},
             10.5f);
 
-  // The background that appears when play starts.
-  engine::SceneObject& background = r.engine.CreateObject("LevelOneBg");
-  background.localPosition = engine::vec3(0.0f, -1.0f, -22.0f);
-  AddMesh(background, engine::meshes::Box({60.0f, 10.0f, 2.0f}), {0.35f, 0.60f, 0.35f, 1.0f},
-          scene_art::SurfaceTexture(scene_art::Surface::Hills));
-  background.SetActive(false);
-  r.controller.levelOneBg = &background;
+  r.controller.levelOneBg = &BuildShore(r.engine);
 
   // The ice that locks the die during the freeze penalty, round the die where it rests; it
   // shatters after 15 seconds.

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "game/audio/sound_cue.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/frontend/game_ending.hpp"
@@ -241,6 +242,7 @@ void BuildEndingScreen(engine::SceneObject& canvas, const GameEnding& ending) {
                       {.size = {560, 150}, .offset = {0, -400}}, ButtonKind::Primary);
   close.onClick.AddPersistentListener([&screen] { screen.SetActive(false); });
   widgets::MarkSafeChoice(close);
+  screen.AddComponent<SoundCue>().play = &PlayEndingSound;
 }
 
 } // namespace

@@ -56,6 +56,7 @@ engine::AudioClipPtr Clip(SoundKind kind, std::string_view name, float lengthSec
   if (kind == SoundKind::Music)
     clip->sampleRate = kMusicRate;
   clip->synthesize = SynthesizerOf(kind);
+  clip->synthesizeStretch = StretchSynthesizerOf(kind);
   return clip;
 }
 

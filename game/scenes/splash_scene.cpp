@@ -69,6 +69,8 @@ SoundClips MakeSoundClips() {
   clips.punishment = scene_art::Clip(scene_art::SoundKind::Punishment, "punishment", 1.2f);
   clips.clue = scene_art::Clip(scene_art::SoundKind::Clue, "clue", 0.9f);
   clips.click = scene_art::Clip(scene_art::SoundKind::Click, "click", 0.12f);
+  clips.levelWon = scene_art::Clip(scene_art::SoundKind::LevelWon, "level_won", 1.6f);
+  clips.ending = scene_art::Clip(scene_art::SoundKind::Ending, "ending_fanfare", 4.2f);
   clips.music = scene_art::Clip(scene_art::SoundKind::Music, "music", 32.0f);
   return clips;
 }
@@ -77,16 +79,19 @@ SoundManager& BuildSoundManager(engine::Engine& engine, const SoundClips& clips)
   engine::SceneObject& root = engine.CreateObject(kSoundManagerName);
   auto& sound = root.AddComponent<SoundManager>();
   sound.btnAudio = &Source(root, "BtnAudio", clips.click);
-  sound.btnAudio->SetVolume(scene_art::kEffectsVolume);
+  sound.btnAudio->gain = kEffectsGain;
   sound.musicAudio = &Source(root, "MusicAudio", clips.music);
+  sound.musicAudio->gain = kMusicGain;
   sound.musicAudio->loop = true;
   sound.musicAudio->playOnAwake = true;
   sound.equationAudio = &Source(root, "EquationAudio", nullptr);
   sound.audioSource = &Source(root, "EffectAudio", nullptr);
-  sound.audioSource->SetVolume(scene_art::kEffectsVolume);
+  sound.audioSource->gain = kEffectsGain;
   sound.rewardSound = clips.reward;
   sound.punishmentSound = clips.punishment;
   sound.clueSound = clips.clue;
+  sound.levelWonSound = clips.levelWon;
+  sound.endingSound = clips.ending;
   return sound;
 }
 

@@ -27,6 +27,8 @@ struct SoundClips {
   engine::AudioClipPtr punishment;
   engine::AudioClipPtr clue;
   engine::AudioClipPtr click;
+  engine::AudioClipPtr levelWon;
+  engine::AudioClipPtr ending;
   engine::AudioClipPtr music;
 };
 SoundClips MakeSoundClips();

@@ -29,9 +29,11 @@ using engine::vec2;
 using engine::vec3;
 using engine::vec4;
 
-// Lit per vertex: a sun, a sky/ground ambient term, a little specular and distance fog into
-// the sky colour. Faces of boxes and planes are flat, so they lose nothing; a software
-// rasteriser, which pays for every pixel, saves most of its work.
+// Lit per vertex: a sun, a sky/ground ambient term and a little specular. Faces of boxes and
+// planes are flat, so they lose nothing; a software rasteriser, which pays for every pixel,
+// saves most of its work. The haze into the sky's horizon colour is reckoned per pixel, from
+// the distance to the eye: the sea reaches the horizon as one surface, however large its
+// triangles. A surface with a soft rim fades out towards the ellipse inside its bounds.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -48,12 +50,12 @@ uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
-uniform float uFogDensity;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vLight;
 out vec3 vSpecular;
-out float vFog;
+out vec3 vToEye;
+out vec3 vEdge;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -67,8 +69,8 @@ void main() {
   vLight = ambient * 0.62 + diffuse * 0.72 * vec3(1.0, 0.97, 0.90) + vec3(iParams.x);
   vec3 halfway = normalize(toEye + uLightDirection);
   vSpecular = vec3(pow(max(dot(n, halfway), 0.0), 48.0) * 0.22 * step(1e-4, diffuse));
-  float f = dist * uFogDensity;
-  vFog = clamp(1.0 - exp(-f * f), 0.0, 1.0);
+  vToEye = uCameraPosition - world.xyz;
+  vEdge = vec3(aPosition.xz * iParams.zw, iParams.y);
   vUv = aUv * iUvTransform.xy + iUvTransform.zw;
   vColor = iColor;
   gl_Position = uViewProjection * world;
@@ -79,11 +81,14 @@ void main() {
 const char* const kLitFragment = R"(
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogDensity;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vLight;
 in vec3 vSpecular;
-in float vFog;
+in vec3 vToEye;
+in vec3 vEdge;
 out vec4 fragColor;
 void main() {
   vec4 texel = texture(uTexture, vUv);
@@ -91,28 +96,40 @@ void main() {
   if (texel.a < 0.5) discard;
 #endif
   vec4 albedo = vColor * vec4(texel.rgb, 1.0);
-  vec3 lit = mix(albedo.rgb * vLight + vSpecular, uFogColor, vFog);
+  if (vEdge.z > 0.0)
+    albedo.a *= 1.0 - smoothstep(1.0 - vEdge.z, 1.0, length(vEdge.xy));
+  float f = max(length(vToEye) - uFogStart, 0.0) * uFogDensity;
+  float fog = clamp(1.0 - exp(-f * f), 0.0, 1.0);
+  vec3 lit = mix(albedo.rgb * vLight + vSpecular, uFogColor, fog);
   fragColor = vec4(lit * albedo.a, albedo.a);
 }
 )";
 
+// The sky by the direction looked in: the haze's colour at the horizon and under it, deepening
+// to the zenith's colour above, so the hazed far sea runs into it without a seam whatever the
+// screen's shape or the camera's tilt.
 const char* const kSkyVertex = R"(
-out float vHeight;
+out vec2 vCorner;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vHeight = corner.y * 0.5;
+  vCorner = corner * 2.0 - 1.0;
   // On the far plane: drawn after the opaque scene, it fills only what nothing covers.
-  gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
+  gl_Position = vec4(vCorner, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
-in float vHeight;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+in vec2 vCorner;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(mix(uSkyBottom, uSkyTop, clamp(vHeight, 0.0, 1.0)), 1.0);
+  vec4 far = uInverseViewProjection * vec4(vCorner, 1.0, 1.0);
+  vec3 look = normalize(far.xyz / far.w - uCameraPosition);
+  float up = smoothstep(0.0, 0.55, look.y);
+  fragColor = vec4(mix(uSkyBottom, uSkyTop, sqrt(up)), 1.0);
 }
 )";
 
@@ -177,6 +194,7 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* defines, std
   uSkyColor = program.Uniform("uSkyColor");
   uGroundColor = program.Uniform("uGroundColor");
   uFogColor = program.Uniform("uFogColor");
+  uFogStart = program.Uniform("uFogStart");
   uFogDensity = program.Uniform("uFogDensity");
   uTexture = program.Uniform("uTexture");
   return true;
@@ -190,6 +208,7 @@ void SceneRenderer::SetLighting(const LitProgram& p, const Lighting& l, vec3 cam
   glUniform3fv(p.uSkyColor, 1, glm::value_ptr(l.sky));
   glUniform3fv(p.uGroundColor, 1, glm::value_ptr(l.ground));
   glUniform3fv(p.uFogColor, 1, glm::value_ptr(l.fog));
+  glUniform1f(p.uFogStart, l.fogStart);
   glUniform1f(p.uFogDensity, l.fogDensity);
   glUniform1i(p.uTexture, 0);
 }
@@ -200,6 +219,8 @@ bool SceneRenderer::Init(std::string& error) {
     return false;
   uSkyTop_ = sky_.Uniform("uSkyTop");
   uSkyBottom_ = sky_.Uniform("uSkyBottom");
+  uSkyInverseViewProjection_ = sky_.Uniform("uInverseViewProjection");
+  uSkyCameraPosition_ = sky_.Uniform("uCameraPosition");
 
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
@@ -288,7 +309,13 @@ void SceneRenderer::AddRenderer(const engine::MeshRenderer& r, const mat4& world
   if (const GLuint t = textures_.Get(m->texture); t != 0)
     texture = t;
   const vec2 offset = m->GetTextureOffset("_MainTex");
-  Instance inst{world, m->color, vec4(m->textureScale, offset), vec4(m->emission, 0, 0, 0)};
+  vec4 params(m->emission, 0.0f, 0.0f, 0.0f);
+  if (m->edgeFade > 0.0f) {
+    const vec3 half = 0.5f * (r.mesh->boundsMax - r.mesh->boundsMin);
+    params = vec4(m->emission, m->edgeFade, 1.0f / std::max(half.x, 1e-4f),
+                  1.0f / std::max(half.z, 1e-4f));
+  }
+  Instance inst{world, m->color, vec4(m->textureScale, offset), params};
   const float scale = std::max(
       {glm::length(vec3(world[0])), glm::length(vec3(world[1])), glm::length(vec3(world[2]))});
   const float radius = 0.5f * glm::length(r.mesh->boundsMax - r.mesh->boundsMin) * scale;
@@ -392,6 +419,9 @@ void SceneRenderer::DrawSky(vec4 color, RenderStats& stats) {
   const vec3 bottom = SkyBottom(color);
   glUniform3fv(uSkyTop_, 1, glm::value_ptr(top));
   glUniform3fv(uSkyBottom_, 1, glm::value_ptr(bottom));
+  const mat4 inverse = glm::inverse(lighting_.viewProjection);
+  glUniformMatrix4fv(uSkyInverseViewProjection_, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(uSkyCameraPosition_, 1, glm::value_ptr(cameraPosition_));
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
@@ -428,7 +458,11 @@ void SceneRenderer::Collect(engine::Engine& engine, const engine::Camera& camera
   lighting_.sky = glm::mix(vec3(camera.clearColor), vec3(1.0f), 0.3f);
   lighting_.ground = vec3(0.42f, 0.38f, 0.34f);
   lighting_.fog = SkyBottom(camera.clearColor);
-  lighting_.fogDensity = 1.0f / std::max(camera.farClip * 0.35f, 1.0f);
+  // 1 - exp(-3) is 95 %: the haze is all but complete at sqrt(3) / density.
+  const float fogDistance =
+      camera.fogDistance > 0.0f ? camera.fogDistance : std::sqrt(3.0f) * camera.farClip * 0.35f;
+  lighting_.fogStart = std::max(camera.fogStart, 0.0f);
+  lighting_.fogDensity = std::sqrt(3.0f) / std::max(fogDistance - lighting_.fogStart, 1.0f);
   skyColor_ = camera.clearColor;
 }
 
@@ -445,6 +479,7 @@ void SceneRenderer::AddTo(FrameSignature& signature) const {
   signature.Add(cameraPosition_);
   signature.Add(skyColor_);
   signature.Add(lighting_.fogDensity);
+  signature.Add(lighting_.fogStart);
 }
 
 void SceneRenderer::KeepAsDrawn() {

@@ -67,7 +67,7 @@ private:
     engine::mat4 model;
     engine::vec4 color;
     engine::vec4 uvTransform; // scale xy, offset zw
-    engine::vec4 params;      // x emission
+    engine::vec4 params;      // x emission, y edge fade, zw 1 / the mesh's half size in x and z
   };
   struct Item {
     const GpuMesh* mesh;
@@ -111,6 +111,7 @@ private:
     GLint uSkyColor = -1;
     GLint uGroundColor = -1;
     GLint uFogColor = -1;
+    GLint uFogStart = -1;
     GLint uFogDensity = -1;
     GLint uTexture = -1;
     bool Build(const char* name, const char* defines, std::string& error);
@@ -118,6 +119,7 @@ private:
   struct Lighting {
     engine::mat4 viewProjection;
     engine::vec3 light, sky, ground, fog;
+    float fogStart;
     float fogDensity;
   };
   static void SetLighting(const LitProgram& p, const Lighting& l, engine::vec3 camera);
@@ -128,6 +130,8 @@ private:
   ShaderProgram sky_;
   GLint uSkyTop_ = -1;
   GLint uSkyBottom_ = -1;
+  GLint uSkyInverseViewProjection_ = -1;
+  GLint uSkyCameraPosition_ = -1;
   GLuint white_ = 0;
   GLuint instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;

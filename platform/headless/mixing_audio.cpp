@@ -35,9 +35,7 @@ void MixingAudio::Play(engine::AudioSource& source) {
   EndVoicesOf(source, now);
   if (!source.clip)
     return;
-  auto& volumes = sourceVolumes_[&source];
-  if (volumes.empty())
-    volumes.push_back({now, source.volume()});
+  sourceVolumes_[&source].push_back({now, source.level()});
   voices_.push_back(Voice{&source, SamplesOf(source.clip), source.clip->sampleRate, source.loop,
                           now, std::numeric_limits<double>::infinity()});
 }
@@ -59,6 +57,21 @@ void MixingAudio::Forget(engine::AudioSource& source) {
   // A later source may be made at the same address: its volumes start afresh.
   if (auto it = sourceVolumes_.find(&source); it != sourceVolumes_.end())
     it->second.push_back({clock_->unscaledTime, 1.0f});
+}
+
+// Between two samples the output interpolates, as OpenAL does when a clip's rate is not the
+// device's; a loop's last sample leads to its first.
+float MixingAudio::SampleAt(const Voice& v, double at) {
+  const std::vector<float>& s = *v.samples;
+  const size_t n = s.size();
+  if (v.loop)
+    at = std::fmod(at, static_cast<double>(n));
+  const auto k = std::min(static_cast<size_t>(at), n - 1);
+  const auto frac = static_cast<float>(at - static_cast<double>(k));
+  size_t next = k + 1;
+  if (next >= n)
+    next = v.loop ? 0 : k;
+  return s[k] + frac * (s[next] - s[k]);
 }
 
 float MixingAudio::ValueAt(const std::vector<Change>& changes, double time, float initial) {
@@ -92,13 +105,8 @@ MixingAudio::Mix(double from, double to, int sampleRate,
       const double t = from + static_cast<double>(i) / sampleRate;
       if (t < v.start || t >= voiceEnd)
         continue;
-      double at = (t - v.start) * v.sampleRate;
-      if (v.loop)
-        at = std::fmod(at, static_cast<double>(v.samples->size()));
-      const auto k = std::min(static_cast<size_t>(at), v.samples->size() - 1);
-      // OpenAL limits a source's gain to 1; the listener's scales the sum.
-      const float gain = std::min(1.0f, ValueAt(volumes, t, 1.0f)) * ValueAt(listener_, t, 1.0f);
-      out[i] += gain * (*v.samples)[k];
+      const float gain = ValueAt(volumes, t, 1.0f) * ValueAt(listener_, t, 1.0f);
+      out[i] += gain * SampleAt(v, (t - v.start) * v.sampleRate);
     }
   }
   return out;

@@ -1,8 +1,9 @@
 #pragma once
 // A sound backend that plays nothing but keeps what it was asked to play, and mixes it on
 // demand the way the real output would: each source's clip from when it started (looping or
-// not, cut off by a stop or the next play), at the source's volume times the listener's, each
-// as it was set at every instant, summed. It measures what a stretch of play sounds like.
+// not, cut off by a stop or the next play), at the source's level (volume x gain) times the
+// listener's volume, each as it was set at every instant, summed. It measures what a stretch
+// of play sounds like.
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +25,7 @@ public:
 
   void Play(engine::AudioSource& source) override;
   void Stop(engine::AudioSource& source) override;
-  void SetSourceVolume(engine::AudioSource& source, float volume) override;
+  void SetSourceVolume(engine::AudioSource& source, float level) override;
   void SetListenerVolume(float volume) override;
   void SetPaused(bool) override {}
   void Forget(engine::AudioSource& source) override;
@@ -49,6 +50,7 @@ private:
   };
   std::shared_ptr<const std::vector<float>> SamplesOf(const engine::AudioClipPtr& clip);
   static float ValueAt(const std::vector<Change>& changes, double time, float initial);
+  static float SampleAt(const Voice& v, double at);
   void EndVoicesOf(const engine::AudioSource& source, double time);
 
   const engine::Time* clock_;

@@ -4,11 +4,14 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #ifndef __EMSCRIPTEN__
+#include <AL/alext.h>
 #include <dlfcn.h>
 #endif
 
@@ -18,6 +21,8 @@
 namespace platform::openal {
 
 namespace {
+
+constexpr float kMaxSourceGain = 64.0f;
 
 std::vector<int16_t> ToPcm(const std::vector<float>& samples) {
   std::vector<int16_t> pcm(samples.size());
@@ -65,7 +70,15 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(engine::Log& log) {
     log.Warning("audio: no sound output device; the game plays silently");
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  // A mix turned up past the level it was made for (a game volume over its default) is held
+  // under full scale by the output's limiter rather than clipped, where the device has one.
+  const ALCint* attributes = nullptr;
+#ifndef __EMSCRIPTEN__
+  const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE)
+    attributes = limited;
+#endif
+  ALCcontext* context = alcCreateContext(device, attributes);
   if (context == nullptr || !alcMakeContextCurrent(context)) {
     if (context != nullptr)
       alcDestroyContext(context);
@@ -108,6 +121,11 @@ OpenAlAudio::SourceEntry& OpenAlAudio::SourceFor(const engine::AudioSource& sour
   ALuint id = 0;
   alGenSources(1, &id);
   alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE); // sounds of the interface: no position
+#ifndef __EMSCRIPTEN__
+  // A source's gain may exceed 1 (AudioSource::gain); OpenAL holds it to 1 unless told. The
+  // browser's OpenAL never holds it.
+  alSourcef(id, AL_MAX_GAIN, kMaxSourceGain);
+#endif
   sources_.push_back(SourceEntry{&source, id, false});
   return sources_.back();
 }
@@ -119,30 +137,84 @@ bool OpenAlAudio::Matches(const BufferEntry& b, const engine::AudioClipPtr& clip
          b.sampleRate == clip->sampleRate;
 }
 
-unsigned OpenAlAudio::BufferFor(const engine::AudioClipPtr& clip) {
-  for (const BufferEntry& b : buffers_) {
-    if (Matches(b, clip))
-      return b.id;
+OpenAlAudio::BufferEntry& OpenAlAudio::BufferFor(const engine::AudioClipPtr& clip, bool whole) {
+  for (BufferEntry& b : buffers_) {
+    if (Matches(b, clip)) {
+      if (whole && b.making()) {
+        while (MakeStretch(b)) {
+        }
+      }
+      return b;
+    }
   }
   const bool own = !clip->samples.empty() || clip->synthesize == nullptr;
-  BufferEntry entry{own ? nullptr : clip->synthesize, clip->length, clip->sampleRate, {}, 0};
+  BufferEntry entry;
+  entry.synthesize = own ? nullptr : clip->synthesize;
+  entry.length = clip->length;
+  entry.sampleRate = clip->sampleRate;
   if (own) {
     entry.clip = clip;
     if (clip->samples.empty())
       log_->Warning("audio: the clip '" + clip->name + "' has no samples; it plays silently");
     else
       entry.id = Upload(clip->samples, clip->sampleRate);
+  } else if (clip->synthesizeStretch != nullptr && !whole) {
+    entry.stretch = clip->synthesizeStretch;
+    entry.made.assign(
+        static_cast<size_t>(std::max(0.0f, clip->length) * static_cast<float>(clip->sampleRate)),
+        0.0f);
   } else {
     entry.id = Upload(clip->synthesize(clip->length, clip->sampleRate), clip->sampleRate);
   }
   buffers_.push_back(std::move(entry));
-  return buffers_.back().id;
+  return buffers_.back();
+}
+
+// Makes the next stretch of a clip being made; once it is whole, it becomes its buffer. True
+// while there is more to make.
+bool OpenAlAudio::MakeStretch(BufferEntry& b) {
+  constexpr size_t kStretch = 2048; // samples: a fraction of a millisecond's work
+  const size_t count = std::min(kStretch, b.made.size() - b.next);
+  b.stretch(b.length, b.sampleRate, b.next, std::span(b.made).subspan(b.next, count));
+  b.next += count;
+  if (b.next < b.made.size())
+    return true;
+  b.id = b.made.empty() ? 0 : Upload(b.made, b.sampleRate);
+  b.stretch = nullptr;
+  std::vector<float>().swap(b.made);
+  return false;
+}
+
+bool OpenAlAudio::MakeSounds(double budgetSeconds) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto budget = std::chrono::duration<double>(budgetSeconds);
+  bool finished = false;
+  bool more = false;
+  // At least one stretch a call, however short the budget: the clip is always on its way.
+  bool spent = false;
+  for (BufferEntry& b : buffers_) {
+    while (b.making()) {
+      if (spent) {
+        more = true;
+        break;
+      }
+      finished |= !MakeStretch(b);
+      spent = std::chrono::steady_clock::now() - start >= budget;
+    }
+  }
+  if (finished) {
+    std::vector<engine::AudioSource*> waiting;
+    waiting.swap(unmade_);
+    for (engine::AudioSource* source : waiting)
+      Play(*source); // waits again if its clip is still being made
+  }
+  return more;
 }
 
 void OpenAlAudio::Prepare(const std::vector<engine::AudioClipPtr>& clips) {
   for (const auto& clip : clips) {
     if (clip)
-      BufferFor(clip);
+      BufferFor(clip, /*whole=*/true);
   }
 }
 
@@ -164,14 +236,21 @@ void OpenAlAudio::Play(engine::AudioSource& source) {
       waiting_.push_back(&source);
     return;
   }
-  const unsigned buffer = BufferFor(source.clip);
+  const BufferEntry& made = BufferFor(source.clip);
+  const bool making = made.making();
+  const unsigned buffer = made.id;
   SourceEntry& s = SourceFor(source);
   alSourceStop(s.id);
+  if (making) {
+    if (std::find(unmade_.begin(), unmade_.end(), &source) == unmade_.end())
+      unmade_.push_back(&source);
+    return;
+  }
   if (buffer == 0)
     return;
   alSourcei(s.id, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(s.id, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
-  alSourcef(s.id, AL_GAIN, source.volume());
+  alSourcef(s.id, AL_GAIN, source.level());
   if (paused_) {
     // Out of focus: a loop starts when focus comes back; a one-off sound is simply missed.
     s.heldByPause = source.loop;
@@ -182,15 +261,16 @@ void OpenAlAudio::Play(engine::AudioSource& source) {
 
 void OpenAlAudio::Stop(engine::AudioSource& source) {
   std::erase(waiting_, &source);
+  std::erase(unmade_, &source);
   if (SourceEntry* s = Find(source)) {
     alSourceStop(s->id);
     s->heldByPause = false;
   }
 }
 
-void OpenAlAudio::SetSourceVolume(engine::AudioSource& source, float volume) {
+void OpenAlAudio::SetSourceVolume(engine::AudioSource& source, float level) {
   if (SourceEntry* s = Find(source))
-    alSourcef(s->id, AL_GAIN, volume);
+    alSourcef(s->id, AL_GAIN, level);
 }
 
 void OpenAlAudio::SetListenerVolume(float volume) {
@@ -218,6 +298,7 @@ void OpenAlAudio::SetPaused(bool paused) {
 
 void OpenAlAudio::Forget(engine::AudioSource& source) {
   std::erase(waiting_, &source);
+  std::erase(unmade_, &source);
   for (size_t i = 0; i < sources_.size(); ++i) {
     if (sources_[i].owner == &source) {
       alSourceStop(sources_[i].id);

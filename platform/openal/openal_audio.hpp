@@ -1,8 +1,11 @@
 #pragma once
 // The engine's sound output on OpenAL: one OpenAL source per AudioSource, one buffer per clip.
 // A clip's samples are its own or made by its synthesizer, once, and shared by every clip of the
-// same synthesizer, length and rate. The listener volume is OpenAL's
-// listener gain; pausing (the window out of focus) holds every playing source where it is.
+// same synthesizer, length and rate. A clip that can be made a stretch at a time (the music) is
+// made so, a few milliseconds a frame (MakeSounds), and its plays wait until it is whole: a
+// frame is never held up long enough to stutter, nor a browser's page to seem stuck. The
+// listener volume is OpenAL's listener gain; pausing (the window out of focus) holds every
+// playing source where it is.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +39,9 @@ public:
   void HoldPlays(bool hold);
   // Makes the buffers of these clips now, so the first play does not wait for them.
   void Prepare(const std::vector<engine::AudioClipPtr>& clips);
+  // Goes on making the clips made a stretch at a time for about `budgetSeconds` (once a frame);
+  // the plays that waited for a clip finished now start. True while some clip is still unmade.
+  bool MakeSounds(double budgetSeconds);
   size_t bufferCount() const { return buffers_.size(); }
 
 private:
@@ -46,16 +52,23 @@ private:
     bool heldByPause;
   };
   struct BufferEntry {
-    engine::SoundSynthesizer synthesize; // made by it, at this length and rate
-    float length;
-    int sampleRate;
+    engine::SoundSynthesizer synthesize = nullptr; // made by it, at this length and rate
+    float length = 0.0f;
+    int sampleRate = 0;
     std::weak_ptr<const engine::AudioClip> clip; // a clip with samples of its own
-    unsigned id;                                 // 0: the clip has nothing to play
+    unsigned id = 0;                             // 0: the clip has nothing to play (yet)
+    // A clip being made a stretch at a time: its samples so far, and the next one to make.
+    engine::SoundStretchSynthesizer stretch = nullptr;
+    std::vector<float> made;
+    size_t next = 0;
+    bool making() const { return stretch != nullptr; }
   };
   bool Matches(const BufferEntry& b, const engine::AudioClipPtr& clip) const;
   SourceEntry* Find(const engine::AudioSource& source);
   SourceEntry& SourceFor(const engine::AudioSource& source);
-  unsigned BufferFor(const engine::AudioClipPtr& clip);
+  // The clip's buffer, made now unless it is made a stretch at a time (`whole`: made now too).
+  BufferEntry& BufferFor(const engine::AudioClipPtr& clip, bool whole = false);
+  bool MakeStretch(BufferEntry& b);
 
   engine::Log* log_;
   void* device_;
@@ -63,6 +76,7 @@ private:
   bool paused_ = false;
   bool holding_ = false;
   std::vector<engine::AudioSource*> waiting_; // plays held back
+  std::vector<engine::AudioSource*> unmade_;  // plays waiting for their clip to be made
   std::vector<SourceEntry> sources_;
   std::vector<BufferEntry> buffers_;
 };

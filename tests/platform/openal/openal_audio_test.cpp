@@ -3,9 +3,11 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/scene_object.hpp"
@@ -127,6 +129,14 @@ TEST_F(OpenAlAudioTest, VolumesReachTheSourceAndTheListener) {
   h.engine().audio.SetListenerVolume(0.4f);
   alGetListenerf(AL_GAIN, &gain);
   EXPECT_FLOAT_EQ(gain, 0.4f);
+  // A channel's make-up gain lifts it past 1, as the mix was made for.
+  s.gain = 8.0f;
+  s.SetVolume(0.5f);
+  alGetSourcef(id, AL_GAIN, &gain);
+  EXPECT_FLOAT_EQ(gain, 4.0f);
+  ALfloat most = 0.0f;
+  alGetSourcef(id, AL_MAX_GAIN, &most);
+  EXPECT_GE(most, 4.0f) << "OpenAL would hold the source at a gain of 1";
 }
 
 TEST_F(OpenAlAudioTest, PausingHoldsPlayingSoundsAndResumingGoesOn) {
@@ -173,4 +183,41 @@ TEST_F(OpenAlAudioTest, HeldPlaysWaitUnsynthesizedAndTheReleasePlaysThoseStillWa
   audio->HoldPlays(false);
   EXPECT_EQ(made, 1) << "only the music, which is still wanted";
   EXPECT_NE(PlayingSource(), 0u);
+}
+
+// A clip made a stretch at a time (the music) is made a little each frame: a play waits, silent,
+// until the whole of it is made, and then starts; a play stopped meanwhile never starts. The
+// stretches are not made inside the play, and each frame's share stays within its budget.
+TEST_F(OpenAlAudioTest, AClipMadeByStretchesPlaysOnceWholeAndEachFrameMakesOnlyItsShare) {
+  static int stretches;
+  stretches = 0;
+  auto stretched = std::make_shared<engine::AudioClip>(*Clip("tune", 2.0f));
+  stretched->synthesizeStretch = [](float seconds, int rate, size_t first, std::span<float> out) {
+    ++stretches;
+    const std::vector<float> whole = Hum(seconds, rate);
+    std::copy_n(whole.begin() + static_cast<std::ptrdiff_t>(first), out.size(), out.begin());
+  };
+  engine::AudioSource& music = Source("MusicAudio", stretched, true);
+  engine::AudioSource& other = Source("Other", stretched, true);
+  music.Play();
+  other.Play();
+  other.Stop();
+  EXPECT_EQ(stretches, 0) << "a play makes nothing itself";
+  EXPECT_EQ(PlayingSource(), 0u) << "nothing plays before the clip is whole";
+  int frames = 0;
+  while (audio->MakeSounds(0.0) && frames < 1000)
+    ++frames;
+  EXPECT_GT(frames, 10) << "a frame with no time to spare made the whole clip at once";
+  const ALuint id = PlayingSource();
+  ASSERT_NE(id, 0u) << "the waiting play did not start once the clip was whole";
+  EXPECT_EQ(stretches, static_cast<int>(std::ceil(2.0 * 44100 / 2048.0)));
+  ALint looping = 0;
+  alGetSourcei(id, AL_LOOPING, &looping);
+  EXPECT_EQ(looping, AL_TRUE);
+  for (ALuint later = id + 1; later < 64; ++later)
+    EXPECT_FALSE(alIsSource(later) && State(later) == AL_PLAYING) << "the stopped play started";
+  // Played again, it is made already.
+  music.Play();
+  EXPECT_NE(PlayingSource(), 0u);
+  EXPECT_FALSE(audio->MakeSounds(0.004));
 }

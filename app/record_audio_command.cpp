@@ -1,0 +1,118 @@
+#include "app/record_audio_command.hpp"
+
+#include <memory>
+#include <ostream>
+#include <string_view>
+#include <variant>
+
+#include "app/screenshot_command.hpp"
+#include "app/windowed_game.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/file_preference_store.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "game/preference_keys.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/mixing_audio.hpp"
+#include "platform/headless/wav_file.hpp"
+
+namespace app {
+
+const char* const kRecordAudioUsage =
+    "usage: tavlon --record-audio FILE.wav --after SECONDS [--bot polite|no-help|chaos]\n"
+    "              [--seed N] [--scene NAME] [--level N] [--size WxH] [--assets DIR]\n"
+    "              [--prefs PATH] [--safe-area L,T,R,B]\n";
+
+namespace {
+
+constexpr CaptureCommand kRecordAudio{"--record-audio", "WAV"};
+
+// The mixer hears the game from the first call on; the game's objects may outlive it only
+// unplugged.
+class Recording {
+public:
+  explicit Recording(engine::Engine& engine) : engine_(engine), mixer_(engine.time) {
+    engine.audio.SetBackend(&mixer_);
+    engine.audio.SetListenerVolume(engine.audio.listenerVolume());
+  }
+  ~Recording() { engine_.audio.SetBackend(nullptr); }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+
+  std::vector<float> Mix(double from, double to) const {
+    return mixer_.Mix(from, to, kRecordedSampleRate,
+                      [](const engine::AudioSource&) { return true; });
+  }
+
+private:
+  engine::Engine& engine_;
+  platform::MixingAudio mixer_;
+};
+
+} // namespace
+
+bool IsRecordAudioCommand(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == kRecordAudio.flag)
+      return true;
+  }
+  return false;
+}
+
+int RunRecordAudioCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  auto parsed = ParseScreenshotOptions(argc, argv, kRecordAudio);
+  if (auto* error = std::get_if<OptionsError>(&parsed)) {
+    err << "tavlon: " << error->message << '\n' << kRecordAudioUsage;
+    return 2;
+  }
+  const ScreenshotOptions& o = std::get<ScreenshotOptions>(parsed);
+  engine::EngineConfig config;
+  config.seed = o.seed;
+  config.screenWidth = o.width;
+  config.screenHeight = o.height;
+  config.safeAreaInsets = o.safeArea;
+  engine::Engine engine(std::move(config));
+  engine.log.SetEchoToStderr(false);
+  if (o.prefs)
+    engine.SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(*o.prefs, engine.log));
+  PreparedGame game;
+  if (!PrepareWindowedGame(engine, o.assets, true, err, game))
+    return 1;
+  if (!engine.scenes.Has(o.scene)) {
+    err << "tavlon: --scene: there is no scene named '" << o.scene
+        << "' (splash, MainMenu, GamePlayLoading, GamePlay)\n";
+    return 2;
+  }
+  if (o.level) {
+    if (*o.level > game.levelCount) {
+      err << "tavlon: --level: the game has levels 1 to " << game.levelCount << ", not " << *o.level
+          << '\n';
+      return 2;
+    }
+    engine.prefs().SetInt(game::prefkey::kStartingLevel, *o.level - 1);
+  }
+
+  Recording recording(engine);
+  const double start = engine.time.unscaledTime;
+  if (o.bot != ScreenshotOptions::Bot::None) {
+    PlayUntil(engine, o, out);
+  } else {
+    engine.LoadSceneNow(o.scene);
+    while (engine.time.unscaledTime - start < o.afterSeconds - 1e-9)
+      engine.Step(platform::HeadlessPlatform::kFrameTime);
+  }
+  std::string error;
+  if (!platform::WriteWavFile(o.file, recording.Mix(start, start + o.afterSeconds),
+                              kRecordedSampleRate, error)) {
+    err << "tavlon: " << error << '\n';
+    return 1;
+  }
+  out << "tavlon: wrote " << o.file.string() << " (" << o.afterSeconds << " s of "
+      << (o.bot == ScreenshotOptions::Bot::None ? "scene " + o.scene : std::string("play"))
+      << " at the stored volumes)\n";
+  return 0;
+}
+
+} // namespace app
