@@ -15,6 +15,14 @@ else()
   option(TAVLON_BUILD_BENCHMARKS "Build the Google Benchmark executables" ON)
 endif()
 
+if(EMSCRIPTEN)
+  # A browser downloads the module: built for size it is 68 KB (brotli) smaller than at -O3
+  # (404 to 336 KB), and its frames on a phone-sized software-rendered page measured the same.
+  foreach(lang C CXX)
+    string(REPLACE "-O3" "-Os" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
+  endforeach()
+endif()
+
 if(TAVLON_SANITIZE)
   if(EMSCRIPTEN)
     message(FATAL_ERROR "TAVLON_SANITIZE is for native builds; turn it off for Emscripten")

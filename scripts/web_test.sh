@@ -14,12 +14,16 @@
 #   sets the rest aside and saves again;
 # tests/web/drawn_text_test.js: every screen a new player meets up to level 1's end, read
 #   back from the page's pixels (character recognition) against the game's texts.
+# tests/web/lighthouse_test.js: Lighthouse's mobile audit scores at least 95 in accessibility,
+#   best practices and SEO (and prints the performance score).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 jobs="$(nproc)"
-# The browser driver; this version still runs on the Node.js that Debian 12 ships.
+# The browser driver and Lighthouse; these versions still run on the Node.js that Debian 12
+# ships.
 playwright_version=1.47.2
+lighthouse_version=12.2.3
 tools=build/web-test-tools
 
 bash scripts/setup.sh base web browser
@@ -28,13 +32,14 @@ export NODE_PATH=/usr/share/nodejs
 cmake --preset emscripten -B build/web -DTAVLON_WINDOW=ON -DTAVLON_BUILD_TESTS=OFF
 cmake --build build/web -j"$jobs" --target tavlon_web
 
-installed=""
-if [ -f "$tools/node_modules/playwright-core/package.json" ]; then
-    installed="$(node -p "require('./$tools/node_modules/playwright-core/package.json').version")"
-fi
-if [ "$installed" != "$playwright_version" ]; then
+installed_version() {
+    local file="$tools/node_modules/$1/package.json"
+    [ -f "$file" ] && node -p "require('./$file').version" || true
+}
+if [ "$(installed_version playwright-core)" != "$playwright_version" ] ||
+    [ "$(installed_version lighthouse)" != "$lighthouse_version" ]; then
     npm install --no-save --no-audit --no-fund --loglevel=error --prefix "$tools" \
-        "playwright-core@$playwright_version"
+        "playwright-core@$playwright_version" "lighthouse@$lighthouse_version"
 fi
 NODE_PATH="$tools/node_modules" node tests/web/saved_progress_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/offline_test.js build/web/app
@@ -43,3 +48,4 @@ NODE_PATH="$tools/node_modules" node tests/web/touch_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/page_canvas_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/saved_data_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/drawn_text_test.js build/web/app
+NODE_PATH="$tools/node_modules" node tests/web/lighthouse_test.js build/web/app

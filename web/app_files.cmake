@@ -15,3 +15,12 @@ set(TAVLON_WEB_FILES
     tavlon.wasm
     manifest.webmanifest
     ${TAVLON_WEB_ICONS})
+# What the service worker keeps for offline play: the files the page loads. The large icons
+# are the browser's, fetched when the game is installed, and would only add to a first visit.
+set(TAVLON_WEB_KEPT_FILES
+    index.html
+    tavlon.js
+    tavlon.wasm
+    manifest.webmanifest
+    icon-192.png
+    favicon.ico)

@@ -1,9 +1,10 @@
-# Writes the service worker of a browser build: its cache is named after the build's version,
-# a digest of every file it keeps, so any changed file makes a new version.
+# Writes the service worker of a browser build: the SHA-256 of every file it keeps, which its
+# install checks each file against, and its cache named after the build's version, a digest of
+# those, so any changed file makes a new version.
 #
 #   cmake -DAPP_DIR=build/web/app -P web/stamp_build.cmake
 #
-# APP_DIR holds the built files (web/app_files.cmake names them); service_worker.js is written
+# APP_DIR holds the built files (web/app_files.cmake names them and those kept); service_worker.js is written
 # there, and only rewritten when the version changes.
 cmake_minimum_required(VERSION 3.20)
 include("${CMAKE_CURRENT_LIST_DIR}/app_files.cmake")
@@ -12,17 +13,18 @@ if(NOT DEFINED APP_DIR)
 endif()
 
 set(digests "")
-set(quoted "")
-foreach(file IN LISTS TAVLON_WEB_FILES)
+set(entries "")
+foreach(file IN LISTS TAVLON_WEB_KEPT_FILES)
   if(NOT EXISTS "${APP_DIR}/${file}")
     message(FATAL_ERROR "stamp_build.cmake: ${APP_DIR}/${file} is missing; build the tavlon_web target first")
   endif()
   file(SHA256 "${APP_DIR}/${file}" digest)
   string(APPEND digests "${file} ${digest}\n")
-  list(APPEND quoted "\"${file}\"")
+  list(APPEND entries "\"${file}\": \"${digest}\"")
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 TAVLON_BUILD_VERSION)
-list(JOIN quoted ", " TAVLON_APP_FILES)
+list(JOIN entries ",\n  " TAVLON_APP_DIGESTS)
+set(TAVLON_APP_DIGESTS "\n  ${TAVLON_APP_DIGESTS},\n")
 # configure_file leaves the file alone when its text is unchanged.
 configure_file("${CMAKE_CURRENT_LIST_DIR}/service_worker.js" "${APP_DIR}/service_worker.js" @ONLY)

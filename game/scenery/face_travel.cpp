@@ -1,6 +1,5 @@
 #include "game/scenery/face_travel.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -32,7 +31,8 @@ void FaceTravel::LateUpdate() {
 // quaternions' bits.
 void FaceTravel::Face(float yaw) {
   engine::SceneObject& o = gameObject();
-  const uint32_t bits = std::bit_cast<uint32_t>(yaw);
+  uint32_t bits = 0; // std::bit_cast is missing from the browser build's standard library
+  std::memcpy(&bits, &yaw, sizeof bits);
   if (bits == writtenYaw_ && std::memcmp(&o.localRotation, &written_, sizeof written_) == 0)
     return;
   o.SetLocalEulerAngles(engine::vec3(0.0f, yaw, 0.0f));

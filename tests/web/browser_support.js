@@ -126,11 +126,24 @@ function encodedCopy(file, accepted) {
   return { path: file, coding: null };
 }
 
+// The SHA-256 of `bytes` in hex, as the build writes it into the service worker.
+function sha256(bytes) {
+  return require("crypto").createHash("sha256").update(bytes).digest("hex");
+}
+
+// The page as the test server sends it: with the game's arguments set to --verbose.
+function servedPage(data) {
+  return Buffer.from(data.toString().replace("arguments: []", 'arguments: ["--verbose"]'));
+}
+
 // Serves the built game from `dir` (server.dir may be changed to serve another build), with
-// the game's arguments set to --verbose in the page, and the other files precompressed as a
-// real host sends them. Every request is recorded in server.requests as
-// { path, status, coding }; while server.unreachable is set, each connection is dropped
-// unanswered (status 0), as if the host were gone.
+// the game's arguments set to --verbose in the page (and the page's digest in the service
+// worker to match), and the other files precompressed as a real host sends them. Like a
+// plain static host it sends no validators (no ETag, no Last-Modified) and no caching rules.
+// server.mix maps a file's name to another folder to serve it from, as a host part-way through
+// a deploy does. Every request is recorded in server.requests as { path, status, coding,
+// bytes }; while server.unreachable is set, each connection is dropped unanswered (status 0),
+// as if the host were gone.
 function serve(dir) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
@@ -139,10 +152,13 @@ function serve(dir) {
       request.socket.destroy();
       return;
     }
-    const file = path.join(server.dir, name === "/" ? "index.html" : path.basename(name));
-    const page = file.endsWith("index.html"); // rewritten below, so sent as it is
-    const copy = page ? { path: file, coding: null } :
-                        encodedCopy(file, request.headers["accept-encoding"]);
+    const base = name === "/" ? "index.html" : path.basename(name);
+    const from = (file) => path.join(server.mix[file] || server.dir, file);
+    const file = from(base);
+    // The page and the worker are rewritten below, and compressed then.
+    const rewritten = base === "index.html" || base === "service_worker.js";
+    const copy = rewritten ? { path: file, coding: null } :
+                             encodedCopy(file, request.headers["accept-encoding"]);
     fs.readFile(copy.path, (error, data) => {
       if (error) {
         server.requests.push({ path: name, status: 404 });
@@ -150,9 +166,16 @@ function serve(dir) {
         response.end();
         return;
       }
-      server.requests.push({ path: name, status: 200, coding: copy.coding });
-      if (page)
-        data = Buffer.from(data.toString().replace("arguments: []", 'arguments: ["--verbose"]'));
+      if (base === "index.html") data = servedPage(data);
+      if (base === "service_worker.js" && fs.existsSync(from("index.html"))) {
+        const page = sha256(servedPage(fs.readFileSync(from("index.html"))));
+        data = Buffer.from(data.toString().replace(/("index\.html": ")[0-9a-f]{64}"/, `$1${page}"`));
+      }
+      if (rewritten && /(^|[ ,])br(;|,|$)/.test(request.headers["accept-encoding"] || "")) {
+        data = zlib.brotliCompressSync(data);
+        copy.coding = "br";
+      }
+      server.requests.push({ path: name, status: 200, coding: copy.coding, bytes: data.length });
       const headers = { "Content-Type": kTypes[path.extname(file)] || "text/plain" };
       if (copy.coding) {
         headers["Content-Encoding"] = copy.coding;
@@ -163,6 +186,7 @@ function serve(dir) {
     });
   });
   server.dir = dir;
+  server.mix = {};
   server.requests = [];
   server.unreachable = false;
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
@@ -202,10 +226,18 @@ async function openBrowser(profile, device = {}) {
       await page.waitForTimeout(100);
     }
   };
+  // A reload the browser aborts (seen once in a while just after a service worker's failed
+  // install, with the network off) is asked for once more, as a player would.
   const reload = async () => {
     checkErrors();
     lines.length = 0;
-    await page.reload();
+    try {
+      await page.reload();
+    } catch (error) {
+      if (!/ERR_ABORTED/.test(String(error))) throw error;
+      lines.length = 0;
+      await page.reload();
+    }
   };
   const close = async () => {
     checkErrors();

@@ -6,9 +6,14 @@
 //   nothing the page asked for was missing (the favicon included);
 // - with the network off, a reload starts the game without asking again and Play starts
 //   level 1, drawn, while the server is asked for nothing;
-// - a new build served (a changed page, stamped by the build's own step) replaces the kept
-//   one: after one visit online only the new build's cache is left, and with the network off
-//   again the new page is the one that plays.
+// - the first visit downloads each file once, the worker's install included, from a host that
+//   sends no validators, and at most kFirstVisitBudget bytes in all;
+// - a host part-way through a deploy (the next build's worker and page, the old build's game
+//   script) gets no mixed build kept: the worker's install gives up, the kept build plays on,
+//   whole, online and offline;
+// - the next build served whole (a changed page and script, stamped by the build's own step)
+//   replaces the kept one: after one visit online only the new build's cache is left, and
+//   with the network off again the new page is the one that plays.
 //
 //   node tests/web/offline_test.js APP_DIR
 //
@@ -29,6 +34,9 @@ const appDir = process.argv[2];
 const stampScript = path.join(__dirname, "..", "..", "web", "stamp_build.cmake");
 const compressScript = path.join(__dirname, "..", "..", "scripts", "web_compress.sh");
 const kNextBuildMark = "<!-- the next build -->";
+// What a first visit may download, brotli-compressed: the page, the game, the manifest, the
+// icons the browser asks for and the worker's install.
+const kFirstVisitBudget = 450 * 1024;
 
 function buildVersionOf(dir) {
   const worker = fs.readFileSync(path.join(dir, "service_worker.js"), "utf8");
@@ -46,6 +54,7 @@ function makeNextBuild(dir) {
   }
   const page = path.join(next, "index.html");
   fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace("<body>", "<body>\n" + kNextBuildMark));
+  fs.appendFileSync(path.join(next, "tavlon.js"), "\n// the next build\n");
   execFileSync("cmake", [`-DAPP_DIR=${next}`, "-P", stampScript], { stdio: "inherit" });
   execFileSync("bash", [compressScript, next], { stdio: "ignore" });
   return next;
@@ -135,6 +144,45 @@ async function offline(context, server, during) {
   if (leaked.length) fail("with the network off the page still asked the server for " + leaked.join(", "));
 }
 
+// Each file requested once, and the sum within the budget.
+function expectOneDownload(requests) {
+  const counts = new Map();
+  let bytes = 0;
+  for (const r of requests) {
+    counts.set(r.path, (counts.get(r.path) || 0) + 1);
+    bytes += r.bytes || 0;
+  }
+  const twice = [...counts].filter(([, n]) => n > 1).map(([p, n]) => `${p} ${n} times`);
+  if (twice.length) fail("the first visit downloaded files more than once: " + twice.join(", "));
+  const list = requests.map((r) => `${r.path} ${r.bytes}`).join(", ");
+  if (bytes > kFirstVisitBudget)
+    fail(`the first visit downloaded ${bytes} bytes, over the ${kFirstVisitBudget} budget: ${list}`);
+  console.log(`first visit: each file downloaded once, ${bytes} bytes in all (${list})`);
+}
+
+// Until the next build's worker was fetched and has asked the host for the game script again
+// (its copy was not the build's), and no install is pending: `kept` is still the only build.
+async function waitForGivenUpInstall(page, server, asked, kept) {
+  const start = Date.now();
+  for (;;) {
+    const since = server.requests.slice(asked).map((r) => r.path);
+    const state = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return {
+        installing: !!(registration && (registration.installing || registration.waiting)),
+        caches: (await caches.keys()).filter((name) => name.startsWith("tavlon-")),
+      };
+    });
+    if (state.caches.length !== 1 || state.caches[0] !== "tavlon-" + kept)
+      fail(`a half-done deploy changed the kept builds: ${JSON.stringify(state.caches)}`);
+    if (since.includes("/service_worker.js") && since.includes("/tavlon.js") && !state.installing)
+      return;
+    if (Date.now() - start > waitMs)
+      fail(`the next build's install neither ended nor gave up: asked for ${since.join(", ")}; ${JSON.stringify(state)}`);
+    await page.waitForTimeout(250);
+  }
+}
+
 async function playLevelOne(page, lines, waitForLine, what) {
   if ((await waitForLine(kServicesStarted, kFirstStart)) === kFirstStart)
     fail(`${what}: the game started from the defaults again: the consent was not remembered`);
@@ -161,6 +209,7 @@ async function main() {
     await clickUntil(page, lines, kAgreeButton, kServicesStarted, '"I Agree"');
     await page.waitForTimeout(1000); // the copy to the saved site data finishes
     await waitForKeptBuild(page, buildVersionOf(appDir));
+    expectOneDownload(server.requests);
     await expectInstallable(page, context, url);
     const missing = server.requests.filter((r) => r.status !== 200).map((r) => r.path);
     if (missing.length) fail("the page asked for files the build does not have: " + missing.join(", "));
@@ -175,9 +224,24 @@ async function main() {
     });
     console.log("offline: consent remembered, level 1 started and drawn");
 
-    // A new build is served. This visit still plays the kept one and fetches the new one.
+    // A deploy half done: the next build's worker and page, the old build's game script.
     nextBuild = makeNextBuild(appDir);
     server.dir = nextBuild;
+    server.mix = { "tavlon.js": appDir };
+    const asked = server.requests.length;
+    await reload();
+    await waitForGivenUpInstall(page, server, asked, buildVersionOf(appDir));
+    if ((await page.content()).includes(kNextBuildMark)) fail("the half-deployed build's page plays");
+    await offline(context, server, async () => {
+      await reload();
+      if ((await page.content()).includes(kNextBuildMark))
+        fail("offline after a half-done deploy the half-deployed page came back");
+      await playLevelOne(page, lines, waitForLine, "offline after a half-done deploy");
+    });
+    console.log("half-done deploy: no mixed build kept; the kept build plays on, online and offline");
+
+    // The deploy done: the new build is taken, whole. This visit still plays the kept one.
+    server.mix = {};
     await reload();
     await waitForKeptBuild(page, buildVersionOf(nextBuild));
     await offline(context, server, async () => {
