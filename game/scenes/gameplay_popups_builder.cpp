@@ -419,8 +419,11 @@ void BuildNoticeExtras(UiManager& ui) {
   extras.wayOut = &wayOut;
   extras.buyStars = &MakeButton(wayOut, "BuyStarsBtn", "Buy stars",
                                 {.size = {360, 90}, .offset = {-195, 0}}, ButtonKind::Reward);
-  extras.leaveLevel = &MakeButton(wayOut, "LeaveLevelBtn", "Leave level",
-                                  {.size = {360, 90}, .offset = {195, 0}}, ButtonKind::Danger);
+  constexpr float kWayOutButtonX = 195.0f;
+  extras.leaveLevel =
+      &MakeButton(wayOut, "LeaveLevelBtn", "Leave level",
+                  {.size = {360, 90}, .offset = {kWayOutButtonX, 0}}, ButtonKind::Danger);
+  extras.leaveShiftAlone = -kWayOutButtonX;
   UiManager* manager = &ui;
   extras.buyStars->onClick.AddPersistentListener([manager] { manager->BuyStarsAtTheWall(); });
   extras.leaveLevel->onClick.AddPersistentListener([manager] { manager->LeaveAtTheWall(); });

@@ -16,6 +16,7 @@
 namespace game {
 
 class CounterFlight;
+class DieGuide;
 class LevelEndScreens;
 class NoticeExtras;
 
@@ -65,6 +66,7 @@ public:
   engine::Text* levelTitle = nullptr;      // "Level 3 · Hillside"
   engine::SceneObject* coinIcon = nullptr; // where flying coins land
   CounterFlight* energyFlight = nullptr;   // energy flying into the bar
+  DieGuide* dieGuide = nullptr;            // the prompt, the arrow and a refusal's words
   engine::Canvas* dicePointingCanvas = nullptr;
   ObjectiveHandler* objectiveTexts = nullptr;
   engine::Text* starInvestCount = nullptr;
