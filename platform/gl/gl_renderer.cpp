@@ -158,7 +158,10 @@ GlRenderer::Signatures GlRenderer::Collect(engine::Engine& engine, engine::Camer
     labels_.clear();
     scene_.Collect(engine, *camera, labels_);
     viewProjection_ = camera->ProjectionMatrix() * camera->ViewMatrix();
-    ui_.CollectWorld(labels_, camera->gameObject().Forward());
+    const engine::SceneObject& eye = camera->gameObject();
+    ui_.CollectWorld(labels_,
+                     {eye.WorldPosition(), eye.Forward(),
+                      engine::vec3(eye.WorldMatrix() * engine::vec4(0.0f, 1.0f, 0.0f, 0.0f))});
   } else {
     ui_.ClearWorld();
   }
