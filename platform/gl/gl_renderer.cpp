@@ -113,8 +113,10 @@ void GlRenderer::DrawScene() {
 }
 
 bool GlRenderer::DrawScaledScene(float scale, int width, int height, GLuint output) {
-  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+  const int sceneWidth =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  const int sceneHeight =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   if (sceneTarget_.width() != sceneWidth || sceneTarget_.height() != sceneHeight) {
     std::string error;
     if (!sceneTarget_.Create(sceneWidth, sceneHeight, error, true))

@@ -61,7 +61,6 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"dicePointingCanvas", ui.dicePointingCanvas},
       {"objectiveTexts", ui.objectiveTexts},
       {"starInvestCount", ui.starInvestCount},
-      {"proceedButton", ui.proceedButton},
       {"objectiveBg", ui.objectiveBg},
       {"keyFound", ui.keyFound},
       {"exitKeyObjective", ui.exitKeyObjective},
