@@ -128,9 +128,11 @@ void BrowserPage::BeforeStep() {
     if (history_.OnBack())
       PressEscape(engine_);
   }
+  mirror_.TakePresses(engine_);
 }
 
 void BrowserPage::AfterStep() {
+  mirror_.Update(engine_);
   const DialogHistory::Steps steps = history_.Update(OpenPopupCount(engine_));
   if (steps.push > 0)
     EM_ASM(
