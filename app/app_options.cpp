@@ -11,6 +11,7 @@ namespace app {
 const char* const kUsage =
     "usage: tavlon [--headless --autoplay [--chaos] [--seed N] [--prefs PATH] [--json]\n"
     "              [--assets DIR] [--verbose]] [--safe-area LEFT,TOP,RIGHT,BOTTOM]\n"
+    "              [--save-receipts FILE]\n"
     "       tavlon events [--file F]\n"
     "       tavlon icons DIR\n"
     "       tavlon simulate [--runs N | --seeds A-B] [...]   (tavlon simulate --help)\n"
@@ -57,6 +58,11 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(int argc, const char* con
       if (!text)
         return OptionsError{"--assets needs a folder after it"};
       options.assets = std::filesystem::path(*text);
+    } else if (arg == "--save-receipts") {
+      const auto text = value("a path");
+      if (!text)
+        return OptionsError{"--save-receipts needs the path of a file to append to after it"};
+      options.saveReceipts = std::filesystem::path(*text);
     } else if (arg == "--safe-area") {
       const auto text = value("insets");
       if (!text)

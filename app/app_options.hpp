@@ -14,6 +14,8 @@
 //   tavlon --record-audio FILE.wav --after SECONDS ...  the game's sound (record_audio_command.hpp)
 //   --safe-area LEFT,TOP,RIGHT,BOTTOM        (any of them) simulates a notch and rounded
 //                                            corners: insets in pixels (safe_area_option.hpp)
+//   --save-receipts FILE                     (the game) a line in FILE before and after each
+//                                            save, for the crash test (run_files.hpp)
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -31,9 +33,10 @@ struct AppOptions {
   bool json = false;    // the transcript as JSON lines
   bool verbose = false; // the engine's log on stderr as it is written
   std::uint64_t seed = 1;
-  std::optional<std::filesystem::path> prefs;   // none: a fresh temporary preference store
-  std::optional<std::filesystem::path> assets;  // none: found by FindAssetFolder
-  std::optional<engine::ScreenInsets> safeArea; // --safe-area: simulated insets, in pixels
+  std::optional<std::filesystem::path> prefs;        // none: a fresh temporary preference store
+  std::optional<std::filesystem::path> assets;       // none: found by FindAssetFolder
+  std::optional<engine::ScreenInsets> safeArea;      // --safe-area: simulated insets, in pixels
+  std::optional<std::filesystem::path> saveReceipts; // --save-receipts: the crash test's
 };
 
 struct OptionsError {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/asset_folder.hpp"
+#include "app/run_files.hpp"
 #include "app/safe_area_option.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/data/printable_text.hpp"
@@ -72,6 +73,8 @@ const char* PreferenceAdvice(engine::PreferenceFileProblem::Kind kind) {
     return "move it away, or pass --prefs PATH for a file";
   case Kind::NewerFormat:
     return "play it with the newer version, or pass --prefs PATH for another file";
+  case Kind::NotOurs:
+    return "move it away, or pass --prefs PATH for another file";
   }
   return "pass --prefs PATH for another file";
 }
@@ -127,10 +130,22 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
     settings.adNetwork.seed = options.seed; // its no-fill draws follow the run's seed
   // The run plays in simulated time, so the advertisements keep the real load latency and
   // count-downs (5 s rewarded, 3 s interstitial): the transcript shows the game as it plays.
-  // A run on its own preference file keeps its events beside it; a throw-away run writes to
-  // the player's event log, where `tavlon events` finds them.
-  if (options.prefs && settings.eventLogPath.empty() && !settings.eventsInMemoryOnly)
-    settings.eventLogPath = prefsPath.parent_path() / "events.jsonl";
+  // The events go with the preference file: a throw-away run's go with it too, so the bot's
+  // play never lands in the player's own log.
+  PlaceEventLogBeside(settings, prefsPath);
+  if (const auto refusal = EventLogRefusal(settings)) {
+    err << "tavlon: " << *refusal << '\n';
+    return kPreferenceFileExitCode;
+  }
+  std::unique_ptr<SaveReceipts> receipts;
+  if (options.saveReceipts) {
+    std::string error;
+    receipts = SaveReceipts::Open(*options.saveReceipts, error);
+    if (!receipts) {
+      err << "tavlon: " << error << '\n';
+      return kPreferenceFileExitCode;
+    }
+  }
 
   engine::EngineConfig config;
   config.seed = options.seed;
@@ -145,7 +160,8 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
   // What the store says while it opens the file (a file it had to set aside, say) is for
   // the person who named the file, whatever the log's echo.
   const size_t linesBefore = engine.log.Lines().size();
-  auto ownedStore = std::make_unique<engine::FilePreferenceStore>(prefsPath, engine.log);
+  auto ownedStore = std::make_unique<engine::FilePreferenceStore>(
+      prefsPath, engine.log, GamePreferenceFile(receipts.get()));
   if (const auto& problem = ownedStore->OpenProblem()) {
     err << "tavlon: " << problem->message << "; " << PreferenceAdvice(problem->kind) << '\n';
     return kPreferenceFileExitCode;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/data/regular_file.hpp"
 #include "engine/log/log.hpp"
 #include "game/scenes/art/app_icons.hpp"
 
@@ -115,6 +116,15 @@ int RunIconsCommand(const std::vector<std::string_view>& args, std::ostream& out
     return 1;
   }
 #ifdef TAVLON_HAS_WINDOW
+  // Only regular files are replaced: a FIFO or device where an icon goes is refused first.
+  for (const AppIconFile& file : game::scene_art::AppIconFiles()) {
+    const std::filesystem::path path = folder / file.name;
+    if (const std::string kind = engine::NotARegularFile(path); !kind.empty()) {
+      err << "tavlon icons: " << engine::QuotedForLog(path.string(), 4096) << " is " << kind
+          << ", not a regular file; it is left as it is\n";
+      return 4;
+    }
+  }
   for (const AppIconFile& file : game::scene_art::AppIconFiles()) {
     if (const auto error = WriteIcon(folder, file)) {
       err << "tavlon icons: " << *error << '\n';

@@ -5,11 +5,14 @@
 #include <string_view>
 #include <variant>
 
+#include "app/headless_run.hpp"
+#include "app/run_files.hpp"
 #include "app/screenshot_command.hpp"
 #include "app/windowed_game.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/data/regular_file.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/file_preference_store.hpp"
 #include "engine/prefs/preference_store.hpp"
@@ -68,6 +71,12 @@ int RunRecordAudioCommand(int argc, const char* const* argv, std::ostream& out, 
     return 2;
   }
   const ScreenshotOptions& o = std::get<ScreenshotOptions>(parsed);
+  // The sound goes only to a regular file: a FIFO or device there is refused before any work.
+  if (const std::string kind = engine::NotARegularFile(o.file); !kind.empty()) {
+    err << "tavlon: " << engine::QuotedForLog(o.file.string(), 4096) << " is " << kind
+        << ", not a regular file; it is left as it is\n";
+    return kPreferenceFileExitCode;
+  }
   engine::EngineConfig config;
   config.seed = o.seed;
   config.screenWidth = o.width;
@@ -75,14 +84,21 @@ int RunRecordAudioCommand(int argc, const char* const* argv, std::ostream& out, 
   config.safeAreaInsets = o.safeArea;
   engine::Engine engine(std::move(config));
   engine.log.SetEchoToStderr(false);
-  if (o.prefs)
-    engine.SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(*o.prefs, engine.log));
+  if (o.prefs) {
+    auto store =
+        std::make_unique<engine::FilePreferenceStore>(*o.prefs, engine.log, GamePreferenceFile());
+    if (const auto& problem = store->OpenProblem()) {
+      err << "tavlon: " << problem->message << "; " << PreferenceAdvice(problem->kind) << '\n';
+      return kPreferenceFileExitCode;
+    }
+    engine.SetPreferenceStore(std::move(store));
+  }
   PreparedGame game;
   if (!PrepareWindowedGame(engine, o.assets, true, err, game))
     return 1;
   if (!engine.scenes.Has(o.scene)) {
-    err << "tavlon: --scene: there is no scene named '" << o.scene
-        << "' (splash, MainMenu, GamePlayLoading, GamePlay)\n";
+    err << "tavlon: --scene: there is no scene named " << engine::QuotedForLog(o.scene, 80)
+        << " (splash, MainMenu, GamePlayLoading, GamePlay)\n";
     return 2;
   }
   if (o.level) {
@@ -109,7 +125,8 @@ int RunRecordAudioCommand(int argc, const char* const* argv, std::ostream& out, 
     err << "tavlon: " << error << '\n';
     return 1;
   }
-  out << "tavlon: wrote " << o.file.string() << " (" << o.afterSeconds << " s of "
+  out << "tavlon: wrote " << engine::QuotedForLog(o.file.string(), 4096) << " (" << o.afterSeconds
+      << " s of "
       << (o.bot == ScreenshotOptions::Bot::None ? "scene " + o.scene : std::string("play"))
       << " at the stored volumes)\n";
   return 0;

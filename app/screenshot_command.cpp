@@ -6,10 +6,13 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/headless_run.hpp"
+#include "app/run_files.hpp"
 #include "app/safe_area_option.hpp"
 #include "app/windowed_game.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/data/regular_file.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/file_preference_store.hpp"
 #include "engine/prefs/preference_store.hpp"
@@ -187,14 +190,27 @@ int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, s
   err << "tavlon: this build has no renderer, so it cannot take screenshots\n";
   return 1;
 #else
+  // The picture goes only to a regular file: a FIFO or device there is refused before any work.
+  if (const std::string kind = engine::NotARegularFile(o.file); !kind.empty()) {
+    err << "tavlon: --screenshot " << engine::QuotedForLog(o.file.string(), 4096) << " is " << kind
+        << ", not a regular file; it is left as it is\n";
+    return kPreferenceFileExitCode;
+  }
   engine::EngineConfig config;
   config.seed = o.seed;
   config.screenWidth = o.width;
   config.screenHeight = o.height;
   config.safeAreaInsets = o.safeArea;
   engine::Engine engine(std::move(config));
-  if (o.prefs)
-    engine.SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(*o.prefs, engine.log));
+  if (o.prefs) {
+    auto store =
+        std::make_unique<engine::FilePreferenceStore>(*o.prefs, engine.log, GamePreferenceFile());
+    if (const auto& problem = store->OpenProblem()) {
+      err << "tavlon: " << problem->message << "; " << PreferenceAdvice(problem->kind) << '\n';
+      return kPreferenceFileExitCode;
+    }
+    engine.SetPreferenceStore(std::move(store));
+  }
   PreparedGame game;
   if (!PrepareWindowedGame(engine, o.assets, true, err, game))
     return 1;

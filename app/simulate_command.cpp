@@ -14,6 +14,7 @@
 
 #include "app/asset_folder.hpp"
 #include "engine/data/printable_text.hpp"
+#include "engine/data/regular_file.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/atomic_file.hpp"
 #include "game/autoplay/simulation_report.hpp"
@@ -289,18 +290,16 @@ unsigned UsableCores() {
 }
 
 std::optional<std::string> ReadSummary(const fs::path& file, game::SimulationSummary& out) {
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec)
-    return file.string() + ": cannot read the file (" + ec.message() + ")";
-  if (size > game::kMaxSummaryJsonBytes)
-    return file.string() + ": larger than the " + std::to_string(game::kMaxSummaryJsonBytes) +
-           " bytes a simulation's JSON takes";
-  std::ifstream in(file, std::ios::binary);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
-    return file.string() + ": cannot read the file";
-  return game::ParseSummaryJson(text, file.string(), out);
+  engine::FileProblem problem;
+  const std::optional<std::string> text =
+      engine::ReadRegularFile(file, game::kMaxSummaryJsonBytes, problem);
+  if (!text) {
+    if (problem.kind == engine::FileProblem::Kind::TooLarge)
+      return Shown(file) + ": larger than the " + std::to_string(game::kMaxSummaryJsonBytes) +
+             " bytes a simulation's JSON takes";
+    return Shown(file) + " " + problem.message;
+  }
+  return game::ParseSummaryJson(*text, Shown(file), out);
 }
 
 int Publish(const SimulateOptions& o, const game::SimulationSummary& summary, std::ostream& out,
@@ -415,6 +414,14 @@ int RunSimulate(const std::vector<std::string_view>& args, std::ostream& out, st
     return 2;
   }
   const SimulateOptions& o = std::get<SimulateOptions>(parsed);
+  // The report goes only to a regular file: a FIFO or device there is refused before any game.
+  if (o.report) {
+    if (const std::string kind = engine::NotARegularFile(*o.report); !kind.empty()) {
+      err << "tavlon simulate: --report " << Shown(*o.report) << " is " << kind
+          << ", not a regular file; it is left as it is\n";
+      return kOutputRefusedExitCode;
+    }
+  }
   return o.merge.empty() ? Play(o, out, err, progressBar) : Merge(o, out, err);
 }
 

@@ -24,7 +24,8 @@
 namespace app {
 
 inline constexpr int kSimulationFailedExitCode =
-    3; // a game stuck, or the chaos player broke a rule
+    3;                                           // a game stuck, or the chaos player broke a rule
+inline constexpr int kOutputRefusedExitCode = 4; // --report names a FIFO, a device, a folder
 
 struct SimulateOptions {
   game::SeedRange seeds{1, 100};

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/headless_run.hpp"
+#include "app/run_files.hpp"
 #include "app/windowed_game.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
@@ -20,6 +21,7 @@
 #include "engine/prefs/preference_store.hpp"
 #include "engine/prefs/user_data_dir.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
+#include "game/preference_keys.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "platform/glfw/game_window.hpp"
 #include "platform/glfw/page_notice.hpp"
@@ -35,7 +37,7 @@ constexpr double kSoundMakingPerFrame = 0.004; // seconds
 std::filesystem::path PreferencePath(const AppOptions& options) {
   if (options.prefs)
     return *options.prefs;
-  const std::filesystem::path folder = engine::DefaultUserDataDir();
+  const std::filesystem::path folder = engine::DefaultUserDataDir(game::kFilesFolder);
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   return folder / engine::kPreferenceFileName;
@@ -57,6 +59,9 @@ std::string PlayerSentence(engine::PreferenceFileProblem::Kind kind) {
   case Kind::NewerFormat:
     return "The saved progress in this browser was written by a newer version of Tavlon, "
            "which this version cannot read.";
+  case Kind::NotOurs:
+    return "A file that is not Tavlon's saved progress stands where its saved progress "
+           "belongs.";
   }
   return "The saved progress in this browser cannot be used.";
 }
@@ -69,8 +74,31 @@ int RunWindowed(const AppOptions& options) {
   engine::Engine engine(std::move(config));
   engine.log.SetEchoToStderr(options.verbose);
 
-  // The preference file first: a start it refuses (another copy holds it, say) opens no window.
-  auto store = std::make_unique<engine::FilePreferenceStore>(PreferencePath(options), engine.log);
+  // The files first: a start they refuse (another copy holds the preference file, another
+  // program's file is where the event log goes, say) opens no window.
+  std::unique_ptr<SaveReceipts> receipts;
+  if (options.saveReceipts) {
+    std::string error;
+    receipts = SaveReceipts::Open(*options.saveReceipts, error);
+    if (!receipts) {
+      std::cerr << "tavlon: " << error << '\n';
+      return kPreferenceFileExitCode;
+    }
+  }
+  const std::filesystem::path prefs = PreferencePath(options);
+  // A preference file named on the command line takes its events with it; the player's own
+  // keeps the player's event log.
+  const std::optional<std::filesystem::path> eventsBeside =
+      options.prefs ? std::optional<std::filesystem::path>(prefs) : std::nullopt;
+  services::ServiceSettings serviceSettings = services::LoadServiceSettings().settings;
+  if (eventsBeside)
+    PlaceEventLogBeside(serviceSettings, *eventsBeside);
+  if (const auto refusal = EventLogRefusal(serviceSettings)) {
+    std::cerr << "tavlon: " << *refusal << '\n';
+    return kPreferenceFileExitCode;
+  }
+  auto store = std::make_unique<engine::FilePreferenceStore>(prefs, engine.log,
+                                                             GamePreferenceFile(receipts.get()));
   if (const auto& problem = store->OpenProblem()) {
     std::cerr << "tavlon: " << problem->message << "; " << PreferenceAdvice(problem->kind) << '\n';
     platform::glfw::OfferFreshStart(PlayerSentence(problem->kind),
@@ -81,7 +109,7 @@ int RunWindowed(const AppOptions& options) {
   platform::glfw::GameWindow window(engine);
   std::string error;
   platform::glfw::WindowOptions windowOptions;
-  windowOptions.renderer.cacheFolder = engine::DefaultUserCacheDir();
+  windowOptions.renderer.cacheFolder = engine::DefaultUserCacheDir(game::kFilesFolder);
   windowOptions.title = "Tavlon";
   windowOptions.safeArea = options.safeArea;
   if (!window.Open(windowOptions, error)) {
@@ -95,7 +123,7 @@ int RunWindowed(const AppOptions& options) {
   }
   engine.SetPreferenceStore(std::move(store));
   PreparedGame game;
-  if (!PrepareWindowedGame(engine, options.assets, false, std::cerr, game))
+  if (!PrepareWindowedGame(engine, options.assets, false, std::cerr, game, eventsBeside))
     return 1;
 
   std::unique_ptr<platform::openal::OpenAlAudio> sound =

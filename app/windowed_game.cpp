@@ -1,6 +1,7 @@
 #include "app/windowed_game.hpp"
 
 #include "app/asset_folder.hpp"
+#include "app/run_files.hpp"
 
 #include <ostream>
 
@@ -15,7 +16,8 @@
 namespace app {
 
 bool PrepareWindowedGame(engine::Engine& engine, const std::optional<std::filesystem::path>& assets,
-                         bool unattended, std::ostream& err, PreparedGame& out) {
+                         bool unattended, std::ostream& err, PreparedGame& out,
+                         const std::optional<std::filesystem::path>& eventsBeside) {
   const std::optional<std::filesystem::path> folder = FindAssetFolder(assets, err);
   if (!folder)
     return false;
@@ -40,7 +42,10 @@ bool PrepareWindowedGame(engine::Engine& engine, const std::optional<std::filesy
     settings.eventsInMemoryOnly = true;
     game::PrepareUnattendedGame(engine, settings, content.value(), frontEnd);
   } else {
-    services::CreateServiceHost(engine, loaded.settings);
+    services::ServiceSettings settings = loaded.settings;
+    if (eventsBeside)
+      PlaceEventLogBeside(settings, *eventsBeside);
+    services::CreateServiceHost(engine, settings);
     game::RegisterScenes(engine, content.value(), frontEnd);
   }
   return true;

@@ -21,8 +21,10 @@ struct PreparedGame {
 };
 
 // `unattended` runs (screenshots) keep their analytics events in memory, count the network as
-// up and note web pages in the log instead of opening them.
+// up and note web pages in the log instead of opening them. With `eventsBeside`, the event log
+// goes beside that preference file unless the settings name one.
 bool PrepareWindowedGame(engine::Engine& engine, const std::optional<std::filesystem::path>& assets,
-                         bool unattended, std::ostream& err, PreparedGame& out);
+                         bool unattended, std::ostream& err, PreparedGame& out,
+                         const std::optional<std::filesystem::path>& eventsBeside = std::nullopt);
 
 } // namespace app

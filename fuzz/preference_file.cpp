@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/prefs/preference_file.hpp"
+#include "game/preference_keys.hpp"
 
 namespace {
 
@@ -28,17 +29,19 @@ bool SameEntries(const engine::PreferenceEntries& a, const engine::PreferenceEnt
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const engine::ParsedPreferences parsed = engine::ParsePreferences(bytes);
+  const engine::ParsedPreferences parsed = engine::ParsePreferences(bytes, game::kPreferenceFormat);
   if (parsed.outcome != engine::ParsedPreferences::Outcome::Read)
     return 0;
-  const engine::ParsedPreferences again =
-      engine::ParsePreferences(engine::SerializePreferences(parsed.entries));
+  const engine::ParsedPreferences again = engine::ParsePreferences(
+      engine::SerializePreferences(parsed.entries, game::kPreferenceFormat),
+      game::kPreferenceFormat);
   if (again.outcome != engine::ParsedPreferences::Outcome::Read || !again.dropped.empty() ||
       !SameEntries(parsed.entries, again.entries))
     std::abort(); // what was read does not survive a save
   if (!parsed.dropped.empty()) {
-    const engine::ParsedPreferences side =
-        engine::ParsePreferences(engine::SerializeDroppedPreferences(parsed.dropped));
+    const engine::ParsedPreferences side = engine::ParsePreferences(
+        engine::SerializeDroppedPreferences(parsed.dropped, game::kPreferenceFormat),
+        game::kPreferenceFormat);
     if (side.outcome != engine::ParsedPreferences::Outcome::Read ||
         side.dropped.size() != parsed.dropped.size())
       std::abort(); // the side file lost a dropped entry

@@ -2,6 +2,16 @@
 // The names under which the game keeps its state in the preference store. They are the saved
 // file's format: a renamed key loses what players have stored under the old one.
 
+namespace game {
+
+// The game's name for its files, handed to the engine: its folder under the player's data and
+// cache folders, and the format its preference file names, by which a file of the game's (even a
+// damaged one) is told from any other file at its path.
+inline constexpr const char* kFilesFolder = "tavlon";
+inline constexpr const char* kPreferenceFormat = "tavlon-preferences";
+
+} // namespace game
+
 namespace game::prefkey {
 
 inline constexpr const char* kCoins = "Coins";

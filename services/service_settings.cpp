@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/data/bounded_json.hpp"
+#include "engine/data/regular_file.hpp"
 #include "engine/log/log.hpp"
 #include "services/ads/ad_mediation.hpp"
 
@@ -256,18 +255,6 @@ void ApplyEnvironment(const EnvironmentLookup& env, ServiceSettings& s,
     SetEventLog(*v, "TAVLON_EVENT_LOG", s, errors);
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad())
-    return false;
-  text = bytes.str();
-  return true;
-}
-
 } // namespace
 
 void ApplySettingsFile(std::string_view text, std::string_view source, ServiceSettings& settings,
@@ -323,16 +310,20 @@ LoadedServiceSettings LoadServiceSettings(const EnvironmentLookup& env) {
     std::error_code ec;
     const bool exists = std::filesystem::exists(*file, ec);
     const std::string prefix = named ? "TAVLON_SETTINGS: " : "";
-    std::string text;
+    engine::FileProblem problem;
+    std::optional<std::string> text;
+    if (exists)
+      text = engine::ReadRegularFile(*file, kSettingsFileLimits.maxBytes, problem);
     if (!exists) {
       // A file someone named must be there; the default one is optional.
       if (named)
         loaded.errors.push_back(prefix + "no settings file at " + Quoted(file->string()));
-    } else if (!std::filesystem::is_regular_file(*file, ec) || !ReadFile(*file, text)) {
-      loaded.errors.push_back(prefix + "cannot read the settings file " + Quoted(file->string()));
+    } else if (!text) {
+      loaded.errors.push_back(prefix + "cannot read the settings file " + Quoted(file->string()) +
+                              ": it " + problem.message);
     } else {
       loaded.file = file;
-      ApplySettingsFile(text, file->string(), loaded.settings, loaded.errors);
+      ApplySettingsFile(*text, file->string(), loaded.settings, loaded.errors);
     }
   }
   ApplyEnvironment(env, loaded.settings, loaded.errors);

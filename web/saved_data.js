@@ -1,7 +1,7 @@
 // The player's folder in the browser. The game keeps its preference file (progress, wallet,
 // volumes, consent) in /tavlon; here that folder is kept in the browser's saved site data
 // (IndexedDB, one entry a file or folder, keyed by its path): it is read back before the game
-// starts, and copied out after every change the game reports (Module.tavlonSaveUserData,
+// starts, and copied out after every change the game reports (Module.userDataChanged,
 // called by the engine after each save) and when the page is hidden or closed.
 //
 // Reading never stops the game: an entry it cannot use (no contents, no mode, a path outside
@@ -268,7 +268,7 @@
     button.focus();
   }
 
-  Module["tavlonSaveUserData"] = copyOut;
+  Module["userDataChanged"] = copyOut;
   Module["offerFreshStart"] = offerFreshStart;
   if (!Module["preRun"]) Module["preRun"] = [];
   else if (typeof Module["preRun"] === "function") Module["preRun"] = [Module["preRun"]];

@@ -3,8 +3,11 @@
 // large slabs, so that the objects a scene makes in a row lie side by side in memory and a
 // frame's pass over them reads memory in order instead of jumping around the heap. A freed
 // block is reused for the next object of its size. Each thread keeps its own blocks (an engine
-// belongs to one thread); a thread that ends hands what it kept to the others. Builds with
-// AddressSanitizer use the ordinary heap, so that every use after free is still caught.
+// belongs to one thread); a thread that ends hands what it kept to the others. A block always
+// goes back to the size class it was made for, and holds that class's whole size, even when a
+// thread's blocks are gone (a thread_local destroyed after them still allocates and frees).
+// Builds with AddressSanitizer pool too, with every block the pool holds poisoned, so a use
+// after free inside the pool is reported as one in the heap is.
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -13,10 +16,12 @@ namespace engine::object_pool {
 
 void* Allocate(std::size_t size);
 void Release(void* block, std::size_t size) noexcept;
-// False where the pool hands every request to the ordinary heap (AddressSanitizer builds).
-bool Pooling();
+// Whether the blocks the pool holds are poisoned (AddressSanitizer builds).
+bool Poisons();
 // Blocks handed out from the pool since the process started, on every thread (a reused block
-// makes no heap allocation, but the benchmarks' allocation counts must still see it).
+// makes no heap allocation, but the benchmarks' allocation counts must still see it). Each
+// thread counts its own; they are added up here, so counting costs an allocation no shared
+// write.
 std::uint64_t BlocksHandedOut();
 
 // Class-level operator new and delete that draw from the pool (over-aligned types go to the

@@ -110,8 +110,7 @@ template <class T> bool Same(const T& a, const T& b) {
 bool SceneObject::WorldIsCurrent(const WorldCache* parent) const {
   const WorldCache& c = world_;
   return c.stamp != 0 && c.parent == parent_ && (!parent || parent->stamp == c.parentStamp) &&
-         Same(c.position, localPosition) && Same(c.rotation, localRotation) &&
-         Same(c.scale, localScale);
+         Same(c.local, static_cast<const LocalTransform&>(*this));
 }
 
 // NOTE: the products are the ones an uncached walk up the parents makes, in the same order, so
@@ -125,9 +124,7 @@ const SceneObject::WorldCache& SceneObject::World() const {
   const WorldCache* parent = parent_ ? &parent_->World() : nullptr;
   if (WorldIsCurrent(parent))
     return c;
-  c.position = localPosition;
-  c.rotation = localRotation;
-  c.scale = localScale;
+  c.local = *this;
   c.parent = parent_;
   c.parentStamp = parent ? parent->stamp : 0;
   const mat4 local = LocalMatrix();

@@ -17,9 +17,17 @@ namespace engine {
 
 class Engine;
 
+// An object's own place, turn and size, as its parent sees them: one block of 40 bytes, so a
+// cached world transform is checked against all three in one comparison.
+struct LocalTransform {
+  vec3 localPosition{0.0f};
+  quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  vec3 localScale{1.0f};
+};
+
 // A `Ref` to a scene object reads null once its components' OnDestroy has run as it goes.
 // Scene objects live in the object pool, side by side in the order they were made.
-class SceneObject : public RefTarget, public object_pool::Pooled {
+class SceneObject : public RefTarget, public object_pool::Pooled, public LocalTransform {
 public:
   SceneObject(Engine& engine, std::string name);
   SceneObject(const SceneObject&) = delete;
@@ -73,13 +81,11 @@ public:
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // ---- transform ----
-  // The world values are cached: a read recomputes them only when these fields, or an
-  // ancestor's, have changed since the last read (so set them freely).
+  // localPosition, localRotation and localScale (LocalTransform) are public fields. The world
+  // values are cached: a read recomputes them only when these fields, or an ancestor's, have
+  // changed since the last read (so set them freely).
   // NOTE: these and the parent come first: with the object's start on a cache line (the object
   // pool's blocks are), what a tween or a transform read needs is one line.
-  vec3 localPosition{0.0f};
-  quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  vec3 localScale{1.0f};
 
 private:
   SceneObject* parent_ = nullptr;
@@ -113,9 +119,7 @@ private:
 
   // The world transform and the local values and parent it was computed from.
   struct WorldCache {
-    vec3 position{0.0f};
-    quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    vec3 scale{1.0f};
+    LocalTransform local;
     const SceneObject* parent = nullptr;
     uint64_t parentStamp = 0;
     uint64_t stamp = 0; // 0: not computed yet

@@ -126,19 +126,24 @@ bool PhysicsSystem::Listens(BoxCollider& c) {
 // nobody listens to is paired only with the solid colliders that have listeners, found once a
 // round, so a die's face triggers cost nothing while only the reading zone listens.
 size_t PhysicsSystem::NextPartner(BoxCollider& trigger, size_t from) {
+  const uint64_t round = engine_->transformRound();
+  if (round != 0 && trigger.listensRound_ == round && trigger.listens_)
+    return from; // known to listen in this round: every collider is a partner
   if (Listens(trigger))
     return from;
-  const uint64_t round = engine_->transformRound();
-  if (round == 0 || listeningSolidsRound_ != round) {
-    listeningSolidsRound_ = round;
-    listeningSolids_.clear();
-    for (size_t j = 0; j < colliders_.size(); ++j) {
-      if (!colliders_[j]->isTrigger && Listens(*colliders_[j]))
-        listeningSolids_.push_back(j);
-    }
-  }
+  if (round == 0 || listeningSolidsRound_ != round)
+    FindListeningSolids(round);
   auto it = std::lower_bound(listeningSolids_.begin(), listeningSolids_.end(), from);
   return it == listeningSolids_.end() ? colliders_.size() : *it;
+}
+
+void PhysicsSystem::FindListeningSolids(uint64_t round) {
+  listeningSolidsRound_ = round;
+  listeningSolids_.clear();
+  for (size_t j = 0; j < colliders_.size(); ++j) {
+    if (!colliders_[j]->isTrigger && Listens(*colliders_[j]))
+      listeningSolids_.push_back(j);
+  }
 }
 
 void PhysicsSystem::FixedStep() {

@@ -40,6 +40,7 @@ private:
   void SendTriggerStay(SceneObject& to, BoxCollider& other);
   bool Listens(BoxCollider& c);
   size_t NextPartner(BoxCollider& trigger, size_t from); // the next collider to pair it with
+  void FindListeningSolids(uint64_t round);
   bool TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own, size_t place,
                        const BoxCollider& other);
   Engine* engine_;

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/data/regular_file.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {
@@ -69,6 +70,8 @@ public:
   }
 
   std::optional<std::string> Run(std::string_view bytes) {
+    if (auto refused = TakeTarget())
+      return refused;
     if (!Step(WriteStep::CreateDirectories, [&] { return CreateParent(); }))
       return error_;
     if (!Step(WriteStep::OpenTemporary, [&] { return OpenTemporary(); }))
@@ -85,6 +88,21 @@ public:
   }
 
 private:
+  // A link is followed: the file it names is the one replaced. Only a regular file is replaced:
+  // a folder, FIFO, socket or device at the path is left as it is and the write refused.
+  std::optional<std::string> TakeTarget() {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path_, ec))) {
+      const std::filesystem::path target = std::filesystem::weakly_canonical(path_, ec);
+      if (!ec)
+        path_ = target;
+    }
+    if (const std::string kind = NotARegularFile(path_); !kind.empty())
+      return QuotedForLog(path_.string(), 4096) + " is " + kind +
+             ", not a regular file; it is left as it is";
+    return std::nullopt;
+  }
+
   // Runs one step unless the fault injector stops it; on failure records why.
   template <typename Action> bool Step(WriteStep step, Action action) {
     const WriteFault fault = faults_ ? faults_(step) : WriteFault::None;
@@ -160,7 +178,7 @@ private:
     ::close(dir);
   }
 
-  const std::filesystem::path& path_;
+  std::filesystem::path path_;
   std::filesystem::path temporary_;
   const WriteFaultInjector& faults_;
   int fd_ = -1;

@@ -41,9 +41,10 @@ inline constexpr std::size_t kMaxFileNameBytes = 255;
 // a suffix added and must stay within kMaxFileNameBytes.
 std::string FileNameCutTo(const std::string& name, std::size_t limit);
 
-// Writes `bytes` to `path` atomically, creating missing parent folders. Returns nullopt on
-// success, else what failed (naming the file and the system's reason); the old file is then
-// untouched.
+// Writes `bytes` to `path` atomically, creating missing parent folders. A link at `path` is
+// followed and the file it names replaced; anything but a regular file there (a folder, FIFO,
+// socket or device) is refused and left as it is. Returns nullopt on success, else what failed
+// (naming the file and the system's reason); the old file is then untouched.
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::string_view bytes,
                                                const WriteFaultInjector& faults = {});

@@ -28,47 +28,6 @@ std::string SystemError() {
   return std::strerror(errno);
 }
 
-// The whole regular file at `path`, or nullopt with `error` set. The file is opened without
-// blocking and checked again once open, so a FIFO or device put there meanwhile is never read.
-std::optional<std::string> ReadRegularFile(const fs::path& path, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot be read: " + SystemError();
-    return std::nullopt;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = "is not a regular file";
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (static_cast<std::uintmax_t>(info.st_size) > kMaxPreferenceFileBytes) {
-    error = "is " + std::to_string(info.st_size) + " bytes, more than the " +
-            std::to_string(kMaxPreferenceFileBytes) + " a preference file may hold";
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0) {
-      error = "cannot be read: " + SystemError();
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0)
-      break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    if (bytes.size() > kMaxPreferenceFileBytes)
-      break; // it grew while being read; the parser refuses it for its size
-  }
-  ::close(fd);
-  return bytes;
-}
-
 // "<path>.<tag>-<UTC time>", with a counter when that name is taken, so nothing earlier is ever
 // overwritten; the file's own name is shortened when the whole would be too long for the file
 // system. nullopt, with `error` set, when no free name could be found.
@@ -110,8 +69,8 @@ fs::path LockPathFor(const fs::path& path) {
 
 } // namespace
 
-FilePreferenceStore::FilePreferenceStore(fs::path path, Log& log, WriteFaultInjector faults)
-    : PreferenceStore(log), path_(std::move(path)), log_(log), faults_(std::move(faults)) {
+FilePreferenceStore::FilePreferenceStore(fs::path path, Log& log, PreferenceFileSettings settings)
+    : PreferenceStore(log), path_(std::move(path)), log_(log), settings_(std::move(settings)) {
   // A link is followed to the file it names, which is the one read and replaced.
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(path_, ec))) {
@@ -119,9 +78,41 @@ FilePreferenceStore::FilePreferenceStore(fs::path path, Log& log, WriteFaultInje
     if (!ec)
       path_ = target;
   }
-  if (!IsRegularOrAbsent() || !TakeTheFile())
+  // A file that is not ours is refused before anything is made beside it (not even the lock).
+  if (!IsRegularOrAbsent() || !IsOursOrAbsent() || !TakeTheFile())
     return;
   LoadFile();
+}
+
+// A file that cannot be told to be ours is another program's: left as it is, nothing saved.
+bool FilePreferenceStore::IsOursOrAbsent() {
+  FileProblem problem;
+  const std::optional<std::string> bytes = ReadRegularFile(path_, kMaxPreferenceFileBytes, problem);
+  if (!bytes) {
+    if (problem.kind == FileProblem::Kind::Missing)
+      return true;
+    RefuseUnreadable(problem);
+    return false;
+  }
+  if (IsPreferenceFileOf(*bytes, settings_.format))
+    return true;
+  Refuse(PreferenceFileProblem::Kind::NotOurs,
+         "is not a preference file of the game (it does not name the format " +
+             QuotedForLog(settings_.format) +
+             "); it is left as it is and nothing will be saved there");
+  return false;
+}
+
+void FilePreferenceStore::RefuseUnreadable(const FileProblem& problem) {
+  using Kind = PreferenceFileProblem::Kind;
+  if (problem.kind == FileProblem::Kind::NotRegular) {
+    Refuse(Kind::NotAFile,
+           problem.message + "; it is left as it is and nothing will be saved there");
+  } else {
+    Refuse(Kind::NotOurs, problem.message +
+                              ", so it cannot be told to be a preference file of the game; it "
+                              "is left as it is and nothing will be saved there");
+  }
 }
 
 // Only a regular file is read or replaced. Anything else at the path (a folder, a FIFO, a
@@ -173,10 +164,19 @@ bool FilePreferenceStore::TakeTheFile() {
   }
 #ifndef __EMSCRIPTEN__ // one page, one game: the browser build has nobody to share the file with
   const fs::path lock = LockPathFor(path_);
-  lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+  lockFd_ =
+      ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (lockFd_ < 0) {
     Refuse(Kind::CannotWrite,
            "cannot be locked: " + Quoted(lock) + " cannot be opened (" + SystemError() + ")");
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(lockFd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(lockFd_);
+    lockFd_ = -1;
+    Refuse(Kind::CannotWrite,
+           "cannot be locked: " + Quoted(lock) + " is not a regular file; it is left as it is");
     return false;
   }
   if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
@@ -198,28 +198,26 @@ bool FilePreferenceStore::TakeTheFile() {
   return true;
 }
 
+// Read again under the lock: what was looked at before may have changed meanwhile.
 void FilePreferenceStore::LoadFile() {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path_, ec);
-  if (status.type() == fs::file_type::not_found)
-    return; // first start
-  if (status.type() == fs::file_type::none)
-    return MoveAside("cannot be checked: " + ec.message());
-  if (status.type() != fs::file_type::regular) {
-    IsRegularOrAbsent(); // it changed since the store was made: refuse it
+  FileProblem problem;
+  const std::optional<std::string> bytes = ReadRegularFile(path_, kMaxPreferenceFileBytes, problem);
+  if (!bytes) {
+    if (problem.kind != FileProblem::Kind::Missing) // not there: the first start
+      RefuseUnreadable(problem);
     return;
   }
-  std::string error;
-  const std::optional<std::string> bytes = ReadRegularFile(path_, error);
-  if (!bytes)
-    return MoveAside(error);
   LoadBytes(*bytes);
 }
 
 void FilePreferenceStore::LoadBytes(const std::string& bytes) {
-  ParsedPreferences parsed = ParsePreferences(bytes);
+  ParsedPreferences parsed = ParsePreferences(bytes, settings_.format);
   switch (parsed.outcome) {
   case ParsedPreferences::Outcome::Invalid:
+    if (!IsPreferenceFileOf(bytes, settings_.format))
+      return Refuse(PreferenceFileProblem::Kind::NotOurs,
+                    "is not a preference file of the game; it is left as it is and nothing "
+                    "will be saved there");
     return MoveAside(parsed.error);
   case ParsedPreferences::Outcome::Newer:
     return Refuse(PreferenceFileProblem::Kind::NewerFormat,
@@ -239,7 +237,8 @@ void FilePreferenceStore::KeepDroppedEntries(const ParsedPreferences& parsed) {
   std::string error;
   std::optional<fs::path> side = FreeSideName(path_, "dropped", error);
   if (side) {
-    if (auto failed = WriteFileAtomically(*side, SerializeDroppedPreferences(parsed.dropped))) {
+    if (auto failed = WriteFileAtomically(
+            *side, SerializeDroppedPreferences(parsed.dropped, settings_.format))) {
       error = *failed;
       side.reset();
     }
@@ -282,12 +281,16 @@ bool FilePreferenceStore::Persist(const PreferenceEntries& entries) {
     return false;
   }
   // Every key and text is valid UTF-8 (checked when set or loaded), so encoding cannot fail.
-  const std::optional<std::string> error =
-      WriteFileAtomically(path_, SerializePreferences(entries), faults_);
+  const std::string bytes = SerializePreferences(entries, settings_.format);
+  if (settings_.saves.starting)
+    settings_.saves.starting(bytes);
+  const std::optional<std::string> error = WriteFileAtomically(path_, bytes, settings_.faults);
   if (error) {
     ReportWriteFailure(*error);
     return false;
   }
+  if (settings_.saves.saved)
+    settings_.saves.saved();
   if (saveProblem_)
     log_.Info("preferences: saved " + Quoted(path_) + " again");
   saveProblem_.reset();

@@ -13,10 +13,9 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
+using Written = nlohmann::ordered_json; // members in the order they are set
 
-constexpr const char* kFormatName = "tavlon-preferences";
-
-json EntryToJson(const PreferenceValue& value) {
+Written EntryToJson(const PreferenceValue& value) {
   if (const auto* i = std::get_if<std::int32_t>(&value))
     return {{"int", *i}};
   if (const auto* t = std::get_if<std::string>(&value))
@@ -106,13 +105,13 @@ ParsedPreferences Refused(ParsedPreferences::Outcome outcome, std::string error)
 
 // The file's header checked, then each entry read on its own: a bad one is dropped and kept
 // aside with its reason, the others are read.
-ParsedPreferences EntriesFromJson(const json& root) {
+ParsedPreferences EntriesFromJson(const json& root, std::string_view formatName) {
   using Outcome = ParsedPreferences::Outcome;
   if (!root.is_object())
     return Refused(Outcome::Invalid, "expected a JSON object at the top level");
   const json* format = Member(root, "format");
-  if (!format || *format != kFormatName)
-    return Refused(Outcome::Invalid, "\"format\" is not \"" + std::string(kFormatName) + "\"");
+  if (!format || !format->is_string() || format->get_ref<const std::string&>() != formatName)
+    return Refused(Outcome::Invalid, "\"format\" is not \"" + std::string(formatName) + "\"");
   const json* version = Member(root, "version");
   const bool positive = version && version->is_number_integer() &&
                         (version->is_number_unsigned() ? version->get<std::uint64_t>() >= 1
@@ -143,27 +142,32 @@ ParsedPreferences EntriesFromJson(const json& root) {
   return parsed;
 }
 
+Written FileJson(std::string_view format, Written entries) {
+  Written root;
+  root["format"] = format;
+  root["version"] = kPreferenceFileVersion;
+  root["entries"] = std::move(entries);
+  return root;
+}
+
 } // namespace
 
-std::string SerializePreferences(const PreferenceEntries& entries) {
-  json entriesJson = json::object();
+std::string SerializePreferences(const PreferenceEntries& entries, std::string_view format) {
+  Written entriesJson = Written::object();
   for (const auto& [key, value] : entries)
     entriesJson[key] = EntryToJson(value);
-  const json root = {
-      {"format", kFormatName}, {"version", kPreferenceFileVersion}, {"entries", entriesJson}};
-  return root.dump(2) + '\n';
+  return FileJson(format, std::move(entriesJson)).dump(2) + '\n';
 }
 
-std::string SerializeDroppedPreferences(const std::vector<DroppedPreference>& dropped) {
-  json entriesJson = json::object();
+std::string SerializeDroppedPreferences(const std::vector<DroppedPreference>& dropped,
+                                        std::string_view format) {
+  Written entriesJson = Written::object();
   for (const DroppedPreference& entry : dropped)
-    entriesJson[entry.key] = json::parse(entry.json, nullptr, /*allow_exceptions=*/false);
-  const json root = {
-      {"format", kFormatName}, {"version", kPreferenceFileVersion}, {"entries", entriesJson}};
-  return root.dump(2) + '\n';
+    entriesJson[entry.key] = Written::parse(entry.json, nullptr, /*allow_exceptions=*/false);
+  return FileJson(format, std::move(entriesJson)).dump(2) + '\n';
 }
 
-ParsedPreferences ParsePreferences(std::string_view bytes) {
+ParsedPreferences ParsePreferences(std::string_view bytes, std::string_view format) {
   using Outcome = ParsedPreferences::Outcome;
   if (bytes.empty())
     return Refused(Outcome::Invalid, "the file is empty");
@@ -171,7 +175,14 @@ ParsedPreferences ParsePreferences(std::string_view bytes) {
   const JsonLimits limits{kMaxPreferenceFileBytes, kMaxPreferenceFileDepth};
   if (const auto error = ParseBoundedJson(bytes, limits, root))
     return Refused(Outcome::Invalid, "not valid JSON: " + error->Message());
-  return EntriesFromJson(root);
+  return EntriesFromJson(root, format);
+}
+
+bool IsPreferenceFileOf(std::string_view bytes, std::string_view format) {
+  if (bytes.find_first_not_of('\0') == std::string_view::npos)
+    return true;
+  const std::string named = "\"" + std::string(format) + "\"";
+  return bytes.find(named) != std::string_view::npos;
 }
 
 } // namespace engine

@@ -1,9 +1,13 @@
 #pragma once
 // The preference file's format: UTF-8 JSON with a format name, a version and typed entries.
 //
-//   {"format": "tavlon-preferences", "version": 1, "entries": {
+//   {"format": "<app>-preferences", "version": 1, "entries": {
 //     "Coins": {"int": 150}, "_MUSIC": {"float": 0.20000000298023224},
 //     "consent": {"text": "agreed"}, "odd": {"floatBits": "0x7fc00000"}}}
+//
+// The format's name is the app's own, handed in by the app: it tells a file of the app's from
+// any other file that happens to be at the path, even when the file is damaged. It is written
+// first, so that even the start of a file names its format.
 //
 // A finite float is written as the shortest decimal that reads back to the same float; NaN
 // and the infinities, which JSON cannot spell, are written as their bit pattern.
@@ -47,11 +51,18 @@ struct ParsedPreferences {
   std::vector<DroppedPreference> dropped;
 };
 
-std::string SerializePreferences(const PreferenceEntries& entries);
+std::string SerializePreferences(const PreferenceEntries& entries, std::string_view format);
 // A file of the format above holding `dropped` as they were read, for the side file that keeps
 // entries a build could not read.
-std::string SerializeDroppedPreferences(const std::vector<DroppedPreference>& dropped);
+std::string SerializeDroppedPreferences(const std::vector<DroppedPreference>& dropped,
+                                        std::string_view format);
 
-ParsedPreferences ParsePreferences(std::string_view bytes);
+ParsedPreferences ParsePreferences(std::string_view bytes, std::string_view format);
+
+// Whether `bytes` are recognisably a preference file of `format`, whole or damaged: they name
+// the format (in double quotes, as the file writes it), or they are what a crash leaves of a
+// file whose blocks were never written (nothing at all, or only zero bytes). A file that is not
+// recognisably one is another program's, never to be moved or replaced.
+bool IsPreferenceFileOf(std::string_view bytes, std::string_view format);
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/prefs/user_data_dir.hpp"
 
 #include <cstdlib>
+#include <string>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -21,11 +22,11 @@ const char* AbsoluteFolderFromEnvironment(const char* name) {
   return value && value[0] == '/' ? value : nullptr;
 }
 
-// $XDG_<kind>_HOME/tavlon, else ~/<below home>/tavlon; with no home at all the files stay next
-// to where the game runs.
-std::filesystem::path XdgFolder(const char* variable, const char* belowHome) {
+// $XDG_<kind>_HOME/<app>, else ~/<below home>/<app>; with no home at all the files stay next
+// to where the app runs, in ".<app>".
+std::filesystem::path XdgFolder(const char* variable, const char* belowHome, std::string_view app) {
   if (const char* base = AbsoluteFolderFromEnvironment(variable))
-    return std::filesystem::path(base) / "tavlon";
+    return std::filesystem::path(base) / app;
   const char* home = AbsoluteFolderFromEnvironment("HOME");
   if (!home) {
     const passwd* user = ::getpwuid(::getuid());
@@ -33,27 +34,27 @@ std::filesystem::path XdgFolder(const char* variable, const char* belowHome) {
   }
   if (!home) {
     std::error_code ec;
-    return std::filesystem::current_path(ec) / ".tavlon";
+    return std::filesystem::current_path(ec) / ("." + std::string(app));
   }
-  return std::filesystem::path(home) / belowHome / "tavlon";
+  return std::filesystem::path(home) / belowHome / app;
 }
 
 } // namespace
 #endif
 
-std::filesystem::path DefaultUserDataDir() {
+std::filesystem::path DefaultUserDataDir(std::string_view app) {
 #ifdef __EMSCRIPTEN__
-  return "/tavlon";
+  return std::filesystem::path("/") / app;
 #else
-  return XdgFolder("XDG_DATA_HOME", ".local/share");
+  return XdgFolder("XDG_DATA_HOME", ".local/share", app);
 #endif
 }
 
-std::filesystem::path DefaultUserCacheDir() {
+std::filesystem::path DefaultUserCacheDir([[maybe_unused]] std::string_view app) {
 #ifdef __EMSCRIPTEN__
   return {};
 #else
-  return XdgFolder("XDG_CACHE_HOME", ".cache");
+  return XdgFolder("XDG_CACHE_HOME", ".cache", app);
 #endif
 }
 
@@ -62,8 +63,8 @@ void UserDataChanged() {
   // web/saved_data.js defines the copy; a build without that shell (the tests under node)
   // has nothing to copy to.
   EM_ASM({
-    if (Module["tavlonSaveUserData"])
-      Module["tavlonSaveUserData"]();
+    if (Module["userDataChanged"])
+      Module["userDataChanged"]();
   });
 #endif
 }

@@ -53,34 +53,34 @@ float PunchCurve(float p, int vibrato, float elasticity) {
 } // namespace
 
 TweenRef& TweenRef::SetLoops(int loops, LoopType type) {
-  if (auto* t = tweens_->Find(handle_.id)) {
-    t->loops = loops == 0 ? 1 : loops;
-    t->loopType = type;
+  if (const size_t i = tweens_->Find(handle_.id); i != Tweens::kNowhere) {
+    tweens_->tweens_[i].loops = loops == 0 ? 1 : loops;
+    tweens_->tweens_[i].loopType = type;
   }
   return *this;
 }
 
 TweenRef& TweenRef::SetEase(Ease ease) {
-  if (auto* t = tweens_->Find(handle_.id))
-    t->ease = ease;
+  if (const size_t i = tweens_->Find(handle_.id); i != Tweens::kNowhere)
+    tweens_->tweens_[i].ease = ease;
   return *this;
 }
 
 TweenRef& TweenRef::SetDelay(float seconds) {
-  if (auto* t = tweens_->Find(handle_.id))
-    t->delay = seconds;
+  if (const size_t i = tweens_->Find(handle_.id); i != Tweens::kNowhere)
+    tweens_->setups_[i].delay = seconds;
   return *this;
 }
 
 TweenRef Tweens::Add(SceneObject& target, TweenKind kind, vec3 to, float duration) {
-  Tween t;
-  t.id = nextId_++;
+  Tween& t = tweens_.emplace_back();
   t.target = &target;
   t.kind = kind;
   t.duration = duration;
-  t.endValue = to;
-  tweens_.push_back(t);
-  return TweenRef(*this, TweenHandle{t.id});
+  Setup& s = setups_.emplace_back();
+  s.id = nextId_++;
+  s.endValue = to;
+  return TweenRef(*this, TweenHandle{s.id});
 }
 
 TweenRef Tweens::LocalMoveY(SceneObject& o, float to, float d) {
@@ -94,12 +94,12 @@ TweenRef Tweens::Move(SceneObject& o, vec3 to, float d) {
 }
 TweenRef Tweens::Rotate(SceneObject& o, vec3 e, float d, RotateMode mode) {
   TweenRef r = Add(o, TweenKind::Rotate, e, d);
-  Find(r.handle().id)->mode = mode;
+  tweens_.back().mode = mode;
   return r;
 }
 TweenRef Tweens::LocalRotate(SceneObject& o, vec3 e, float d, RotateMode mode) {
   TweenRef r = Add(o, TweenKind::LocalRotate, e, d);
-  Find(r.handle().id)->mode = mode;
+  tweens_.back().mode = mode;
   return r;
 }
 TweenRef Tweens::Scale(SceneObject& o, vec3 to, float d) {
@@ -107,34 +107,30 @@ TweenRef Tweens::Scale(SceneObject& o, vec3 to, float d) {
 }
 TweenRef Tweens::PunchScale(SceneObject& o, vec3 punch, float d, int vibrato, float elasticity) {
   TweenRef r = Add(o, TweenKind::PunchScale, punch, d);
-  Tween* t = Find(r.handle().id);
-  t->vibrato = vibrato;
-  t->elasticity = elasticity;
-  t->ease = Ease::Linear;
+  tweens_.back().ease = Ease::Linear;
+  setups_.back().vibrato = vibrato;
+  setups_.back().elasticity = elasticity;
   return r;
 }
 
 TweenRef Tweens::Value(SceneObject& owner, float& value, float to, float d) {
   TweenRef r = Add(owner, TweenKind::Value, vec3(to, 0.0f, 0.0f), d);
-  Find(r.handle().id)->value = &value;
+  setups_.back().value = &value;
   return r;
 }
 
 // Tweens are kept in the order they were made, which is the order of their ids.
-Tweens::Tween* Tweens::Find(uint64_t id) {
-  return const_cast<Tween*>(std::as_const(*this).Find(id));
-}
-
-const Tweens::Tween* Tweens::Find(uint64_t id) const {
-  auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
-                             [](const Tween& t, uint64_t key) { return t.id < key; });
-  if (it == tweens_.end() || it->id != id || IsOver(*it))
-    return nullptr;
-  return &*it;
+size_t Tweens::Find(uint64_t id) const {
+  auto it = std::lower_bound(setups_.begin(), setups_.end(), id,
+                             [](const Setup& s, uint64_t key) { return s.id < key; });
+  if (it == setups_.end() || it->id != id)
+    return kNowhere;
+  const auto place = static_cast<size_t>(it - setups_.begin());
+  return IsOver(tweens_[place]) ? kNowhere : place;
 }
 
 bool Tweens::IsActive(TweenHandle h) const {
-  return Find(h.id) != nullptr;
+  return Find(h.id) != kNowhere;
 }
 
 size_t Tweens::activeCount() const {
@@ -143,14 +139,15 @@ size_t Tweens::activeCount() const {
 }
 
 void Tweens::Kill(TweenHandle h, bool complete) {
-  if (Tween* t = Find(h.id)) {
-    if (complete) {
-      if (!t->started)
-        Begin(*t);
-      Apply(*t, 1.0f);
-    }
-    t->dead = true;
+  const size_t i = Find(h.id);
+  if (i == kNowhere)
+    return;
+  if (complete) {
+    if (!tweens_[i].started)
+      Begin(i);
+    Apply(i, 1.0f);
   }
+  tweens_[i].dead = true;
 }
 
 void Tweens::KillTarget(const SceneObject& target) {
@@ -160,7 +157,8 @@ void Tweens::KillTarget(const SceneObject& target) {
   }
 }
 
-vec3 Tweens::Read(const Tween& t) const {
+vec3 Tweens::Read(size_t place) const {
+  const Tween& t = tweens_[place];
   const SceneObject& o = *t.target;
   switch (t.kind) {
   case TweenKind::LocalMoveY:
@@ -176,33 +174,35 @@ vec3 Tweens::Read(const Tween& t) const {
   case TweenKind::PunchScale:
     return o.localScale;
   case TweenKind::Value:
-    return vec3(*t.value, 0.0f, 0.0f);
+    return vec3(*setups_[place].value, 0.0f, 0.0f);
   }
   return vec3(0.0f);
 }
 
-void Tweens::Begin(Tween& t) {
+void Tweens::Begin(size_t place) {
+  Tween& t = tweens_[place];
+  const vec3 endValue = setups_[place].endValue;
   t.started = true;
-  t.from = Read(t);
+  t.from = Read(place);
   switch (t.kind) {
   case TweenKind::LocalMoveY:
-    t.to = vec3(t.from.x, t.endValue.y, t.from.z);
+    t.to = vec3(t.from.x, endValue.y, t.from.z);
     break;
   case TweenKind::Rotate:
   case TweenKind::LocalRotate:
     if (t.mode == RotateMode::Fast) {
       for (int i = 0; i < 3; ++i)
-        t.to[i] = t.from[i] + WrapAngle(t.endValue[i] - t.from[i]);
+        t.to[i] = t.from[i] + WrapAngle(endValue[i] - t.from[i]);
     } else {
       // The full angle: from a rest of 0 a target of 360 is one whole turn.
-      t.to = t.endValue;
+      t.to = endValue;
     }
     break;
   case TweenKind::PunchScale:
     t.to = t.from; // the punch returns to its start
     break;
   default:
-    t.to = t.endValue;
+    t.to = endValue;
     break;
   }
 }
@@ -227,24 +227,27 @@ void Tweens::Write(SceneObject& o, TweenKind kind, vec3 v) {
     o.localScale = v;
     break;
   case TweenKind::Value:
-    break; // a value is written through its tween (Write(Tween&, vec3))
+    break; // a value is written through its tween (Write(place, v))
   }
 }
 
-void Tweens::Write(Tween& t, vec3 v) {
+void Tweens::Write(size_t place, vec3 v) {
+  Tween& t = tweens_[place];
   if (t.kind == TweenKind::Value)
-    *t.value = v.x;
+    *setups_[place].value = v.x;
   else
     Write(*t.target, t.kind, v);
 }
 
-void Tweens::Apply(Tween& t, float progress) {
+void Tweens::Apply(size_t place, float progress) {
+  Tween& t = tweens_[place];
   if (t.kind == TweenKind::PunchScale) {
-    Write(*t.target, t.kind, t.from + t.endValue * PunchCurve(progress, t.vibrato, t.elasticity));
+    const Setup& s = setups_[place];
+    Write(*t.target, t.kind, t.from + s.endValue * PunchCurve(progress, s.vibrato, s.elasticity));
     return;
   }
   const float e = Evaluate(t.ease, progress);
-  Write(t, t.from + (t.to - t.from) * e);
+  Write(place, t.from + (t.to - t.from) * e);
 }
 
 // One pass: each tween steps, and the ones still running close up behind the ones that ended.
@@ -252,38 +255,42 @@ void Tweens::Advance(float dt) {
   const size_t n = tweens_.size();
   size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
-    Tween& t = tweens_[i];
-    if (!IsOver(t))
-      Step(t, dt);
-    if (IsOver(t))
+    if (!IsOver(tweens_[i]))
+      Step(i, dt);
+    if (IsOver(tweens_[i]))
       continue;
-    if (kept != i)
-      tweens_[kept] = t;
+    if (kept != i) {
+      tweens_[kept] = tweens_[i];
+      setups_[kept] = setups_[i];
+    }
     ++kept;
   }
   tweens_.erase(tweens_.begin() + static_cast<ptrdiff_t>(kept), tweens_.end());
+  setups_.erase(setups_.begin() + static_cast<ptrdiff_t>(kept), setups_.end());
 }
 
-void Tweens::Step(Tween& t, float dt) {
+void Tweens::Step(size_t place, float dt) {
+  Tween& t = tweens_[place];
   float step = dt;
   if (!t.started) {
-    if (t.delay > 0.0f) {
-      t.delay -= dt;
-      if (t.delay > 0.0f)
+    float& delay = setups_[place].delay;
+    if (delay > 0.0f) {
+      delay -= dt;
+      if (delay > 0.0f)
         return;
-      step = -t.delay; // only the part of the frame after the delay counts
-      t.delay = 0.0f;
+      step = -delay; // only the part of the frame after the delay counts
+      delay = 0.0f;
     }
-    Begin(t);
+    Begin(place);
   }
   t.elapsed += step;
   if (t.duration <= 0.0f) {
-    Apply(t, 1.0f);
+    Apply(place, 1.0f);
     t.dead = true;
     return;
   }
   while (t.elapsed + 1e-6f >= t.duration) {
-    Apply(t, 1.0f);
+    Apply(place, 1.0f);
     ++t.loopsDone;
     if (t.loops >= 0 && t.loopsDone >= t.loops) {
       t.dead = true;
@@ -310,7 +317,7 @@ void Tweens::Step(Tween& t, float dt) {
       break;
     }
   }
-  Apply(t, t.elapsed / t.duration);
+  Apply(place, t.elapsed / t.duration);
 }
 
 void Tweens::Restart(SceneObject& target, std::string_view id) {

@@ -4,6 +4,7 @@
 //
 //   engine.tweens.Rotate(dice, {a, b, c}, 0.08f, RotateMode::Fast)
 //       .SetLoops(15, LoopType::Incremental);
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,10 @@ private:
 
 class Tweens {
 public:
-  explicit Tweens(Engine& engine) : engine_(&engine) { tweens_.reserve(2048); }
+  explicit Tweens(Engine& engine) : engine_(&engine) {
+    tweens_.reserve(2048);
+    setups_.reserve(2048);
+  }
 
   TweenRef LocalMoveY(SceneObject& target, float to, float duration);
   TweenRef LocalMove(SceneObject& target, vec3 to, float duration);
@@ -93,40 +97,46 @@ public:
 
 private:
   friend class TweenRef;
+  // NOTE: a tween is two rows at the same place of two lists: what every frame's step reads and
+  // writes, and what is read only when it starts, loops over or is looked up (and, for a punch,
+  // its shape). The frame's pass streams the first list alone: 72 bytes a tween instead of 112.
   struct Tween {
-    uint64_t id = 0;
     Ref<SceneObject> target; // null once the object is destroyed: the tween is over
+    vec3 from{0.0f};
+    vec3 to{0.0f};
+    float elapsed = 0.0f;
+    float duration = 0.0f;
+    int loops = 1; // -1 endless
+    int loopsDone = 0;
     TweenKind kind = TweenKind::Move;
     RotateMode mode = RotateMode::Fast;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
-    int loops = 1; // -1 endless
-    int loopsDone = 0;
-    float duration = 0.0f;
-    float delay = 0.0f;
-    float elapsed = 0.0f;
     bool started = false;
     bool dead = false;
+  };
+  struct Setup {
+    uint64_t id = 0;
+    float delay = 0.0f;
     int vibrato = 10;
     float elasticity = 1.0f;
-    vec3 from{0.0f};
-    vec3 to{0.0f};
     vec3 endValue{0.0f};    // as asked; `to` is derived when the tween starts
     float* value = nullptr; // TweenKind::Value only
   };
+  static constexpr size_t kNowhere = SIZE_MAX;
   TweenRef Add(SceneObject& target, TweenKind kind, vec3 to, float duration);
-  Tween* Find(uint64_t id);
-  const Tween* Find(uint64_t id) const;
+  size_t Find(uint64_t id) const; // the place of the running tween, else kNowhere
   static bool IsOver(const Tween& t) { return t.dead || !t.target; }
-  void Step(Tween& t, float dt); // one frame of a running tween
-  void Begin(Tween& t);
-  vec3 Read(const Tween& t) const;
-  void Apply(Tween& t, float progress);
+  void Step(size_t place, float dt); // one frame of a running tween
+  void Begin(size_t place);
+  vec3 Read(size_t place) const;
+  void Apply(size_t place, float progress);
   void Write(SceneObject& o, TweenKind kind, vec3 v);
-  void Write(Tween& t, vec3 v);
+  void Write(size_t place, vec3 v);
 
   Engine* engine_;
   std::vector<Tween> tweens_;
+  std::vector<Setup> setups_; // one per tween, at the same place
   uint64_t nextId_ = 1;
 };
 

@@ -128,7 +128,8 @@ UiSystem::Frame UiSystem::ReachScreenEdges(SceneObject& parent, SceneObject& chi
 Graphic* UiSystem::HitTestObject(SceneObject& o, vec2 p) const {
   if (!o.activeSelf())
     return nullptr;
-  if (auto* c = o.GetComponent<Canvas>(); c && !c->enabled())
+  if (std::find(closedCanvasObjects_.begin(), closedCanvasObjects_.end(), &o) !=
+      closedCanvasObjects_.end())
     return nullptr;
   auto& kids = o.children();
   for (size_t i = kids.size(); i-- > 0;) {
@@ -148,6 +149,12 @@ Graphic* UiSystem::HitTestObject(SceneObject& o, vec2 p) const {
 }
 
 Graphic* UiSystem::HitTest(vec2 p) const {
+  // An object's canvas is its first one, as GetComponent finds it.
+  closedCanvasObjects_.clear();
+  for (Canvas* c : canvases_) {
+    if (!c->enabled() && !c->isDestroyed() && c->gameObject().GetComponent<Canvas>() == c)
+      closedCanvasObjects_.push_back(&c->gameObject());
+  }
   for (size_t i = canvases_.size(); i-- > 0;) {
     Canvas* c = canvases_[i];
     if (!IsRootCanvas(*c) || !c->isActiveAndEnabled())

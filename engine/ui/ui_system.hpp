@@ -22,7 +22,10 @@ public:
   static constexpr float kReferenceWidth = 1080.0f;
   static constexpr float kReferenceHeight = 1920.0f;
 
-  explicit UiSystem(Engine& engine) : engine_(&engine) { canvases_.reserve(32); }
+  explicit UiSystem(Engine& engine) : engine_(&engine) {
+    canvases_.reserve(32);
+    closedCanvasObjects_.reserve(32);
+  }
 
   // The top-most element that takes pointer presses at this screen point, or null.
   Graphic* HitTest(vec2 screenPoint) const;
@@ -67,6 +70,9 @@ private:
 
   Engine* engine_;
   std::vector<Canvas*> canvases_;
+  // While a hit test walks the interface: the objects whose canvas is switched off, found once
+  // from the canvases instead of asked of every object the walk enters.
+  mutable std::vector<const SceneObject*> closedCanvasObjects_;
   Button* pressedButton_ = nullptr;
   Slider* draggedSlider_ = nullptr;
   int laidOutWidth_ = 0;

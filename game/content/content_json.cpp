@@ -1,30 +1,35 @@
 #include "game/content/content_json.hpp"
 
+#include "engine/data/regular_file.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace game::content {
 
 ContentResult<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(path, ec))
-    return Fault(Place{path}, ContentErrorKind::Unreadable, "", "cannot open the file");
-  std::string text;
-  char chunk[16384];
-  while (text.size() <= kMaxContentFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
-    text.append(chunk, static_cast<size_t>(in.gcount()));
-  if (in.bad())
-    return Fault(Place{path}, ContentErrorKind::Unreadable, "", "cannot read the file");
-  if (text.size() > kMaxContentFileBytes)
+  // Opened without blocking: a FIFO or device named as content is refused, never waited on.
+  engine::FileProblem problem;
+  std::optional<std::string> text = engine::ReadRegularFile(path, kMaxContentFileBytes, problem);
+  if (text)
+    return std::move(*text);
+  switch (problem.kind) {
+  case engine::FileProblem::Kind::TooLarge:
     return Fault(Place{path}, ContentErrorKind::TooLarge, "",
                  "the file is larger than the " + std::to_string(kMaxContentFileBytes) +
                      " bytes content may take");
-  return text;
+  case engine::FileProblem::Kind::NotRegular:
+    return Fault(Place{path}, ContentErrorKind::Unreadable, "",
+                 "cannot open the file: it " + problem.message);
+  case engine::FileProblem::Kind::Missing:
+  case engine::FileProblem::Kind::Failed:
+    break;
+  }
+  return Fault(Place{path}, ContentErrorKind::Unreadable, "", "cannot open the file");
 }
 
 std::optional<ContentError> ParseJson(std::string_view text, std::string_view file, Json& out) {

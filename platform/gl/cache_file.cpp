@@ -1,7 +1,9 @@
 #include "platform/gl/cache_file.hpp"
 
-#include <fstream>
+#include <cstring>
+#include <optional>
 
+#include "engine/data/regular_file.hpp"
 #include "engine/prefs/atomic_file.hpp"
 
 namespace platform::gl {
@@ -66,16 +68,31 @@ std::span<const unsigned char> PayloadReader::Take(size_t n) {
 
 bool ReadCacheFile(const std::filesystem::path& path, const CacheFileKind& kind, uint64_t key,
                    uint64_t mostBytes, std::vector<unsigned char>& payload, std::string& why) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    why = "there is none yet";
+  // Opened without blocking: a FIFO or device put in the cache folder is refused at once.
+  engine::FileProblem problem;
+  const std::optional<std::string> bytes =
+      engine::ReadRegularFile(path, sizeof(Header) + mostBytes, problem);
+  if (!bytes) {
+    switch (problem.kind) {
+    case engine::FileProblem::Kind::Missing:
+      why = "there is none yet";
+      break;
+    case engine::FileProblem::Kind::TooLarge:
+      why = "it is larger than any it could be";
+      break;
+    case engine::FileProblem::Kind::NotRegular:
+    case engine::FileProblem::Kind::Failed:
+      why = "it " + problem.message;
+      break;
+    }
     return false;
   }
   Header header{};
-  if (!file.read(reinterpret_cast<char*>(&header), sizeof header)) {
+  if (bytes->size() < sizeof header) {
     why = "it is shorter than its header";
     return false;
   }
+  std::memcpy(&header, bytes->data(), sizeof header);
   if (std::memcmp(header.magic, kind.magic.data(), sizeof header.magic) != 0 ||
       header.byteOrder != kByteOrder) {
     why = std::string("it is not a ") + kind.what + " of this game";
@@ -89,13 +106,11 @@ bool ReadCacheFile(const std::filesystem::path& path, const CacheFileKind& kind,
     why = "its header is damaged";
     return false;
   }
-  payload.resize(static_cast<size_t>(header.payloadBytes));
-  if (!file.read(reinterpret_cast<char*>(payload.data()),
-                 static_cast<std::streamsize>(payload.size())) ||
-      file.peek() != std::char_traits<char>::eof()) {
+  if (bytes->size() - sizeof header != header.payloadBytes) {
     why = "it is truncated or has bytes after its end";
     return false;
   }
+  payload.assign(bytes->begin() + sizeof header, bytes->end());
   if (HashOf(payload) != header.payloadHash) {
     why = "its contents are damaged";
     return false;

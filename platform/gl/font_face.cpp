@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <thread>
+
+#include "engine/data/regular_file.hpp"
 
 // The implementation stays private to this file, so another user of the library cannot clash.
 #define STBTT_STATIC
@@ -18,6 +19,9 @@
 
 namespace platform::gl {
 
+// The largest font file read; the interface's fonts are well under a megabyte.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+
 struct FontFace::Impl {
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
@@ -27,12 +31,15 @@ FontFace::FontFace() : impl_(std::make_unique<Impl>()), table_(kTableSize) {}
 FontFace::~FontFace() = default;
 
 bool FontFace::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open the font file '" + path + "' (install fonts-dejavu-core)";
+  // Opened without blocking: a FIFO or device at the font's path is refused, never waited on.
+  engine::FileProblem problem;
+  const std::optional<std::string> bytes = engine::ReadRegularFile(path, kMaxFontBytes, problem);
+  if (!bytes) {
+    error = "cannot open the font file '" + path + "': it " + problem.message +
+            " (install fonts-dejavu-core)";
     return false;
   }
-  impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  impl_->data.assign(bytes->begin(), bytes->end());
   const int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
   if (impl_->data.size() < 12 || offset < 0 ||
       !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
@@ -208,7 +215,7 @@ float FontFace::Kerning(uint32_t left, uint32_t right) const {
 
 std::vector<uint32_t> InterfaceCodepoints() {
   std::vector<uint32_t> cps;
-#define CODEPOINT_RANGE(first, last)                                                             \
+#define CODEPOINT_RANGE(first, last)                                                               \
   for (uint32_t c = first; c <= last; ++c)                                                         \
     cps.push_back(c);
 #include "platform/gl/interface_codepoints.def"

@@ -1,7 +1,8 @@
 #include "platform/glfw/png_file.hpp"
 
-#include <cerrno>
-#include <cstring>
+#include <string_view>
+
+#include "engine/prefs/atomic_file.hpp"
 
 #ifdef PNG_WITH_ZLIB
 #include <zlib.h>
@@ -49,10 +50,19 @@ bool WritePng(const std::filesystem::path& file, int width, int height,
         "cannot write '" + file.string() + "': the folder '" + folder.string() + "' does not exist";
     return false;
   }
-  errno = 0;
-  if (stbi_write_png(file.string().c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
-    error = "cannot write '" + file.string() + "'" +
-            (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+  int length = 0;
+  unsigned char* png = stbi_write_png_to_mem(rgb.data(), width * 3, width, height, 3, &length);
+  if (png == nullptr) {
+    error = "cannot encode the picture for '" + file.string() + "'";
+    return false;
+  }
+  // Replaced whole or not at all, and only a regular file: a FIFO or device at the path is
+  // refused, never opened.
+  const auto failed = engine::WriteFileAtomically(
+      file, std::string_view(reinterpret_cast<const char*>(png), static_cast<size_t>(length)));
+  STBIW_FREE(png);
+  if (failed) {
+    error = *failed;
     return false;
   }
   return true;

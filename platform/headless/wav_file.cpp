@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/prefs/atomic_file.hpp"
+
 namespace platform {
 
 namespace {
@@ -59,11 +61,15 @@ bool WriteWavFile(const std::filesystem::path& file, const std::vector<float>& s
     std::memcpy(&bits, &s, sizeof bits);
     Put32(out, bits);
   }
-  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-  if (stream)
-    stream.write(out.data(), static_cast<std::streamsize>(out.size()));
-  if (!stream) {
-    error = "cannot write the sound file " + file.string();
+  const std::filesystem::path folder = file.parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    error = "cannot write the sound file " + file.string() + ": its folder does not exist";
+    return false;
+  }
+  // Replaced whole or not at all, and only a regular file: a FIFO or device there is refused.
+  if (const auto failed = engine::WriteFileAtomically(file, out)) {
+    error = "cannot write the sound file: " + *failed;
     return false;
   }
   return true;

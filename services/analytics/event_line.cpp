@@ -160,7 +160,7 @@ void AppendFields(std::string& out, const MeasurementEvent& event) {
 
 std::string FormatEventLine(const EventRecord& record, double t, std::string_view session,
                             std::uint64_t seq) {
-  std::string out = "{\"t\":";
+  std::string out(kEventLineStart);
   AppendNumber(out, t);
   AppendKey(out, "session");
   AppendString(out, session);

@@ -22,4 +22,7 @@ namespace services {
 std::string FormatEventLine(const EventRecord& record, double t, std::string_view session,
                             std::uint64_t seq);
 
+// How every line of the log starts: a file that starts otherwise is not an event log.
+inline constexpr std::string_view kEventLineStart = "{\"t\":";
+
 } // namespace services

@@ -1,13 +1,15 @@
 #include "services/analytics/event_log.hpp"
 
+#include "engine/log/log.hpp"
 #include "services/analytics/event_line.hpp"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace services {
@@ -44,14 +46,35 @@ std::string LastErrno() {
 }
 
 // Whether the file's last byte is a line end; an empty or unreadable file counts as ended.
-bool EndsWithNewline(const std::filesystem::path& path, std::uintmax_t size) {
+bool EndsWithNewline(const engine::FileDescriptor& file, std::uintmax_t size) {
   if (size == 0) {
     return true;
   }
-  std::ifstream in(path, std::ios::binary);
-  in.seekg(-1, std::ios::end);
   char last = '\n';
-  return !in.get(last) || last == '\n';
+  const ssize_t got = ::pread(file.get(), &last, 1, static_cast<off_t>(size - 1));
+  return got != 1 || last == '\n';
+}
+
+std::string Shown(const std::filesystem::path& path) {
+  return engine::QuotedForLog(path.string(), 4096);
+}
+
+// Whether `first` (a file's first bytes, as many as kEventLineStart has or fewer when the file
+// is shorter) can start an event log: nothing yet, or the start of an event's line.
+bool StartsAsEventLog(std::string_view first) {
+  return kEventLineStart.substr(0, first.size()) == first;
+}
+
+std::optional<std::string> StartProblem(const engine::FileDescriptor& file) {
+  const std::optional<std::string> first = engine::FirstBytes(file, kEventLineStart.size());
+  if (!first) {
+    return "cannot be read: " + LastErrno();
+  }
+  if (!StartsAsEventLog(*first)) {
+    return "is not an event log of the game (it does not start with an event); it is left as "
+           "it is";
+  }
+  return std::nullopt;
 }
 
 EventLogSettings WithDefaults(EventLogSettings settings) {
@@ -91,22 +114,34 @@ bool EventLog::EnsureOpen() {
     return true;
   }
   if (settings.path.empty()) {
-    ReportFailure("no event log path was given");
+    ReportFailure("(no path was given) cannot be opened");
+    return false;
+  }
+  if (refused) {
     return false;
   }
   std::error_code error;
   if (settings.path.has_parent_path()) {
     std::filesystem::create_directories(settings.path.parent_path(), error);
   }
-  file.reset(std::fopen(settings.path.c_str(), "ab"));
-  if (!file) {
-    ReportFailure("cannot open it: " + LastErrno());
+  engine::FileProblem problem;
+  std::optional<engine::FileDescriptor> opened =
+      engine::OpenRegularFile(settings.path, engine::FileAccess::ReadAndAppend, problem);
+  if (!opened) {
+    refused = problem.kind == engine::FileProblem::Kind::NotRegular;
+    ReportFailure(problem.message);
     return false;
   }
-  const std::uintmax_t size = std::filesystem::file_size(settings.path, error);
-  fileBytes = error ? 0 : size;
+  if (const auto notOurs = StartProblem(*opened)) {
+    refused = true;
+    ReportFailure(*notOurs);
+    return false;
+  }
+  struct stat info {};
+  fileBytes = ::fstat(opened->get(), &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
   // A run that stopped in the middle of a line must not glue our first line onto it.
-  needsLineEnd = !EndsWithNewline(settings.path, fileBytes);
+  needsLineEnd = !EndsWithNewline(*opened, fileBytes);
+  file = std::move(*opened);
   return true;
 }
 
@@ -114,16 +149,26 @@ bool EventLog::RotateIfFull(std::uintmax_t lineBytes) {
   if (fileBytes == 0 || fileBytes + lineBytes <= settings.maxFileBytes) {
     return true;
   }
-  file.reset();
-  std::error_code error;
-  std::filesystem::rename(settings.path, RotatedEventLogPath(settings.path), error);
-  if (error) {
+  // The older file makes room only when it is ours too: another program's file at "<path>.1"
+  // is never replaced.
+  const std::filesystem::path rotated = RotatedEventLogPath(settings.path);
+  std::string why;
+  if (const auto problem = EventLogFileProblem(rotated)) {
+    why = Shown(rotated) + " " + *problem;
+  } else {
+    file = engine::FileDescriptor();
+    std::error_code error;
+    std::filesystem::rename(settings.path, rotated, error);
+    if (error) {
+      why = error.message();
+    }
+  }
+  if (!why.empty()) {
     // Keep appending to the full file rather than lose events; say so once.
     if (!rotationFailing) {
       rotationFailing = true;
       pendingFailures.push_back("analytics: cannot move the full event log " +
-                                settings.path.string() + " aside: " + error.message() +
-                                "; it keeps growing");
+                                Shown(settings.path) + " aside: " + why + "; it keeps growing");
     }
   } else {
     rotationFailing = false;
@@ -133,20 +178,18 @@ bool EventLog::RotateIfFull(std::uintmax_t lineBytes) {
 
 bool EventLog::Append(const std::string& line) {
   if (needsLineEnd) {
-    if (std::fputc('\n', file.get()) == EOF) {
-      ReportFailure("cannot write to it: " + LastErrno());
-      file.reset();
+    if (!engine::WriteAll(file, "\n")) {
+      ReportFailure("cannot be written: " + LastErrno());
+      file = engine::FileDescriptor();
       return false;
     }
     needsLineEnd = false;
     ++fileBytes;
   }
-  const bool written = std::fwrite(line.data(), 1, line.size(), file.get()) == line.size() &&
-                       std::fflush(file.get()) == 0;
-  if (!written) {
-    ReportFailure("cannot write to it: " + LastErrno());
+  if (!engine::WriteAll(file, line)) {
+    ReportFailure("cannot be written: " + LastErrno());
     // Reopen on the next event; the torn line it may have left gets its own line end then.
-    file.reset();
+    file = engine::FileDescriptor();
     return false;
   }
   fileBytes += line.size();
@@ -158,14 +201,28 @@ void EventLog::ReportFailure(const std::string& what) {
     return;
   }
   failing = true;
-  pendingFailures.push_back("analytics: event log " + settings.path.string() + ": " + what +
-                            "; events are lost until it can be written");
+  pendingFailures.push_back("analytics: event log " + Shown(settings.path) + " " + what +
+                            (refused ? "; no event is written there this session"
+                                     : "; events are lost until it can be written"));
 }
 
 std::filesystem::path RotatedEventLogPath(const std::filesystem::path& path) {
   std::filesystem::path rotated = path;
   rotated += ".1";
   return rotated;
+}
+
+std::optional<std::string> EventLogFileProblem(const std::filesystem::path& path) {
+  engine::FileProblem problem;
+  const std::optional<engine::FileDescriptor> file =
+      engine::OpenRegularFile(path, engine::FileAccess::Read, problem);
+  if (!file) {
+    if (problem.kind == engine::FileProblem::Kind::Missing) {
+      return std::nullopt;
+    }
+    return problem.message;
+  }
+  return StartProblem(*file);
 }
 
 std::optional<std::filesystem::path> DefaultEventLogPath() {

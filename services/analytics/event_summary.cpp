@@ -1,6 +1,7 @@
 #include "services/analytics/event_summary.hpp"
 
 #include "engine/data/bounded_json.hpp"
+#include "engine/data/regular_file.hpp"
 #include "services/analytics/event_log.hpp"
 
 #include <nlohmann/json.hpp>
@@ -8,11 +9,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iomanip>
+#include <istream>
 #include <limits>
 #include <ostream>
+#include <streambuf>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace services {
 
@@ -215,21 +219,44 @@ void CountLogLines(const std::filesystem::path& path, std::istream& in, EventSum
 
 namespace {
 
-// Why `file` cannot be read as a part of the log, or nullopt when it can (or is not there).
-std::optional<std::string> UnreadableLogFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(file, ec);
-  switch (status.type()) {
-  case std::filesystem::file_type::not_found:
-  case std::filesystem::file_type::regular:
-    return std::nullopt;
-  case std::filesystem::file_type::directory:
-    return Printable(file) + " is a folder, not an event log";
-  case std::filesystem::file_type::none:
-    return Printable(file) + " cannot be checked: " + ec.message();
-  default:
-    return Printable(file) + " is not a regular file, so not an event log";
+// An open file read through std::istream, a buffer at a time.
+class FileReadBuffer final : public std::streambuf {
+public:
+  explicit FileReadBuffer(const engine::FileDescriptor& file) : file_(file) {}
+  // The system's reason when a read failed before the end, else 0.
+  int error() const { return error_; }
+
+protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) {
+      return traits_type::to_int_type(*gptr());
+    }
+    ssize_t got = 0;
+    do {
+      got = ::read(file_.get(), buffer_, sizeof buffer_);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      error_ = got < 0 ? errno : 0;
+      return traits_type::eof();
+    }
+    setg(buffer_, buffer_, buffer_ + got);
+    return traits_type::to_int_type(*gptr());
   }
+
+private:
+  const engine::FileDescriptor& file_;
+  char buffer_[16384];
+  int error_ = 0;
+};
+
+// A part of the log's that is not a regular file is named as what it is.
+std::string NotAnEventLog(const std::filesystem::path& file, const engine::FileProblem& problem) {
+  if (problem.kind == engine::FileProblem::Kind::NotRegular) {
+    const std::string kind = engine::NotARegularFile(file);
+    return Printable(file) + " is " + (kind.empty() ? "not a regular file" : kind) +
+           ", not an event log";
+  }
+  return Printable(file) + " " + problem.message;
 }
 
 template <typename Map> void PrintCounts(std::ostream& out, const char* title, const Map& counts) {
@@ -250,22 +277,23 @@ EventSummary Summarize(const std::filesystem::path& path) {
   EventSummary summary;
   bool found = false;
   for (const std::filesystem::path& file : {RotatedEventLogPath(path), path}) {
-    if (auto problem = UnreadableLogFile(file)) {
-      summary.error = *problem;
-      return summary;
-    }
-    if (!std::filesystem::exists(file)) {
-      continue;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      summary.error = Printable(file) + " cannot be read: " + std::strerror(errno);
+    engine::FileProblem problem;
+    const std::optional<engine::FileDescriptor> opened =
+        engine::OpenRegularFile(file, engine::FileAccess::Read, problem);
+    if (!opened) {
+      if (problem.kind == engine::FileProblem::Kind::Missing) {
+        continue;
+      }
+      summary.error = NotAnEventLog(file, problem);
       return summary;
     }
     found = true;
+    FileReadBuffer buffer(*opened);
+    std::istream in(&buffer);
     CountLogLines(file, in, summary);
-    if (in.bad()) {
-      summary.error = Printable(file) + " cannot be read to its end: " + std::strerror(errno);
+    if (buffer.error() != 0) {
+      summary.error =
+          Printable(file) + " cannot be read to its end: " + std::strerror(buffer.error());
       return summary;
     }
   }

@@ -246,9 +246,13 @@ TEST(IconsCommand, AnIconItCannotWriteIsNamed) {
   TempFolder temp;
   std::filesystem::create_directory(temp.path / "icon-512.png");
   const Outcome r = Icons({temp.path.string()});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find((temp.path / "icon-512.png").string()), std::string::npos) << r.err;
+  EXPECT_EQ(r.code, 4);
+  EXPECT_NE(
+      r.err.find((temp.path / "icon-512.png").string() + "\" is a folder, not a regular file"),
+      std::string::npos)
+      << r.err;
   EXPECT_TRUE(std::filesystem::is_directory(temp.path / "icon-512.png"));
+  EXPECT_FALSE(std::filesystem::exists(temp.path / "favicon.ico")) << "refused before any icon";
 }
 
 // The favicon is an icon directory of PNGs, each the size its entry says.

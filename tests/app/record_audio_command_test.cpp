@@ -1,6 +1,7 @@
 // `tavlon --record-audio` as a player's machine would run it: the game's sound at the volumes
 // the preference file holds, written as a WAV that anyone can measure.
 #include "app/record_audio_command.hpp"
+#include "app/run_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ float Peak(const std::vector<float>& s) {
 void StoreGameVolume(const std::filesystem::path& prefs, float volume) {
   engine::Log log;
   log.SetEchoToStderr(false);
-  engine::FilePreferenceStore store(prefs, log);
+  engine::FilePreferenceStore store(prefs, log, app::GamePreferenceFile());
   store.SetFloat(game::prefkey::kGameVolume, volume);
   store.SetFloat(game::prefkey::kMusic, 0.2f);
 }

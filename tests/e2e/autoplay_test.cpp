@@ -15,6 +15,7 @@
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/content/level_content.hpp"
+#include "game/preference_keys.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "services/service_settings.hpp"
 #include "tests/engine/prefs/temp_folder.hpp"
@@ -76,7 +77,8 @@ Launch Play(const std::filesystem::path& prefs, std::uint64_t seed,
   testing_support::HarnessOptions options;
   options.seed = seed;
   testing_support::GameHarness h(std::move(options));
-  h.engine().SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(prefs, h.log()));
+  h.engine().SetPreferenceStore(std::make_unique<engine::FilePreferenceStore>(
+      prefs, h.log(), engine::PreferenceFileSettings{game::kPreferenceFormat, {}, {}}));
   services::ServiceSettings services;
   services.eventsInMemoryOnly = true;
   services.adNetwork = game::FastAdNetwork(services.adNetwork);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/engine/prefs/temp_folder.hpp"
+#include "tests/support/fifo_watch.hpp"
 
 extern char** environ;
 
@@ -151,6 +152,22 @@ TEST_F(HeadlessRun, AFullDiskFailsTheRunAndSaysSo) {
   // The event log that could not be written is said once, without --verbose.
   EXPECT_EQ(Lines(run.err.substr(0, run.err.find("level(s) won"))), 1) << run.err;
   EXPECT_NE(run.err.find("analytics: event log"), std::string::npos) << run.err;
+}
+
+// The window's start went through the same opens: a FIFO where its event log goes held its main
+// thread in open() for good. It is refused before any window opens.
+TEST_F(HeadlessRun, TheWindowRefusesAFifoForItsEventLogBeforeItOpens) {
+  const fs::path fifo = data.path() / "events.jsonl";
+  if (!testing_support::MakeFifo(fifo))
+    GTEST_SKIP() << "this file system has no FIFOs";
+  Outcome run;
+  EXPECT_TRUE(testing_support::ReturnsWithoutTheOtherEnd(fifo, [&] {
+    run = Start({"--prefs", prefs.string()}, scratch.path());
+  }));
+  EXPECT_EQ(run.status, 4) << run.err;
+  EXPECT_NE(run.err.find("is a FIFO, not a regular file"), std::string::npos) << run.err;
+  EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+  EXPECT_FALSE(fs::exists(prefs));
 }
 
 TEST_F(HeadlessRun, EventsOfSomethingThatIsNoEventLogIsAnError) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/engine/prefs/temp_folder.hpp"
+#include "tests/support/fifo_watch.hpp"
 
 namespace engine {
 namespace {
@@ -25,6 +26,45 @@ TEST(AtomicFile, CreatesMissingFoldersAndReplacesTheFile) {
   EXPECT_EQ(WriteFileAtomically(path, "3rd"), std::nullopt);
   EXPECT_EQ(ReadText(path), "3rd");
   EXPECT_TRUE(LeftoverTemporaries(path).empty());
+}
+
+// `simulate --report` at a FIFO once replaced the FIFO with the page. Only a regular file is
+// replaced; a link is followed to the file it names, which is replaced, the link kept.
+TEST(AtomicFile, OnlyARegularFileIsReplacedAndALinkIsFollowed) {
+  TempFolder folder;
+  const fs::path fifo = folder.path() / "fifo";
+  if (!testing_support::MakeFifo(fifo))
+    GTEST_SKIP() << "this file system has no FIFOs";
+  fs::create_directories(folder.path() / "folder");
+  fs::create_symlink(fifo, folder.path() / "link to a fifo");
+  struct Case {
+    fs::path path;
+    fs::file_type stays;
+    const char* says;
+  };
+  const Case cases[] = {
+      {fifo, fs::file_type::fifo, "is a FIFO, not a regular file; it is left as it is"},
+      {folder.path() / "link to a fifo", fs::file_type::symlink,
+       "is a FIFO, not a regular file; it is left as it is"},
+      {folder.path() / "folder", fs::file_type::directory,
+       "is a folder, not a regular file; it is left as it is"},
+  };
+  for (const Case& c : cases) {
+    const auto error = WriteFileAtomically(c.path, "page");
+    ASSERT_TRUE(error.has_value()) << c.path;
+    EXPECT_NE(error->find(c.says), std::string::npos) << *error;
+    EXPECT_EQ(fs::symlink_status(c.path).type(), c.stays) << c.path;
+  }
+  EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+  EXPECT_TRUE(LeftoverTemporaries(fifo).empty());
+
+  const fs::path target = folder.path() / "elsewhere" / "report.html";
+  fs::create_directories(target.parent_path());
+  WriteText(target, "old");
+  fs::create_symlink(target, folder.path() / "report.html");
+  ASSERT_EQ(WriteFileAtomically(folder.path() / "report.html", "new"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "report.html"));
+  EXPECT_EQ(ReadText(target), "new");
 }
 
 TEST(AtomicFile, AFailedStepLeavesTheOldFileAndNoTemporary) {

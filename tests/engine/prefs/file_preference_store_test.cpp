@@ -13,11 +13,25 @@
 
 #include "engine/log/log.hpp"
 #include "tests/engine/prefs/temp_folder.hpp"
+#include "tests/support/fifo_watch.hpp"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The format name an app hands the store, by which its own files are told from others.
+constexpr const char* kFormat = "tavlon-preferences";
+
+// A file of ours that cannot be read as it stands.
+constexpr const char* kDamaged = R"({"format": "tavlon-preferences", "version": 1, garbage)";
+
+PreferenceFileSettings Settings(WriteFaultInjector faults = {}) {
+  PreferenceFileSettings settings;
+  settings.format = kFormat;
+  settings.faults = std::move(faults);
+  return settings;
+}
 
 class FilePreferenceStoreTest : public testing::Test {
 protected:
@@ -45,7 +59,7 @@ protected:
   // The entries in the file now, read from its bytes: a second store on a file that a store
   // holds is refused.
   std::int32_t IntOnDisk(const char* key) const {
-    const PreferenceEntries entries = ParsePreferences(ReadText(path)).entries;
+    const PreferenceEntries entries = ParsePreferences(ReadText(path), kFormat).entries;
     const auto it = entries.find(key);
     return it == entries.end() ? -1 : std::get<std::int32_t>(it->second);
   }
@@ -58,7 +72,7 @@ protected:
 TEST_F(FilePreferenceStoreTest, ValuesSurviveARestart) {
   const std::string awkwardKey = "key \"quoted\"\nnext line \xF0\x9F\x8E\xB2";
   {
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
     store.SetInt("Coins", 1250);
     store.SetInt("negative", -7);
     store.SetFloat("_MUSIC", 0.1f);
@@ -67,7 +81,7 @@ TEST_F(FilePreferenceStoreTest, ValuesSurviveARestart) {
     store.SetString(awkwardKey, "\"she said\"\n\\ \xE2\x82\xAC \xD0\x9F\xD1\x80\xD0\xB8");
     EXPECT_TRUE(store.Save());
   }
-  FilePreferenceStore reopened(path, log);
+  FilePreferenceStore reopened(path, log, Settings());
   EXPECT_EQ(reopened.GetInt("Coins"), 1250);
   EXPECT_EQ(reopened.GetInt("negative"), -7);
   EXPECT_EQ(FloatToBits(reopened.GetFloat("_MUSIC")), FloatToBits(0.1f));
@@ -81,20 +95,20 @@ TEST_F(FilePreferenceStoreTest, ValuesSurviveARestart) {
 }
 
 TEST_F(FilePreferenceStoreTest, MissingFileIsAQuietFirstStart) {
-  FilePreferenceStore store(path, log);
+  FilePreferenceStore store(path, log, Settings());
   EXPECT_TRUE(store.Entries().empty());
   EXPECT_FALSE(fs::exists(path));
   EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(FilePreferenceStoreTest, DestructorSavesPendingChanges) {
-  { FilePreferenceStore(path, log).SetInt("STARTING_LEVEL", 4); }
-  EXPECT_EQ(FilePreferenceStore(path, log).GetInt("STARTING_LEVEL"), 4);
+  { FilePreferenceStore(path, log, Settings()).SetInt("STARTING_LEVEL", 4); }
+  EXPECT_EQ(FilePreferenceStore(path, log, Settings()).GetInt("STARTING_LEVEL"), 4);
 }
 
 TEST_F(FilePreferenceStoreTest, FlushWritesOnlyWhenDirty) {
   {
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
     EXPECT_TRUE(store.Flush());
     EXPECT_FALSE(fs::exists(path));
     store.SetInt("Stars", 3);
@@ -105,29 +119,30 @@ TEST_F(FilePreferenceStoreTest, FlushWritesOnlyWhenDirty) {
 
 TEST_F(FilePreferenceStoreTest, DeletedKeysStayDeletedAfterARestart) {
   {
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
     store.SetInt("Coins", 1);
     store.SetInt("Stars", 2);
     store.Save();
     store.DeleteKey("Coins");
   }
-  FilePreferenceStore reopened(path, log);
+  FilePreferenceStore reopened(path, log, Settings());
   EXPECT_FALSE(reopened.HasKey("Coins"));
   EXPECT_EQ(reopened.GetInt("Stars"), 2);
 }
 
 TEST_F(FilePreferenceStoreTest, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
   {
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
     store.SetInt("Coins", 100);
     ASSERT_TRUE(store.Save());
   }
   const std::string oldBytes = ReadText(path);
   {
     // The process dies just before every rename, including the one of the destructor.
-    FilePreferenceStore store(path, log, [](WriteStep step) {
-      return step == WriteStep::Rename ? WriteFault::Crash : WriteFault::None;
-    });
+    FilePreferenceStore store(path, log, Settings([](WriteStep step) {
+                                return step == WriteStep::Rename ? WriteFault::Crash
+                                                                 : WriteFault::None;
+                              }));
     store.SetInt("Coins", 999);
     EXPECT_FALSE(store.Save());
   }
@@ -137,7 +152,7 @@ TEST_F(FilePreferenceStoreTest, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
   EXPECT_NE(ReadText(left[0]).find("999"), std::string::npos);
 
   log.Clear();
-  FilePreferenceStore restarted(path, log);
+  FilePreferenceStore restarted(path, log, Settings());
   EXPECT_EQ(restarted.GetInt("Coins"), 100);
   EXPECT_TRUE(MovedAside().empty());
   EXPECT_TRUE(log.Lines().empty());
@@ -146,14 +161,15 @@ TEST_F(FilePreferenceStoreTest, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
 
 TEST_F(FilePreferenceStoreTest, AFailedWriteLogsOnceKeepsValuesAndTheOldFile) {
   {
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
     store.SetInt("Coins", 100);
   }
   const std::string oldBytes = ReadText(path);
   bool diskBroken = true;
-  FilePreferenceStore store(path, log, [&](WriteStep step) {
-    return diskBroken && step == WriteStep::WriteBytes ? WriteFault::Fail : WriteFault::None;
-  });
+  FilePreferenceStore store(path, log, Settings([&](WriteStep step) {
+                              return diskBroken && step == WriteStep::WriteBytes ? WriteFault::Fail
+                                                                                 : WriteFault::None;
+                            }));
   store.SetInt("Coins", 150);
   EXPECT_FALSE(store.Flush());
   store.SetInt("Coins", 175);
@@ -179,6 +195,7 @@ TEST_F(FilePreferenceStoreTest, AFailedWriteLogsOnceKeepsValuesAndTheOldFile) {
   EXPECT_EQ(IntOnDisk("Coins"), 200);
 }
 
+// A file of ours that is damaged: what it held is kept aside, and the game starts afresh.
 TEST_F(FilePreferenceStoreTest, ABadFileIsMovedAsideAndDefaultsAreUsed) {
   struct Case {
     const char* name;
@@ -186,11 +203,16 @@ TEST_F(FilePreferenceStoreTest, ABadFileIsMovedAsideAndDefaultsAreUsed) {
     const char* reason;
   };
   const Case cases[] = {
-      {"garbage", "\x01\x02 not json at all \xFF", "not valid JSON"},
+      {"garbage after the format", "{\"format\": \"tavlon-preferences\", \x01\x02 not json \xFF",
+       "not valid JSON"},
       {"truncated", R"({"format": "tavlon-preferences", "version": 1, "entries": {"Coins": {"in)",
        "not valid JSON"},
       {"empty", "", "the file is empty"},
-      {"other format", R"({"Coins": 5})", "\"format\" is not \"tavlon-preferences\""},
+      {"blocks never written", std::string(4096, '\0'), "not valid JSON"},
+      {"the format's name in the wrong place", R"({"format": 1, "name": "tavlon-preferences"})",
+       "\"format\" is not \"tavlon-preferences\""},
+      {"version zero", R"({"format": "tavlon-preferences", "version": 0, "entries": {}})",
+       "\"version\" is not a positive integer"},
       // Once a crash at every start: the nesting was copied recursively.
       {"nested 150,000 deep",
        R"({"format":"tavlon-preferences","version":1,"entries":{"a":)" + std::string(150'000, '[') +
@@ -204,7 +226,7 @@ TEST_F(FilePreferenceStoreTest, ABadFileIsMovedAsideAndDefaultsAreUsed) {
     fs::create_directories(path.parent_path());
     WriteText(path, c.bytes);
 
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
 
     EXPECT_TRUE(store.Entries().empty());
     EXPECT_EQ(store.GetInt("Coins"), 0);
@@ -251,7 +273,7 @@ TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileIsLeftAsItIs) {
     fs::create_directories(path.parent_path());
     c.make(path);
     {
-      FilePreferenceStore store(path, log);
+      FilePreferenceStore store(path, log, Settings());
       ASSERT_TRUE(store.OpenProblem());
       EXPECT_EQ(store.OpenProblem()->kind, PreferenceFileProblem::Kind::NotAFile);
       ASSERT_EQ(log.Lines().size(), 1u);
@@ -269,41 +291,120 @@ TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileIsLeftAsItIs) {
   }
 }
 
+// The lock file is opened as every file is: what is not a regular file there is refused.
+TEST_F(FilePreferenceStoreTest, AFifoWhereTheLockGoesIsRefusedAtOnce) {
+  fs::create_directories(path.parent_path());
+  const fs::path lock = path.string() + ".lock";
+  if (!testing_support::MakeFifo(lock))
+    GTEST_SKIP() << "this file system has no FIFOs";
+  EXPECT_TRUE(testing_support::ReturnsWithoutTheOtherEnd(lock, [&] {
+    FilePreferenceStore store(path, log, Settings());
+    ASSERT_TRUE(store.OpenProblem());
+    EXPECT_EQ(store.OpenProblem()->kind, PreferenceFileProblem::Kind::CannotWrite);
+    EXPECT_NE(store.OpenProblem()->message.find("is not a regular file"), std::string::npos);
+  }));
+  EXPECT_EQ(fs::symlink_status(lock).type(), fs::file_type::fifo);
+  EXPECT_FALSE(fs::exists(path));
+}
+
 TEST_F(FilePreferenceStoreTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
   fs::create_directories(path.parent_path());
-  for (const char* bytes : {"first bad", "second bad", "third bad"}) {
-    WriteText(path, bytes);
-    FilePreferenceStore store(path, log);
+  const std::string bad = R"({"format": "tavlon-preferences", "version": 1, "entries": )";
+  for (const char* end : {"first bad", "second bad", "third bad"}) {
+    WriteText(path, bad + end);
+    FilePreferenceStore store(path, log, Settings());
   }
   std::vector<std::string> kept;
   for (const fs::path& file : FilesBeside())
     kept.push_back(ReadText(file));
   std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(kept, (std::vector<std::string>{"first bad", "second bad", "third bad"}));
+  EXPECT_EQ(kept,
+            (std::vector<std::string>{bad + "first bad", bad + "second bad", bad + "third bad"}));
   EXPECT_EQ(log.Lines().size(), 3u);
 }
 
-TEST_F(FilePreferenceStoreTest, AnUnreadableFileIsMovedAside) {
+// Once moved aside and overwritten as if it were a damaged save, through a link or not: a file
+// that is not ours (another program's, a system file a link points at) is refused whole. It is
+// neither renamed nor written, and nothing is made beside it, not even the lock.
+TEST_F(FilePreferenceStoreTest, AFileThatIsNotOursIsLeftAsItIsThroughALinkOrNot) {
+  const fs::path elsewhere = folder.path() / "elsewhere";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool throughALink;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a text file", "x\n", false, "is not a preference file of the game"},
+      {"a text file a link points at", "x\n", true, "is not a preference file of the game"},
+      {"another program's JSON", R"({"Coins": 5, "format": "theirs"})", false,
+       "is not a preference file of the game"},
+      {"binary",
+       "\x7f"
+       "ELF\x02\x01\x01",
+       true, "is not a preference file of the game"},
+      {"larger than a preference file may be", std::string(kMaxPreferenceFileBytes + 1, ' '), true,
+       "more than the 4194304 it may hold, so it cannot be told to be a preference file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    fs::remove_all(path.parent_path());
+    fs::remove_all(elsewhere);
+    fs::create_directories(path.parent_path());
+    fs::create_directories(elsewhere);
+    const fs::path victim = c.throughALink ? elsewhere / "victim.txt" : path;
+    WriteText(victim, c.bytes);
+    if (c.throughALink)
+      fs::create_symlink(victim, path);
+    {
+      FilePreferenceStore store(path, log, Settings());
+      ASSERT_TRUE(store.OpenProblem());
+      EXPECT_EQ(store.OpenProblem()->kind, PreferenceFileProblem::Kind::NotOurs);
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_NE(log.Lines()[0].find(c.reason), std::string::npos) << log.Lines()[0];
+      EXPECT_NE(log.Lines()[0].find("left as it is"), std::string::npos) << log.Lines()[0];
+      store.SetInt("Coins", 5);
+      EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(ReadText(victim), c.bytes);
+    const auto count = [](const fs::path& folder) {
+      return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    };
+    EXPECT_EQ(count(path.parent_path()), 1) << "no lock, no copy, no temporary beside it";
+    EXPECT_EQ(count(elsewhere), c.throughALink ? 1 : 0) << "nor beside what the link names";
+    EXPECT_EQ(c.throughALink, fs::is_symlink(path));
+  }
+}
+
+// A file that cannot be read cannot be told to be ours: it is refused, not moved.
+TEST_F(FilePreferenceStoreTest, AnUnreadableFileIsLeftAsItIs) {
   if (::geteuid() == 0)
     GTEST_SKIP() << "root reads every file";
   fs::create_directories(path.parent_path());
   WriteText(path, R"({"format": "tavlon-preferences", "version": 1, "entries": {}})");
   fs::permissions(path, fs::perms::none);
 
-  FilePreferenceStore store(path, log);
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find("cannot be read: Permission denied"), std::string::npos);
-  EXPECT_FALSE(fs::exists(path));
+  {
+    FilePreferenceStore store(path, log, Settings());
+    ASSERT_TRUE(store.OpenProblem());
+    EXPECT_EQ(store.OpenProblem()->kind, PreferenceFileProblem::Kind::NotOurs);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("cannot be read: Permission denied"), std::string::npos);
+  }
+  fs::permissions(path, fs::perms::owner_all);
+  EXPECT_EQ(ReadText(path), R"({"format": "tavlon-preferences", "version": 1, "entries": {}})");
+  EXPECT_TRUE(MovedAside().empty());
 }
 
 TEST_F(FilePreferenceStoreTest, AFolderThatCannotBeWrittenIsSaidAtOnceAndNothingChanges) {
   if (::geteuid() == 0)
     GTEST_SKIP() << "root writes in a read-only folder";
   fs::create_directories(path.parent_path());
-  WriteText(path, "garbage");
+  WriteText(path, kDamaged);
   fs::permissions(path.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
   {
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
     ASSERT_TRUE(store.OpenProblem());
     EXPECT_EQ(store.OpenProblem()->kind, PreferenceFileProblem::Kind::CannotWrite);
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -314,7 +415,7 @@ TEST_F(FilePreferenceStoreTest, AFolderThatCannotBeWrittenIsSaidAtOnceAndNothing
     EXPECT_EQ(store.GetInt("Coins"), 5);
   }
   fs::permissions(path.parent_path(), fs::perms::owner_all);
-  EXPECT_EQ(ReadText(path), "garbage");
+  EXPECT_EQ(ReadText(path), kDamaged);
 }
 
 // Once a start that hung for ever: looking for a free name beside the file looped while the
@@ -323,23 +424,24 @@ TEST_F(FilePreferenceStoreTest, AFolderThatCannotBeSearchedEndsTheStartAtOnce) {
   if (::geteuid() == 0)
     GTEST_SKIP() << "root searches every folder";
   fs::create_directories(path.parent_path());
-  WriteText(path, "garbage");
+  WriteText(path, kDamaged);
   fs::permissions(path.parent_path(), fs::perms::owner_write | fs::perms::owner_read);
   {
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
     ASSERT_TRUE(store.OpenProblem());
     EXPECT_FALSE(store.Save());
   }
   fs::permissions(path.parent_path(), fs::perms::owner_all);
-  EXPECT_EQ(ReadText(path), "garbage");
+  EXPECT_EQ(ReadText(path), kDamaged);
 }
 
 // Once a start that hung for ever: the aside name was too long for the file system, so every
 // name looked "taken".
 TEST_F(FilePreferenceStoreTest, ABadFileWithALongNameIsMovedAsideUnderAShorterName) {
   path = folder.path() / std::string(240, 'p');
-  WriteText(path, "garbage");
-  FilePreferenceStore store(path, log);
+  const std::string garbage = R"({"format": "tavlon-preferences", garbage)";
+  WriteText(path, garbage);
+  FilePreferenceStore store(path, log, Settings());
   EXPECT_FALSE(store.OpenProblem());
   EXPECT_FALSE(fs::exists(path));
   std::vector<fs::path> aside;
@@ -347,7 +449,7 @@ TEST_F(FilePreferenceStoreTest, ABadFileWithALongNameIsMovedAsideUnderAShorterNa
     if (file.filename().string().find(".corrupt-") != std::string::npos)
       aside.push_back(file);
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(ReadText(aside[0]), "garbage");
+  EXPECT_EQ(ReadText(aside[0]), garbage);
   EXPECT_LE(aside[0].filename().string().size(), 255u);
   store.SetInt("Coins", 5);
   EXPECT_TRUE(store.Save());
@@ -362,13 +464,13 @@ TEST_F(FilePreferenceStoreTest, ALinkToTheFileStaysALink) {
       "Coins": {"int": 10}}})");
   fs::create_symlink(target, path);
   {
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
     EXPECT_EQ(store.GetInt("Coins"), 10);
     store.SetInt("Coins", 20);
     EXPECT_TRUE(store.Save());
   }
   EXPECT_TRUE(fs::is_symlink(path));
-  EXPECT_EQ(FilePreferenceStore(path, log).GetInt("Coins"), 20);
+  EXPECT_EQ(FilePreferenceStore(path, log, Settings()).GetInt("Coins"), 20);
   EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -378,7 +480,7 @@ TEST_F(FilePreferenceStoreTest, OneBadEntryIsDroppedAndKeptAsideAndTheRestIsRead
       "Coins": {"int": 1250}, "Stars": {"int": "many"}, "consent": {"text": "agreed"},
       "future": {"list": [1, 2]}}})");
   {
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
     EXPECT_FALSE(store.OpenProblem());
     EXPECT_EQ(store.GetInt("Coins"), 1250);
     EXPECT_EQ(store.GetString("consent"), "agreed");
@@ -398,13 +500,13 @@ TEST_F(FilePreferenceStoreTest, OneBadEntryIsDroppedAndKeptAsideAndTheRestIsRead
       side.push_back(file);
   ASSERT_EQ(side.size(), 1u);
   EXPECT_NE(log.Lines()[0].find("kept in \"" + side[0].string() + "\""), std::string::npos);
-  const ParsedPreferences kept = ParsePreferences(ReadText(side[0]));
+  const ParsedPreferences kept = ParsePreferences(ReadText(side[0]), kFormat);
   ASSERT_EQ(kept.dropped.size(), 2u);
   EXPECT_EQ(kept.dropped[0].key, "Stars");
   EXPECT_EQ(kept.dropped[0].json, R"({"int":"many"})");
   EXPECT_EQ(kept.dropped[1].json, R"({"list":[1,2]})");
 
-  FilePreferenceStore reopened(path, log);
+  FilePreferenceStore reopened(path, log, Settings());
   EXPECT_EQ(reopened.GetInt("Coins"), 1300);
   EXPECT_EQ(reopened.Entries().size(), 2u);
 }
@@ -416,7 +518,7 @@ TEST_F(FilePreferenceStoreTest, AFileOfANewerFormatIsLeftAsItIs) {
       R"({"format": "tavlon-preferences", "version": 2, "entries": {"Coins": {"int64": 9}}})";
   WriteText(path, newer);
   {
-    FilePreferenceStore store(path, log);
+    FilePreferenceStore store(path, log, Settings());
     ASSERT_TRUE(store.OpenProblem());
     EXPECT_EQ(store.OpenProblem()->kind, PreferenceFileProblem::Kind::NewerFormat);
     EXPECT_NE(store.OpenProblem()->message.find("newer version of the game"), std::string::npos);
@@ -434,11 +536,11 @@ TEST_F(FilePreferenceStoreTest, ASecondStoreOnTheSameFileReadsAndWritesNothing) 
   GTEST_SKIP() << "one page plays one game: the browser build takes no lock";
 #endif
   {
-    FilePreferenceStore first(path, log);
+    FilePreferenceStore first(path, log, Settings());
     first.SetInt("Coins", 100);
     ASSERT_TRUE(first.Save());
     {
-      FilePreferenceStore second(path, log);
+      FilePreferenceStore second(path, log, Settings());
       ASSERT_TRUE(second.OpenProblem());
       EXPECT_EQ(second.OpenProblem()->kind, PreferenceFileProblem::Kind::InUse);
       EXPECT_NE(second.OpenProblem()->message.find("in use by another copy of the game"),
@@ -449,7 +551,7 @@ TEST_F(FilePreferenceStoreTest, ASecondStoreOnTheSameFileReadsAndWritesNothing) 
     }
     first.SetInt("Coins", 150);
   }
-  FilePreferenceStore after(path, log);
+  FilePreferenceStore after(path, log, Settings());
   EXPECT_FALSE(after.OpenProblem());
   EXPECT_EQ(after.GetInt("Coins"), 150);
 }

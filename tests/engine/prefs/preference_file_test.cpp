@@ -13,8 +13,12 @@ namespace {
 
 using Outcome = ParsedPreferences::Outcome;
 
+// The format name an app hands the file's reader and writer.
+constexpr const char* kFormat = "tavlon-preferences";
+
 PreferenceEntries RoundTrip(const PreferenceEntries& entries) {
-  const ParsedPreferences parsed = ParsePreferences(SerializePreferences(entries));
+  const ParsedPreferences parsed =
+      ParsePreferences(SerializePreferences(entries, kFormat), kFormat);
   EXPECT_EQ(parsed.outcome, Outcome::Read) << parsed.error;
   EXPECT_TRUE(parsed.dropped.empty());
   return parsed.entries;
@@ -78,7 +82,8 @@ TEST(PreferenceFile, KeepsTheTypeOfEachEntry) {
 TEST(PreferenceFile, ReadsAHandWrittenFile) {
   const ParsedPreferences parsed = ParsePreferences(R"({"format": "tavlon-preferences",
       "version": 1, "entries": {"Coins": {"int": 5}, "_MUSIC": {"float": 0.2},
-      "consent": {"text": "agreed"}, "bits": {"floatBits": "0x3f800000"}}})");
+      "consent": {"text": "agreed"}, "bits": {"floatBits": "0x3f800000"}}})",
+                                                    kFormat);
   ASSERT_EQ(parsed.outcome, Outcome::Read) << parsed.error;
   const PreferenceEntries& entries = parsed.entries;
   EXPECT_EQ(std::get<std::int32_t>(entries.at("Coins")), 5);
@@ -113,7 +118,7 @@ TEST(PreferenceFile, RefusesAFileItCannotReadSayingWhatAndWhere) {
        Outcome::Newer, "format version 18446744073709551615 is newer"},
   };
   for (const Case& c : cases) {
-    const ParsedPreferences parsed = ParsePreferences(c.bytes);
+    const ParsedPreferences parsed = ParsePreferences(c.bytes, kFormat);
     EXPECT_EQ(parsed.outcome, c.outcome) << c.bytes;
     EXPECT_EQ(parsed.error.substr(0, c.error.size()), c.error)
         << c.bytes << "\n  gave: " << parsed.error;
@@ -141,7 +146,8 @@ TEST(PreferenceFile, DropsOnlyTheBadEntriesKeepingEachAsWritten) {
   for (const Case& c : cases) {
     const ParsedPreferences parsed =
         ParsePreferences(FileWithEntries(R"("Coins": {"int": 150}, "bad\n\"key": )" + c.entry +
-                                         R"(, "consent": {"text": "agreed"})"));
+                                         R"(, "consent": {"text": "agreed"})"),
+                         kFormat);
     ASSERT_EQ(parsed.outcome, Outcome::Read) << c.entry << ": " << parsed.error;
     EXPECT_EQ(parsed.entries,
               (PreferenceEntries{{"Coins", std::int32_t{150}}, {"consent", std::string("agreed")}}))
@@ -155,10 +161,11 @@ TEST(PreferenceFile, DropsOnlyTheBadEntriesKeepingEachAsWritten) {
 }
 
 TEST(PreferenceFile, TheSideFileOfDroppedEntriesHoldsThemAsTheyWere) {
-  const ParsedPreferences parsed =
-      ParsePreferences(FileWithEntries(R"("a": {"int": "x"}, "b": {"future": [1, {"c": 2}]})"));
+  const ParsedPreferences parsed = ParsePreferences(
+      FileWithEntries(R"("a": {"int": "x"}, "b": {"future": [1, {"c": 2}]})"), kFormat);
   ASSERT_EQ(parsed.dropped.size(), 2u);
-  const ParsedPreferences side = ParsePreferences(SerializeDroppedPreferences(parsed.dropped));
+  const ParsedPreferences side =
+      ParsePreferences(SerializeDroppedPreferences(parsed.dropped, kFormat), kFormat);
   ASSERT_EQ(side.outcome, Outcome::Read) << side.error;
   EXPECT_TRUE(side.entries.empty());
   ASSERT_EQ(side.dropped.size(), 2u);
@@ -173,7 +180,7 @@ TEST(PreferenceFile, DeepNestingIsRefusedWithoutRecursion) {
   for (const std::size_t depth : {std::size_t{17}, std::size_t{10'000}, std::size_t{150'000}}) {
     const std::string bytes = R"({"format":"tavlon-preferences","version":1,"entries":{"a":)" +
                               std::string(depth, '[') + std::string(depth, ']') + "}}";
-    const ParsedPreferences parsed = ParsePreferences(bytes);
+    const ParsedPreferences parsed = ParsePreferences(bytes, kFormat);
     EXPECT_EQ(parsed.outcome, Outcome::Invalid) << depth;
     EXPECT_NE(parsed.error.find("nested more than 16 deep"), std::string::npos) << parsed.error;
     EXPECT_NE(parsed.error.find("line 1, column 73"), std::string::npos) << parsed.error;
@@ -183,9 +190,39 @@ TEST(PreferenceFile, DeepNestingIsRefusedWithoutRecursion) {
 TEST(PreferenceFile, AFileAboveTheSizeLimitIsRefused) {
   const std::string bytes =
       FileWithEntries(R"("t": {"text": ")" + std::string(kMaxPreferenceFileBytes, 'x') + "\"}");
-  const ParsedPreferences parsed = ParsePreferences(bytes);
+  const ParsedPreferences parsed = ParsePreferences(bytes, kFormat);
   EXPECT_EQ(parsed.outcome, Outcome::Invalid);
   EXPECT_NE(parsed.error.find("more than the 4194304"), std::string::npos) << parsed.error;
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// What tells a file of the app's, even a damaged one, from another program's at the same path.
+TEST(PreferenceFile, AFileOfOursIsToldByItsFormatNameEvenWhenDamaged) {
+  const std::string saved = SerializePreferences({{"Coins", std::int32_t{5}}}, kFormat);
+  EXPECT_EQ(saved.rfind("{\n  \"format\": \"tavlon-preferences\",", 0), 0u)
+      << "the format comes first, so even a file cut short names it: " << saved;
+  struct Case {
+    std::string bytes;
+    bool ours;
+  };
+  const Case cases[] = {
+      {saved, true},
+      {saved.substr(0, 40), true},
+      {"", true},                     // what a crash leaves of a file never written
+      {std::string(512, '\0'), true}, // blocks a crash left unwritten
+      {"x\n", false},
+      {R"({"format": "other-preferences"})", false},
+      {"tavlon-preferences", false}, // the name, but not as the file writes it
+      {std::string(511, '\0') + "x", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsPreferenceFileOf(c.bytes, kFormat), c.ours) << c.bytes;
+  EXPECT_FALSE(IsPreferenceFileOf(saved, "another-app-preferences"));
 }
 
 } // namespace

@@ -38,21 +38,21 @@ private:
 
 TEST(DefaultUserDataDir, IsTheFixedFolderInTheBrowser) {
   ScopedEnv data("XDG_DATA_HOME", "/data/home");
-  EXPECT_EQ(DefaultUserDataDir(), "/tavlon");
+  EXPECT_EQ(DefaultUserDataDir("an-app"), "/an-app");
 }
 
 #else
 
 TEST(DefaultUserDataDir, UsesXdgDataHome) {
   ScopedEnv data("XDG_DATA_HOME", "/data/home");
-  EXPECT_EQ(DefaultUserDataDir(), "/data/home/tavlon");
+  EXPECT_EQ(DefaultUserDataDir("an-app"), "/data/home/an-app");
 }
 
 TEST(DefaultUserDataDir, FallsBackToHomeWhenXdgDataHomeIsUnsetOrRelative) {
   ScopedEnv home("HOME", "/home/player");
   for (const char* value : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
     ScopedEnv data("XDG_DATA_HOME", value);
-    EXPECT_EQ(DefaultUserDataDir(), "/home/player/.local/share/tavlon")
+    EXPECT_EQ(DefaultUserDataDir("an-app"), "/home/player/.local/share/an-app")
         << (value ? value : "(unset)");
   }
 }
@@ -61,11 +61,12 @@ TEST(DefaultUserCacheDir, UsesXdgCacheHomeElseTheHomeCache) {
   ScopedEnv home("HOME", "/home/player");
   {
     ScopedEnv cache("XDG_CACHE_HOME", "/cache/home");
-    EXPECT_EQ(DefaultUserCacheDir(), "/cache/home/tavlon");
+    EXPECT_EQ(DefaultUserCacheDir("an-app"), "/cache/home/an-app");
   }
   for (const char* value : {static_cast<const char*>(nullptr), "relative/dir"}) {
     ScopedEnv cache("XDG_CACHE_HOME", value);
-    EXPECT_EQ(DefaultUserCacheDir(), "/home/player/.cache/tavlon") << (value ? value : "(unset)");
+    EXPECT_EQ(DefaultUserCacheDir("an-app"), "/home/player/.cache/an-app")
+        << (value ? value : "(unset)");
   }
 }
 

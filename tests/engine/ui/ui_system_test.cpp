@@ -397,7 +397,9 @@ TEST(UiSystem, DisabledNestedCanvasHidesItsSubtreeFromPresses) {
   w.Click({540, 960});
   nestedCanvas.SetEnabled(false);
   w.Click({540, 960});
-  EXPECT_EQ(w.clicks, (std::vector<std::string>{"popup", "beneath"}));
+  nestedCanvas.SetEnabled(true); // switched on again: the pop-up takes presses at once
+  w.Click({540, 960});
+  EXPECT_EQ(w.clicks, (std::vector<std::string>{"popup", "beneath", "popup"}));
 }
 
 TEST(UiSystem, PressOnAnElementWithoutAButtonIsStillTaken) {

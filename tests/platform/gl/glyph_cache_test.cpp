@@ -18,6 +18,7 @@
 #include "platform/gl/gl_renderer.hpp"
 #include "platform/gl/pixel_atlas.hpp"
 #include "platform/glfw/offscreen_context.hpp"
+#include "tests/support/fifo_watch.hpp"
 
 namespace platform::gl {
 namespace {
@@ -167,6 +168,26 @@ TEST_F(GlyphCacheTest, ADamagedFileIsAMissThatChangesNothing) {
               static_cast<std::ptrdiff_t>(fresh.rgba().size()))
         << c.what;
   }
+}
+
+// A FIFO in the cache folder once held the window's main thread in open() for good: it is a
+// miss said at once, and the bake that follows does not replace it.
+TEST_F(GlyphCacheTest, AFifoWhereTheCacheGoesIsAMissAtOnceAndStays) {
+  std::filesystem::create_directories(folder);
+  if (!testing_support::MakeFifo(File()))
+    GTEST_SKIP() << "this file system has no FIFOs";
+  const GlyphCache cache(File());
+  std::string why;
+  PixelAtlas fresh(kAtlas, kAtlas);
+  EXPECT_TRUE(testing_support::ReturnsWithoutTheOtherEnd(File(), [&] {
+    EXPECT_FALSE(cache.Load(GlyphCacheKey(Inputs()), fresh, regular, bold, why));
+  }));
+  EXPECT_NE(why.find("is a FIFO, not a regular file"), std::string::npos) << why;
+  std::string error;
+  EXPECT_FALSE(cache.Save(GlyphCacheKey(Inputs()), atlas, regular, bold, error));
+  EXPECT_NE(error.find("is a FIFO, not a regular file; it is left as it is"), std::string::npos)
+      << error;
+  EXPECT_EQ(std::filesystem::symlink_status(File()).type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(GlyphCacheTest, AFailedSaveSaysWhereAndKeepsNothingHalfWritten) {

@@ -1,6 +1,7 @@
 #include "services/analytics/event_log.hpp"
 
 #include "test_support.hpp"
+#include "tests/support/fifo_watch.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -195,6 +196,71 @@ TEST(EventLog, AnEarlierTornLineDoesNotSpoilTheNextEvent) {
   const auto lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(json::parse(lines[1])["id"], "after");
+}
+
+// Once the game hung in open() on a FIFO at the log's path, and appended to whatever file was
+// there. Only an event log of ours is appended to: another program's file, through a link or
+// not, and anything but a regular file are left as they are, said once, never waited on.
+TEST(EventLog, WritesOnlyToAnEventLogOfOurs) {
+  TempFolder folder;
+  const auto fifo = folder.path / "fifo.jsonl";
+  if (!testing_support::MakeFifo(fifo)) {
+    GTEST_SKIP() << "this file system has no FIFOs";
+  }
+  testing::WriteAll(folder.path / "notes.txt", "my notes\n");
+  std::filesystem::create_symlink(folder.path / "notes.txt", folder.path / "link.jsonl");
+  struct Case {
+    std::filesystem::path path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {fifo, "is a FIFO, not a regular file; no event is written there this session"},
+      {folder.path / "notes.txt", "is not an event log of the game"},
+      {folder.path / "link.jsonl", "is not an event log of the game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    CapturedLog errors;
+    EventLogSettings settings = SettingsAt(c.path);
+    settings.errors = errors.Sink();
+    EventLog log(settings);
+    EXPECT_TRUE(testing_support::ReturnsWithoutTheOtherEnd(fifo, [&] {
+      log.Write(DesignEvent{"a", {}});
+      log.Write(DesignEvent{"b", {}});
+    }));
+    const auto lines = errors.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    EXPECT_TRUE(EventLogFileProblem(c.path).has_value()) << "refused before a run too";
+  }
+  EXPECT_EQ(testing::ReadAll(folder.path / "notes.txt"), "my notes\n");
+  EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+}
+
+// The log's first write cut short is still ours; a full log is moved to "<path>.1" only when
+// that is ours too.
+TEST(EventLog, RotatesOnlyOverAnOlderLogOfOurs) {
+  TempFolder folder;
+  const auto path = folder.path / "events.jsonl";
+  EXPECT_EQ(EventLogFileProblem(path), std::nullopt) << "nothing there yet";
+  testing::WriteAll(path, R"({"t":17)");
+  EXPECT_EQ(EventLogFileProblem(path), std::nullopt) << "a first line cut short";
+  testing::WriteAll(path, "");
+  testing::WriteAll(RotatedEventLogPath(path), "someone else's\n");
+  CapturedLog errors;
+  EventLogSettings settings = SettingsAt(path);
+  settings.errors = errors.Sink();
+  settings.maxFileBytes = 10;
+  EventLog log(settings);
+  log.Write(DesignEvent{"first", {}});
+  log.Write(DesignEvent{"second", {}});
+  log.Write(DesignEvent{"third", {}});
+  EXPECT_EQ(testing::ReadAll(RotatedEventLogPath(path)), "someone else's\n");
+  EXPECT_EQ(ReadEvents(path).size(), 3u) << "the full log keeps growing rather than lose events";
+  const auto lines = errors.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("is not an event log of the game"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("it keeps growing"), std::string::npos) << lines[0];
 }
 
 TEST(EventLog, DefaultPathFollowsTheUsersDataFolder) {
