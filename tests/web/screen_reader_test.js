@@ -3,7 +3,7 @@
 // region and its buttons into page buttons that press the game's, the display's coins, stars,
 // energy and level are text kept in step with the game, and the die is rolled by a page
 // button and by the Space key. axe-core finds no violation on the consent, the main menu and
-// level 1.
+// level 1. The browser's back with nothing open asks the leave question and the page stays.
 //
 //   node tests/web/screen_reader_test.js APP_DIR
 //
@@ -20,6 +20,7 @@ const { kFirstStart, kServicesStarted, kLevelOneStarted, waitMs, fail, serve, op
 const appDir = process.argv[2];
 const kLevels = JSON.parse(
     fs.readFileSync(path.join(__dirname, "../../assets/levels.json"), "utf8")).levels;
+const kLeaveQuestion = "Are you sure you want to leave the game?";
 const kClues = kLevels[0].tiles.filter((t) => t.kind === "CLUE").map((t) => t.clue);
 
 // What the page gives a screen reader now.
@@ -123,6 +124,18 @@ async function main() {
     if (!next.display.includes("Energy: 8/10"))
       fail(`after the second roll the display reads ${JSON.stringify(next.display)}`);
     console.log(`the Space key rolled: "${next.heading}"; energy 8/10 on the page`);
+
+    // The browser's back with nothing open asks the leave question, as Escape does, and the
+    // page stays; back again answers it with its safe choice.
+    await press(page, next.buttons[0]);
+    await waitForMirror(page, "level 1 with nothing open", (m) => m.heading === null && m.buttons.includes("Roll the die"));
+    await page.goBack();
+    await waitForMirror(page, "the leave question after back", (m) => m.heading === kLeaveQuestion);
+    if (page.url() !== url) fail(`back with nothing open left the game for ${page.url()}`);
+    await page.goBack();
+    await waitForMirror(page, "level 1 after a second back", (m) => m.heading === null && m.buttons.includes("Roll the die"));
+    if (page.url() !== url) fail(`back on the leave question left the game for ${page.url()}`);
+    console.log("back with nothing open asked the leave question; back again stayed in the level");
   } finally {
     await browser.close();
     server.close();
