@@ -156,17 +156,31 @@ engine::Sequence GameController::StartVirtualCamera() {
 }
 
 engine::Sequence GameController::ShowUi() {
-  co_await engine::WaitSeconds(3.5);
+  constexpr double kObjectiveAt = 3.5;
+  // The coins the last level paid fly into their counter on the display before the objective
+  // pop-up dims it: the display comes in early enough for them to land first.
+  CounterFlight* coins = uiManager ? CounterOf(uiManager->coinsNum) : nullptr;
+  const int total = engine().prefs().GetInt(prefkey::kCoins, 0);
+  constexpr double kLandedMargin = 0.2;
+  const double flight = coins && carriedCoins_ > 0
+                            ? coins->SecondsToLand(total - carriedCoins_, total) + kLandedMargin
+                            : 0.0;
+  co_await engine::WaitSeconds(kObjectiveAt - flight);
+  if (flight > 0.0) {
+    // The objective's backdrop comes with its pop-up: the counter shows undimmed meanwhile.
+    SetActive(uiManager->objectiveBg, false);
+    SetActive(uiCanvas, true);
+    if (uiManager->defaultPos)
+      coins->FlyNextFrom(*uiManager->defaultPos);
+    coins->Receive(total);
+    co_await engine::WaitSeconds(flight);
+  }
   SetActive(dicePlatform, true);
   SetActive(uiCanvas, true);
   if (!uiManager)
     co_return;
   SetActive(uiManager->BackgroundOverlayForDice, false);
-  if (CounterFlight* coins = CounterOf(uiManager->coinsNum); coins && carriedCoins_ > 0) {
-    if (uiManager->defaultPos)
-      coins->FlyNextFrom(*uiManager->defaultPos);
-    coins->Receive(engine().prefs().GetInt(prefkey::kCoins, 0));
-  }
+  SetActive(uiManager->objectiveBg, true);
   uiManager->EnableDisablePopUps(
       uiManager->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false, true, "",
       "Roll the dice for Player Movement", [this] { OnObjectiveClosed(); });

@@ -1,5 +1,8 @@
 // Rewards, clues, the key and the exit door without the key.
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/math.hpp"
@@ -14,6 +17,7 @@
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
+#include "game/ui/notice_extras.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -24,6 +28,19 @@ namespace {
 void SendRewardEvent(const engine::Engine& engine, std::string_view suffix) {
   SendDesignEvent(engine, "Gameplay:Level_Number" + std::to_string(SceneController().levelnumber) +
                               std::string(suffix));
+}
+
+// A clue that leads to the key, not to the exit door: it names the key and no door.
+bool ClueIsAboutTheKey(std::string_view clue) {
+  const auto mentions = [clue](std::string_view word) {
+    const auto at =
+        std::search(clue.begin(), clue.end(), word.begin(), word.end(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) ==
+                 std::tolower(static_cast<unsigned char>(b));
+        });
+    return at != clue.end();
+  };
+  return mentions("key") && !mentions("door") && !mentions("exit");
 }
 
 // The common end of the one-button pop-up's buttons.
@@ -116,6 +133,11 @@ engine::Sequence Player::OpenCluePopUp(float delay) {
     co_await engine::NextFrame();
   OpenOneButtonPopUp(GenericPopTypeEnum::CLUE, currentTile->clueText,
                      [] { CloseOneButtonPopUp(true); });
+  // The clue's words stay as the level wrote them; a line under them says they are stale.
+  if (hasExitKey && ClueIsAboutTheKey(currentTile->clueText)) {
+    if (NoticeExtras* extras = SceneUi().noticeExtras)
+      extras->ShowNote(kKeyAlreadyHeld);
+  }
 }
 
 void Player::OnClueTile() {

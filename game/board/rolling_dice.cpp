@@ -18,6 +18,7 @@
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/ui/die_guide.hpp"
 #include "game/ui/motion_settings.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -34,6 +35,51 @@ constexpr float kDropSeconds = 0.3f;
 constexpr float kSoundDelay = 0.3f;
 constexpr int kRollsPerTurn = 2; // free rolls: the roll and one re-roll before a move
 constexpr size_t kOrientations = 6;
+
+// Why a tap does not roll, for the checker and in the player's words.
+struct Refusal {
+  const char* why;
+  const char* words;
+};
+constexpr Refusal kNoLevel{"no level is being played", nullptr};
+constexpr Refusal kNotStarted{"play has not started", "Close the message first"};
+constexpr Refusal kWon{"the level is won", "The level is won"};
+constexpr Refusal kRolling{"a roll is under way", "The die is rolling"};
+constexpr Refusal kToBeRead{"a landed roll waits to be read", "Wait for the walk"};
+constexpr Refusal kWalking{"the piece is walking", "Wait for the walk"};
+constexpr Refusal kTileActs{"the tile the piece stopped on is about to act", "Wait for the tile"};
+constexpr Refusal kLocked{"a penalty holds play", "Wait for the timer"};
+constexpr Refusal kNoEnergy{"the energy bar is empty", "No energy left"};
+constexpr Refusal kScreen{"a pop-up or screen is open", "Close the message first"};
+constexpr const char* kFrozen = "Frozen: wait for the timer";
+constexpr const char* kAMoment = "Wait a moment";
+
+const Refusal* TurnRefusalOf(const RollingDice& dice) {
+  GameController* gc = LiveController();
+  UiManager* ui = LiveUi();
+  if (!gc || !ui || !gc->player)
+    return &kNoLevel;
+  const Player& player = *gc->player;
+  if (!gc->isGameStarted)
+    return &kNotStarted;
+  if (gc->isGameWin)
+    return &kWon;
+  if (dice.isRolling)
+    return &kRolling;
+  if (gc->isDiceThrow)
+    return &kToBeRead;
+  if (player.doMove || player.isWalking())
+    return &kWalking;
+  if (player.isLandingPending())
+    return &kTileActs;
+  if (player.isPenaltyLocked())
+    return &kLocked;
+  if (gc->energyContainer && gc->energyContainer->energyFinished)
+    return &kNoEnergy;
+  if (ui->IsAnyScreenOpen())
+    return &kScreen;
+  return nullptr;
+}
 
 // A scripted resting orientation; a die without it keeps the rotation it has (Start reports it).
 engine::vec3 Scripted(const std::vector<engine::vec3>& pos, size_t k, engine::vec3 current) {
@@ -76,8 +122,12 @@ void RollingDice::TapProcedure(TapSource source) {
     return;
   Player& player = *gc->player;
 
-  if (!ui->canRollDice || !canRoll || (freezingTile && freezingTile->activeInHierarchy())) {
-    RefuseTap();
+  const bool frozen = freezingTile && freezingTile->activeInHierarchy();
+  if (!ui->canRollDice || !canRoll || frozen) {
+    RefuseTap(frozen             ? kFrozen
+              : !ui->canRollDice ? kScreen.words
+              : isRolling        ? kRolling.words
+                                 : nullptr); // a second tap of a double tap: the first speaks
     return;
   }
   // Every tap that got this far starts the cooldown, also when a check below refuses it.
@@ -85,9 +135,12 @@ void RollingDice::TapProcedure(TapSource source) {
   if (source == TapSource::Dice && engine().input.IsPointerOverUi())
     return; // the interface took the tap
   // A roll under way refuses taps until it has landed.
-  if (!gc->isGameStarted || gc->isDiceThrow || isRolling || player.doMove || !player.isDiceRedo ||
-      TurnRefusal() != nullptr) {
-    RefuseTap();
+  if (const Refusal* refusal = TurnRefusalOf(*this)) {
+    RefuseTap(refusal->words);
+    return;
+  }
+  if (!player.isDiceRedo) {
+    RefuseTap(kAMoment);
     return;
   }
 
@@ -107,7 +160,7 @@ void RollingDice::TapProcedure(TapSource source) {
     if (countForDiceRoll > kRollsPerTurn) {
       // No roll is under way to take the cover away again, so it goes now.
       SetActive(ui->BackgroundOverlayForDice, false);
-      RefuseTap();
+      RefuseTap(kToBeRead.words);
       return;
     }
     StartRoll();
@@ -119,38 +172,29 @@ void RollingDice::TapProcedure(TapSource source) {
 }
 
 const char* RollingDice::TurnRefusal() const {
-  GameController* gc = LiveController();
-  UiManager* ui = LiveUi();
-  if (!gc || !ui || !gc->player)
-    return "no level is being played";
-  const Player& player = *gc->player;
-  if (!gc->isGameStarted)
-    return "play has not started";
-  if (gc->isGameWin)
-    return "the level is won";
-  if (isRolling)
-    return "a roll is under way";
-  if (gc->isDiceThrow)
-    return "a landed roll waits to be read";
-  if (player.doMove || player.isWalking())
-    return "the piece is walking";
-  if (player.isLandingPending())
-    return "the tile the piece stopped on is about to act";
-  if (player.isPenaltyLocked())
-    return "a penalty holds play";
-  if (gc->energyContainer && gc->energyContainer->eneryFinished)
-    return "the energy bar is empty";
-  if (ui->IsAnyScreenOpen())
-    return "a pop-up or screen is open";
-  return nullptr;
+  const Refusal* refusal = TurnRefusalOf(*this);
+  return refusal ? refusal->why : nullptr;
+}
+
+bool RollingDice::TapWouldRoll() const {
+  const GameController* gc = LiveController();
+  const UiManager* ui = LiveUi();
+  if (!gc || !ui || !gc->player || !ui->canRollDice || !canRoll ||
+      (freezingTile && freezingTile->activeInHierarchy()))
+    return false;
+  if (TurnRefusalOf(*this) != nullptr || !gc->player->isDiceRedo)
+    return false;
+  return gc->Plan().rollStyle != RollStyle::Free || countForDiceRoll < kRollsPerTurn;
 }
 
 bool RollingDice::TakeHeldRoll() {
   return std::exchange(holdsRoll_, false);
 }
 
-void RollingDice::RefuseTap() {
+void RollingDice::RefuseTap(const char* words) {
   ++refusedTaps_;
+  if (UiManager* ui = LiveUi(); ui && ui->dieGuide && words)
+    ui->dieGuide->SayWhy(words);
   if (!isRolling && !shaking_)
     StartCoroutine(Shake());
   // The roll's own sound is not cut off by a refusal.
@@ -313,7 +357,7 @@ engine::Sequence RollingDice::DiceRotationForLevel3() {
 
   // The first roll is not read: it ends in the re-roll overlay that teaches the re-roll.
   if (SettleOnScripted(ScriptedRolls()))
-    HanldeDiceOverlay(count_ == 1);
+    HandleDiceOverlay(count_ == 1);
   Drop();
 }
 
@@ -338,7 +382,7 @@ void RollingDice::ContinueAfterLockMovement() {
     SetActive(gc->textReference, false);
 }
 
-void RollingDice::HanldeDiceOverlay(bool flag) {
+void RollingDice::HandleDiceOverlay(bool flag) {
   if (dicePlatform) {
     if (auto* platformCollider = dicePlatform->GetComponent<engine::BoxCollider>())
       platformCollider->SetEnabled(!flag);

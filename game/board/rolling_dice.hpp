@@ -39,13 +39,15 @@ public:
   void DiceRedoo();
   void PlayDiceSound();
   void ContinueAfterLockMovement();
-  void HanldeDiceOverlay(bool flag);
+  void HandleDiceOverlay(bool flag);
 
   // Hands over a roll that landed and waits in its re-roll window, once: true when there was one.
   bool TakeHeldRoll();
   // Why a tap would not roll now ("a pop-up is open", ...), or null when it would. The checks
   // of the tap procedure that come before it (cooldown, frost, the interface) are not in it.
   const char* TurnRefusal() const;
+  // Whether a tap on the die now would start a roll (the tap procedure's every check).
+  bool TapWouldRoll() const;
   int refusedTaps() const { return refusedTaps_; }
   int landings() const { return landings_; } // rolls that came down in this scene
 
@@ -75,8 +77,9 @@ private:
   // The level's scripted resting orientations, one per roll from its first.
   std::span<const size_t> ScriptedRolls() const;
   void Drop();
-  // A tap that does not roll: the die shakes (unless it is in the air) and a sound plays.
-  void RefuseTap();
+  // A tap that does not roll: the die shakes (unless it is in the air), a sound plays and
+  // `words` say why by the die.
+  void RefuseTap(const char* words);
   [[nodiscard]] engine::Sequence Shake();
 
   std::vector<engine::SequenceHandle> rollSequences;

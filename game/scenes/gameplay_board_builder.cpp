@@ -12,6 +12,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/spoken_name.hpp"
+#include "game/audio/effects_mix.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/die_faces.hpp"
 #include "game/board/die_squash.hpp"
@@ -21,6 +22,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/board/tile_kinds.hpp"
 #include "game/scenery/blob_shadow.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
@@ -53,23 +55,7 @@ struct TileLabel {
 };
 
 TileLabel TileLabelOf(TileType kind) {
-  switch (kind) {
-  case TileType::START_TILE:
-    return {"START", "tile_start"};
-  case TileType::KEY:
-    return {"KEY", "tile_key"};
-  case TileType::EXITDOOR:
-    return {"EXIT", "tile_exit"};
-  case TileType::CLUE:
-    return {"", "tile_clue"};
-  case TileType::REWARD:
-    return {"", "tile_reward"};
-  case TileType::PUNISHMENT:
-    return {"", "tile_punishment"};
-  case TileType::None:
-    break;
-  }
-  return {"", ""};
+  return {KindOf(kind).caption, KindOf(kind).picture};
 }
 
 engine::vec2 PositionOf(const TileContent& content) {
@@ -286,6 +272,7 @@ RollingDice& BuildDie(const Roots& r, engine::SceneObject& platform) {
   o.AddComponent<engine::SpokenName>("Roll the die"); // and so does the page's button of it
   auto& audio = o.AddComponent<engine::AudioSource>();
   audio.gain = kEffectsGain;
+  ShareEffectsHeadroom(audio); // with the sound manager's effects
 
   for (const DieFace& f : kDieFaces)
     BuildFace(o, f.name, f.normal, s);

@@ -22,6 +22,7 @@
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/die_guide.hpp"
 #include "game/ui/display_readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_text.hpp"
@@ -216,26 +217,48 @@ UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* tex
   return uiText;
 }
 
-void BuildDieHelpers(const Roots& r, engine::SceneObject& hud) {
+void BuildDieHelpers(const Roots& r, const BoardParts& board, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
   // Words over the world sit on a plate of their own (the sea behind them is bright), just
-  // above the footer, where they hide no tile of the ring.
+  // above the footer, where they hide no tile of the ring. The game switches the prompt's
+  // object; its plate shows only while a tap on the die would roll it.
   engine::SceneObject& reference =
-      Picture(hud, "TextReference",
-              {.size = {500, 76}, .anchor = {0.0f, -0.5f}, .offset = {0.0f, kFooterHeight + 48.0f}},
-              style::ColorOf(PanelKind::Plate), Art("panel"))
-          .gameObject();
-  Label(reference, "TextReferenceWords", "Tap the dice to roll", {.size = {480, 64}}, type::kLabel,
+      Node(hud, "TextReference",
+           {.size = {500, 76}, .anchor = {0.0f, -0.5f}, .offset = {0.0f, kFooterHeight + 48.0f}});
+  engine::SceneObject& plate = Picture(reference, "TextReferencePlate", {.size = {500, 76}},
+                                       style::ColorOf(PanelKind::Plate), Art("panel"))
+                                   .gameObject();
+  Label(plate, "TextReferenceWords", "Tap the dice to roll", {.size = {480, 64}}, type::kLabel,
         engine::TextAlign::Center, PanelKind::Plate);
   r.controller.textReference = &reference;
 
-  // The arrow over the die; the controller and the die switch the whole canvas on and off.
+  // The arrow at the die; the controller and the die switch the whole canvas on and off, and
+  // the guide puts the arrow beside the die while a tap would roll it.
   engine::SceneObject& pointing = Node(hud, "DicePointingCanvas", {.size = kRef});
   auto& canvas = pointing.AddComponent<engine::Canvas>();
-  Picture(pointing, "PointingArrow", {.size = {120, 160}, .offset = {0, 300}},
-          style::ColorOf(IconKind::Treasure), Art("dice_arrow"));
+  engine::SceneObject& arrow = Picture(pointing, "PointingArrow", {.size = {120, 160}},
+                                       style::ColorOf(IconKind::Treasure), Art("dice_arrow"))
+                                   .gameObject();
   canvas.SetEnabled(false);
   ui.dicePointingCanvas = &canvas;
+
+  // Why a tap did not roll, by the die, on a plate of its own.
+  engine::SceneObject& notePlate =
+      Picture(hud, "DieNote", {.size = {560, 70}}, style::ColorOf(PanelKind::Plate), Art("panel"))
+          .gameObject();
+  engine::Text& note = Label(notePlate, "DieNoteWords", "", {.size = {540, 60}}, type::kLabel,
+                             engine::TextAlign::Center, PanelKind::Plate);
+  notePlate.SetActive(false);
+  // The guide shows the prompt and the arrow once it sees that a tap would roll.
+  plate.SetActive(false);
+  arrow.SetActive(false);
+  auto& guide = hud.AddComponent<DieGuide>();
+  guide.dice = &board.dice;
+  guide.promptShown = &plate;
+  guide.arrow = &arrow;
+  guide.noteShown = &notePlate;
+  guide.note = &note;
+  ui.dieGuide = &guide;
 
   UIText& number =
       SlidingBlock(hud, "DiceNumberBlock", "DiceNumberText",
@@ -343,10 +366,7 @@ void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject&
 void BuildRewardFx(const Roots& r, const BoardParts& board, const SceneryParts& scenery,
                    engine::SceneObject& hud) {
   UiManager& ui = r.ui;
-  engine::SceneObject& frost =
-      Stretch(hud, "FreezingEffect", palette::kFrost, Presses::PassThrough);
-  frost.GetComponent<engine::Image>()->sprite = Art("frost");
-  frost.SetActive(false);
+  engine::SceneObject& frost = scenery.frost; // over the board, not the display
   ui.freezingEffect = &frost;
   // The die refuses taps while the frost shows, and the ice's burst hides it again.
   board.dice.freezingTile = &frost;
@@ -441,7 +461,7 @@ HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& s
 
   BuildHeader(r, hud);
   BuildObjectives(r, hud);
-  BuildDieHelpers(r, hud);
+  BuildDieHelpers(r, board, hud);
   engine::Button& hintPopupButton = BuildFooter(r, hud);
   BuildOverlays(r, board, hud);
   BuildRewardFx(r, board, scenery, hud);

@@ -404,11 +404,6 @@ void BuildEnergyExtras(UiManager& ui, const PopupParts& energy) {
   const style::ButtonLook muted = style::UnaffordableLook();
   look.affordable = {primary.face, primary.caption, ui.starInvestCount->color};
   look.unaffordable = {muted.face, muted.caption, palette::kWarningInk};
-  engine::Button& proceed =
-      MakeButton(*energy.panel, "ProceedButton", "Proceed",
-                 {.size = {300, 80}, .offset = {0, -410}}, ButtonKind::Primary);
-  proceed.gameObject().SetActive(false);
-  ui.proceedButton = &proceed;
 }
 
 // Under the one-button pop-up's message: a plain line, and the way out of an empty bar.
@@ -424,8 +419,11 @@ void BuildNoticeExtras(UiManager& ui) {
   extras.wayOut = &wayOut;
   extras.buyStars = &MakeButton(wayOut, "BuyStarsBtn", "Buy stars",
                                 {.size = {360, 90}, .offset = {-195, 0}}, ButtonKind::Reward);
-  extras.leaveLevel = &MakeButton(wayOut, "LeaveLevelBtn", "Leave level",
-                                  {.size = {360, 90}, .offset = {195, 0}}, ButtonKind::Danger);
+  constexpr float kWayOutButtonX = 195.0f;
+  extras.leaveLevel =
+      &MakeButton(wayOut, "LeaveLevelBtn", "Leave level",
+                  {.size = {360, 90}, .offset = {kWayOutButtonX, 0}}, ButtonKind::Danger);
+  extras.leaveShiftAlone = -kWayOutButtonX;
   UiManager* manager = &ui;
   extras.buyStars->onClick.AddPersistentListener([manager] { manager->BuyStarsAtTheWall(); });
   extras.leaveLevel->onClick.AddPersistentListener([manager] { manager->LeaveAtTheWall(); });

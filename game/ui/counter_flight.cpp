@@ -73,6 +73,12 @@ void CounterFlight::Receive(int total) {
     RollTo(total, total >= from ? rollSeconds : rollDownSeconds);
 }
 
+float CounterFlight::SecondsToLand(int from, int total) const {
+  const int count = std::clamp(total - from, 1, std::max(1, static_cast<int>(icons.size())));
+  const float stagger = staggerSeconds * static_cast<float>(count - 1);
+  return flightSeconds + std::max(rollSeconds, stagger);
+}
+
 engine::Sequence CounterFlight::Flight(int from, int total, engine::vec3 start) {
   flying_ = true;
   const int count = std::clamp(total - from, 1, static_cast<int>(icons.size()));

@@ -39,6 +39,9 @@ public:
   // world position is its place on screen). An arming not used in its frame lapses.
   void FlyNextFrom(const engine::SceneObject& source);
   bool isFlying() const { return flying_; }
+  // How long a flight from `from` to `total` takes until the last icon has landed and the
+  // number stands at the total.
+  float SecondsToLand(int from, int total) const;
 
   void LateUpdate() override;
 

@@ -29,11 +29,19 @@ void NoticeExtras::ShowWayOut(bool coinsBuyTheStars) {
   wayOut->SetActive(true);
   if (buyStars)
     buyStars->gameObject().SetActive(coinsBuyTheStars);
+  CentreLeave(!coinsBuyTheStars);
   // Escape asks to leave: OK would only bring the same choice back.
   if (okKeys)
     okKeys->key = engine::Key::Count;
   if (leaveKeys)
     leaveKeys->key = engine::Key::Escape;
+}
+
+void NoticeExtras::CentreLeave(bool alone) {
+  if (!leaveLevel || alone == leaveCentred_)
+    return;
+  leaveCentred_ = alone;
+  leaveLevel->gameObject().localPosition.x += alone ? leaveShiftAlone : -leaveShiftAlone;
 }
 
 bool NoticeExtras::wayOutShown() const {

@@ -29,6 +29,7 @@ public:
   engine::Button* leaveLevel = nullptr;  // asks the home confirmation's question
   engine::KeyShortcut* okKeys = nullptr; // the notice's OK: Escape's but while the way out shows
   engine::KeyShortcut* leaveKeys = nullptr;
+  float leaveShiftAlone = 0.0f; // how far the leave button moves to stand in the middle alone
 
   // Takes the line and the way out away: the pop-up opens for something else.
   void Clear();
@@ -36,6 +37,10 @@ public:
   // The way out of an empty bar: the store where the coins buy the stars missing, and leaving.
   void ShowWayOut(bool coinsBuyTheStars);
   bool wayOutShown() const;
+
+private:
+  void CentreLeave(bool alone);
+  bool leaveCentred_ = false;
 };
 
 } // namespace game

@@ -16,6 +16,7 @@
 namespace game {
 
 class CounterFlight;
+class DieGuide;
 class LevelEndScreens;
 class NoticeExtras;
 
@@ -65,10 +66,10 @@ public:
   engine::Text* levelTitle = nullptr;      // "Level 3 · Hillside"
   engine::SceneObject* coinIcon = nullptr; // where flying coins land
   CounterFlight* energyFlight = nullptr;   // energy flying into the bar
+  DieGuide* dieGuide = nullptr;            // the prompt, the arrow and a refusal's words
   engine::Canvas* dicePointingCanvas = nullptr;
   ObjectiveHandler* objectiveTexts = nullptr;
   engine::Text* starInvestCount = nullptr;
-  engine::Button* proceedButton = nullptr;
 
   // ---- objects shown and hidden ----
   engine::SceneObject* objectiveBg = nullptr;
@@ -131,7 +132,7 @@ public:
 
   // ---- pop-ups ----
   void EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTypeEnum popupTyp,
-                           bool isFirst, bool istrue, std::string_view coins, std::string_view info,
+                           bool isFirst, bool show, std::string_view coins, std::string_view info,
                            Callback actionOne, Callback actionTwo = nullptr);
   // Whether any pop-up or in-game screen shows (the six pop-ups, the hint pop-up, the key-found
   // panel, the settings, the store); the die waits while one does.
@@ -143,7 +144,7 @@ public:
   void Reposition(engine::SceneObject& a, float step);
 
   // ---- display ----
-  void DiceNumberUiUpdate(bool istrue, std::string_view num);
+  void DiceNumberUiUpdate(bool show, std::string_view num);
   void LockTime(bool isEnable, float timeToDisplay);
   void OnSettingBtnClick();
   void OnSettingCloseBtn();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,7 +75,8 @@ enum class Ads { Fill, NoFill, FailingDisplays, Offline };
 
 // One launch of the game on the preference file at `prefs`.
 Launch Play(const std::filesystem::path& prefs, std::uint64_t seed,
-            std::optional<double> pauseAt = std::nullopt, Ads ads = Ads::Fill) {
+            std::optional<double> pauseAt = std::nullopt, Ads ads = Ads::Fill,
+            const game::GameContent& content = Content()) {
   testing_support::HarnessOptions options;
   options.seed = seed;
   testing_support::GameHarness h(std::move(options));
@@ -86,7 +89,7 @@ Launch Play(const std::filesystem::path& prefs, std::uint64_t seed,
   services.adNetwork.failDisplays = ads == Ads::FailingDisplays;
   if (ads == Ads::Offline)
     h.engine().network.Force(false); // as TAVLON_NETWORK=off does
-  game::PrepareUnattendedGame(h.engine(), services, Content(), game::FrontEndSettings{});
+  game::PrepareUnattendedGame(h.engine(), services, content, game::FrontEndSettings{});
 
   game::AutoplayOptions autoplay;
   autoplay.seed = seed;
@@ -180,6 +183,65 @@ TEST(Autoplay, EveryLevelIsWonWithNoAdToWatch) {
     }
     EXPECT_EQ(paid, 50 + 100 + 150 + 200 + 250 + 300);
     EXPECT_EQ(run.result.coins, run.Net("coins"));
+  }
+}
+
+// The coins each win paid as the transcript saw them, in order.
+std::vector<std::int64_t> CoinsPaid(const Launch& run) {
+  std::vector<std::int64_t> paid;
+  for (const auto& e : run.events) {
+    if (e.kind != "reward" || e.text.rfind("coins +", 0) != 0)
+      continue;
+    for (const auto& f : e.fields) {
+      if (f.name == "change")
+        paid.push_back(std::get<std::int64_t>(f.value));
+    }
+  }
+  return paid;
+}
+
+// A levels file of seven: the six shipped levels and a copy of the fourth as the seventh,
+// paying what its file says or, saying nothing, 50 coins per level number.
+TEST(Autoplay, ASeventhLevelOfTheFileShowsAndPaysItsOwnReward) {
+  struct Case {
+    const char* name;
+    std::optional<int> reward; // in the file
+    int shown;
+  };
+  for (const Case c :
+       {Case{"no reward in the file", std::nullopt, 350}, Case{"its own reward", 420, 420}}) {
+    SCOPED_TRACE(c.name);
+    engine::TempFolder folder;
+    std::ifstream in(std::string(testing_support::kAssetsDir) + "/levels.json");
+    nlohmann::json file = nlohmann::json::parse(in);
+    nlohmann::json seventh = file["levels"][3];
+    seventh["name"] = "Summit";
+    seventh.erase("reward");
+    if (c.reward)
+      seventh["reward"] = *c.reward;
+    file["levels"].push_back(seventh);
+    const auto levelsFile = folder.path() / "levels.json";
+    std::ofstream(levelsFile) << file.dump(1);
+    game::GameContent content = Content();
+    auto levels = game::LoadLevels(levelsFile.string(), content.tuning);
+    ASSERT_TRUE(levels) << levels.error().Message();
+    content.levels = std::move(levels).value();
+    ASSERT_EQ(content.levels.size(), 7u);
+
+    const Launch run =
+        Play(folder.path() / "preferences.json", 7, std::nullopt, Ads::Fill, content);
+    ASSERT_TRUE(run.result.completed) << run.result.failure;
+    EXPECT_EQ(run.result.levelsWon, 7);
+    const auto win = std::find_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
+      return l.find("win      level 7,") != std::string::npos;
+    });
+    ASSERT_NE(win, run.lines.end());
+    EXPECT_NE(win->find("level 7, " + std::to_string(c.shown) + " Coins"), std::string::npos)
+        << *win;
+    const std::vector<std::int64_t> paid = CoinsPaid(run);
+    ASSERT_EQ(paid.size(), 7u);
+    EXPECT_EQ(paid.back(), c.shown) << "going on pays what the win screen showed";
+    EXPECT_EQ(run.endingHeadline, "You cleared all 7 levels!");
   }
 }
 

@@ -205,3 +205,24 @@ TEST(NoVideo, TheNoticeAndATilesMessageAreBothRead) {
 }
 
 } // namespace
+
+namespace {
+
+// The notice has a picture of its own: the objective's target said "aim here".
+TEST(NoVideo, TheNoticeWearsItsOwnPicture) {
+  AdsGame g(With(kOutages[0], LongLevel(1), 1));
+  ASSERT_TRUE(g.f.StepToObjectiveAndClose());
+  game::UiManager& ui = *g.f.ui();
+  const auto* title = ui.oneBtnPopUp->gameObject().GetComponent<game::GenericPopUp>();
+  const engine::Sprite* objective = title->popUpTitleImage->sprite;
+  ASSERT_NE(objective, nullptr);
+  ASSERT_TRUE(g.h().Click(*ui.store)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(TellsNoVideo(g));
+  const engine::Sprite* picture = title->popUpTitleImage->sprite;
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NE(picture, objective);
+  EXPECT_EQ(picture->name, "title_no_video");
+}
+
+} // namespace

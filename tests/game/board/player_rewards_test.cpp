@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/scene_object.hpp"
+#include "engine/ui/ui_elements.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {
@@ -147,6 +151,54 @@ TEST(RewardTile, TwoGemsInQuickSuccessionFlyTheirStarsOneAfterTheOther) {
         return paid == 2;
       },
       15.0));
+}
+
+} // namespace
+
+namespace {
+
+// A clue is the level's own words; where they have gone stale (they lead to a key the player
+// already holds) a plain line under them says so.
+TEST(StaleClue, AKeyClueReadOnceTheKeyIsHeldSaysSoUnderItsWords) {
+  using namespace effects_test;
+  struct Case {
+    const char* name;
+    std::vector<game::TileContent> tiles; // the clue is the third tile, walked onto one by one
+    const char* clue;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"a key clue after the key",
+       {Start(), Key(), F::Clue("The key is 7 tiles ahead."), Door()},
+       "The key is 7 tiles ahead.",
+       "You already have the key"},
+      {"a key clue before the key",
+       {Start(), F::TileOf(game::TileType::None), F::Clue("The key is the very next tile."), Key(),
+        Door()},
+       "The key is the very next tile.",
+       ""},
+      {"a door clue after the key",
+       {Start(), Key(), F::Clue("The exit door is 8 tiles ahead."), Door()},
+       "The exit door is 8 tiles ahead.",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = Play(c.tiles);
+    ASSERT_TRUE(f->StepToObjectiveAndClose()) << f->lastError();
+    ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+    ASSERT_TRUE(f->StepUntilIdle());
+    f->harness().StepSeconds(6.0); // the key's flight, if it was the key
+    ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+    ASSERT_TRUE(
+        f->harness().StepUntil([&] { return f->PopupText(f->ui()->oneBtnPopUp) == c.clue; }, 4.0));
+    EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), c.clue) << "the clue's words stay";
+    const engine::SceneObject* note = f->harness().Find("NoticeNote");
+    const std::string shown = note && note->activeInHierarchy()
+                                  ? note->GetComponent<engine::Text>()->text()
+                                  : std::string();
+    EXPECT_EQ(shown, c.note);
+  }
 }
 
 } // namespace

@@ -147,12 +147,27 @@ TEST(CounterFlight, ALevelsCoinsFlyInWithTheNextLevelsDisplay) {
   ASSERT_EQ(Coins(f), 70) << "paid as the next level loads";
   f.harness().Step(2);
   ASSERT_EQ(f.controller()->levelnumber, 2);
-  // The display comes in with the level's objective; the coins fly in with it.
-  ASSERT_TRUE(f.StepToObjective());
+  // The display comes in before the level's objective: the coins fly in while their counter
+  // shows and have landed when the objective pop-up dims it.
   const engine::Text& label = *f.ui()->coinsNum;
-  const Watch w = WatchCounter(f.harness(), label, *game::CounterOf(&label), 1.5);
+  const CounterFlight& counter = *game::CounterOf(&label);
+  ASSERT_TRUE(f.harness().StepUntil([&] { return label.isActiveAndEnabled(); }, 6.0));
+  Watch w;
+  bool dimmedWhileFlying = false;
+  while (!f.IsOpen(f.ui()->oneBtnPopUp) && w.shown.size() < 400) {
+    w.shown.push_back(std::stoi(label.text()));
+    w.iconsFlew = w.iconsFlew || counter.isFlying();
+    dimmedWhileFlying =
+        dimmedWhileFlying || (counter.isFlying() && f.ui()->objectiveBg->activeInHierarchy());
+    f.harness().Step();
+  }
+  EXPECT_FALSE(dimmedWhileFlying) << "the objective's backdrop comes with its pop-up";
+  w.shown.push_back(std::stoi(label.text()));
+  ASSERT_TRUE(f.IsOpen(f.ui()->oneBtnPopUp)) << "the objective opens";
+  EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "Roll the dice for Player Movement");
   EXPECT_TRUE(w.iconsFlew);
   ExpectRollUp(w, 20, 70);
+  EXPECT_FALSE(counter.isFlying()) << "landed before the pop-up";
   // Nothing is left to carry into a later level.
   EXPECT_EQ(f.engine().FindObjectOfType<game::CarriedReward>(), nullptr);
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The guidance around the die: the roll prompt ("Tap the dice to roll") and the arrow that
+// points at the die show only while a tap on the die would roll it, and a tap that does not roll
+// says why in a few plain words by the die ("Wait for the walk"). The game still decides when
+// the prompt and the arrow are wanted (it switches the prompt's object and the arrow's canvas);
+// this keeps them from saying what is not so and puts the arrow and the words by the die, where
+// ever the level's camera shows it: the arrow beside it, pointing at it, over no tile.
+#include <string_view>
+
+#include "engine/core/component.hpp"
+#include "engine/ui/ui_elements.hpp"
+
+namespace game {
+
+class RollingDice;
+
+class DieGuide : public engine::Component {
+public:
+  RollingDice* dice = nullptr;
+  engine::SceneObject* promptShown = nullptr; // the prompt's plate and words
+  engine::SceneObject* arrow = nullptr;       // its canvas is the one the game switches
+  engine::SceneObject* noteShown = nullptr;   // a refused tap's words with their plate
+  engine::Text* note = nullptr;
+  float noteSeconds = 1.6f;
+
+  // A tap was refused: `words` show by the die for a moment.
+  void SayWhy(std::string_view words);
+  // Whether a tap on the die now would roll it and reach it (nothing of the interface over it).
+  bool TapWouldRoll() const;
+
+  void LateUpdate() override;
+
+private:
+  // The die's rectangle on screen, in pixels; false when it is not in front of the camera.
+  bool DieOnScreen(engine::vec2& lo, engine::vec2& hi) const;
+  double noteUntil_ = -1.0;
+};
+
+} // namespace game
