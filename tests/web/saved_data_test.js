@@ -29,6 +29,7 @@ const kFolder = "/tavlon";
 const kPrefs = `${kFolder}/preferences.json`;
 const kSetAside = "saved data \""; // the start of each set-aside line
 const kSettingsButton = { x: 160, y: 825 }; // the main menu's, on the 540x960 page
+const kScale = 2; // screenshots at twice the page's pixels, where small captions read well
 
 // The store, edited from a page of the game's origin where the game does not run (its
 // manifest, opened as a document; service workers are off in this test). `edit` runs in the page
@@ -150,7 +151,7 @@ async function badEntriesBesideGoodOnes(browser, url) {
     reading = readScreen(await browser.page.screenshot());
   }
   const toggle = findLabel(reading, "Vibration: On");
-  await browser.page.mouse.click(toggle.x + toggle.w / 2, toggle.y + toggle.h / 2);
+  await browser.page.mouse.click((toggle.x + toggle.w / 2) / kScale, (toggle.y + toggle.h / 2) / kScale);
   await browser.page.waitForTimeout(1500);
   const list = await entries(browser, url);
   const saved = JSON.parse(prefsOf(list)).entries;
@@ -220,7 +221,7 @@ async function main() {
   const server = await serve(appDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tavlon-saved-"));
-  const browser = await openBrowser(profile, { serviceWorkers: "block" });
+  const browser = await openBrowser(profile, { serviceWorkers: "block", deviceScaleFactor: kScale });
   try {
     if ((await visit(browser, url)) !== "defaults") fail("a new profile did not start afresh");
     await agree(browser);
