@@ -38,7 +38,7 @@ std::string AdUnitProblem(std::string_view id) {
          std::to_string(id.size()) + " characters)";
 }
 
-void SetSecret(std::string_view value, bool valid, std::string problem, std::string& target,
+void SetSecret(std::string_view value, bool valid, const std::string& problem, std::string& target,
                std::string_view where, std::vector<std::string>& errors) {
   if (valid) {
     target.assign(value);
