@@ -46,18 +46,21 @@ def preprocess_command(entry):
     return out + ["-E", "-P"]
 
 
-def unit_key(entry, salt):
+def unit_key(entry, salt, root):
     pre = subprocess.run(preprocess_command(entry), cwd=entry["directory"], capture_output=True)
     if pre.returncode != 0:
         return None  # let clang-tidy say what is wrong
+    # The same sources in another folder (a fresh clone) read the same: the folder's own path,
+    # in the flags and in what the preprocessor wrote (assert's file names), is left out.
+    here = root.encode()
     h = hashlib.sha256(salt)
-    h.update(entry.get("command", " ".join(entry.get("arguments", []))).encode())
-    h.update(pre.stdout)
+    h.update(entry.get("command", " ".join(entry.get("arguments", []))).encode().replace(here, b"@"))
+    h.update(pre.stdout.replace(here, b"@"))
     return h.hexdigest()
 
 
-def tidy(rel, entry, build_dir, salt, cache):
-    key = unit_key(entry, salt) if cache else None
+def tidy(rel, entry, build_dir, salt, cache, root):
+    key = unit_key(entry, salt, root) if cache else None
     mark = os.path.join(cache, key) if key else None
     if mark and os.path.exists(mark):
         return rel, True, "", True
@@ -88,7 +91,7 @@ def main():
     units = sorted(product_units(build_dir, root))
     failed, cached = [], 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=o.jobs) as pool:
-        jobs = [pool.submit(tidy, rel, e, build_dir, salt, o.cache) for rel, e in units]
+        jobs = [pool.submit(tidy, rel, e, build_dir, salt, o.cache, root) for rel, e in units]
         for job in concurrent.futures.as_completed(jobs):
             rel, clean, text, hit = job.result()
             cached += hit
