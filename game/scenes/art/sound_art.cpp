@@ -579,6 +579,23 @@ engine::SoundSynthesizer SynthesizerOf(SoundKind kind) {
   return Make<SoundKind::Music>;
 }
 
+float PeakOf(SoundKind kind) {
+  switch (kind) {
+  case SoundKind::Click:
+    return kClickLevel * kEffectCeiling;
+  case SoundKind::Music:
+    return kMusicCeiling;
+  case SoundKind::Dice:
+  case SoundKind::Reward:
+  case SoundKind::Punishment:
+  case SoundKind::Clue:
+  case SoundKind::LevelWon:
+  case SoundKind::Ending:
+    break;
+  }
+  return kEffectCeiling;
+}
+
 engine::SoundStretchSynthesizer StretchSynthesizerOf(SoundKind kind) {
   return kind == SoundKind::Music ? MakeMusicStretch : nullptr;
 }
