@@ -1,6 +1,12 @@
 # Build options and toolchain-wide flags for Tavlon.
 
 option(TAVLON_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# Clang (the fuzz preset, Emscripten) warns of other things than the GCC the gate is kept with.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  option(TAVLON_WERROR "Warnings in the game's own code are errors" ON)
+else()
+  option(TAVLON_WERROR "Warnings in the game's own code are errors" OFF)
+endif()
 option(TAVLON_BUILD_TESTS "Build the GoogleTest executables and register them with CTest" ON)
 
 if(EMSCRIPTEN)

@@ -17,6 +17,20 @@ function(tavlon_warnings target)
   endif()
 endfunction()
 
+# The game's own code (engine, platform, services, game, app; not tests, benchmarks or fuzz
+# targets) also builds with -Wshadow and, with GCC, -Wconversion, and with TAVLON_WERROR (on by
+# default with GCC) every warning is an error: a warning never lands.
+function(tavlon_product_warnings target)
+  tavlon_warnings(${target})
+  target_compile_options(${target} PRIVATE -Wshadow)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wconversion)
+  endif()
+  if(TAVLON_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # tavlon_glob(<var> [RECURSE] <patterns relative to the source root>...)
 # Sorted, and re-checked at build time so new files are picked up without a manual re-configure.
 function(tavlon_glob var)
@@ -34,12 +48,13 @@ function(tavlon_glob var)
   set(${var} "${found}" PARENT_SCOPE)
 endfunction()
 
-# tavlon_library(<name> GLOBS <patterns>... [RECURSE] [DEPS <targets>...])
+# tavlon_library(<name> GLOBS <patterns>... [RECURSE] [SUPPORT] [DEPS <targets>...])
+# SUPPORT: code for the tests, held to the tests' warnings rather than the product's.
 # A static library of the matching sources. While a folder is still empty the library is an
 # INTERFACE target with the same include path and dependencies, so everything that links it
 # keeps building.
 function(tavlon_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "GLOBS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE;SUPPORT" "" "GLOBS;DEPS" ${ARGN})
   if(ARG_RECURSE)
     tavlon_glob(sources RECURSE ${ARG_GLOBS})
   else()
@@ -49,7 +64,11 @@ function(tavlon_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    tavlon_warnings(${name})
+    if(ARG_SUPPORT)
+      tavlon_warnings(${name})
+    else()
+      tavlon_product_warnings(${name})
+    endif()
     list(LENGTH sources count)
     set_property(GLOBAL APPEND PROPERTY TAVLON_SUMMARY "${name}: ${count} source(s)")
   else()

@@ -7,9 +7,9 @@
 
 namespace services {
 
-RedactingEventSink::RedactingEventSink(std::shared_ptr<EventSink> inner,
-                                       std::vector<Secret> secrets)
-    : inner(std::move(inner)), secrets(std::move(secrets)) {
+RedactingEventSink::RedactingEventSink(std::shared_ptr<EventSink> innerSink,
+                                       std::vector<Secret> secretsToRedact)
+    : inner(std::move(innerSink)), secrets(std::move(secretsToRedact)) {
   assert(this->inner && "RedactingEventSink needs the sink it writes to");
   std::erase_if(this->secrets, [](const Secret& s) { return s.value.empty(); });
   // Longer secrets first, so one that contains another is replaced whole.

@@ -73,7 +73,10 @@ bool ParseColor(std::string_view hex, vec4& out) {
     else
       return false;
   }
-  out = vec4(((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f, (v & 0xFF) / 255.0f, 1.0f);
+  const auto channel = [v](unsigned shift) {
+    return static_cast<float>((v >> shift) & 0xFF) / 255.0f;
+  };
+  out = vec4(channel(16), channel(8), channel(0), 1.0f);
   return true;
 }
 

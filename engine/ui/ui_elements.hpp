@@ -22,9 +22,11 @@ enum class SpriteFit : uint8_t { KeepSquare, Stretch };
 
 struct Sprite {
   Sprite() = default;
-  Sprite(std::string name, TexturePtr picture = {}, SpriteShape shape = SpriteShape::Picture,
-         SpriteFit fit = SpriteFit::KeepSquare)
-      : name(std::move(name)), picture(std::move(picture)), shape(shape), fit(fit) {}
+  Sprite(std::string spriteName, TexturePtr texture = {},
+         SpriteShape spriteShape = SpriteShape::Picture,
+         SpriteFit spriteFit = SpriteFit::KeepSquare)
+      : name(std::move(spriteName)), picture(std::move(texture)), shape(spriteShape),
+        fit(spriteFit) {}
 
   std::string name;
   TexturePtr picture; // premultiplied colour; drawn tinted by the image's colour

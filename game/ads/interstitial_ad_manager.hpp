@@ -34,7 +34,6 @@ public:
   void OnAdRevenuePaidEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
 
 private:
-  bool IsTheLiveManager() const { return instance.get() == this; }
   void RouteInterstitialClose();
   // No interstitial to show: the player is told, and the level goes on without it.
   void GoOnWithoutInterstitial();

@@ -17,7 +17,7 @@
 #include "game/autoplay/transcript.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
-#include "game/frontend/main_meni_ui_manager.hpp"
+#include "game/frontend/main_menu_ui_manager.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
@@ -183,7 +183,7 @@ bool AutoplayBot::PlanSplash(Target& t) {
 bool AutoplayBot::PlanMenu(Target& t) {
   if (engine_.scenes.activeSceneName() != kMainMenuScene)
     return false;
-  auto* menu = engine_.FindObjectOfType<MainMeniUiManager>();
+  auto* menu = engine_.FindObjectOfType<MainMenuUiManager>();
   if (!menu)
     return true;
   engine::SceneObject* notice = engine_.Find(kNotEnoughCoinsNoticeName);

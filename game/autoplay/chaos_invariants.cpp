@@ -133,7 +133,7 @@ std::optional<InvariantBreak> ChaosInvariants::Check() {
     backwardWalks_ = gc->player->backwardWalks();
     cells_ = gc->energyContainer->currentEnergyCells;
     freeWalk_ = gc->player->isNoEnergyConsume;
-    emptyBar_ = gc->energyContainer->eneryFinished;
+    emptyBar_ = gc->energyContainer->energyFinished;
     penaltyLock_ = gc->player->isPenaltyLocked();
     for (std::string& text : popUpTexts_)
       text.clear();
@@ -218,7 +218,7 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   backwardWalks_ = player.backwardWalks();
   cells_ = cells;
   freeWalk_ = player.isNoEnergyConsume;
-  emptyBar_ = energy.eneryFinished;
+  emptyBar_ = energy.energyFinished;
   penaltyLock_ = player.isPenaltyLocked();
 
   // ---- pop-ups ----

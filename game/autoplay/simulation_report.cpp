@@ -168,7 +168,8 @@ void RingChart(std::string& out, const LevelSummary& l) {
            TileClass(l.tiles[i]), x, y, i, Escaped(l.tiles[i]).c_str(),
            static_cast<unsigned long long>(outs));
     if (outs > 0 && most > 0) {
-      const double radius = 4.0 + 18.0 * std::sqrt(static_cast<double>(outs) / most);
+      const double radius =
+          4.0 + 18.0 * std::sqrt(static_cast<double>(outs) / static_cast<double>(most));
       Append(out,
              "<circle class=\"outs\" cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\"><title>tile %zu: %llu "
              "run-out(s)</title></circle>",

@@ -8,6 +8,7 @@
 
 #include "engine/data/bounded_json.hpp"
 #include "engine/data/printable_text.hpp"
+#include "game/board/tile_kinds.hpp"
 #include "game/content/level_content.hpp"
 
 namespace game {
@@ -16,15 +17,6 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 constexpr const char* kFormatName = "tavlon-simulation";
-
-std::string TileLabel(const TileContent& tile) {
-  std::string label(ToString(tile.kind));
-  if (tile.kind == TileType::REWARD)
-    label += " " + std::string(ToString(tile.reward));
-  else if (tile.kind == TileType::PUNISHMENT)
-    label += " " + std::string(ToString(tile.punishment));
-  return label;
-}
 
 // FNV-1a, 64 bits: the same on every platform.
 void Hash(std::uint64_t& h, std::string_view text) {
@@ -164,7 +156,7 @@ std::string ContentFingerprint(const GameContent& content) {
       Hash(h, ToString(step));
     Hash(h, ToString(plan.cameraOpening));
     for (const TileContent& tile : level.tiles) {
-      Hash(h, TileLabel(tile));
+      Hash(h, TileLabel(tile.kind, tile.reward, tile.punishment));
       const engine::vec2 at = tile.position.value_or(engine::vec2(0.0f));
       std::snprintf(number, sizeof number, "%.4f,%.4f", at.x, at.y);
       Hash(h, number);
@@ -246,7 +238,7 @@ SimulationSummary StartSummary(const GameContent& content, const SimulationPolic
     level.level = static_cast<int>(i) + 1;
     level.name = content.levels[i].name;
     for (const TileContent& tile : content.levels[i].tiles)
-      level.tiles.push_back(TileLabel(tile));
+      level.tiles.push_back(TileLabel(tile.kind, tile.reward, tile.punishment));
     level.energyOutByTile.assign(level.tiles.size(), 0);
   }
   return s;
@@ -310,21 +302,21 @@ std::optional<std::string> MergeSummary(SimulationSummary& into, const Simulatio
   into.failures.insert(into.failures.end(), other.failures.begin(), other.failures.end());
   KeepLowestFailures(into.failures);
   for (size_t i = 0; i < into.levels.size(); ++i) {
-    LevelSummary& a = into.levels[i];
-    const LevelSummary& b = other.levels[i];
-    a.games += b.games;
-    a.wins += b.wins;
-    a.winsWithinFirstCells += b.winsWithinFirstCells;
-    a.rolls.Merge(b.rolls);
-    a.refills.Merge(b.refills);
-    a.adsWatched.Merge(b.adsWatched);
-    a.starsSpent.Merge(b.starsSpent);
-    a.coinsEarned.Merge(b.coinsEarned);
-    a.coinRefills.Merge(b.coinRefills);
-    a.restarts.Merge(b.restarts);
-    a.tenthsOfSeconds.Merge(b.tenthsOfSeconds);
-    for (size_t t = 0; t < a.energyOutByTile.size() && t < b.energyOutByTile.size(); ++t)
-      a.energyOutByTile[t] += b.energyOutByTile[t];
+    LevelSummary& mine = into.levels[i];
+    const LevelSummary& theirs = other.levels[i];
+    mine.games += theirs.games;
+    mine.wins += theirs.wins;
+    mine.winsWithinFirstCells += theirs.winsWithinFirstCells;
+    mine.rolls.Merge(theirs.rolls);
+    mine.refills.Merge(theirs.refills);
+    mine.adsWatched.Merge(theirs.adsWatched);
+    mine.starsSpent.Merge(theirs.starsSpent);
+    mine.coinsEarned.Merge(theirs.coinsEarned);
+    mine.coinRefills.Merge(theirs.coinRefills);
+    mine.restarts.Merge(theirs.restarts);
+    mine.tenthsOfSeconds.Merge(theirs.tenthsOfSeconds);
+    for (size_t t = 0; t < mine.energyOutByTile.size() && t < theirs.energyOutByTile.size(); ++t)
+      mine.energyOutByTile[t] += theirs.energyOutByTile[t];
   }
   return std::nullopt;
 }
@@ -585,10 +577,10 @@ std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_v
         !r.Counts(lj, "seconds", at, l.tenthsOfSeconds))
       return r.error;
     const ReadJson* tiles = r.Member(lj, "tiles", at);
-    const ReadJson* out = tiles ? r.Member(lj, "energy_out_by_tile", at) : nullptr;
-    if (!out)
+    const ReadJson* runOuts = tiles ? r.Member(lj, "energy_out_by_tile", at) : nullptr;
+    if (!runOuts)
       return r.error;
-    if (!tiles->is_array() || !out->is_array() || tiles->size() != out->size())
+    if (!tiles->is_array() || !runOuts->is_array() || tiles->size() != runOuts->size())
       return std::string(file) + ": " + at +
              ": tiles and energy_out_by_tile are lists of the same length";
     for (const ReadJson& t : *tiles) {
@@ -596,7 +588,7 @@ std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_v
         return std::string(file) + ": " + at + ".tiles: expected tile names";
       l.tiles.push_back(t.get<std::string>());
     }
-    for (const ReadJson& n : *out) {
+    for (const ReadJson& n : *runOuts) {
       if (!n.is_number_unsigned())
         return std::string(file) + ": " + at + ".energy_out_by_tile: expected whole numbers";
       l.energyOutByTile.push_back(n.get<std::uint64_t>());

@@ -18,6 +18,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/board/tile_kinds.hpp"
 #include "game/preference_keys.hpp"
 #include "game/scenes/loading_scenes.hpp"
 #include "game/scenes/scene_registry.hpp"
@@ -74,15 +75,7 @@ int IndexOf(const GameController& c, const Tile* tile) {
 }
 
 std::string TileKindText(const Tile& tile) {
-  std::string kind(ToString(tile.tileType));
-  if (tile.tileType == TileType::REWARD) {
-    kind += ' ';
-    kind += ToString(tile.rewardType);
-  } else if (tile.tileType == TileType::PUNISHMENT) {
-    kind += ' ';
-    kind += ToString(tile.punishmentType);
-  }
-  return kind;
+  return TileLabel(tile.tileType, tile.rewardType, tile.punishmentType);
 }
 
 } // namespace
@@ -382,7 +375,7 @@ void Transcript::OnLanded(Tile* tile, bool tookEffect) {
       count == 0 || walkStartIndex_ < 0 || (walkStartIndex_ + steps) % count == index;
   const std::string kind = tile ? TileKindText(*tile) : "none";
   const EnergyContainer* energy = controller_->energyContainer;
-  const bool empty = energy && energy->eneryFinished;
+  const bool empty = energy && energy->energyFinished;
   const bool withKey = tile && tile->tileType == TileType::EXITDOOR && player && player->hasExitKey;
   std::string text = std::to_string(steps) + (steps == 1 ? " step" : " steps") +
                      (forward ? " to tile " : " back to tile ") + std::to_string(index) + ": " +

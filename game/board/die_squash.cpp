@@ -36,8 +36,8 @@ void DieSquash::Land(float dropSeconds, float restingHeight) {
     puff_ = StartCoroutine(PuffAfter(dropSeconds));
 }
 
-engine::Sequence DieSquash::PuffAfter(float seconds) {
-  co_await engine::WaitSeconds(seconds);
+engine::Sequence DieSquash::PuffAfter(float delay) {
+  co_await engine::WaitSeconds(delay);
   dust->Play();
 }
 

@@ -21,7 +21,7 @@ public:
   bool isSquashing() const;
 
 private:
-  [[nodiscard]] engine::Sequence PuffAfter(float seconds);
+  [[nodiscard]] engine::Sequence PuffAfter(float delay);
   engine::TweenHandle scale_;
   engine::TweenHandle sink_;
   engine::SequenceHandle puff_;

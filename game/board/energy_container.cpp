@@ -41,10 +41,10 @@ void FlyEnergyIn(int before, int after) {
 
 // ---- EnergyCell ----
 
-bool EnergyCell::ConsumeStatus(bool istrue) {
+bool EnergyCell::ConsumeStatus(bool lit) {
   if (cellImage)
-    cellImage->SetEnabled(istrue);
-  return istrue;
+    cellImage->SetEnabled(lit);
+  return lit;
 }
 
 // ---- EnergyContainer: the bar ----
@@ -63,7 +63,7 @@ void EnergyContainer::ResetHealth() {
     if (cell)
       cell->ConsumeStatus(true);
   }
-  eneryFinished = false;
+  energyFinished = false;
   currentEnergyCells = static_cast<int>(energyCells.size());
 }
 
@@ -80,7 +80,7 @@ void EnergyContainer::OnEnergyConsume() {
   // The last cell: the bar is empty from now on; the piece still walks this roll.
   currentEnergyCells = 0;
   SetCell(0, false);
-  eneryFinished = true;
+  energyFinished = true;
 }
 
 bool EnergyContainer::NoEnergyConsume() const {
@@ -155,7 +155,7 @@ int EnergyContainer::StarPrice() const {
 
 bool EnergyContainer::IsWaitingForChoice() const {
   const UiManager* ui = LiveUi();
-  return eneryFinished && ui && ui->twoBtnPopUp && ui->twoBtnPopUp->gameObject().activeSelf();
+  return energyFinished && ui && ui->twoBtnPopUp && ui->twoBtnPopUp->gameObject().activeSelf();
 }
 
 // Pay still presses when the stars are short (the notice says so), but it looks unaffordable.
@@ -242,12 +242,6 @@ void EnergyContainer::ProceedToGame() {
 
 void EnergyContainer::OnEnergyFinishedAdCompleted() {
   ProceedToGame();
-}
-
-void EnergyContainer::ProceedButtonActive(bool active) {
-  UiManager* ui = LiveUi();
-  if (ui && ui->proceedButton)
-    ui->proceedButton->gameObject().SetActive(active);
 }
 
 } // namespace game

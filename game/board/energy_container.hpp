@@ -11,7 +11,7 @@ namespace game {
 class EnergyCell : public engine::Component {
 public:
   engine::Image* cellImage = nullptr;
-  bool ConsumeStatus(bool istrue);
+  bool ConsumeStatus(bool lit);
 };
 
 class EnergyContainer : public engine::Component {
@@ -20,7 +20,7 @@ public:
 
   std::vector<EnergyCell*> energyCells; // scene: bar order, exactly ten
   int currentEnergyCells = 0;
-  bool eneryFinished = false;
+  bool energyFinished = false;
   int energyFinishCounter = 0;
   // Each emptying in a level run costs this many stars more (the scene gives the economy's).
   int starPriceStep = 5;
@@ -40,7 +40,6 @@ public:
   void ShowAdOnEnergyFinish();
   void ProceedToGame();
   void OnEnergyFinishedAdCompleted();
-  void ProceedButtonActive(bool active);
 
   // The star price of the pop-up of this emptying (the number its label shows).
   int StarPrice() const;

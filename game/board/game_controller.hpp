@@ -52,7 +52,6 @@ public:
   bool isDiceThrow = false;
   bool hasLocked = false;
   bool isGameWin = false;
-  bool isAnimateRays = false;
   bool isGameStarted = false;
   int levelnumber = 0;
   int startingLevel = 0;
@@ -89,9 +88,6 @@ public:
   void EnablePointingCanvas(bool enable, float time);
   [[nodiscard]] engine::Sequence PointingCanvas(bool enable, float time);
   void ClosekeyFoundPopUp();
-  void BlinkKeyTile() {}
-  void BlinkExitDoorTile() {}
-  void ProceedAfterRevealHint() {}
   // "OOPS! INTERNET CONNECTION IS REQUIRED"; its button closes the notice and runs `then`.
   // An open one-button pop-up is not replaced: `then` runs at once. Returns whether it opened.
   bool OnInternetConnectionFailed(std::function<void()> then = nullptr);

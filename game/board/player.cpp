@@ -15,6 +15,7 @@
 #include "game/board/piece_hop.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/board/tile_kinds.hpp"
 #include "game/board/walk_reach.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -37,13 +38,6 @@ std::string SecondsText(float seconds) {
   return text;
 }
 } // namespace
-
-void Bounds::Encapsulate(engine::vec3 min, engine::vec3 max) {
-  const engine::vec3 lo = glm::min(center - size * 0.5f, min);
-  const engine::vec3 hi = glm::max(center + size * 0.5f, max);
-  center = (lo + hi) * 0.5f;
-  size = hi - lo;
-}
 
 Player::Player() = default;
 
@@ -96,7 +90,7 @@ void Player::MovePlayer(int steps, MovementType movementType) {
   if (GameController* gc = LiveController())
     gc->OnPlayerMove(std::to_string(steps));
   if (movementType == MovementType::BACKWARDS)
-    StartCoroutine(MoveBackWard(std::abs(steps)));
+    StartCoroutine(MoveBackward(std::abs(steps)));
   else
     StartCoroutine(MoveForward(steps));
 }
@@ -152,7 +146,7 @@ float Player::PauseAfterForwardWalk() {
   return kPlainPause;
 }
 
-engine::Sequence Player::MoveBackWard(int num) {
+engine::Sequence Player::MoveBackward(int num) {
   co_await engine::Child(Walk(num, MovementType::BACKWARDS));
   OnReachedTargetEvent();
   // A backward walk chains its pauses: each flag is looked at after the wait before it.
@@ -199,7 +193,6 @@ void Player::OnReachedTargetEvent() {
     break;
   case TileType::None:
   case TileType::START_TILE:
-  default:
     break;
   }
 }
@@ -226,7 +219,7 @@ bool Player::OnEnergyFinished() {
   if (!gc)
     return false;
   EnergyContainer* energy = gc->energyContainer;
-  if (energy && energy->eneryFinished) {
+  if (energy && energy->energyFinished) {
     // The landing gives way to the energy-finished pop-up, even on the exit door.
     LogLevelFailed(gc->levelnumber);
     energy->OnEnergyFinishedPopUp();
@@ -242,27 +235,16 @@ bool Player::OnEnergyFinished() {
 void Player::SetLockTileTexture() {
   if (!currentTile)
     return;
-  const TileType kind = currentTile->tileType;
-  if (kind == TileType::START_TILE || kind == TileType::EXITDOOR)
+  const TileKind kind = KindOf(currentTile->tileType);
+  if (!kind.showsUsedMarker)
     return;
   engine::SceneObject* overlay = currentTile->unlockTiles;
   if (!overlay)
     return;
   overlay->SetActive(true);
-  size_t material = 0;
-  switch (kind) {
-  case TileType::PUNISHMENT:
-    material = 0;
-    break;
-  case TileType::CLUE:
-    material = 1;
-    break;
-  case TileType::REWARD:
-    material = 2;
-    break;
-  default:
+  if (kind.usedMaterial < 0)
     return; // a key tile keeps its material
-  }
+  const auto material = static_cast<size_t>(kind.usedMaterial);
   engine::SceneObject* marker = overlay->GetChild(0);
   engine::MeshRenderer* renderer = marker ? marker->GetComponent<engine::MeshRenderer>() : nullptr;
   if (renderer && material < lockTilesMaterials.size() && lockTilesMaterials[material])
@@ -274,36 +256,6 @@ void Player::PlayerFall() {
     return;
   playerAnimation->SetTrigger("IsFall");
   playerAnimation->SetBool("IsIdle", false);
-}
-
-Bounds Player::GetMaxBounds(const engine::SceneObject& g) const {
-  Bounds b;
-  b.center = g.WorldPosition();
-  const auto grow = [&b](const engine::SceneObject& o, const auto& self) -> void {
-    for (const auto& c : o.components()) {
-      const auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get());
-      if (!r || !r->mesh || r->isDestroyed())
-        continue;
-      // The renderer's box in world space: the mesh's box through the object's matrix.
-      const engine::mat4 m = o.WorldMatrix();
-      const engine::vec3 lo = r->mesh->boundsMin;
-      const engine::vec3 hi = r->mesh->boundsMax;
-      engine::vec3 wlo(std::numeric_limits<float>::max());
-      engine::vec3 whi(std::numeric_limits<float>::lowest());
-      for (int corner = 0; corner < 8; ++corner) {
-        const engine::vec3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
-                             (corner & 4) ? hi.z : lo.z);
-        const engine::vec3 w = engine::vec3(m * engine::vec4(p, 1.0f));
-        wlo = glm::min(wlo, w);
-        whi = glm::max(whi, w);
-      }
-      b.Encapsulate(wlo, whi);
-    }
-    for (const auto& child : o.children())
-      self(*child, self);
-  };
-  grow(g, grow);
-  return b;
 }
 
 // ---- re-roll window and movement lock ----

@@ -18,12 +18,6 @@ namespace game {
 
 class Tile;
 
-struct Bounds {
-  engine::vec3 center{0.0f};
-  engine::vec3 size{0.0f};
-  void Encapsulate(engine::vec3 min, engine::vec3 max);
-};
-
 class Player : public engine::Component {
 public:
   Player();
@@ -67,13 +61,12 @@ public:
   // board ends), each step done within reach of its tile.
   [[nodiscard]] engine::Sequence Walk(int num, MovementType direction);
   [[nodiscard]] engine::Sequence MoveForward(int num);
-  [[nodiscard]] engine::Sequence MoveBackWard(int num);
+  [[nodiscard]] engine::Sequence MoveBackward(int num);
   void OnReachedTargetEvent();
   bool OnReachedTargetCommonValidation();
   bool OnEnergyFinished();
   void SetLockTileTexture();
   void PlayerFall();
-  Bounds GetMaxBounds(const engine::SceneObject& g) const;
   // How long the window after a first landing stays open for a second roll.
   static constexpr float kReRollWindowSeconds = 4.0f;
   void DiceReRoll();

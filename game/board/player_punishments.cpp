@@ -78,9 +78,10 @@ std::string_view GroundWord(TextureType ground) {
     return "mud";
   case TextureType::GRASS:
     return "grass";
-  default:
+  case TextureType::NONE:
     return "";
   }
+  return "";
 }
 
 void CloseOneButton() {

@@ -74,7 +74,7 @@ const Refusal* TurnRefusalOf(const RollingDice& dice) {
     return &kTileActs;
   if (player.isPenaltyLocked())
     return &kLocked;
-  if (gc->energyContainer && gc->energyContainer->eneryFinished)
+  if (gc->energyContainer && gc->energyContainer->energyFinished)
     return &kNoEnergy;
   if (ui->IsAnyScreenOpen())
     return &kScreen;
@@ -357,7 +357,7 @@ engine::Sequence RollingDice::DiceRotationForLevel3() {
 
   // The first roll is not read: it ends in the re-roll overlay that teaches the re-roll.
   if (SettleOnScripted(ScriptedRolls()))
-    HanldeDiceOverlay(count_ == 1);
+    HandleDiceOverlay(count_ == 1);
   Drop();
 }
 
@@ -382,7 +382,7 @@ void RollingDice::ContinueAfterLockMovement() {
     SetActive(gc->textReference, false);
 }
 
-void RollingDice::HanldeDiceOverlay(bool flag) {
+void RollingDice::HandleDiceOverlay(bool flag) {
   if (dicePlatform) {
     if (auto* platformCollider = dicePlatform->GetComponent<engine::BoxCollider>())
       platformCollider->SetEnabled(!flag);

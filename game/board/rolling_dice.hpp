@@ -39,7 +39,7 @@ public:
   void DiceRedoo();
   void PlayDiceSound();
   void ContinueAfterLockMovement();
-  void HanldeDiceOverlay(bool flag);
+  void HandleDiceOverlay(bool flag);
 
   // Hands over a roll that landed and waits in its re-roll window, once: true when there was one.
   bool TakeHeldRoll();

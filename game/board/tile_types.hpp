@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "game/board/name_table.hpp"
+
 namespace game {
 
 enum class TileType : int32_t {
@@ -54,6 +56,40 @@ enum class TextureType : int32_t {
 };
 
 enum class MovementType : int32_t { FORWARD = 0, BACKWARDS = 1 };
+
+// The names the level files write, in value order (the tile kinds' are in tile_kinds.hpp).
+inline constexpr NameTable<RewardType, 9> kRewardTypeNames{{
+    {RewardType::NONE, "NONE"},
+    {RewardType::KEYS, "KEYS"},
+    {RewardType::GEMS, "GEMS"},
+    {RewardType::LOCKS, "LOCKS"},
+    {RewardType::LOCKPIN, "LOCKPIN"},
+    {RewardType::MAGINSTICK, "MAGINSTICK"},
+    {RewardType::EXTRA_ENERGY_BAR, "EXTRA_ENERGY_BAR"},
+    {RewardType::ENERGY_GETS_FULL, "ENERGY_GETS_FULL"},
+    {RewardType::NO_ENERGY_CONSUME, "NO_ENERGY_CONSUME"},
+}};
+inline constexpr NameTable<PunishmentType, 11> kPunishmentTypeNames{{
+    {PunishmentType::NONE, "NONE"},
+    {PunishmentType::MOVE_2_BACKWARDS, "MOVE_2_BACKWARDS"},
+    {PunishmentType::MOVE_4_BACKWARDS, "MOVE_4_BACKWARDS"},
+    {PunishmentType::MOVE_3_BACKWARDS, "MOVE_3_BACKWARDS"},
+    {PunishmentType::ENERGY_GET_HALF, "ENERGY_GET_HALF"},
+    {PunishmentType::LOCK_15_SEC, "LOCK_15_SEC"},
+    {PunishmentType::LOCK_ONE_MINUTE, "LOCK_ONE_MINUTE"},
+    {PunishmentType::MOVE_TO_START, "MOVE_TO_START"},
+    {PunishmentType::LOST_ALL_REWARD, "LOST_ALL_REWARD"},
+    {PunishmentType::GAME_OVER, "GAME_OVER"},
+    {PunishmentType::GAME_RESTART, "GAME_RESTART"},
+}};
+inline constexpr NameTable<TextureType, 6> kTextureTypeNames{{
+    {TextureType::NONE, "NONE"},
+    {TextureType::LAVA, "LAVA"},
+    {TextureType::ROCK, "ROCK"},
+    {TextureType::WATER, "WATER"},
+    {TextureType::MUD, "MUD"},
+    {TextureType::GRASS, "GRASS"},
+}};
 
 std::string_view ToString(TileType v);
 std::string_view ToString(RewardType v);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "game/board/tile_kinds.hpp"
 #include "game/content/content_json.hpp"
 #include "game/content/level_plan_content.hpp"
 
@@ -12,24 +13,14 @@ using namespace content; // the readers' shared steps and the place of a fault
 
 namespace {
 
-std::string AllTileTypes() {
-  return ValueList({TileType::None, TileType::START_TILE, TileType::KEY, TileType::CLUE,
-                    TileType::REWARD, TileType::PUNISHMENT, TileType::EXITDOOR});
-}
-std::string AllRewardTypes() {
-  using R = RewardType;
-  return ValueList({R::NONE, R::KEYS, R::GEMS, R::LOCKS, R::LOCKPIN, R::MAGINSTICK,
-                    R::EXTRA_ENERGY_BAR, R::ENERGY_GETS_FULL, R::NO_ENERGY_CONSUME});
-}
-std::string AllPunishmentTypes() {
-  using P = PunishmentType;
-  return ValueList({P::NONE, P::MOVE_2_BACKWARDS, P::MOVE_4_BACKWARDS, P::MOVE_3_BACKWARDS,
-                    P::ENERGY_GET_HALF, P::LOCK_15_SEC, P::LOCK_ONE_MINUTE, P::MOVE_TO_START,
-                    P::LOST_ALL_REWARD, P::GAME_OVER, P::GAME_RESTART});
-}
-std::string AllTextureTypes() {
-  using T = TextureType;
-  return ValueList({T::NONE, T::LAVA, T::ROCK, T::WATER, T::MUD, T::GRASS});
+// "REWARD": the kinds whose tiles carry `parameter`.
+std::string KindsTaking(TileParameter parameter) {
+  std::string kinds;
+  for (TileType t : AllTileTypes()) {
+    if (KindOf(t).parameter == parameter)
+      kinds += (kinds.empty() ? "" : " and ") + std::string(KindOf(t).name);
+  }
+  return kinds;
 }
 
 std::optional<ContentError> ReadTile(const Json& j, const Place& at, TileContent& t) {
@@ -41,17 +32,17 @@ std::optional<ContentError> ReadTile(const Json& j, const Place& at, TileContent
     return e;
   if (!Member(j, "kind"))
     return Fault(at, ContentErrorKind::MissingField, "kind",
-                 "every tile needs a kind (one of " + AllTileTypes() + ")");
-  if (auto e = ReadEnum(j, at, "kind", "tile kind", ParseTileType, AllTileTypes(), t.kind))
+                 "every tile needs a kind (one of " + TileTypeNames() + ")");
+  if (auto e = ReadEnum(j, at, "kind", "tile kind", ParseTileType, TileTypeNames(), t.kind))
     return e;
-  if (auto e =
-          ReadEnum(j, at, "reward", "reward type", ParseRewardType, AllRewardTypes(), t.reward))
+  if (auto e = ReadEnum(j, at, "reward", "reward type", ParseRewardType, NamesIn(kRewardTypeNames),
+                        t.reward))
     return e;
   if (auto e = ReadEnum(j, at, "punishment", "punishment type", ParsePunishmentType,
-                        AllPunishmentTypes(), t.punishment))
+                        NamesIn(kPunishmentTypeNames), t.punishment))
     return e;
-  if (auto e = ReadEnum(j, at, "texture", "ground texture", ParseTextureType, AllTextureTypes(),
-                        t.texture))
+  if (auto e = ReadEnum(j, at, "texture", "ground texture", ParseTextureType,
+                        NamesIn(kTextureTypeNames), t.texture))
     return e;
   if (const Json* c = Member(j, "clue")) {
     if (!c->is_string())
@@ -66,16 +57,21 @@ std::optional<ContentError> ReadTile(const Json& j, const Place& at, TileContent
     t.position = engine::vec2(xz[0], xz[1]);
   }
   // A parameter on a tile of another kind is never read: it is a slip in the file.
-  if (Member(j, "reward") && t.kind != TileType::REWARD)
-    return Fault(at, ContentErrorKind::MisplacedField, "reward",
-                 "only REWARD tiles take a reward, this tile is " + std::string(ToString(t.kind)));
-  if (Member(j, "punishment") && t.kind != TileType::PUNISHMENT)
-    return Fault(at, ContentErrorKind::MisplacedField, "punishment",
-                 "only PUNISHMENT tiles take a punishment, this tile is " +
-                     std::string(ToString(t.kind)));
-  if (Member(j, "clue") && t.kind != TileType::CLUE)
-    return Fault(at, ContentErrorKind::MisplacedField, "clue",
-                 "only CLUE tiles show a clue, this tile is " + std::string(ToString(t.kind)));
+  const TileParameter takes = KindOf(t.kind).parameter;
+  struct Parameter {
+    TileParameter parameter;
+    const char* field;
+    const char* says;
+  };
+  for (const Parameter& p :
+       {Parameter{TileParameter::Reward, "reward", "take a reward"},
+        Parameter{TileParameter::Punishment, "punishment", "take a punishment"},
+        Parameter{TileParameter::Clue, "clue", "show a clue"}}) {
+    if (Member(j, p.field) && takes != p.parameter)
+      return Fault(at, ContentErrorKind::MisplacedField, p.field,
+                   "only " + KindsTaking(p.parameter) + " tiles " + p.says + ", this tile is " +
+                       std::string(ToString(t.kind)));
+  }
   return std::nullopt;
 }
 

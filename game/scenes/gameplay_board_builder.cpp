@@ -20,6 +20,7 @@
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/board/tile_kinds.hpp"
 #include "game/scenery/blob_shadow.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
@@ -52,23 +53,7 @@ struct TileLabel {
 };
 
 TileLabel TileLabelOf(TileType kind) {
-  switch (kind) {
-  case TileType::START_TILE:
-    return {"START", "tile_start"};
-  case TileType::KEY:
-    return {"KEY", "tile_key"};
-  case TileType::EXITDOOR:
-    return {"EXIT", "tile_exit"};
-  case TileType::CLUE:
-    return {"", "tile_clue"};
-  case TileType::REWARD:
-    return {"", "tile_reward"};
-  case TileType::PUNISHMENT:
-    return {"", "tile_punishment"};
-  case TileType::None:
-    break;
-  }
-  return {"", ""};
+  return {KindOf(kind).caption, KindOf(kind).picture};
 }
 
 engine::vec2 PositionOf(const TileContent& content) {

@@ -57,7 +57,8 @@ struct CameraParts {
 };
 
 struct SceneryParts {
-  ExplodeIce& ice; // locks the die during the freeze penalty
+  ExplodeIce& ice;            // locks the die during the freeze penalty
+  engine::SceneObject& frost; // over the board while a lock or the freeze holds it
 };
 
 // The display's controls whose pop-ups the pop-up layer builds.

@@ -355,10 +355,7 @@ void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject&
 void BuildRewardFx(const Roots& r, const BoardParts& board, const SceneryParts& scenery,
                    engine::SceneObject& hud) {
   UiManager& ui = r.ui;
-  engine::SceneObject& frost =
-      Stretch(hud, "FreezingEffect", palette::kFrost, Presses::PassThrough);
-  frost.GetComponent<engine::Image>()->sprite = Art("frost");
-  frost.SetActive(false);
+  engine::SceneObject& frost = scenery.frost; // over the board, not the display
   ui.freezingEffect = &frost;
   // The die refuses taps while the frost shows, and the ice's burst hides it again.
   board.dice.freezingTile = &frost;

@@ -404,11 +404,6 @@ void BuildEnergyExtras(UiManager& ui, const PopupParts& energy) {
   const style::ButtonLook muted = style::UnaffordableLook();
   look.affordable = {primary.face, primary.caption, ui.starInvestCount->color};
   look.unaffordable = {muted.face, muted.caption, palette::kWarningInk};
-  engine::Button& proceed =
-      MakeButton(*energy.panel, "ProceedButton", "Proceed",
-                 {.size = {300, 80}, .offset = {0, -410}}, ButtonKind::Primary);
-  proceed.gameObject().SetActive(false);
-  ui.proceedButton = &proceed;
 }
 
 // Under the one-button pop-up's message: a plain line, and the way out of an empty bar.

@@ -12,6 +12,7 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/content/level_content.hpp"
 #include "game/scenery/board_framing.hpp"
 #include "game/scenery/camera_shake.hpp"
 #include "game/scenery/explode_ice.hpp"
@@ -47,6 +48,13 @@ constexpr float kFarClip = 1500.0f;
 // The lagoon's lighter water round the ring, fading into the sea over its outer half.
 constexpr engine::vec2 kLagoonSize{44.0f, 48.0f};
 constexpr float kLagoonEdgeFade = 0.5f;
+// The scenery that moves keeps this far outside the ring, beyond its own size.
+constexpr float kSceneryMargin = 1.2f;
+constexpr float kBoatHalfLength = 1.6f;
+constexpr float kGullScale = 1.4f;
+constexpr float kGullHalfSpan = 1.05f * kGullScale; // a wing's tip from the body
+constexpr float kFrostEdgeFade = 0.2f;
+constexpr float kFrostHeight = 0.26f; // over the slabs, their markers and labels
 // The land behind the board, from its shore line to its farthest hills.
 constexpr float kShoreDistance = 27.0f; // from the board's centre
 constexpr float kShoreWidth = 160.0f;
@@ -97,6 +105,25 @@ std::shared_ptr<const engine::Mesh> ShoreMesh(float width, float depth) {
   return m;
 }
 
+// The frost of a lock or the freeze: a sheet of ice over the board alone (the ring and the die's
+// island), see-through so every tile still reads, fading at its rim into the water; the display
+// over the board stays clear of it.
+engine::SceneObject& BuildFrost(engine::Engine& engine, float reach) {
+  engine::SceneObject& frost = engine.CreateObject("FreezingEffect");
+  frost.localPosition = engine::vec3(0.0f, kFrostHeight, 0.0f);
+  // Whole over every tile; its rim fades beyond them.
+  const float size = 2.0f * (reach + 0.5f) / (1.0f - kFrostEdgeFade);
+  engine::Material& ice =
+      AddMesh(frost, engine::meshes::Plane(engine::vec2(size), engine::vec2(size / 6.0f)),
+              {0.88f, 0.96f, 1.0f, 0.45f}, scene_art::SurfaceTexture(scene_art::Surface::Ice))
+          .material();
+  ice.transparent = true;
+  ice.edgeFade = kFrostEdgeFade;
+  ice.emission = 0.25f;
+  frost.SetActive(false);
+  return frost;
+}
+
 // The far shore; it shows when play starts.
 engine::SceneObject& BuildShore(engine::Engine& engine) {
   engine::SceneObject& shore = engine.CreateObject("LevelOneBg");
@@ -138,24 +165,63 @@ engine::SceneObject& Follower(engine::SceneObject& root, const char* name,
   return mover;
 }
 
+// How far the ring reaches from the board's middle: the farthest tile of any level, to its
+// corners. The scenery's routes keep outside it.
+float RingReach(const GameContent& content) {
+  float reach = 0.0f;
+  for (const LevelContent& level : content.levels) {
+    for (const TileContent& tile : level.tiles)
+      reach = std::max(reach, glm::length(tile.position.value_or(engine::vec2(0.0f))));
+  }
+  return reach + 0.5f * glm::length(engine::vec2(kTileSize.x, kTileSize.z));
+}
+
+// A closed route round the board at `height`: way points on an ellipse about `centre` whose
+// straight legs, which cut inside it, come no nearer than `clear` (radii in x and z).
+std::vector<engine::vec3> LoopRoute(engine::vec2 centre, engine::vec2 clear, float height,
+                                    int points, bool clockwise) {
+  const float outward = 1.0f / std::cos(glm::pi<float>() / static_cast<float>(points));
+  std::vector<engine::vec3> route;
+  for (int i = 0; i < points; ++i) {
+    const float a =
+        glm::two_pi<float>() * static_cast<float>(clockwise ? -i : i) / static_cast<float>(points);
+    route.push_back({centre.x + clear.x * outward * std::cos(a), height,
+                     centre.y + clear.y * outward * std::sin(a)});
+  }
+  return route;
+}
+
+// Where a point at `height` over the water seems to lie on the board, seen from the camera's
+// direction: nearer the top of the view. A gull's route is laid round the ring as it looks.
+float ApparentShift(float height) {
+  const engine::vec3 look = kBoardCentre - kEnvironmentCameraPosition;
+  return height * glm::length(engine::vec2(look.x, look.z)) / -look.y;
+}
+
 // A fishing boat that rides the lagoon round the outside of the ring: its hull crosses the
 // water line, so no face of it lies in the water's plane.
-void BuildBoat(engine::SceneObject& root) {
+void BuildBoat(engine::SceneObject& root, float reach) {
   const float deckAboveWater = 0.3f; // of its 0.5 high hull
   const float y = kLagoonHeight + deckAboveWater - 0.25f;
-  engine::SceneObject& boat = Follower(
-      root, "Boat", {{-12.0f, y, -6.0f}, {-12.0f, y, 13.5f}, {12.0f, y, 13.5f}, {12.0f, y, -6.0f}});
+  const float clear = reach + kBoatHalfLength + kSceneryMargin;
+  engine::SceneObject& boat =
+      Follower(root, "Boat", LoopRoute({0.0f, 0.0f}, {clear, clear + 2.0f}, y, 12, false));
   AddMesh(boat, scene_art::BoatMesh(), {0.62f, 0.36f, 0.20f, 1.0f},
           scene_art::SurfaceTexture(scene_art::Surface::Wood));
   engine::SceneObject& sail = boat.CreateChild("Sail");
   AddMesh(sail, scene_art::SailMesh(), {0.97f, 0.95f, 0.88f, 1.0f});
 }
 
-// A gull gliding round the sky, its two wings beating about its body's axis.
-void BuildBird(engine::SceneObject& root, const char* name, std::vector<engine::vec3> route,
-               float beatRate) {
-  engine::SceneObject& bird = Follower(root, name, std::move(route));
-  bird.localScale = engine::vec3(1.4f);
+// A gull gliding round the board outside the ring as it looks from the camera, its two wings
+// beating about its body's axis.
+void BuildBird(engine::SceneObject& root, const char* name, float reach, float height,
+               engine::vec2 extra, bool clockwise, float beatRate) {
+  const float clear = reach + kGullHalfSpan + kSceneryMargin;
+  engine::SceneObject& bird =
+      Follower(root, name,
+               LoopRoute({0.0f, ApparentShift(height)}, engine::vec2(clear) + extra, height,
+                         clockwise ? 10 : 12, clockwise));
+  bird.localScale = engine::vec3(kGullScale);
   const engine::vec4 white{0.96f, 0.96f, 0.94f, 1.0f};
   AddMesh(bird, scene_art::BirdBodyMesh(), white);
   for (float side : {1.0f, -1.0f}) {
@@ -241,11 +307,11 @@ SceneryParts BuildScenery(const Roots& r, const BoardParts& board) {
       .edgeFade = kLagoonEdgeFade;
   lagoon.AddComponent<WaterMovement>();
 
-  BuildBoat(root);
-  // The gulls circle over the board, below the display's bars.
-  BuildBird(root, "Bird", {{-11.0f, 6.5f, -4.0f}, {9.0f, 7.0f, -6.0f}, {5.0f, 6.5f, 4.0f}}, 9.0f);
-  BuildBird(root, "SecondBird", {{10.0f, 6.0f, 6.0f}, {-6.0f, 6.8f, 0.0f}, {-11.0f, 6.2f, 8.0f}},
-            10.5f);
+  // The boat and the gulls keep out of play: round the ring, never over a tile or the piece.
+  const float reach = RingReach(r.content);
+  BuildBoat(root, reach);
+  BuildBird(root, "Bird", reach, 4.5f, {0.0f, 0.0f}, false, 9.0f);
+  BuildBird(root, "SecondBird", reach, 6.0f, {1.0f, 2.5f}, true, 10.5f);
 
   r.controller.levelOneBg = &BuildShore(r.engine);
 
@@ -260,7 +326,7 @@ SceneryParts BuildScenery(const Roots& r, const BoardParts& board) {
   auto& exploder = ice.AddComponent<ExplodeIce>();
   ice.SetActive(false);
   r.ui.IceExploder = &ice;
-  return {exploder};
+  return {exploder, BuildFrost(r.engine, reach)};
 }
 
 } // namespace game::gameplay

@@ -8,7 +8,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/frontend/game_ending.hpp"
-#include "game/frontend/main_meni_ui_manager.hpp"
+#include "game/frontend/main_menu_ui_manager.hpp"
 #include "game/frontend/menu_shop.hpp"
 #include "game/frontend/wallet_display.hpp"
 #include "game/scenes/front_end_widgets.hpp"
@@ -257,7 +257,7 @@ void BuildMainMenuScene(engine::Engine& engine, const FrontEndSettings& /*settin
   engine::SceneObject& soundRoot = engine.CreateObject("MenuSoundManager");
   auto& sound = soundRoot.AddComponent<SoundManager>();
 
-  auto& menu = canvas.CreateChild("MainMeniUiManager").AddComponent<MainMeniUiManager>();
+  auto& menu = canvas.CreateChild("MainMenuUiManager").AddComponent<MainMenuUiManager>();
   const MainScreenParts main = BuildMainScreen(canvas);
   menu.mainScreen = &main.screen;
   menu.playBtn = &main.play;

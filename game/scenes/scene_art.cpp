@@ -3,38 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "game/board/tile_kinds.hpp"
+
 namespace game::scene_art {
 
 engine::vec4 TileColor(TileType kind) {
-  switch (kind) {
-  case TileType::START_TILE:
-    return {0.95f, 0.95f, 0.90f, 1.0f};
-  case TileType::KEY:
-    return {1.00f, 0.82f, 0.25f, 1.0f};
-  case TileType::CLUE:
-    return {0.45f, 0.70f, 0.95f, 1.0f};
-  case TileType::REWARD:
-    return {0.45f, 0.85f, 0.45f, 1.0f};
-  case TileType::PUNISHMENT:
-    return {0.90f, 0.35f, 0.30f, 1.0f};
-  case TileType::EXITDOOR:
-    return {0.60f, 0.40f, 0.85f, 1.0f};
-  case TileType::None:
-    break;
-  }
-  return {0.70f, 0.70f, 0.70f, 1.0f};
+  const TileRgba c = KindOf(kind).color;
+  return {c.r, c.g, c.b, c.a};
 }
-
-namespace {
-
-bool IsGoalTile(TileType kind) {
-  return kind == TileType::START_TILE || kind == TileType::KEY || kind == TileType::EXITDOOR;
-}
-
-} // namespace
 
 TileLook TileLookOf(TileType kind, PunishmentType punishment, TextureType ground) {
-  if (IsGoalTile(kind) || ground == TextureType::NONE)
+  if (KindOf(kind).isGoal || ground == TextureType::NONE)
     return {TileColor(kind), GroundTexture(ground)};
   if (kind == TileType::PUNISHMENT && punishment == PunishmentType::LOCK_15_SEC)
     return {{0.80f, 0.93f, 1.00f, 1.0f}, SurfaceTexture(Surface::Ice), 0.15f};

@@ -34,7 +34,6 @@ inline constexpr vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};           // behind a modal 
 inline constexpr vec4 kDeepDim{0.0f, 0.0f, 0.0f, 0.75f};      // around what a lesson points at
 inline constexpr vec4 kUntinted{1.0f, 1.0f, 1.0f, 1.0f};      // a picture in its own colours
 inline constexpr vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
-inline constexpr vec4 kFrost{0.70f, 0.90f, 1.0f, 0.45f};
 inline constexpr vec4 kTrack{0.80f, 0.75f, 0.65f, 1.0f};      // slider tracks
 inline constexpr vec4 kMuted{0.55f, 0.55f, 0.58f, 1.0f};      // unlit and not-found icons
 inline constexpr vec4 kRays{1.0f, 0.9f, 0.5f, 0.55f};         // sun rays behind a reward

@@ -82,14 +82,14 @@ void UiManager::Update() {
 
 // ---- display blocks ----
 
-void UiManager::DiceNumberUiUpdate(bool istrue, std::string_view num) {
+void UiManager::DiceNumberUiUpdate(bool show, std::string_view num) {
   if (diceNumberText != nullptr)
     diceNumberText->SetText(num);
   if (diceNumberBlock == nullptr) {
     engine().log.Warning("UiManager: diceNumberBlock is not set in the scene");
     return;
   }
-  engine().tweens.Restart(diceNumberBlock->gameObject(), istrue ? "in" : "out");
+  engine().tweens.Restart(diceNumberBlock->gameObject(), show ? "in" : "out");
 }
 
 void UiManager::LockTime(bool isEnable, float timeToDisplay) {

@@ -70,7 +70,6 @@ public:
   engine::Canvas* dicePointingCanvas = nullptr;
   ObjectiveHandler* objectiveTexts = nullptr;
   engine::Text* starInvestCount = nullptr;
-  engine::Button* proceedButton = nullptr;
 
   // ---- objects shown and hidden ----
   engine::SceneObject* objectiveBg = nullptr;
@@ -133,7 +132,7 @@ public:
 
   // ---- pop-ups ----
   void EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTypeEnum popupTyp,
-                           bool isFirst, bool istrue, std::string_view coins, std::string_view info,
+                           bool isFirst, bool show, std::string_view coins, std::string_view info,
                            Callback actionOne, Callback actionTwo = nullptr);
   // Whether any pop-up or in-game screen shows (the six pop-ups, the hint pop-up, the key-found
   // panel, the settings, the store); the die waits while one does.
@@ -145,7 +144,7 @@ public:
   void Reposition(engine::SceneObject& a, float step);
 
   // ---- display ----
-  void DiceNumberUiUpdate(bool istrue, std::string_view num);
+  void DiceNumberUiUpdate(bool show, std::string_view num);
   void LockTime(bool isEnable, float timeToDisplay);
   void OnSettingBtnClick();
   void OnSettingCloseBtn();

@@ -44,7 +44,7 @@ const char* LayoutName(PopupType type) {
 } // namespace
 
 void UiManager::EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTypeEnum popupTyp,
-                                    bool /*isFirst*/, bool istrue, std::string_view coins,
+                                    bool /*isFirst*/, bool show, std::string_view coins,
                                     std::string_view info, Callback actionOne, Callback actionTwo) {
   if (popUp == nullptr) {
     engine().log.Warning("EnableDisablePopUps: no pop-up given for the message \"" +
@@ -65,7 +65,7 @@ void UiManager::EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTy
     generic->popUpType = popupTyp;
 
   // 2. Hiding only.
-  if (!istrue) {
+  if (!show) {
     window.SetActive(false);
     return;
   }

@@ -1,5 +1,7 @@
 #include "game/ui/ui_popup.hpp"
 
+#include <optional>
+
 #include <string>
 #include <utility>
 
@@ -73,30 +75,34 @@ void TwoBtnPopup::RegisterFunctionOnBtnTwo(Callback func) {
 
 // ---- GenericPopUp ----
 
-void GenericPopUp::OnEnable() {
-  const engine::Sprite* picture = nullptr;
-  switch (popUpType) {
+namespace {
+// The title picture of a kind; none for None and Key, which have no picture of their own.
+std::optional<const engine::Sprite*> TitlePictureOf(const GenericPopUp& p,
+                                                    GenericPopTypeEnum kind) {
+  switch (kind) {
   case GenericPopTypeEnum::CLUE:
-    picture = clue;
-    break;
+    return p.clue;
   case GenericPopTypeEnum::REWARD:
-    picture = reward;
-    break;
+    return p.reward;
   case GenericPopTypeEnum::PUNISHMENT:
-    picture = punishment;
-    break;
+    return p.punishment;
   case GenericPopTypeEnum::Objective:
-    picture = objectiveSprite;
-    break;
+    return p.objectiveSprite;
   case GenericPopTypeEnum::HINT:
-    picture = hintSprite;
-    break;
-  default:
-    // None, Key and any number outside the enumeration have no picture of their own.
-    picture = objectiveSprite;
-    engine().log.Info("Please set type of PopUp");
-    break;
+    return p.hintSprite;
+  case GenericPopTypeEnum::None:
+  case GenericPopTypeEnum::Key:
+    return std::nullopt;
   }
+  return std::nullopt; // a number outside the enumeration
+}
+} // namespace
+
+void GenericPopUp::OnEnable() {
+  const std::optional<const engine::Sprite*> own = TitlePictureOf(*this, popUpType);
+  if (!own) // None, Key and any number outside the enumeration show the objective's picture
+    engine().log.Info("Please set type of PopUp");
+  const engine::Sprite* picture = own.value_or(objectiveSprite);
   if (popUpTitleImage == nullptr) {
     WarnMissing(*this, "popUpTitleImage");
     return;

@@ -113,8 +113,10 @@ void GlRenderer::DrawScene() {
 }
 
 bool GlRenderer::DrawScaledScene(float scale, int width, int height, GLuint output) {
-  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+  const int sceneWidth =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  const int sceneHeight =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   if (sceneTarget_.width() != sceneWidth || sceneTarget_.height() != sceneHeight) {
     std::string error;
     if (!sceneTarget_.Create(sceneWidth, sceneHeight, error, true))
@@ -156,7 +158,10 @@ GlRenderer::Signatures GlRenderer::Collect(engine::Engine& engine, engine::Camer
     labels_.clear();
     scene_.Collect(engine, *camera, labels_);
     viewProjection_ = camera->ProjectionMatrix() * camera->ViewMatrix();
-    ui_.CollectWorld(labels_, camera->gameObject().Forward());
+    const engine::SceneObject& eye = camera->gameObject();
+    ui_.CollectWorld(labels_,
+                     {eye.WorldPosition(), eye.Forward(),
+                      engine::vec3(eye.WorldMatrix() * engine::vec4(0.0f, 1.0f, 0.0f, 0.0f))});
   } else {
     ui_.ClearWorld();
   }

@@ -25,13 +25,6 @@ constexpr int kPicturePadding = 3;
 constexpr const char* kPictureCacheFile = "interface_pictures.bin";
 constexpr uint64_t kSavePicturesAfterFrames = 90;
 
-// Reference units of interface layout per world unit, for elements drawn in the 3D scene.
-constexpr float kWorldUnitsPerReference = 0.01f;
-// A label's picture in the 3D scene: alone, or over its caption.
-constexpr float kWorldPictureHalf = 70.0f;
-const vec2 kCaptionedPictureMin{-52.0f, -30.0f};
-const vec2 kCaptionedPictureMax{52.0f, 74.0f};
-
 // Buttons: pressed ones darken, ones that cannot be pressed fade.
 constexpr float kPressedShade = 0.78f;
 constexpr float kDisabledAlpha = 0.55f;
@@ -670,12 +663,13 @@ void UiRenderer::DrawSlider(const engine::Slider& slider, const Basis& b, vec2 s
 
 // ---- labels and pictures in the 3D scene ----
 
-void UiRenderer::CollectWorld(std::span<const WorldElement> elements, vec3 cameraForward) {
+void UiRenderer::CollectWorld(std::span<const WorldElement> elements,
+                              const engine::LabelView& view) {
   batch_ = &world_;
   world_.vertices.clear();
   world_.runs.clear();
   for (const WorldElement& e : elements)
-    DrawWorldElement(e, cameraForward);
+    DrawWorldElement(e, view);
   batch_ = &screen_;
 }
 
@@ -692,39 +686,36 @@ void UiRenderer::DrawWorld(const engine::mat4& viewProjection, RenderStats& stat
   glDepthMask(GL_TRUE);
 }
 
-void UiRenderer::DrawWorldElement(const WorldElement& e, vec3 cameraForward) {
-  // The element lies on its object's horizontal plane, turned so that it reads upright from
-  // the camera.
-  const vec3 up = glm::normalize(vec3(e.world[1]));
-  vec3 away = cameraForward - up * glm::dot(cameraForward, up);
-  if (glm::length(away) < 1e-4f)
-    away = -vec3(e.world[2]);
-  away = glm::normalize(away);
-  const vec3 right = glm::cross(away, up);
-  const float scale = glm::length(vec3(e.world[0])) * kWorldUnitsPerReference;
-  const Basis b{vec3(e.world[3]) + up * 0.01f, right * scale, away * scale};
+void UiRenderer::DrawWorldElement(const WorldElement& e, const engine::LabelView& view) {
+  // The picture lies on its object's horizontal plane, turned so that it reads upright from
+  // the camera; the caption stands at its foot facing the camera (engine/render/world_label).
+  const engine::LabelBasis flat = engine::FlatLabelBasis(e.world, view);
+  const Basis b{flat.origin, flat.right, flat.up};
   const engine::Text* text = e.caption;
   const bool captioned = text != nullptr && glyphs_->ready && !text->text().empty();
   if (!captioned) {
     if (e.picture != nullptr) {
       const auto* rt = ComponentOf<engine::RectTransform>(e.picture->gameObject());
-      DrawImage(*e.picture, b, rt ? rt->size : vec2(2.0f * kWorldPictureHalf), false, 1.0f, 1.0f);
+      DrawImage(*e.picture, b, rt ? rt->size : vec2(2.0f * engine::kWorldPictureHalf), false, 1.0f,
+                1.0f);
     }
     return;
   }
   const auto* rt = ComponentOf<engine::RectTransform>(text->gameObject());
   vec2 box = rt ? rt->size : vec2(170.0f, 170.0f);
-  Basis textBasis = b;
+  vec3 foot = b.origin;
   const vec4* icon = e.picture && e.picture->sprite ? PictureUv(*e.picture->sprite) : nullptr;
   if (icon != nullptr) {
-    Textured(b, kCaptionedPictureMin, kCaptionedPictureMax, *icon, Premultiplied(e.picture->color),
-             kModeTexture);
-    box = vec2(170.0f, 40.0f);
-    textBasis.origin = b.At(vec2(0.0f, -60.0f));
+    Textured(b, engine::kCaptionedPictureMin, engine::kCaptionedPictureMax, *icon,
+             Premultiplied(e.picture->color), kModeTexture);
+    box = engine::kCaptionUnderPictureBox;
+    foot = b.At(engine::kCaptionUnderPicture);
   }
-  // Caption on a paper pill, so it reads on a slab of any colour.
+  // Caption on a paper pill, so it reads on a slab of any colour; it stands on its foot.
   const TextBlock& block = Layout(*text, box, text->richText);
   const vec2 pill = block.extent * 0.5f + vec2(12.0f, 4.0f);
+  const engine::LabelBasis standing = engine::StandingCaptionBasis(foot, flat, view);
+  Basis textBasis{standing.At(vec2(0.0f, pill.y)), standing.right, standing.up};
   Shape(textBasis, vec2(0.0f), pill, std::min(pill.y, 20.0f), -pill, pill, Premultiplied(kPaper));
   const bool plainWhite = text->color == vec4(1.0f);
   for (const LaidQuad& g : block.glyphs) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/world_label.hpp"
 #include "platform/gl/font_face.hpp"
 #include "platform/gl/frame_signature.hpp"
 #include "platform/gl/gl_api.hpp"
@@ -76,7 +77,7 @@ public:
   // the labels in the 3D scene), so that the frame's signature can be taken before anything is
   // drawn; then it is drawn.
   void CollectScreen(engine::Engine& engine);
-  void CollectWorld(std::span<const WorldElement> elements, engine::vec3 cameraForward);
+  void CollectWorld(std::span<const WorldElement> elements, const engine::LabelView& view);
   void ClearWorld(); // a frame without a 3D scene
   void AddTo(FrameSignature& signature) const;
   void DrawScreen(int width, int height, RenderStats& stats);
@@ -109,7 +110,7 @@ private:
                  float tint, float alphaScale);
   void DrawText(const engine::Text& text, const Basis& basis, engine::vec2 box, float alphaScale);
   void DrawSlider(const engine::Slider& slider, const Basis& basis, engine::vec2 size);
-  void DrawWorldElement(const WorldElement& e, engine::vec3 cameraForward);
+  void DrawWorldElement(const WorldElement& e, const engine::LabelView& view);
   const TextBlock& Layout(const engine::Text& text, engine::vec2 box, bool rich);
 
   // Geometry into the current vertex list.

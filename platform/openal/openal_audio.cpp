@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <span>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <AL/alext.h>
 #include <dlfcn.h>
 #endif
@@ -22,7 +24,9 @@ namespace platform::openal {
 
 namespace {
 
-constexpr float kMaxSourceGain = 64.0f;
+#ifndef __EMSCRIPTEN__
+constexpr float kMaxSourceGain = 64.0f; // a source's gain may exceed 1 up to this
+#endif
 
 std::vector<int16_t> ToPcm(const std::vector<float>& samples) {
   std::vector<int16_t> pcm(samples.size());
@@ -61,6 +65,32 @@ void QuietDeviceProbing() {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has no limiter of its own: between its master gain and the speakers goes
+// one (a compressor at -1 dBFS, hard and quick), so a mix turned up past the level it was made
+// for is held under full scale instead of clipping. Nothing changes if the page cannot.
+void LimitBrowserOutput() {
+  EM_ASM({
+    try {
+      var ctx = AL.currentCtx;
+      if (!ctx || ctx.outputLimiter || !ctx.audioCtx.createDynamicsCompressor)
+        return;
+      var limiter = ctx.audioCtx.createDynamicsCompressor();
+      limiter.threshold.value = -1;
+      limiter.knee.value = 0;
+      limiter.ratio.value = 20;
+      limiter.attack.value = 0.002;
+      limiter.release.value = 0.1;
+      ctx.gain.disconnect();
+      ctx.gain.connect(limiter);
+      limiter.connect(ctx.audioCtx.destination);
+      ctx.outputLimiter = limiter;
+    } catch (e) {
+    }
+  });
+}
+#endif
+
 } // namespace
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(engine::Log& log) {
@@ -86,6 +116,9 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(engine::Log& log) {
     log.Warning("audio: the sound device would not start; the game plays silently");
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  LimitBrowserOutput();
+#endif
   return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(log, device, context));
 }
 

@@ -4,12 +4,12 @@
 
 namespace services {
 
-ConsentGate::ConsentGate(ErrorSink errors) : errors(OrStderr(std::move(errors))) {}
+ConsentGate::ConsentGate(ErrorSink errorSink) : errors(OrStderr(std::move(errorSink))) {}
 
-void ConsentGate::SetHasUserConsent(bool hasConsent) {
+void ConsentGate::SetHasUserConsent(bool given) {
   std::lock_guard lock(mutex);
-  this->hasConsent = hasConsent;
-  if (hasConsent) {
+  hasConsent = given;
+  if (given) {
     reportedOperations.clear();
   }
 }

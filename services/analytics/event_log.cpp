@@ -87,8 +87,8 @@ EventLogSettings WithDefaults(EventLogSettings settings) {
 
 } // namespace
 
-EventLog::EventLog(EventLogSettings settings)
-    : settings(WithDefaults(std::move(settings))), sessionId(NewSessionId()) {}
+EventLog::EventLog(EventLogSettings given)
+    : settings(WithDefaults(std::move(given))), sessionId(NewSessionId()) {}
 
 EventLog::~EventLog() = default;
 

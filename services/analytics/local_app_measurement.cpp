@@ -13,10 +13,11 @@ DependencyCheck CheckReporting(DependencyStatus status) {
   return [status] { return status; };
 }
 
-LocalAppMeasurement::LocalAppMeasurement(std::vector<std::shared_ptr<EventSink>> sinks,
-                                         ErrorSink errors, DependencyCheck check)
-    : sinks(std::move(sinks)), errors(OrStderr(std::move(errors))),
-      check(check ? std::move(check) : CheckReporting(DependencyStatus::Available)),
+LocalAppMeasurement::LocalAppMeasurement(std::vector<std::shared_ptr<EventSink>> eventSinks,
+                                         ErrorSink errorSink, DependencyCheck dependencyCheck)
+    : sinks(std::move(eventSinks)), errors(OrStderr(std::move(errorSink))),
+      check(dependencyCheck ? std::move(dependencyCheck)
+                            : CheckReporting(DependencyStatus::Available)),
       consent(this->errors) {
   assert(std::none_of(this->sinks.begin(), this->sinks.end(),
                       [](const auto& sink) { return !sink; }) &&

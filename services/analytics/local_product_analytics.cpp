@@ -7,9 +7,9 @@
 
 namespace services {
 
-LocalProductAnalytics::LocalProductAnalytics(std::vector<std::shared_ptr<EventSink>> sinks,
-                                             ErrorSink errors)
-    : sinks(std::move(sinks)), errors(OrStderr(std::move(errors))), consent(this->errors) {
+LocalProductAnalytics::LocalProductAnalytics(std::vector<std::shared_ptr<EventSink>> eventSinks,
+                                             ErrorSink errorSink)
+    : sinks(std::move(eventSinks)), errors(OrStderr(std::move(errorSink))), consent(errors) {
   assert(std::none_of(this->sinks.begin(), this->sinks.end(),
                       [](const auto& sink) { return !sink; }) &&
          "LocalProductAnalytics: pass only non-null sinks");

@@ -16,10 +16,13 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/world_label.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/autoplay/transcript.hpp"
+#include "game/board/tile.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/style.hpp"
@@ -188,6 +191,64 @@ TEST(ReadableText, TheGamePlaySettingsStoreHintAndHomeConfirmationRead) {
     watch.Look("re-roll window");
   }
   watch.ExpectAllReadable();
+}
+
+// The tiles' captions ("START", "KEY", "EXIT") read on every board wherever the tile lies: each
+// stands facing the camera and grows with its distance, so the far tile's caption is as tall on
+// screen as the near one's, and none is smaller than the display's smallest words. Measured
+// as the renderer lays them (engine/render/world_label.hpp), at a small phone, a tall one and
+// a wide screen, on the smallest and the largest ring.
+TEST(ReadableText, TileCaptionsReadAsLargeFarAsNearOnEveryBoard) {
+  struct Shape {
+    int width, height;
+  };
+  for (const Shape shape : {Shape{540, 960}, Shape{1080, 2400}, Shape{1920, 1080}}) {
+    const int last =
+        static_cast<int>(testing_support::GamePlayFixture::AssetContent().levels.size()) - 1;
+    for (int index : {0, last}) {
+      SCOPED_TRACE(testing::Message()
+                   << shape.width << "x" << shape.height << ", level index " << index);
+      testing_support::GamePlayOptions options;
+      options.levelIndex = index;
+      options.harness.screenWidth = shape.width;
+      options.harness.screenHeight = shape.height;
+      testing_support::GamePlayFixture f(std::move(options));
+      ASSERT_TRUE(f.StepToObjective());
+      const engine::Camera& camera = *f.engine().mainCamera();
+      const engine::SceneObject& eye = camera.gameObject();
+      const engine::LabelView view{eye.WorldPosition(), eye.Forward(),
+                                   engine::vec3(eye.WorldMatrix() * engine::vec4(0, 1, 0, 0))};
+      // The display's smallest words, in pixels of this screen.
+      const auto* header = f.ui()->header->GetComponent<engine::RectTransform>();
+      const float smallest = game::style::type::kSmall * header->ScreenSize().y / header->size.y;
+      std::vector<std::pair<std::string, float>> heights;
+      const size_t tiles = f.content().levels[static_cast<size_t>(index)].tiles.size();
+      for (size_t t = 0; t < tiles; ++t) {
+        const engine::SceneObject& tile = f.tile(static_cast<int>(t))->gameObject();
+        const engine::SceneObject* label = tile.FindChild("Label");
+        const auto* caption = label ? label->GetComponent<engine::Text>() : nullptr;
+        if (caption == nullptr || caption->text().empty())
+          continue;
+        const engine::LabelBasis flat = engine::FlatLabelBasis(label->WorldMatrix(), view);
+        const bool pictured = label->GetComponent<engine::Image>() != nullptr;
+        const engine::vec3 foot = pictured ? flat.At(engine::kCaptionUnderPicture) : flat.origin;
+        const engine::LabelBasis standing = engine::StandingCaptionBasis(foot, flat, view);
+        const engine::vec3 low = camera.WorldToScreenPoint(standing.At({0.0f, 0.0f}));
+        const engine::vec3 high =
+            camera.WorldToScreenPoint(standing.At({0.0f, engine::kCaptionUnderPictureBox.y}));
+        heights.emplace_back(caption->text() + " on " + tile.name(), std::abs(high.y - low.y));
+      }
+      ASSERT_GE(heights.size(), 3u) << "the start, the key and the exit door";
+      float tallest = 0.0f;
+      for (const auto& [what, h] : heights)
+        tallest = std::max(tallest, h);
+      for (const auto& [what, h] : heights) {
+        EXPECT_GE(h, smallest) << what << " is " << h << " px, under the display's smallest words ("
+                               << smallest << " px)";
+        EXPECT_GE(h, 0.85f * tallest) << what << " is " << h << " px beside " << tallest << " px";
+      }
+    }
+  }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "engine/camera/virtual_camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -29,6 +30,7 @@
 #include "game/board/tile.hpp"
 #include "game/content/level_content.hpp"
 #include "game/scenery/board_framing.hpp"
+#include "game/scenery/way_point_follower.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
@@ -358,6 +360,124 @@ TEST_P(ScreenShape, EveryTileOfEveryLevelAndTheDieShowBetweenTheDisplayAndTheFoo
     faults +=
         NotIn(band, "the die", Corners(*camera, f.diceObject()->WorldPosition(), vec3(0.5f * die)));
     EXPECT_EQ(faults, "") << "free band " << Describe(band);
+  }
+}
+
+// The corners of what `o` and its children draw, in the world.
+void DrawnPoints(const engine::SceneObject& o, std::vector<vec3>& out) {
+  if (const auto* r = o.GetComponent<engine::MeshRenderer>();
+      r && r->mesh && o.activeInHierarchy()) {
+    const engine::mat4 world = o.WorldMatrix();
+    for (int i = 0; i < 8; ++i) {
+      const vec3 c(i & 1 ? r->mesh->boundsMax.x : r->mesh->boundsMin.x,
+                   i & 2 ? r->mesh->boundsMax.y : r->mesh->boundsMin.y,
+                   i & 4 ? r->mesh->boundsMax.z : r->mesh->boundsMin.z);
+      out.push_back(vec3(world * engine::vec4(c, 1.0f)));
+    }
+  }
+  for (const auto& child : o.children())
+    DrawnPoints(*child, out);
+}
+
+// What `o` draws, moved to `at` and turned any way about the vertical (a gull or a boat turns
+// as it goes): a box as wide as its farthest point from its middle, as the camera shows it.
+std::vector<vec2> DrawnCorners(const engine::Camera& camera, const engine::SceneObject& o,
+                               vec3 at) {
+  std::vector<vec3> points;
+  DrawnPoints(o, points);
+  const vec3 origin = o.WorldPosition();
+  float across = 0.0f;
+  float low = 0.0f;
+  float high = 0.0f;
+  for (const vec3& p : points) {
+    across = std::max(across, glm::length(engine::vec2(p.x - origin.x, p.z - origin.z)));
+    low = std::min(low, p.y - origin.y);
+    high = std::max(high, p.y - origin.y);
+  }
+  return Corners(camera, at + vec3(0.0f, 0.5f * (low + high), 0.0f),
+                 vec3(across, 0.5f * (high - low), across));
+}
+
+// What `o` draws where it is, as the camera shows it.
+std::vector<vec2> DrawnCornersHere(const engine::Camera& camera, const engine::SceneObject& o) {
+  std::vector<vec3> points;
+  DrawnPoints(o, points);
+  std::vector<vec2> out;
+  for (const vec3& p : points) {
+    const vec3 s = camera.WorldToScreenPoint(p);
+    out.push_back(s.z > 0.0f ? vec2(s) : vec2(-1e6f));
+  }
+  return out;
+}
+
+ScreenRect Bounding(const std::vector<vec2>& points) {
+  ScreenRect r{vec2(1e9f), vec2(-1e9f)};
+  for (const vec2& p : points) {
+    r.min = glm::min(r.min, p);
+    r.max = glm::max(r.max, p);
+  }
+  return r;
+}
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The boat and the gulls keep out of play: wherever on its route each one is, what it draws
+// covers no tile of the level and not the piece, as the camera shows them at the shape. Each
+// route is followed leg by leg in steps of a fifth of a unit (the mover glides straight from
+// one way point to the next); the first and the last level have the smallest and the largest
+// rings.
+TEST_P(ScreenShape, GullsAndTheBoatNeverCrossTheRingOrThePiece) {
+  const int last = static_cast<int>(GamePlayFixture::AssetContent().levels.size()) - 1;
+  for (int index : {0, last}) {
+    SCOPED_TRACE(testing::Message() << "level " << index + 1);
+    testing_support::GamePlayOptions options;
+    options.levelIndex = index;
+    options.harness = HarnessFor(GetParam());
+    GamePlayFixture f(std::move(options));
+    ASSERT_TRUE(f.StepToObjective());
+    const engine::Camera* camera = f.engine().mainCamera();
+    ASSERT_NE(camera, nullptr);
+    std::vector<std::pair<std::string, ScreenRect>> play;
+    const size_t tiles = f.content().levels[static_cast<size_t>(index)].tiles.size();
+    for (size_t t = 0; t < tiles; ++t) {
+      const engine::SceneObject& tile = f.tile(static_cast<int>(t))->gameObject();
+      play.emplace_back(tile.name(), Bounding(Corners(*camera, tile.WorldPosition(),
+                                                      0.5f * game::gameplay::kTileSize)));
+    }
+    const engine::SceneObject& piece = f.player()->gameObject();
+    play.emplace_back("the piece", Bounding(DrawnCornersHere(*camera, piece)));
+    int movers = 0;
+    for (const char* name : {"Boat", "Bird", "SecondBird"}) {
+      const engine::SceneObject& mover = f.harness().Get(name);
+      const auto* follower = mover.GetComponent<game::WayPointFollower>();
+      ASSERT_NE(follower, nullptr) << name;
+      ASSERT_GE(follower->Waypoints.size(), 3u) << name;
+      ++movers;
+      std::string faults;
+      const size_t n = follower->Waypoints.size();
+      for (size_t leg = 0; leg < n && faults.empty(); ++leg) {
+        const vec3 from = follower->Waypoints[leg]->WorldPosition();
+        const vec3 to = follower->Waypoints[(leg + 1) % n]->WorldPosition();
+        const int steps = std::max(1, static_cast<int>(glm::distance(from, to) / 0.2f));
+        for (int k = 0; k <= steps && faults.empty(); ++k) {
+          const vec3 at = glm::mix(from, to, static_cast<float>(k) / static_cast<float>(steps));
+          const ScreenRect drawn = Bounding(DrawnCorners(*camera, mover, at));
+          for (const auto& [what, rect] : play) {
+            if (Overlap(drawn, rect)) {
+              std::ostringstream out;
+              out << name << " at (" << at.x << ", " << at.y << ", " << at.z << ") covers " << what
+                  << ": " << Describe(drawn) << " over " << Describe(rect);
+              faults = out.str();
+              break;
+            }
+          }
+        }
+      }
+      EXPECT_EQ(faults, "");
+    }
+    EXPECT_EQ(movers, 3);
   }
 }
 

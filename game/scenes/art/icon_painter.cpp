@@ -53,7 +53,8 @@ float Ring(vec2 p, vec2 c, float r, float halfWidth) {
 std::vector<vec2> StarPoints(vec2 c, float outer, float inner, int tips, float turnDeg) {
   std::vector<vec2> pts;
   for (int i = 0; i < tips * 2; ++i) {
-    const float a = glm::radians(turnDeg) + static_cast<float>(i) * 3.14159265f / tips;
+    const float a =
+        glm::radians(turnDeg) + static_cast<float>(i) * 3.14159265f / static_cast<float>(tips);
     const float r = (i % 2 == 0) ? outer : inner;
     pts.push_back(c + vec2(std::cos(a), std::sin(a)) * r);
   }

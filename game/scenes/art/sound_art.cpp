@@ -45,12 +45,12 @@ float NoiseAt(uint32_t seed, size_t i) {
 // `length` samples. A loop's notes that ring past its end come back in at its start.
 struct Buffer {
   std::vector<float> samples;
-  int rate;
+  int rate = 0;
   size_t first = 0;
   size_t length = 0;
   bool wrap = false;
 
-  size_t At(float seconds) const { return static_cast<size_t>(std::max(0.0f, seconds) * rate); }
+  size_t At(float seconds) const { return static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(rate)); }
 
   // Calls render(from, to, out) for the part [from, to) of a note of `count` samples from
   // sample `start` of the sound that falls in this stretch; out[0] takes the note's sample
@@ -265,7 +265,7 @@ void LevelWon(Buffer& b) {
   Kick(b, held, 0.35f);
   Wash(b, held, 1.0f, 0.10f, 0.35f, 41);
   for (int i = 0; i < 4; ++i)
-    Bell(b, held + 0.18f + 0.07f * static_cast<float>(i), 2093.0f * (1.0f + 0.25f * i), 0.04f,
+    Bell(b, held + 0.18f + 0.07f * static_cast<float>(i), 2093.0f * (1.0f + 0.25f * static_cast<float>(i)), 0.04f,
          0.15f);
 }
 

@@ -233,26 +233,6 @@ void Store(IconPainter& g) {
   g.Fill([](vec2 p) { return Polygon(p, emblem); }, kGoldLight);
 }
 
-void Frost(IconPainter& g) {
-  g.FillWith([](vec2) { return -1.0f; },
-             [](vec2 p) {
-               const float edge = std::max(std::abs(p.x), std::abs(p.y));
-               const float t = std::clamp((edge - 0.45f) / 0.55f, 0.0f, 1.0f);
-               const float streak = 0.5f + 0.5f *
-                                               std::sin(28.0f * p.x + 9.0f * std::sin(7.0f * p.y)) *
-                                               std::cos(23.0f * p.y + 5.0f * std::sin(11.0f * p.x));
-               return vec4(0.86f, 0.95f, 1.0f, t * t * (0.55f + 0.35f * streak));
-             });
-  for (int i = 0; i < 4; ++i) {
-    const vec2 c = Rotate(vec2(0.70f, 0.70f), static_cast<float>(i) * 90.0f);
-    for (int k = 0; k < 3; ++k) {
-      const vec2 d = Rotate(vec2(0.22f, 0.0f), static_cast<float>(k) * 60.0f);
-      g.Fill([c, d](vec2 p) { return Segment(p, c - d, c + d, 0.018f); },
-             vec4(1.0f, 1.0f, 1.0f, 0.9f));
-    }
-  }
-}
-
 void Timer(IconPainter& g) {
   g.Fill([](vec2 p) { return Box(p, vec2(0.0f, 0.86f), vec2(0.14f, 0.10f), 0.03f); }, kInk);
   g.Fill([](vec2 p) { return Circle(p, vec2(0.0f, -0.06f), 0.82f); }, kWhite);
@@ -385,7 +365,6 @@ constexpr std::array<Entry, 33> kSprites{{
     {"settings", Settings},
     {"home", Home},
     {"store", Store},
-    {"frost", Frost, engine::SpriteFit::Stretch},
     {"timer", Timer},
     {"dice_face", DiceFace},
     {"title_reward", Gift},

@@ -15,7 +15,7 @@ using board_test::FramesFor;
 void OpenEnergyFinished(Board& b) {
   b.energy->currentEnergyCells = 1;
   b.energy->OnEnergyConsume();
-  ASSERT_TRUE(b.energy->eneryFinished);
+  ASSERT_TRUE(b.energy->energyFinished);
   b.energy->OnEnergyFinishedPopUp();
   b.h.Step(FramesFor(0.3) + FramesFor(0.5));
   ASSERT_TRUE(b.IsOpen(b.ui->twoBtnPopUp));
@@ -25,7 +25,7 @@ TEST(EnergyContainer, FreshLevelHasTenFilledCells) {
   Board b;
   EXPECT_EQ(b.energy->currentEnergyCells, 10);
   EXPECT_EQ(b.FilledCells(), 10);
-  EXPECT_FALSE(b.energy->eneryFinished);
+  EXPECT_FALSE(b.energy->energyFinished);
   EXPECT_EQ(b.energy->energyFinishCounter, 0);
 }
 
@@ -35,11 +35,11 @@ TEST(EnergyContainer, TenRollsEmptyTheBarAndTheTenthFlagsIt) {
     b.energy->OnEnergyConsume();
     EXPECT_EQ(b.energy->currentEnergyCells, 10 - roll);
     EXPECT_EQ(b.FilledCells(), 10 - roll);
-    EXPECT_EQ(b.energy->eneryFinished, roll == 10) << "roll " << roll;
+    EXPECT_EQ(b.energy->energyFinished, roll == 10) << "roll " << roll;
   }
   b.energy->OnEnergyConsume(); // a penalty walk on an empty bar
   EXPECT_EQ(b.energy->currentEnergyCells, 0);
-  EXPECT_TRUE(b.energy->eneryFinished);
+  EXPECT_TRUE(b.energy->energyFinished);
 }
 
 TEST(EnergyContainer, HalvingDropsTheFraction) {
@@ -49,11 +49,11 @@ TEST(EnergyContainer, HalvingDropsTheFraction) {
     Board b;
     while (b.energy->currentEnergyCells > before)
       b.energy->OnEnergyConsume();
-    const bool wasFinished = b.energy->eneryFinished;
+    const bool wasFinished = b.energy->energyFinished;
     b.energy->EnergyHalfDecrease();
     EXPECT_EQ(b.energy->currentEnergyCells, after);
     EXPECT_EQ(b.FilledCells(), after);
-    EXPECT_EQ(b.energy->eneryFinished, wasFinished) << "halving never empties the bar";
+    EXPECT_EQ(b.energy->energyFinished, wasFinished) << "halving never empties the bar";
     EXPECT_EQ(b.LogCount(std::to_string(after) + "Your Energy Reduce"), 1u);
   }
 }
@@ -133,7 +133,7 @@ TEST(EnergyContainer, PayingExactlyThePriceLeavesNoStarsAndPlayGoesOn) {
   EXPECT_EQ(b.h.prefs().GetInt("Stars"), 0);
   EXPECT_EQ(b.energy->currentEnergyCells, 10);
   EXPECT_EQ(b.FilledCells(), 10);
-  EXPECT_FALSE(b.energy->eneryFinished);
+  EXPECT_FALSE(b.energy->energyFinished);
   EXPECT_TRUE(b.animator->GetBool("IsIdle"));
   EXPECT_FALSE(b.ui->test);
   EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());

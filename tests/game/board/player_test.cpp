@@ -243,7 +243,7 @@ TEST(Player, EmptyBarTakesOverTheLanding) {
     b.player->hasExitKey = true;
     b.energy->currentEnergyCells = 1;
     b.player->MovePlayer(2, MovementType::FORWARD);
-    EXPECT_TRUE(b.energy->eneryFinished) << "the last cell is used by the move itself";
+    EXPECT_TRUE(b.energy->energyFinished) << "the last cell is used by the move itself";
     EXPECT_TRUE(b.player->doMove) << "and the piece still walks";
     ASSERT_TRUE(b.StepUntilLanded());
     EXPECT_FALSE(b.T(2).isOccupied);
@@ -306,27 +306,6 @@ TEST(Player, FallFiresTheTriggerAndLeavesIdle) {
   b.player->PlayerFall();
   EXPECT_EQ(b.animator->TriggerCount("IsFall"), 1);
   EXPECT_FALSE(b.animator->GetBool("IsIdle"));
-}
-
-TEST(Player, MaxBoundsEncloseTheRenderersAndThePosition) {
-  Board b;
-  auto& g = b.engine().CreateObject("Bounded");
-  g.localPosition = engine::vec3(2.0f, 0.0f, 0.0f);
-  g.AddComponent<engine::MeshRenderer>().mesh = engine::meshes::Box(engine::vec3(1.0f));
-  auto& child = g.CreateChild("Child");
-  child.localPosition = engine::vec3(2.0f, 0.0f, 0.0f);
-  child.AddComponent<engine::MeshRenderer>().mesh = engine::meshes::Box(engine::vec3(2.0f));
-  const game::Bounds bounds = b.player->GetMaxBounds(g);
-  EXPECT_NEAR(bounds.center.x, 3.25f, 1e-4f);
-  EXPECT_NEAR(bounds.size.x, 3.5f, 1e-4f);
-  EXPECT_NEAR(bounds.size.y, 2.0f, 1e-4f);
-  EXPECT_NEAR(bounds.size.z, 2.0f, 1e-4f);
-
-  auto& bare = b.engine().CreateObject("Bare");
-  bare.localPosition = engine::vec3(1.0f, 2.0f, 3.0f);
-  const game::Bounds none = b.player->GetMaxBounds(bare);
-  EXPECT_EQ(none.center, engine::vec3(1.0f, 2.0f, 3.0f));
-  EXPECT_EQ(none.size, engine::vec3(0.0f));
 }
 
 // ---- the movement lock count ----

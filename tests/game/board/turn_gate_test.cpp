@@ -89,7 +89,7 @@ TEST(TurnGate, AnEmptyBarRefusesTheDieUntilItIsRefilled) {
   ASSERT_TRUE(f->StepToObjectiveAndClose());
   for (int roll = 0; roll < 10; ++roll)
     ASSERT_TRUE(f->RollAndWalk(1)) << "roll " << roll + 1 << ": " << f->lastError();
-  ASSERT_TRUE(f->energy()->eneryFinished);
+  ASSERT_TRUE(f->energy()->energyFinished);
   EXPECT_FALSE(f->TapDice()) << "a walk for free on an empty bar";
   game::UiManager& ui = *f->ui();
   ASSERT_TRUE(f->StepUntilOpen(ui.twoBtnPopUp, 2.0));

@@ -132,9 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelPlanContent, APlanBuiltInCodeKeepsTheSameRules) {
   std::vector<game::LevelContent> levels(1);
-  levels[0].tiles = {{.kind = game::TileType::START_TILE},
-                     {.kind = game::TileType::KEY},
-                     {.kind = game::TileType::EXITDOOR}};
+  for (const game::TileType kind :
+       {game::TileType::START_TILE, game::TileType::KEY, game::TileType::EXITDOOR}) {
+    game::TileContent tile;
+    tile.kind = kind;
+    levels[0].tiles.push_back(tile);
+  }
   levels[0].plan = game::DefaultPlan(0);
   levels[0].plan->scriptedRolls = {2, 9};
   auto e = game::ValidateLevels(levels, "built", Tuning());

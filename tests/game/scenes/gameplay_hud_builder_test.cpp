@@ -2,11 +2,13 @@
 // stays pressable under the display, and the display's buttons do what they show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/audio/sound_manager.hpp"
@@ -14,6 +16,8 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/board/tile.hpp"
+#include "game/scenes/gameplay_builder.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -57,7 +61,6 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"dicePointingCanvas", ui.dicePointingCanvas},
       {"objectiveTexts", ui.objectiveTexts},
       {"starInvestCount", ui.starInvestCount},
-      {"proceedButton", ui.proceedButton},
       {"objectiveBg", ui.objectiveBg},
       {"keyFound", ui.keyFound},
       {"exitKeyObjective", ui.exitKeyObjective},
@@ -354,6 +357,39 @@ TEST(GamePlayHud, TheReRollButtonCountsDownItsWindow) {
   EXPECT_EQ(caption.text(), "Roll again (1)");
   ASSERT_TRUE(f.harness().StepUntil([&] { return !button.activeInHierarchy(); }, 2.0))
       << "the window closes when its count runs out";
+}
+
+// The frost of a lock lies on the board alone: a sheet of the 3D scene, not part of the display
+// (so nothing of the display is ever under it), whole over every tile of the level, the biggest
+// ring's included, with the die's island in the middle.
+TEST(GamePlayHud, TheFrostOfALockLiesOverTheWholeBoardAndNotTheDisplay) {
+  for (int index : {0, 5}) {
+    SCOPED_TRACE(testing::Message() << "level index " << index);
+    GamePlayFixture f({.levelIndex = index});
+    ASSERT_TRUE(f.StepToObjectiveAndClose());
+    engine::SceneObject& frost = *f.ui()->freezingEffect;
+    EXPECT_EQ(frost.GetComponent<engine::RectTransform>(), nullptr);
+    for (const engine::SceneObject* o = &frost; o != nullptr; o = o->parent())
+      EXPECT_EQ(o->GetComponent<engine::Canvas>(), nullptr) << "the frost is on a canvas";
+    const auto* sheet = frost.GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(sheet, nullptr);
+    const engine::Material& ice = *sheet->currentMaterial();
+    const engine::vec3 half = 0.5f * (sheet->mesh->boundsMax - sheet->mesh->boundsMin);
+    const float whole = (1.0f - ice.edgeFade) * std::min(half.x, half.z); // not yet fading
+    const engine::vec3 middle = frost.WorldPosition();
+    const size_t tiles = f.content().levels[static_cast<size_t>(index)].tiles.size();
+    for (size_t t = 0; t < tiles; ++t) {
+      const engine::vec3 p = f.tile(static_cast<int>(t))->gameObject().WorldPosition();
+      const float corner = 0.5f * glm::length(engine::vec2(game::gameplay::kTileSize.x,
+                                                           game::gameplay::kTileSize.z));
+      EXPECT_LE(glm::length(engine::vec2(p.x - middle.x, p.z - middle.z)) + corner, whole)
+          << "tile " << t << " is not wholly under the frost";
+      EXPECT_GT(middle.y, p.y + 0.5f * game::gameplay::kTileSize.y)
+          << "the frost is under tile " << t;
+    }
+    EXPECT_GT(ice.color.a, 0.2f);
+    EXPECT_LT(ice.color.a, 0.7f) << "the tiles must read through the frost";
+  }
 }
 
 TEST(GamePlayHud, FreezeShowsFrostThatRefusesTheDie) {

@@ -1,4 +1,4 @@
-#include "game/frontend/main_meni_ui_manager.hpp"
+#include "game/frontend/main_menu_ui_manager.hpp"
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -9,7 +9,7 @@
 
 namespace game {
 
-void MainMeniUiManager::Awake() {
+void MainMenuUiManager::Awake() {
   if (playBtn)
     playBtn->onClick.AddListener([this] { SceneLoad("GamePlayLoading"); });
   if (settingCloseBtn)
@@ -22,33 +22,33 @@ void MainMeniUiManager::Awake() {
     shopCloseBtn->onClick.AddListener([this] { OnShopCloseBtnClick(); });
 }
 
-void MainMeniUiManager::SceneLoad(std::string_view sceneName) {
+void MainMenuUiManager::SceneLoad(std::string_view sceneName) {
   engine().scenes.LoadScene(sceneName);
 }
 
-void MainMeniUiManager::LevelLoad(int num) {
+void MainMenuUiManager::LevelLoad(int num) {
   engine().prefs().SetInt(prefkey::kStartingLevel, num);
 }
 
-void MainMeniUiManager::OnSettingBtnClick() {
+void MainMenuUiManager::OnSettingBtnClick() {
   SetActive(mainScreen, false);
   SetActive(settingScreen, true);
   PlayButtonSound();
 }
 
-void MainMeniUiManager::OnSettingCloseBtn() {
+void MainMenuUiManager::OnSettingCloseBtn() {
   SetActive(mainScreen, true);
   SetActive(settingScreen, false);
   PlayButtonSound();
 }
 
-void MainMeniUiManager::OnShopBtnClick() {
+void MainMenuUiManager::OnShopBtnClick() {
   SetActive(mainScreen, false);
   SetActive(shopScreen, true);
   PlayButtonSound();
 }
 
-void MainMeniUiManager::OnShopCloseBtnClick() {
+void MainMenuUiManager::OnShopCloseBtnClick() {
   SetActive(mainScreen, true);
   SetActive(shopScreen, false);
   PlayButtonSound();

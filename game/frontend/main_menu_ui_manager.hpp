@@ -7,7 +7,7 @@
 namespace game {
 
 // The main menu: play, and the settings and shop screens swapped with the main screen.
-class MainMeniUiManager : public engine::Component {
+class MainMenuUiManager : public engine::Component {
 public:
   engine::Button* playBtn = nullptr;
   engine::Button* settingBtn = nullptr;

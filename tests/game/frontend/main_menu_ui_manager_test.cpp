@@ -3,7 +3,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
-#include "game/frontend/main_meni_ui_manager.hpp"
+#include "game/frontend/main_menu_ui_manager.hpp"
 #include "tests/game/frontend/front_end_fixture.hpp"
 
 namespace {
@@ -18,12 +18,12 @@ int Clicks(const engine::Engine& e) {
 }
 
 struct Menu : FrontEnd {
-  game::MainMeniUiManager* menu = nullptr;
+  game::MainMenuUiManager* menu = nullptr;
   explicit Menu(bool stubGamePlay = true) : FrontEnd({}, stubGamePlay) {
     ToMainMenu();
-    menu = h.FindComponent<game::MainMeniUiManager>();
+    menu = h.FindComponent<game::MainMenuUiManager>();
     if (!menu)
-      throw std::runtime_error("no MainMeniUiManager in the menu");
+      throw std::runtime_error("no MainMenuUiManager in the menu");
     engine().audio.ClearPlayed();
   }
   bool Press(std::string_view button) {
@@ -33,7 +33,7 @@ struct Menu : FrontEnd {
   }
 };
 
-TEST(MainMeniUiManager, OpensOnTheMainScreenWithTheWallet) {
+TEST(MainMenuUiManager, OpensOnTheMainScreenWithTheWallet) {
   FrontEnd f;
   f.h.prefs().SetInt("Coins", 1250);
   f.h.prefs().SetInt("Stars", 7);
@@ -46,7 +46,7 @@ TEST(MainMeniUiManager, OpensOnTheMainScreenWithTheWallet) {
   EXPECT_EQ(f.h.Find(game::kEndingScreenName), nullptr) << "only the last level's win ends";
 }
 
-TEST(MainMeniUiManager, ScreenSwapsEachPlayTheClick) {
+TEST(MainMenuUiManager, ScreenSwapsEachPlayTheClick) {
   struct Case {
     const char* open;
     const char* close;
@@ -71,7 +71,7 @@ TEST(MainMeniUiManager, ScreenSwapsEachPlayTheClick) {
   }
 }
 
-TEST(MainMeniUiManager, PlayLoadsTheGamePlayLoadingSceneWithoutAClick) {
+TEST(MainMenuUiManager, PlayLoadsTheGamePlayLoadingSceneWithoutAClick) {
   Menu m;
   ASSERT_TRUE(m.Press(game::kPlayButtonName)) << m.h.lastError();
   EXPECT_EQ(m.engine().scenes.activeSceneName(), game::kGamePlayLoadingScene);
@@ -80,7 +80,7 @@ TEST(MainMeniUiManager, PlayLoadsTheGamePlayLoadingSceneWithoutAClick) {
       [&] { return m.engine().scenes.activeSceneName() == game::kGamePlayScene; }, 5.0));
 }
 
-TEST(MainMeniUiManager, LevelLoadStoresTheStartingLevel) {
+TEST(MainMenuUiManager, LevelLoadStoresTheStartingLevel) {
   Menu m;
   m.menu->LevelLoad(2);
   EXPECT_EQ(m.h.prefs().GetInt("STARTING_LEVEL", -1), 2);
@@ -88,7 +88,7 @@ TEST(MainMeniUiManager, LevelLoadStoresTheStartingLevel) {
   EXPECT_EQ(m.h.prefs().GetInt("STARTING_LEVEL", -1), 0);
 }
 
-TEST(MainMeniUiManager, LevelLoadThenPlayStartsThatLevel) {
+TEST(MainMenuUiManager, LevelLoadThenPlayStartsThatLevel) {
   Menu m(/*stubGamePlay=*/false);
   m.menu->LevelLoad(2);
   ASSERT_TRUE(m.Press(game::kPlayButtonName)) << m.h.lastError();
