@@ -1,11 +1,13 @@
 // The balance simulator: whole six-level games of the real content played by the polite bot,
 // as `tavlon simulate` plays them, on 1, 2, 4, 8 threads and one per core. Every run plays the
-// same 180 seeds, so the rates compare: games_per_s, games_per_s_per_thread (goal: at least 15)
-// and scaling_efficiency, the per-thread rate against the one-thread rate of the same process.
+// same 180 seeds, so the rates compare: games_per_s (goal: at least 60 on one thread),
+// games_per_s_per_thread (goal: at least 15 on every thread count) and scaling_efficiency, the
+// per-thread rate against the one-thread rate of the same process.
 // games_per_cpu_s divides by the processor time all threads used: on a machine others share, it
 // stays near the one-thread rate while the wall-clock rates fall with their load.
 //
 //   build/release/bench/simulate_run --benchmark_repetitions=3
+//   build/release/bench/simulate_run --benchmark_filter=threads:1/ --benchmark_repetitions=5
 //
 // On a shared machine, read the per-thread rates beside the machine's load (uptime).
 #include <benchmark/benchmark.h>

@@ -85,13 +85,9 @@ private:
     kFixedUpdateList,
     kHookLists
   };
-  uint32_t registryPlace_ = kNoPlace;
-  uint32_t hookPlace_[kHookLists] = {kNoPlace, kNoPlace, kNoPlace, kNoPlace};
-  uint32_t destroyQueuePlace_ = kNoPlace;
-  uint32_t liveSequences_ = 0; // sequences and delayed invocations it owns that still run
-
-  SceneObject* owner_ = nullptr;
-  Engine* engine_ = nullptr; // its owner's, kept here so a hook reaches it in one step
+  // NOTE: what a frame's hook pass and a hook read (the flags, the engine, the owner) come
+  // first, on the component's first cache line with its virtual table pointer; the places in
+  // the engine's lists and the invokable methods, read when it joins or leaves, come after.
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -101,6 +97,13 @@ private:
   bool noLateUpdate_ = false;
   bool noFixedUpdate_ = false;
   bool noTriggerStay_ = false;
+  SceneObject* owner_ = nullptr;
+  Engine* engine_ = nullptr; // its owner's, kept here so a hook reaches it in one step
+
+  uint32_t registryPlace_ = kNoPlace;
+  uint32_t hookPlace_[kHookLists] = {kNoPlace, kNoPlace, kNoPlace, kNoPlace};
+  uint32_t destroyQueuePlace_ = kNoPlace;
+  uint32_t liveSequences_ = 0; // sequences and delayed invocations it owns that still run
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 
