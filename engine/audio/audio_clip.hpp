@@ -24,6 +24,8 @@ struct AudioClip {
   std::vector<float> samples;
   SoundSynthesizer synthesize = nullptr;
   SoundStretchSynthesizer synthesizeStretch = nullptr; // optional, beside `synthesize`
+  // How high its samples reach (0 to 1), as its maker knows it: for sharing headroom.
+  float peak = 1.0f;
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

@@ -44,6 +44,12 @@ void AudioSource::SetVolume(float v) {
     b->SetSourceVolume(*this, level());
 }
 
+void AudioSource::SetGain(float g) {
+  gain = std::max(g, 0.0f);
+  if (auto* b = engine().audio.backend())
+    b->SetSourceVolume(*this, level());
+}
+
 void AudioSource::OnDetach() {
   if (auto* b = engine().audio.backend())
     b->Forget(*this);

@@ -22,6 +22,8 @@ public:
   // What the output plays the clip at: volume() x gain.
   float level() const { return volume_ * gain; }
   void SetVolume(float v);
+  // Changes the make-up gain of a playing source too.
+  void SetGain(float g);
   double playStartedAt() const { return startedAt_; }
 
   void Start() override;

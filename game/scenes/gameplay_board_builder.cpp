@@ -11,6 +11,7 @@
 #include "engine/nav/path_agent.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/audio/effects_mix.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/die_faces.hpp"
 #include "game/board/die_squash.hpp"
@@ -269,6 +270,7 @@ RollingDice& BuildDie(const Roots& r, engine::SceneObject& platform) {
   o.AddComponent<engine::KeyShortcut>().key = engine::Key::Space; // the roll key taps the die
   auto& audio = o.AddComponent<engine::AudioSource>();
   audio.gain = kEffectsGain;
+  ShareEffectsHeadroom(audio); // with the sound manager's effects
 
   for (const DieFace& f : kDieFaces)
     BuildFace(o, f.name, f.normal, s);

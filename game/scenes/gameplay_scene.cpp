@@ -7,6 +7,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/fx/mesh_exploder.hpp"
+#include "game/audio/effects_mix.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
@@ -51,10 +52,8 @@ void BringSoundManager(engine::Engine& engine) {
   music.playOnAwake = true;
   engine::AudioSource& click = source("BtnAudio");
   click.clip = clips.click;
-  click.gain = kEffectsGain;
   engine::AudioSource& voice = source("EquationAudio");
   engine::AudioSource& effects = source("EffectsAudio");
-  effects.gain = kEffectsGain;
   engine::SceneObject& sliders = root.CreateChild("VolumeControls");
   auto& volume = sliders.CreateChild("VolumeSlider").AddComponent<engine::Slider>();
   auto& musicVolume = sliders.CreateChild("MusicSlider").AddComponent<engine::Slider>();
@@ -71,6 +70,10 @@ void BringSoundManager(engine::Engine& engine) {
   manager.clueSound = clips.clue;
   manager.levelWonSound = clips.levelWon;
   manager.endingSound = clips.ending;
+  auto& mix = root.AddComponent<EffectsMix>();
+  mix.gain = kEffectsGain;
+  mix.Add(click);
+  mix.Add(effects);
   volume.onValueChanged.AddPersistentListener([&manager](float) { manager.VolumeController(); });
   musicVolume.onValueChanged.AddPersistentListener(
       [&manager](float) { manager.MusicVolumeController(); });

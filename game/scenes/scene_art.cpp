@@ -57,6 +57,7 @@ engine::AudioClipPtr Clip(SoundKind kind, std::string_view name, float lengthSec
     clip->sampleRate = kMusicRate;
   clip->synthesize = SynthesizerOf(kind);
   clip->synthesizeStretch = StretchSynthesizerOf(kind);
+  clip->peak = PeakOf(kind);
   return clip;
 }
 

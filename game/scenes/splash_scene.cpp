@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/input/key_shortcut.hpp"
 #include "game/ads/ads_objects.hpp"
+#include "game/audio/effects_mix.hpp"
 #include "game/frontend/consent_popup.hpp"
 #include "game/frontend/splash_manager.hpp"
 #include "game/scenes/front_end_widgets.hpp"
@@ -79,19 +80,21 @@ SoundManager& BuildSoundManager(engine::Engine& engine, const SoundClips& clips)
   engine::SceneObject& root = engine.CreateObject(kSoundManagerName);
   auto& sound = root.AddComponent<SoundManager>();
   sound.btnAudio = &Source(root, "BtnAudio", clips.click);
-  sound.btnAudio->gain = kEffectsGain;
   sound.musicAudio = &Source(root, "MusicAudio", clips.music);
   sound.musicAudio->gain = kMusicGain;
   sound.musicAudio->loop = true;
   sound.musicAudio->playOnAwake = true;
   sound.equationAudio = &Source(root, "EquationAudio", nullptr);
   sound.audioSource = &Source(root, "EffectAudio", nullptr);
-  sound.audioSource->gain = kEffectsGain;
   sound.rewardSound = clips.reward;
   sound.punishmentSound = clips.punishment;
   sound.clueSound = clips.clue;
   sound.levelWonSound = clips.levelWon;
   sound.endingSound = clips.ending;
+  auto& effects = root.AddComponent<EffectsMix>();
+  effects.gain = kEffectsGain;
+  effects.Add(*sound.btnAudio);
+  effects.Add(*sound.audioSource);
   return sound;
 }
 

@@ -579,6 +579,17 @@ engine::SoundSynthesizer SynthesizerOf(SoundKind kind) {
   return Make<SoundKind::Music>;
 }
 
+float PeakOf(SoundKind kind) {
+  switch (kind) {
+  case SoundKind::Click:
+    return kClickLevel * kEffectCeiling;
+  case SoundKind::Music:
+    return kMusicCeiling;
+  default:
+    return kEffectCeiling;
+  }
+}
+
 engine::SoundStretchSynthesizer StretchSynthesizerOf(SoundKind kind) {
   return kind == SoundKind::Music ? MakeMusicStretch : nullptr;
 }

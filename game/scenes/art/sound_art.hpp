@@ -21,5 +21,8 @@ std::vector<float> SynthesizeMusicStretch(int sampleRate, float seconds, std::si
 // made a stretch at a time (null for the others).
 engine::SoundSynthesizer SynthesizerOf(SoundKind kind);
 engine::SoundStretchSynthesizer StretchSynthesizerOf(SoundKind kind);
+// How high the sound's samples reach: its peaks are held under one ceiling (the click's under
+// a lower one).
+float PeakOf(SoundKind kind);
 
 } // namespace game::scene_art

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -52,7 +53,7 @@ struct Mixes {
 };
 
 // Two minutes of the bot's play from its first roll, at the volumes a first launch stores.
-Mixes TwoMinutesOfPlay() {
+Mixes TwoMinutesOfPlay(std::uint64_t seed) {
   testing_support::GameHarness h;
   h.engine().log.SetEchoToStderr(false);
   platform::MixingAudio mixer(h.engine().time);
@@ -68,6 +69,7 @@ Mixes TwoMinutesOfPlay() {
                               testing_support::GamePlayFixture::AssetContent(),
                               game::FrontEndSettings{});
   game::AutoplayOptions autoplay;
+  autoplay.seed = seed;
   autoplay.frameTime = h.frameTime();
   autoplay.maxGameSeconds = 240.0; // the start, the menu and more than two minutes of play
   (void)game::RunAutoplay(h.engine(), autoplay, [](const game::TranscriptEvent&) {});
@@ -94,19 +96,21 @@ Mixes TwoMinutesOfPlay() {
   return m;
 }
 
-TEST(Loudness, TwoMinutesOfPlayMeasureMinusSixteenLufsWithTheMusicUnderTheEffects) {
-  const Mixes m = TwoMinutesOfPlay();
+// Measures two minutes of the bot's play with `seed` against the mix's goals.
+void ExpectMixedForPhones(std::uint64_t seed) {
+  SCOPED_TRACE(testing::Message() << "seed " << seed);
+  const Mixes m = TwoMinutesOfPlay(seed);
   ASSERT_FALSE(m.all.empty());
   const R128 all = Measure(m.all);
   const R128 effects = Measure(m.effects);
   const R128 music = Measure(m.music);
-  std::printf("two minutes of play from the first roll (EBU R128, libebur128):\n"
+  std::printf("seed %d, two minutes of play from the first roll (EBU R128, libebur128):\n"
               "  the mix:      %.1f LUFS integrated, true peak %.1f dBTP\n"
               "  effects only: %.1f LUFS integrated, true peak %.1f dBTP\n"
               "  music only:   %.1f LUFS integrated, true peak %.1f dBTP\n"
               "  the music is %.1f LU under the effects\n",
-              all.integratedLufs, all.truePeakDb, effects.integratedLufs, effects.truePeakDb,
-              music.integratedLufs, music.truePeakDb,
+              static_cast<int>(seed), all.integratedLufs, all.truePeakDb, effects.integratedLufs,
+              effects.truePeakDb, music.integratedLufs, music.truePeakDb,
               effects.integratedLufs - music.integratedLufs);
   // Phone games are mastered to about -16 LUFS; the game sits within 2 LU of it at the least.
   EXPECT_GE(all.integratedLufs, -18.0) << "too quiet for a phone";
@@ -116,6 +120,12 @@ TEST(Loudness, TwoMinutesOfPlayMeasureMinusSixteenLufsWithTheMusicUnderTheEffect
   // About 6 dB under the effects: heard, never in the way.
   EXPECT_GE(effects.integratedLufs - music.integratedLufs, 4.0) << "the music crowds the effects";
   EXPECT_LE(effects.integratedLufs - music.integratedLufs, 8.0) << "the music is lost";
+}
+
+// Seed 3 throws the die while a hint's reward still rings: two effects at once.
+TEST(Loudness, TwoMinutesOfPlayMeasureMinusSixteenLufsWithTheMusicUnderTheEffects) {
+  for (std::uint64_t seed : {1u, 3u})
+    ExpectMixedForPhones(seed);
 }
 
 } // namespace

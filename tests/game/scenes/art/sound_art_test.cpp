@@ -138,7 +138,13 @@ TEST(SoundArt, EveryEffectReachesOneLoudnessUnderOneCeiling) {
                  {SoundKind::Punishment, 1.2f}, {SoundKind::Clue, 0.9f},
                  {SoundKind::LevelWon, 1.6f},   {SoundKind::Ending, 4.2f}};
   for (const auto& e : effects) {
-    const Measured m = MeasureR128(Synthesize(e.kind, 44100, e.seconds), 44100);
+    const std::vector<float> s = Synthesize(e.kind, 44100, e.seconds);
+    float peak = 0.0f;
+    for (float v : s)
+      peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, game::scene_art::PeakOf(e.kind) + 1e-6f) << "higher than it says";
+    EXPECT_GE(peak, 0.8f * game::scene_art::PeakOf(e.kind)) << "far lower than it says";
+    const Measured m = MeasureR128(s, 44100);
     EXPECT_NEAR(m.momentaryMaxLufs, -12.8, 2.5) << static_cast<int>(e.kind);
     EXPECT_LE(m.truePeakDb, -4.9) << static_cast<int>(e.kind);
     EXPECT_GE(m.truePeakDb, -6.0) << static_cast<int>(e.kind)
