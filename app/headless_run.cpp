@@ -186,7 +186,8 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
   const bool json = options.json;
   const game::AutoplayResult result =
       game::RunAutoplay(engine, autoplay, [&out, json](const game::TranscriptEvent& event) {
-        out << (json ? game::FormatJson(event) : game::FormatReadable(event)) << '\n';
+        // Each line as it happens, for whoever reads the run while it plays.
+        out << (json ? game::FormatJson(event) : game::FormatReadable(event)) << std::endl;
       });
 
   const double wallSeconds =

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fuzz/support/same_shape.hpp"
 #include "services/service_settings.hpp"
 
 namespace {
@@ -20,24 +21,6 @@ bool AnyErrorHas(const std::vector<std::string>& errors, std::string_view piece)
     if (error.find(piece) != std::string::npos)
       return true;
   return false;
-}
-
-// Another text of the same length whose every character is of the same kind (decimal digit,
-// hexadecimal letter, other letter, anything else), so every check of a secret judges it alike.
-std::string SameShape(std::string text) {
-  for (char& c : text) {
-    if (c >= '0' && c <= '9')
-      c = static_cast<char>('0' + (c - '0' + 1) % 10);
-    else if (c >= 'a' && c <= 'f')
-      c = static_cast<char>('a' + (c - 'a' + 1) % 6);
-    else if (c >= 'A' && c <= 'F')
-      c = static_cast<char>('A' + (c - 'A' + 1) % 6);
-    else if (c >= 'g' && c <= 'z')
-      c = static_cast<char>('g' + (c - 'g' + 1) % 20);
-    else if (c >= 'G' && c <= 'Z')
-      c = static_cast<char>('G' + (c - 'G' + 1) % 20);
-  }
-  return text;
 }
 
 std::vector<std::string> ErrorsOf(const std::string& text) {
@@ -81,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* secret : {"sdkKey", "rewardedAdUnitId", "interstitialAdUnitId"}) {
     auto it = changed["ads"].find(secret);
     if (it != changed["ads"].end() && it->is_string())
-      *it = SameShape(it->get<std::string>());
+      *it = fuzz_support::SameShape(it->get<std::string>());
   }
   if (ErrorsOf(root.dump()) != ErrorsOf(changed.dump()))
     std::abort();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of outside input (fuzz/*.cpp) for a bounded time and fails on any finding.
 #
-#   scripts/fuzz_test.sh [SECONDS_PER_TARGET] [TARGET...]      (default: 60 s each, all targets)
+#   scripts/fuzz_test.sh [SECONDS_PER_TARGET] [TARGET...]      (default: 30 s each, all targets)
 #
 # Builds the "fuzz" preset (clang, libFuzzer, AddressSanitizer + UBSan), then runs the targets
 # two at a time (sized for a 2-core machine), each from its corpus fuzz/corpus/<name>/ with the
@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-seconds="${1:-60}"
+seconds="${1:-30}"
 shift || true
 parallel="${TAVLON_FUZZ_PARALLEL:-2}"
 

@@ -2,7 +2,8 @@
 # Everything under AddressSanitizer + UndefinedBehaviorSanitizer (the debug preset):
 #   1. every test label (engine, services, game, e2e, platform) through ctest;
 #   2. as an unprivileged user, the test executables again, so the tests that need a file or
-#      folder the user cannot read or write run instead of skipping as root;
+#      folder the user cannot read run instead of skipping as root (root reads every file; the
+#      tests that need a folder nobody can write run as root too, on a read-only bind mount);
 #   3. the headless autoplay over a set of seeds, and the chaos player over a few
 #      (TAVLON_SANITIZE_CHAOS_SEEDS, default 1-4).
 # Leaks are reported, except the graphics driver's own at exit (tests/sanitizer/lsan.supp names

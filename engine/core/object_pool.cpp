@@ -7,14 +7,14 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define TAVLON_POOL_POISONS 1
+#define OBJECT_POOL_POISONS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define TAVLON_POOL_POISONS 1
+#define OBJECT_POOL_POISONS 1
 #endif
 #endif
 
-#ifdef TAVLON_POOL_POISONS
+#ifdef OBJECT_POOL_POISONS
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -31,12 +31,12 @@ constexpr std::size_t kLine = 64;      // blocks of a line or more start on a ca
 // the pool is reported as the heap's would be; the pool itself opens the first word of a free
 // block only for as long as it reads or writes the link to the next one.
 void Poison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
-#ifdef TAVLON_POOL_POISONS
+#ifdef OBJECT_POOL_POISONS
   ASAN_POISON_MEMORY_REGION(block, bytes);
 #endif
 }
 void Unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
-#ifdef TAVLON_POOL_POISONS
+#ifdef OBJECT_POOL_POISONS
   ASAN_UNPOISON_MEMORY_REGION(block, bytes);
 #endif
 }
@@ -221,7 +221,7 @@ void Release(void* block, std::size_t size) noexcept {
 }
 
 bool Poisons() {
-#ifdef TAVLON_POOL_POISONS
+#ifdef OBJECT_POOL_POISONS
   return true;
 #else
   return false;

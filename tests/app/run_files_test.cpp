@@ -235,4 +235,48 @@ TEST_F(RunFiles, ARunsEventLogGoesWithItsPreferenceFile) {
   EXPECT_NE(ReadText(elsewhere / "told.jsonl").find("\"Level_1_Started\""), std::string::npos);
 }
 
+// The crash test's receipts: a "saving" line with the file's bytes before each save and a
+// "saved" line after it, so whoever kills the game knows what it had acknowledged.
+TEST_F(RunFiles, SaveReceiptsNameEverySaveAndItsEnd) {
+  app::AppOptions options;
+  options.headless = options.autoplay = true;
+  options.seed = 3;
+  options.prefs = data / "p.json";
+  options.assets = testing_support::kAssetsDir;
+  options.saveReceipts = data / "receipts";
+  std::ostringstream out, err;
+  ASSERT_EQ(app::RunHeadlessAutoplay(options, out, err), 0) << err.str();
+  std::istringstream lines(ReadText(data / "receipts"));
+  std::string line, last;
+  int saves = 0;
+  bool open = false;
+  while (std::getline(lines, line)) {
+    if (line.rfind("saving ", 0) == 0) {
+      EXPECT_FALSE(open) << "a save began before the one before it ended";
+      last = line.substr(7);
+      open = true;
+      ++saves;
+    } else {
+      EXPECT_EQ(line, "saved");
+      EXPECT_TRUE(open);
+      open = false;
+    }
+  }
+  EXPECT_FALSE(open);
+  EXPECT_GE(saves, 5) << "the settings, the consent, each level won";
+  std::string file = ReadText(data / "p.json");
+  std::replace(file.begin(), file.end(), '\n', ' ');
+  EXPECT_EQ(last, file) << "the last receipt holds the file's bytes";
+
+  const fs::path fifo = data / "fifo";
+  if (!testing_support::MakeFifo(fifo))
+    return;
+  options.saveReceipts = fifo;
+  std::ostringstream out2, err2;
+  EXPECT_TRUE(ReturnsWithoutTheOtherEnd(
+      fifo, [&] { EXPECT_EQ(app::RunHeadlessAutoplay(options, out2, err2), 4); }));
+  EXPECT_NE(err2.str().find("--save-receipts"), std::string::npos) << err2.str();
+  EXPECT_NE(err2.str().find("is a FIFO, not a regular file"), std::string::npos) << err2.str();
+}
+
 } // namespace

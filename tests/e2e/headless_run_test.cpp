@@ -19,6 +19,7 @@
 
 #include "tests/engine/prefs/temp_folder.hpp"
 #include "tests/support/fifo_watch.hpp"
+#include "tests/support/read_only_folder.hpp"
 
 extern char** environ;
 
@@ -122,17 +123,24 @@ TEST_F(HeadlessRun, AFileItCannotKeepIsOneLineAndAnExitWithNothingChanged) {
   EXPECT_EQ(fs::symlink_status(prefs).type(), fs::file_type::fifo);
 }
 
+// Run as root too: the folder is then a read-only mount, which stops root as the permissions
+// stop a user.
 TEST_F(HeadlessRun, AFolderItCannotWriteIsOneLineAndAnExit) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root writes in a read-only folder";
-  fs::permissions(data.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const Outcome run = Autoplay(prefs, scratch.path());
-  fs::permissions(data.path(), fs::perms::owner_all);
+  Outcome run;
+  {
+    testing_support::ReadOnlyFolder readOnly(data.path());
+    if (!readOnly.ok())
+      GTEST_SKIP() << readOnly.why();
+    run = Autoplay(prefs, scratch.path());
+  }
   EXPECT_EQ(run.status, 4);
   EXPECT_EQ(Lines(run.err), 1) << run.err;
-  EXPECT_NE(run.err.find("cannot be written (Permission denied); make the folder writable"),
-            std::string::npos)
+  EXPECT_TRUE(run.err.find("cannot be written (Permission denied); make the folder writable") !=
+                  std::string::npos ||
+              run.err.find("cannot be written (Read-only file system); make the folder writable") !=
+                  std::string::npos)
       << run.err;
+  EXPECT_TRUE(fs::is_empty(data.path())) << "nothing was made there";
 }
 
 // A save that fails was once silent: the run exited 0 with a wallet that never reached the disk.

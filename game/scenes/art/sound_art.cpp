@@ -585,9 +585,15 @@ float PeakOf(SoundKind kind) {
     return kClickLevel * kEffectCeiling;
   case SoundKind::Music:
     return kMusicCeiling;
-  default:
-    return kEffectCeiling;
+  case SoundKind::Dice:
+  case SoundKind::Reward:
+  case SoundKind::Punishment:
+  case SoundKind::Clue:
+  case SoundKind::LevelWon:
+  case SoundKind::Ending:
+    break;
   }
+  return kEffectCeiling;
 }
 
 engine::SoundStretchSynthesizer StretchSynthesizerOf(SoundKind kind) {

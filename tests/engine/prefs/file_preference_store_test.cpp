@@ -14,6 +14,7 @@
 #include "engine/log/log.hpp"
 #include "tests/engine/prefs/temp_folder.hpp"
 #include "tests/support/fifo_watch.hpp"
+#include "tests/support/read_only_folder.hpp"
 
 namespace engine {
 namespace {
@@ -397,25 +398,29 @@ TEST_F(FilePreferenceStoreTest, AnUnreadableFileIsLeftAsItIs) {
   EXPECT_TRUE(MovedAside().empty());
 }
 
+// Run as root too: the folder is then a read-only mount, which stops root as the permissions
+// stop a user.
 TEST_F(FilePreferenceStoreTest, AFolderThatCannotBeWrittenIsSaidAtOnceAndNothingChanges) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root writes in a read-only folder";
   fs::create_directories(path.parent_path());
   WriteText(path, kDamaged);
-  fs::permissions(path.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
   {
+    testing_support::ReadOnlyFolder readOnly(path.parent_path());
+    if (!readOnly.ok())
+      GTEST_SKIP() << readOnly.why();
     FilePreferenceStore store(path, log, Settings());
     ASSERT_TRUE(store.OpenProblem());
     EXPECT_EQ(store.OpenProblem()->kind, PreferenceFileProblem::Kind::CannotWrite);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("cannot be written (Permission denied)"), std::string::npos)
-        << log.Lines()[0];
+    const std::string line = log.Lines()[0];
+    EXPECT_TRUE(line.find("cannot be written (Permission denied)") != std::string::npos ||
+                line.find("cannot be written (Read-only file system)") != std::string::npos)
+        << line;
     store.SetInt("Coins", 5);
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(store.GetInt("Coins"), 5);
   }
-  fs::permissions(path.parent_path(), fs::perms::owner_all);
   EXPECT_EQ(ReadText(path), kDamaged);
+  EXPECT_EQ(FilesBeside(), std::vector<fs::path>{path}) << "nothing was made beside it";
 }
 
 // Once a start that hung for ever: looking for a free name beside the file looped while the
