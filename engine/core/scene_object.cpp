@@ -153,11 +153,14 @@ vec3 SceneObject::LossyScale() const {
 
 const mat4& SceneObject::InverseWorldMatrix() const {
   const WorldCache& c = World();
-  if (c.inverseStamp != c.stamp) {
-    world_.inverse = glm::inverse(c.world);
-    world_.inverseStamp = c.stamp;
+  if (!inverseWorld_)
+    inverseWorld_ = std::make_unique<InverseWorld>();
+  InverseWorld& inverse = *inverseWorld_;
+  if (inverse.stamp != c.stamp) {
+    inverse.matrix = glm::inverse(c.world);
+    inverse.stamp = c.stamp;
   }
-  return c.inverse;
+  return inverse.matrix;
 }
 
 void SceneObject::SetWorldPosition(vec3 p) {
