@@ -180,6 +180,9 @@ engine::Sequence GameController::ShowUi() {
   if (!uiManager)
     co_return;
   SetActive(uiManager->BackgroundOverlayForDice, false);
+  // A notice the early display opened (a hint or an offer tried meanwhile) is read first.
+  while (uiManager->IsOneButtonPopUpOpen())
+    co_await engine::NextFrame();
   SetActive(uiManager->objectiveBg, true);
   uiManager->EnableDisablePopUps(
       uiManager->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false, true, "",
