@@ -118,7 +118,8 @@ TEST(AutoplayBot, AtAnEmptyBarWithNoAdBuysTheStarsMissingOrLeaves) {
     ASSERT_TRUE(run.PlayUntil([&] { return run.Open(popup); }, 200.0));
     ASSERT_EQ(run.f.currentTileIndex(), 10);
     ASSERT_TRUE(run.PlayUntil(
-        [&] { return !run.Open(popup) || run.f.engine().scenes.activeSceneName() != "GamePlay"; },
+        // The scene first: once the level is left its pop-up is gone with it.
+        [&] { return run.f.engine().scenes.activeSceneName() != "GamePlay" || !run.Open(popup); },
         60.0));
     EXPECT_TRUE(run.Pressed("BtnTwo", "twoBtnPopUp")) << "it tried the advertisement first";
     if (c.buys) {
