@@ -2,7 +2,7 @@
 # Installs the Debian packages Tavlon needs. Idempotent: packages already installed are left
 # alone, and when nothing is missing the script prints nothing and touches nothing.
 #
-#   scripts/setup.sh [base] [window] [web] [browser] [fresh] [fuzz] [slurm]   (no argument = base)
+#   scripts/setup.sh [base] [window] [web] [browser] [fresh] [fuzz] [slurm] [tidy]   (no argument = base)
 #
 #   base    compiler, CMake, Ninja, ccache, GoogleTest, Google Benchmark, glm, nlohmann/json,
 #           stb, DejaVu font, clang-format, libebur128 (the sound tests' loudness meter)
@@ -14,11 +14,12 @@
 #   fuzz    clang with its libFuzzer and sanitizer runtimes, for scripts/fuzz_test.sh
 #   slurm   Slurm's controller, node daemon and commands with munge, for
 #           scripts/slurm/cluster_test.sh
+#   tidy    clang-tidy, for scripts/tidy_test.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
 
 usage() {
-    echo "usage: $0 [base] [window] [web] [browser] [fresh] [fuzz] [slurm] [all]" >&2
+    echo "usage: $0 [base] [window] [web] [browser] [fresh] [fuzz] [slurm] [tidy] [all]" >&2
     exit 2
 }
 
@@ -33,6 +34,7 @@ browser_packages=(chromium tesseract-ocr)
 fresh_packages=(debootstrap)
 fuzz_packages=(clang libclang-rt-dev)
 slurm_packages=(slurmctld slurmd slurm-client munge)
+tidy_packages=(clang-tidy python3)
 
 is_installed() {
     [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
@@ -52,6 +54,7 @@ for group in "${groups[@]}"; do
     fresh) wanted+=("${fresh_packages[@]}") ;;
     fuzz) wanted+=("${fuzz_packages[@]}") ;;
     slurm) wanted+=("${slurm_packages[@]}") ;;
+    tidy) wanted+=("${tidy_packages[@]}") ;;
     browser)
         wanted+=("${browser_packages[@]}")
         # npm comes with some Node.js builds and is a package of its own in Debian's
@@ -61,7 +64,7 @@ for group in "${groups[@]}"; do
         "${browser_packages[@]}") ;;
     -h | --help) usage ;;
     *)
-        echo "setup.sh: unknown package group '$group' (expected base, window, web, browser, fresh, fuzz, slurm or all)" >&2
+        echo "setup.sh: unknown package group '$group' (expected base, window, web, browser, fresh, fuzz, slurm, tidy or all)" >&2
         usage
         ;;
     esac

@@ -103,7 +103,8 @@ mat4 SceneObject::LocalMatrix() const {
 namespace {
 // Bit for bit: a value written back unchanged keeps the cache, and -0 differs from 0.
 template <class T> bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+  // Bits, not values: a cache is stale when any bit changed (-0 for 0, a NaN for itself).
+  return std::memcmp(&a, &b, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 } // namespace
 
