@@ -7,7 +7,9 @@
 #   base    compiler, CMake, Ninja, ccache, GoogleTest, Google Benchmark, glm, nlohmann/json,
 #           stb, DejaVu font, clang-format, libebur128 (the sound tests' loudness meter)
 #   window  GLFW, OpenAL, OpenGL/GLES 3/EGL headers and libraries, Mesa software drivers, Xvfb
-#   web     Emscripten and Node.js; fontTools (the fonts cut down) and brotli (sizes measured)
+#   web     Emscripten and Node.js; fontTools (the fonts cut down) and brotli (sizes measured);
+#           with what the browser build takes from base (CMake, Ninja, the header-only
+#           libraries, the DejaVu font), so the README's browser commands need no other group
 #   browser Chromium (and npm where Node.js came without it) and the tesseract character
 #           recogniser, for the browser build's tests
 #   fresh   debootstrap, for scripts/fresh_machine_test.sh
@@ -29,7 +31,8 @@ base_packages=(build-essential cmake ninja-build ccache libgtest-dev libgmock-de
 # libopengl-dev: CMake's OpenGL module defines its EGL target only beside GLVND's libOpenGL.
 window_packages=(libglfw3-dev libopenal-dev libgl-dev libopengl-dev libgles-dev libegl-dev
     libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth zlib1g-dev)
-web_packages=(emscripten nodejs python3-fonttools brotli)
+web_packages=(emscripten nodejs python3-fonttools brotli cmake ninja-build libglm-dev
+    nlohmann-json3-dev libstb-dev fonts-dejavu-core)
 browser_packages=(chromium tesseract-ocr)
 fresh_packages=(debootstrap)
 fuzz_packages=(clang libclang-rt-dev)
