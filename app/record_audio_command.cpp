@@ -8,15 +8,11 @@
 #include "app/headless_run.hpp"
 #include "app/run_files.hpp"
 #include "app/screenshot_command.hpp"
-#include "app/windowed_game.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/data/regular_file.hpp"
 #include "engine/log/log.hpp"
-#include "engine/prefs/file_preference_store.hpp"
-#include "engine/prefs/preference_store.hpp"
-#include "game/preference_keys.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/headless/mixing_audio.hpp"
 #include "platform/headless/wav_file.hpp"
@@ -77,38 +73,10 @@ int RunRecordAudioCommand(int argc, const char* const* argv, std::ostream& out, 
         << ", not a regular file; it is left as it is\n";
     return kPreferenceFileExitCode;
   }
-  engine::EngineConfig config;
-  config.seed = o.seed;
-  config.screenWidth = o.width;
-  config.screenHeight = o.height;
-  config.safeAreaInsets = o.safeArea;
-  engine::Engine engine(std::move(config));
+  engine::Engine engine(CaptureConfig(o));
   engine.log.SetEchoToStderr(false);
-  if (o.prefs) {
-    auto store =
-        std::make_unique<engine::FilePreferenceStore>(*o.prefs, engine.log, GamePreferenceFile());
-    if (const auto& problem = store->OpenProblem()) {
-      err << "tavlon: " << problem->message << "; " << PreferenceAdvice(problem->kind) << '\n';
-      return kPreferenceFileExitCode;
-    }
-    engine.SetPreferenceStore(std::move(store));
-  }
-  PreparedGame game;
-  if (!PrepareWindowedGame(engine, o.assets, true, err, game))
-    return 1;
-  if (!engine.scenes.Has(o.scene)) {
-    err << "tavlon: --scene: there is no scene named " << engine::QuotedForLog(o.scene, 80)
-        << " (splash, MainMenu, GamePlayLoading, GamePlay)\n";
-    return 2;
-  }
-  if (o.level) {
-    if (*o.level > game.levelCount) {
-      err << "tavlon: --level: the game has levels 1 to " << game.levelCount << ", not " << *o.level
-          << '\n';
-      return 2;
-    }
-    engine.prefs().SetInt(game::prefkey::kStartingLevel, *o.level - 1);
-  }
+  if (const int problem = PrepareCapture(engine, o, err); problem != 0)
+    return problem;
 
   Recording recording(engine);
   const double start = engine.time.unscaledTime;

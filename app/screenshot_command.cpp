@@ -18,9 +18,9 @@
 #include "engine/prefs/preference_store.hpp"
 
 #include "game/autoplay/autoplay_session.hpp"
+#include "game/preference_keys.hpp"
 
 #ifdef TAVLON_HAS_WINDOW
-#include "game/preference_keys.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
 #endif
 
@@ -177,31 +177,16 @@ ParseScreenshotOptions(int argc, const char* const* argv, const CaptureCommand& 
   return o;
 }
 
-int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  auto parsed = ParseScreenshotOptions(argc, argv);
-  if (auto* error = std::get_if<OptionsError>(&parsed)) {
-    err << "tavlon: " << error->message << '\n' << kScreenshotUsage;
-    return 2;
-  }
-  const ScreenshotOptions& o = std::get<ScreenshotOptions>(parsed);
-#ifndef TAVLON_HAS_WINDOW
-  (void)o;
-  (void)out;
-  err << "tavlon: this build has no renderer, so it cannot take screenshots\n";
-  return 1;
-#else
-  // The picture goes only to a regular file: a FIFO or device there is refused before any work.
-  if (const std::string kind = engine::NotARegularFile(o.file); !kind.empty()) {
-    err << "tavlon: --screenshot " << engine::QuotedForLog(o.file.string(), 4096) << " is " << kind
-        << ", not a regular file; it is left as it is\n";
-    return kPreferenceFileExitCode;
-  }
+engine::EngineConfig CaptureConfig(const ScreenshotOptions& o) {
   engine::EngineConfig config;
   config.seed = o.seed;
   config.screenWidth = o.width;
   config.screenHeight = o.height;
   config.safeAreaInsets = o.safeArea;
-  engine::Engine engine(std::move(config));
+  return config;
+}
+
+int PrepareCapture(engine::Engine& engine, const ScreenshotOptions& o, std::ostream& err) {
   if (o.prefs) {
     auto store =
         std::make_unique<engine::FilePreferenceStore>(*o.prefs, engine.log, GamePreferenceFile());
@@ -227,6 +212,31 @@ int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, s
     }
     engine.prefs().SetInt(game::prefkey::kStartingLevel, *o.level - 1);
   }
+  return 0;
+}
+
+int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  auto parsed = ParseScreenshotOptions(argc, argv);
+  if (auto* error = std::get_if<OptionsError>(&parsed)) {
+    err << "tavlon: " << error->message << '\n' << kScreenshotUsage;
+    return 2;
+  }
+  const ScreenshotOptions& o = std::get<ScreenshotOptions>(parsed);
+#ifndef TAVLON_HAS_WINDOW
+  (void)o;
+  (void)out;
+  err << "tavlon: this build has no renderer, so it cannot take screenshots\n";
+  return 1;
+#else
+  // The picture goes only to a regular file: a FIFO or device there is refused before any work.
+  if (const std::string kind = engine::NotARegularFile(o.file); !kind.empty()) {
+    err << "tavlon: --screenshot " << engine::QuotedForLog(o.file.string(), 4096) << " is " << kind
+        << ", not a regular file; it is left as it is\n";
+    return kPreferenceFileExitCode;
+  }
+  engine::Engine engine(CaptureConfig(o));
+  if (const int problem = PrepareCapture(engine, o, err); problem != 0)
+    return problem;
   platform::glfw::ScreenshotRequest request;
   request.file = o.file;
   request.afterSeconds = o.afterSeconds;

@@ -25,7 +25,8 @@
 
 namespace engine {
 class Engine;
-}
+struct EngineConfig;
+} // namespace engine
 
 namespace app {
 
@@ -60,6 +61,14 @@ inline constexpr CaptureCommand kScreenshotCommand{"--screenshot", "PNG"};
 std::variant<ScreenshotOptions, OptionsError>
 ParseScreenshotOptions(int argc, const char* const* argv,
                        const CaptureCommand& command = kScreenshotCommand);
+
+// The engine a capture runs on: the seed, the screen's size and its safe area asked for.
+engine::EngineConfig CaptureConfig(const ScreenshotOptions& options);
+
+// Readies `engine` for a capture as the options ask: the preference file of --prefs, the game's
+// content and scenes, the scene and level. 0 when it is ready, else the exit code, with the
+// reason on `err` (2 for a scene or level the game does not have).
+int PrepareCapture(engine::Engine& engine, const ScreenshotOptions& options, std::ostream& err);
 
 // The bot of --bot plays from "splash" until SECONDS of its game time; its transcript up to
 // there goes to `out`. The game's scenes must be registered.

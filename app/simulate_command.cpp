@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "engine/data/regular_file.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/atomic_file.hpp"
+#include "game/autoplay/simulation_compare.hpp"
 #include "game/autoplay/simulation_report.hpp"
 #include "game/autoplay/simulation_summary.hpp"
 #include "game/content/level_content.hpp"
@@ -27,10 +29,12 @@ namespace app {
 const char* const kSimulateUsage =
     "usage: tavlon simulate [--runs N [--first-seed S] | --seeds A-B] [--threads N]\n"
     "                       [--shard I/N] [--chaos] [--reroll on|off|P] [--energy stars|ads]\n"
-    "                       [--ads fill|none|display|offline]\n"
+    "                       [--ads fill|none|display|offline[,...]]\n"
     "                       [--levels FILE] [--tuning FILE] [--assets DIR] [--json]\n"
     "                       [--report FILE.html]\n"
-    "       tavlon simulate --merge A.json B.json ... [--json] [--report FILE.html]\n";
+    "       tavlon simulate --merge A.json B.json ... [--json] [--report FILE.html]\n"
+    "       tavlon simulate --compare A.json B.json ... [play options] [--json]\n"
+    "                       [--report FILE.html]\n";
 
 namespace {
 
@@ -117,6 +121,30 @@ std::optional<std::string> ParseReRoll(std::string_view text, game::SimulationPo
   return std::nullopt;
 }
 
+std::optional<std::string> ParseAdConditions(std::string_view text,
+                                             std::vector<game::AdCondition>& conditions) {
+  const game::AdCondition all[] = {game::AdCondition::Fill, game::AdCondition::NoFill,
+                                   game::AdCondition::FailingDisplays, game::AdCondition::Offline};
+  conditions.clear();
+  for (size_t from = 0; from <= text.size();) {
+    const size_t comma = std::min(text.find(',', from), text.size());
+    const std::string_view word = text.substr(from, comma - from);
+    const auto known = std::find_if(std::begin(all), std::end(all), [word](game::AdCondition c) {
+      return word == game::AdConditionWord(c);
+    });
+    if (known == std::end(all))
+      return "--ads takes fill (as the service settings say), none (no ad fills), display "
+             "(every ad fails to display) or offline (no network), or several of them "
+             "separated by commas, not " +
+             Quoted(text);
+    if (std::find(conditions.begin(), conditions.end(), *known) != conditions.end())
+      return "--ads " + Quoted(text) + " names " + Quoted(word) + " twice";
+    conditions.push_back(*known);
+    from = comma + 1;
+  }
+  return std::nullopt;
+}
+
 } // namespace
 
 std::variant<SimulateOptions, SimulateOptionsError>
@@ -182,22 +210,10 @@ ParseSimulateOptions(const std::vector<std::string_view>& args) {
       }
       polite = playOption = true;
     } else if (arg == "--ads") {
-      // What every game meets: ads that fill, none, ads that fail to display, no network.
-      if (auto v = p.Value(arg, "fill, none, display or offline")) {
-        bool known = false;
-        for (game::AdCondition c :
-             {game::AdCondition::Fill, game::AdCondition::NoFill,
-              game::AdCondition::FailingDisplays, game::AdCondition::Offline}) {
-          if (*v == game::AdConditionWord(c)) {
-            o.policy.ads = c;
-            known = true;
-          }
-        }
-        if (!known)
-          bad = "--ads takes fill (as the service settings say), none (no ad fills), display "
-                "(every ad fails to display) or offline (no network), not " +
-                Quoted(*v);
-      }
+      // What every game meets: ads that fill, none, ads that fail to display, no network;
+      // several, comma-separated, are played one after the other and compared.
+      if (auto v = p.Value(arg, "fill, none, display or offline"))
+        bad = ParseAdConditions(*v, o.conditions);
       playOption = true;
     } else if (arg == "--levels") {
       if (auto v = p.Value(arg, "the path of a levels file"))
@@ -214,6 +230,12 @@ ParseSimulateOptions(const std::vector<std::string_view>& args) {
     } else if (arg == "--report") {
       if (auto v = p.Value(arg, "the path of the HTML page to write"))
         o.report = fs::path(*v);
+    } else if (arg == "--compare") {
+      while (p.i + 1 < args.size() && !args[p.i + 1].starts_with("--"))
+        o.compare.emplace_back(args[++p.i]);
+      if (o.compare.size() < 2)
+        bad = "--compare needs two or more files after it: summaries of tavlon simulate --json, "
+              "or tuning files to play on the same seeds";
     } else if (arg == "--merge") {
       while (p.i + 1 < args.size() && !args[p.i + 1].starts_with("--"))
         o.merge.emplace_back(args[++p.i]);
@@ -239,19 +261,35 @@ ParseSimulateOptions(const std::vector<std::string_view>& args) {
   if (!o.merge.empty() && playOption)
     return SimulateOptionsError{"--merge adds up finished simulations; it plays no games, so it "
                                 "takes only --json and --report"};
+  if (!o.merge.empty() && !o.compare.empty())
+    return SimulateOptionsError{
+        "--merge and --compare go one at a time: merge the parts of each run first, then "
+        "compare the merged files"};
+  if (o.conditions.empty())
+    o.conditions.push_back(game::AdCondition::Fill);
+  o.policy.ads = o.conditions.front();
+  const bool severalConditions = o.conditions.size() > 1;
+  if (severalConditions && !o.compare.empty())
+    return SimulateOptionsError{
+        "--compare plays its tunings under one ad condition; give --ads one of them"};
+  if ((severalConditions || !o.compare.empty()) && o.shardCount > 1)
+    return SimulateOptionsError{
+        "a compared run is played whole; for a shard, play each design with --shard and "
+        "--json, --merge each one's parts, then --compare the merged files"};
+  if (!o.compare.empty() && o.tuning)
+    return SimulateOptionsError{"--compare names the tunings itself; leave out --tuning"};
+  o.playOptions = playOption;
   return o;
 }
 
 namespace {
 
 // A bar on a terminal, redrawn at most a hundred times a run; workers report from any thread.
+// It counts the games of every run a command plays (a comparison plays several).
 class ProgressBar {
 public:
   explicit ProgressBar(std::uint64_t total) : total_(total) {}
-  ~ProgressBar() {
-    if (drawn_)
-      std::fputs("\r\033[K", stderr);
-  }
+  ~ProgressBar() { Clear(); }
   void Update(std::uint64_t done) {
     const std::uint64_t step = total_ >= 100 ? total_ / 100 : 1;
     if (done % step != 0 && done != total_)
@@ -268,6 +306,13 @@ public:
     std::fprintf(stderr, "\r[%s] %llu/%llu games", bar.c_str(),
                  static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_));
     std::fflush(stderr);
+  }
+  // Takes the bar off its line, so a message can be written there; the next update redraws.
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    if (drawn_)
+      std::fputs("\r\033[K", stderr);
+    drawn_ = false;
   }
 
 private:
@@ -289,33 +334,78 @@ unsigned UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::optional<std::string> ReadSummary(const fs::path& file, game::SimulationSummary& out) {
+std::optional<std::string> ReadSummaryText(const fs::path& file, std::string& text) {
   engine::FileProblem problem;
-  const std::optional<std::string> text =
+  std::optional<std::string> read =
       engine::ReadRegularFile(file, game::kMaxSummaryJsonBytes, problem);
-  if (!text) {
+  if (!read) {
     if (problem.kind == engine::FileProblem::Kind::TooLarge)
       return Shown(file) + ": larger than the " + std::to_string(game::kMaxSummaryJsonBytes) +
              " bytes a simulation's JSON takes";
     return Shown(file) + " " + problem.message;
   }
-  return game::ParseSummaryJson(*text, Shown(file), out);
+  text = std::move(*read);
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadSummary(const fs::path& file, game::SimulationSummary& out) {
+  std::string text;
+  if (auto problem = ReadSummaryText(file, text))
+    return problem;
+  return game::ParseSummaryJson(text, Shown(file), out);
+}
+
+// Whether a file names itself a simulation's summary (its first member says so); anything
+// else given to --compare is read as a tuning.
+bool NamesItselfASummary(std::string_view text) {
+  const size_t open = text.find_first_not_of(" \t\r\n");
+  if (open == std::string_view::npos || text[open] != '{')
+    return false;
+  const size_t name = text.find_first_not_of(" \t\r\n", open + 1);
+  constexpr std::string_view kStart = "\"format\"";
+  if (name == std::string_view::npos || text.substr(name, kStart.size()) != kStart)
+    return false;
+  const size_t colon = text.find_first_not_of(" \t\r\n", name + kStart.size());
+  if (colon == std::string_view::npos || text[colon] != ':')
+    return false;
+  const size_t value = text.find_first_not_of(" \t\r\n", colon + 1);
+  return value != std::string_view::npos && text.substr(value).starts_with("\"tavlon-simulation\"");
+}
+
+std::optional<std::string> WriteReport(const SimulateOptions& o, const std::string& html) {
+  if (!o.report)
+    return std::nullopt;
+  if (auto problem = engine::WriteFileAtomically(*o.report, html))
+    return "the report was not written: " + engine::PrintableText(*problem);
+  return std::nullopt;
 }
 
 int Publish(const SimulateOptions& o, const game::SimulationSummary& summary, std::ostream& out,
             std::ostream& err) {
-  if (o.report) {
-    if (auto problem = engine::WriteFileAtomically(*o.report, game::SummaryReportHtml(summary))) {
-      err << "tavlon simulate: the report was not written: " << engine::PrintableText(*problem)
-          << '\n';
-      return 1;
-    }
+  if (auto problem = WriteReport(o, o.report ? game::SummaryReportHtml(summary) : "")) {
+    err << "tavlon simulate: " << *problem << '\n';
+    return 1;
   }
   out << (o.json ? game::SummaryJson(summary) + "\n" : game::SummaryTable(summary));
   out.flush();
   if (o.report)
     err << "tavlon simulate: report in " << Shown(*o.report) << '\n';
   return summary.failed > 0 ? kSimulationFailedExitCode : 0;
+}
+
+int PublishComparison(const SimulateOptions& o, const std::vector<game::ComparedRun>& runs,
+                      std::ostream& out, std::ostream& err) {
+  if (auto problem = WriteReport(o, o.report ? game::ComparisonReportHtml(runs) : "")) {
+    err << "tavlon simulate: " << *problem << '\n';
+    return 1;
+  }
+  out << (o.json ? game::ComparisonJson(runs) + "\n" : game::ComparisonTable(runs));
+  out.flush();
+  if (o.report)
+    err << "tavlon simulate: report in " << Shown(*o.report) << '\n';
+  const bool failed = std::any_of(runs.begin(), runs.end(),
+                                  [](const game::ComparedRun& r) { return r.summary.failed > 0; });
+  return failed ? kSimulationFailedExitCode : 0;
 }
 
 int Merge(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
@@ -337,67 +427,197 @@ int Merge(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
   return Publish(o, *merged, out, err);
 }
 
-int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool progressBar) {
+// What every game of a command plays with, read once: the levels (checked against the first
+// tuning) and the service settings.
+struct PlayContext {
+  fs::path assets;
+  std::string levelsFile;
+  services::ServiceSettings services;
+};
+
+std::optional<PlayContext> PrepareToPlay(const SimulateOptions& o, std::ostream& err) {
   const std::optional<fs::path> assets = FindAssetFolder(o.assets, err);
   if (!assets)
-    return 1;
-  // The tuning first: the levels are read against it (circle spacing, scripted rolls).
-  const std::string tuningFile = o.tuning ? o.tuning->string() : (*assets / "tuning.json").string();
-  auto tuning = game::LoadTuning(tuningFile);
-  if (!tuning) {
-    err << "tavlon simulate: the tuning cannot be used: "
-        << engine::PrintableText(tuning.error().Message()) << '\n';
-    return 1;
-  }
-  game::GameContent content;
-  content.tuning = std::move(tuning).value();
-  const std::string levelsFile = o.levels ? o.levels->string() : (*assets / "levels.json").string();
-  auto levels = game::LoadLevels(levelsFile, content.tuning);
-  if (!levels) {
-    err << "tavlon simulate: the levels cannot be used: "
-        << engine::PrintableText(levels.error().Message()) << '\n';
-    return 1;
-  }
-  content.levels = std::move(levels).value();
+    return std::nullopt;
   services::LoadedServiceSettings settings = services::LoadServiceSettings();
   if (!settings.errors.empty()) {
     for (const std::string& e : settings.errors)
       err << "tavlon simulate: " << e << '\n';
     err << "tavlon simulate: fix the service settings above; the services do not start with "
            "them\n";
-    return 1;
+    return std::nullopt;
   }
-  engine::Log log;
-  log.SetEchoToStderr(false);
-  game::SimulationSetup setup;
-  setup.content = &content;
-  setup.services = settings.settings;
-  setup.frontEnd = game::FrontEndSettingsFrom(content.tuning, log);
-  setup.policy = o.policy;
-  for (const std::string& line : log.Lines())
-    err << "tavlon simulate: " << line << '\n';
+  PlayContext c;
+  c.assets = *assets;
+  c.levelsFile = o.levels ? o.levels->string() : (*assets / "levels.json").string();
+  c.services = settings.settings;
+  return c;
+}
 
-  game::SimulationRun run;
-  run.seeds = game::ShardOf(o.seeds, o.shardIndex, o.shardCount);
-  run.threads = o.threads ? o.threads : UsableCores();
-  std::optional<ProgressBar> bar;
-  if (progressBar && run.seeds.count > 0) {
-    bar.emplace(run.seeds.count);
-    run.progress = [&bar](std::uint64_t done) { bar->Update(done); };
+// The tuning of `tuningFile` and the levels read against it (circle spacing, scripted rolls).
+std::optional<game::GameContent> LoadPlayContent(const PlayContext& c, const fs::path& tuningFile,
+                                                 std::ostream& err) {
+  auto tuning = game::LoadTuning(tuningFile.string());
+  if (!tuning) {
+    err << "tavlon simulate: the tuning cannot be used: "
+        << engine::PrintableText(tuning.error().Message()) << '\n';
+    return std::nullopt;
   }
-  game::SimulationSummary summary = game::StartSummary(content, o.policy, levelsFile);
-  const auto start = std::chrono::steady_clock::now();
-  game::RunSimulation(setup, run, summary);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  bar.reset();
-  char line[160];
-  std::snprintf(line, sizeof line, "%llu games in %.2f s on %u thread(s): %.1f games/s\n",
-                static_cast<unsigned long long>(summary.games), seconds,
-                static_cast<unsigned>(std::min<std::uint64_t>(run.threads, run.seeds.count)),
-                seconds > 0 ? static_cast<double>(summary.games) / seconds : 0.0);
-  err << "tavlon simulate: " << line;
-  return Publish(o, summary, out, err);
+  game::GameContent content;
+  content.tuning = std::move(tuning).value();
+  auto levels = game::LoadLevels(c.levelsFile, content.tuning);
+  if (!levels) {
+    err << "tavlon simulate: the levels cannot be used: "
+        << engine::PrintableText(levels.error().Message()) << '\n';
+    return std::nullopt;
+  }
+  content.levels = std::move(levels).value();
+  return content;
+}
+
+// The games of a command: one run, or several on the same seeds under one progress bar.
+class Player {
+public:
+  Player(const SimulateOptions& o, const PlayContext& c, std::uint64_t runs, bool progressBar)
+      : context_(c) {
+    seeds_ = game::ShardOf(o.seeds, o.shardIndex, o.shardCount);
+    threads_ = o.threads ? o.threads : UsableCores();
+    if (progressBar && seeds_.count > 0)
+      bar_.emplace(seeds_.count * runs);
+  }
+
+  // Plays every seed with `content` and `policy`; `label` names the run in the timing line.
+  game::SimulationSummary Play(const game::GameContent& content,
+                               const game::SimulationPolicy& policy, const std::string& label,
+                               std::ostream& err) {
+    engine::Log log;
+    log.SetEchoToStderr(false);
+    game::SimulationSetup setup;
+    setup.content = &content;
+    setup.services = context_.services;
+    setup.frontEnd = game::FrontEndSettingsFrom(content.tuning, log);
+    setup.policy = policy;
+    for (const std::string& line : log.Lines())
+      err << "tavlon simulate: " << line << '\n';
+    game::SimulationRun run;
+    run.seeds = seeds_;
+    run.threads = threads_;
+    if (bar_) {
+      const std::uint64_t before = played_;
+      run.progress = [this, before](std::uint64_t done) { bar_->Update(before + done); };
+    }
+    game::SimulationSummary summary = game::StartSummary(content, policy, context_.levelsFile);
+    const auto start = std::chrono::steady_clock::now();
+    game::RunSimulation(setup, run, summary);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    played_ += seeds_.count;
+    if (bar_)
+      bar_->Clear();
+    char line[160];
+    std::snprintf(line, sizeof line, "%llu games in %.2f s on %u thread(s): %.1f games/s\n",
+                  static_cast<unsigned long long>(summary.games), seconds,
+                  static_cast<unsigned>(std::min<std::uint64_t>(threads_, seeds_.count)),
+                  seconds > 0 ? static_cast<double>(summary.games) / seconds : 0.0);
+    err << "tavlon simulate: " << (label.empty() ? "" : engine::PrintableText(label) + ": ")
+        << line;
+    return summary;
+  }
+
+private:
+  const PlayContext& context_;
+  game::SeedRange seeds_;
+  unsigned threads_ = 1;
+  std::uint64_t played_ = 0;
+  std::optional<ProgressBar> bar_;
+};
+
+fs::path TuningFile(const SimulateOptions& o, const PlayContext& c) {
+  return o.tuning ? *o.tuning : c.assets / "tuning.json";
+}
+
+int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool progressBar) {
+  const std::optional<PlayContext> context = PrepareToPlay(o, err);
+  if (!context)
+    return 1;
+  const std::optional<game::GameContent> content =
+      LoadPlayContent(*context, TuningFile(o, *context), err);
+  if (!content)
+    return 1;
+  Player player(o, *context, o.conditions.size(), progressBar);
+  if (o.conditions.size() == 1)
+    return Publish(o, player.Play(*content, o.policy, "", err), out, err);
+  // Each condition on the same seeds, the first the baseline: what a player pays for each.
+  std::vector<game::ComparedRun> runs;
+  for (game::AdCondition condition : o.conditions) {
+    game::SimulationPolicy policy = o.policy;
+    policy.ads = condition;
+    const std::string word = game::AdConditionWord(condition);
+    runs.push_back({word, "--ads " + word, player.Play(*content, policy, word, err)});
+  }
+  return PublishComparison(o, runs, out, err);
+}
+
+// A, B, C ... in the order given; #1, #2 ... past 26.
+std::string RunLabel(size_t index, size_t count) {
+  return count > 26 ? "#" + std::to_string(index + 1)
+                    : std::string(1, static_cast<char>('A' + index));
+}
+
+// --compare: summaries compared as they are, or tunings played on the same seeds.
+int Compare(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool progressBar) {
+  std::vector<game::ComparedRun> runs;
+  std::vector<fs::path> tunings;
+  for (size_t i = 0; i < o.compare.size(); ++i) {
+    const fs::path& file = o.compare[i];
+    std::string text;
+    if (auto problem = ReadSummaryText(file, text)) {
+      err << "tavlon simulate: " << engine::PrintableText(*problem) << '\n';
+      return 1;
+    }
+    if (!NamesItselfASummary(text)) {
+      tunings.push_back(file);
+      continue;
+    }
+    game::ComparedRun& run = runs.emplace_back();
+    run.label = RunLabel(i, o.compare.size());
+    run.source = file.string();
+    if (auto problem = game::ParseSummaryJson(text, Shown(file), run.summary)) {
+      err << "tavlon simulate: " << engine::PrintableText(*problem) << '\n';
+      return 1;
+    }
+  }
+  if (!runs.empty() && !tunings.empty()) {
+    err << "tavlon simulate: --compare takes summaries (of tavlon simulate --json) or tunings, "
+           "all of one kind: "
+        << Shown(runs.front().source) << " is a summary, " << Shown(tunings.front()) << " is not\n";
+    return 2;
+  }
+  if (tunings.empty()) {
+    if (o.playOptions) {
+      err << "tavlon simulate: summaries are compared as they were played; --compare of "
+             "summaries takes only --json and --report\n"
+          << kSimulateUsage;
+      return 2;
+    }
+    return PublishComparison(o, runs, out, err);
+  }
+  const std::optional<PlayContext> context = PrepareToPlay(o, err);
+  if (!context)
+    return 1;
+  std::vector<game::GameContent> contents;
+  for (const fs::path& tuning : tunings) {
+    std::optional<game::GameContent> content = LoadPlayContent(*context, tuning, err);
+    if (!content)
+      return 1;
+    contents.push_back(std::move(*content));
+  }
+  Player player(o, *context, tunings.size(), progressBar);
+  for (size_t i = 0; i < tunings.size(); ++i) {
+    const std::string label = RunLabel(i, tunings.size());
+    runs.push_back({label, tunings[i].string(), player.Play(contents[i], o.policy, label, err)});
+  }
+  return PublishComparison(o, runs, out, err);
 }
 
 int RunSimulate(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
@@ -422,7 +642,11 @@ int RunSimulate(const std::vector<std::string_view>& args, std::ostream& out, st
       return kOutputRefusedExitCode;
     }
   }
-  return o.merge.empty() ? Play(o, out, err, progressBar) : Merge(o, out, err);
+  if (!o.merge.empty())
+    return Merge(o, out, err);
+  if (!o.compare.empty())
+    return Compare(o, out, err, progressBar);
+  return Play(o, out, err, progressBar);
 }
 
 } // namespace

@@ -3,13 +3,16 @@
 // seeds on many threads at once (one engine per thread), then a table per level:
 //
 //   tavlon simulate [--runs N [--first-seed S] | --seeds A-B] [--threads N] [--shard I/N]
-//                   [--chaos] [--reroll on|off|P] [--energy stars|ads] [--levels FILE]
-//                   [--tuning FILE]
+//                   [--chaos] [--reroll on|off|P] [--energy stars|ads]
+//                   [--ads fill|none|display|offline[,...]] [--levels FILE] [--tuning FILE]
 //                   [--assets DIR] [--json] [--report FILE.html]
 //   tavlon simulate --merge A.json B.json ... [--json] [--report FILE.html]
+//   tavlon simulate --compare A.json B.json ... [play options] [--json] [--report FILE.html]
 //
 // --shard I/N plays part I (0-based) of N equal parts of the seeds, for the array jobs of a
 // batch system; --merge adds such parts' --json outputs up into what one run prints.
+// --compare sets summaries side by side, or plays tunings on the same seeds and does so;
+// --ads with several conditions plays each on the same seeds and compares them.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -39,6 +42,13 @@ struct SimulateOptions {
   bool json = false;
   std::optional<std::filesystem::path> report;
   std::vector<std::filesystem::path> merge; // summaries to merge instead of playing
+  // Summaries to compare, or tunings to play on the same seeds and compare; the first is the
+  // baseline every other is measured against.
+  std::vector<std::filesystem::path> compare;
+  // The ad conditions to play (policy.ads is the first): several are played on the same seeds
+  // and compared, the first the baseline.
+  std::vector<game::AdCondition> conditions;
+  bool playOptions = false; // an option that says how to play was given
 };
 
 struct SimulateOptionsError {

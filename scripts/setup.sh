@@ -2,23 +2,26 @@
 # Installs the Debian packages Tavlon needs. Idempotent: packages already installed are left
 # alone, and when nothing is missing the script prints nothing and touches nothing.
 #
-#   scripts/setup.sh [base] [window] [web] [browser] [fresh] [fuzz] [slurm]   (no argument = base)
+#   scripts/setup.sh [base] [window] [web] [browser] [fresh] [fuzz] [slurm] [tidy]   (no argument = base)
 #
 #   base    compiler, CMake, Ninja, ccache, GoogleTest, Google Benchmark, glm, nlohmann/json,
 #           stb, DejaVu font, clang-format, libebur128 (the sound tests' loudness meter)
 #   window  GLFW, OpenAL, OpenGL/GLES 3/EGL headers and libraries, Mesa software drivers, Xvfb
-#   web     Emscripten and Node.js; fontTools (the fonts cut down) and brotli (sizes measured)
+#   web     Emscripten and Node.js; fontTools (the fonts cut down) and brotli (sizes measured);
+#           with what the browser build takes from base (CMake, Ninja, the header-only
+#           libraries, the DejaVu font), so the README's browser commands need no other group
 #   browser Chromium (and npm where Node.js came without it) and the tesseract character
 #           recogniser, for the browser build's tests
 #   fresh   debootstrap, for scripts/fresh_machine_test.sh
 #   fuzz    clang with its libFuzzer and sanitizer runtimes, for scripts/fuzz_test.sh
 #   slurm   Slurm's controller, node daemon and commands with munge, for
 #           scripts/slurm/cluster_test.sh
+#   tidy    clang-tidy, for scripts/tidy_test.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
 
 usage() {
-    echo "usage: $0 [base] [window] [web] [browser] [fresh] [fuzz] [slurm] [all]" >&2
+    echo "usage: $0 [base] [window] [web] [browser] [fresh] [fuzz] [slurm] [tidy] [all]" >&2
     exit 2
 }
 
@@ -28,11 +31,13 @@ base_packages=(build-essential cmake ninja-build ccache libgtest-dev libgmock-de
 # libopengl-dev: CMake's OpenGL module defines its EGL target only beside GLVND's libOpenGL.
 window_packages=(libglfw3-dev libopenal-dev libgl-dev libopengl-dev libgles-dev libegl-dev
     libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth zlib1g-dev)
-web_packages=(emscripten nodejs python3-fonttools brotli)
+web_packages=(emscripten nodejs python3-fonttools brotli cmake ninja-build libglm-dev
+    nlohmann-json3-dev libstb-dev fonts-dejavu-core)
 browser_packages=(chromium tesseract-ocr)
 fresh_packages=(debootstrap)
 fuzz_packages=(clang libclang-rt-dev)
 slurm_packages=(slurmctld slurmd slurm-client munge)
+tidy_packages=(clang-tidy python3)
 
 is_installed() {
     [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
@@ -52,6 +57,7 @@ for group in "${groups[@]}"; do
     fresh) wanted+=("${fresh_packages[@]}") ;;
     fuzz) wanted+=("${fuzz_packages[@]}") ;;
     slurm) wanted+=("${slurm_packages[@]}") ;;
+    tidy) wanted+=("${tidy_packages[@]}") ;;
     browser)
         wanted+=("${browser_packages[@]}")
         # npm comes with some Node.js builds and is a package of its own in Debian's
@@ -61,7 +67,7 @@ for group in "${groups[@]}"; do
         "${browser_packages[@]}") ;;
     -h | --help) usage ;;
     *)
-        echo "setup.sh: unknown package group '$group' (expected base, window, web, browser, fresh, fuzz, slurm or all)" >&2
+        echo "setup.sh: unknown package group '$group' (expected base, window, web, browser, fresh, fuzz, slurm, tidy or all)" >&2
         usage
         ;;
     esac

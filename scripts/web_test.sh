@@ -14,6 +14,8 @@
 #   sets the rest aside and saves again;
 # tests/web/drawn_text_test.js: every screen a new player meets up to level 1's end, read
 #   back from the page's pixels (character recognition) against the game's texts.
+# tests/web/screen_reader_test.js: played by the page's mirrored texts and buttons and the
+#   keyboard alone, as with a screen reader; axe-core clean on the consent, menu and level 1;
 # tests/web/lighthouse_test.js: Lighthouse's mobile audit scores at least 95 in accessibility,
 #   best practices and SEO (and prints the performance score).
 set -euo pipefail
@@ -24,6 +26,7 @@ jobs="$(nproc)"
 # ships.
 playwright_version=1.47.2
 lighthouse_version=12.2.3
+axe_version=4.10.2
 tools=build/web-test-tools
 
 bash scripts/setup.sh base web browser
@@ -37,9 +40,11 @@ installed_version() {
     [ -f "$file" ] && node -p "require('./$file').version" || true
 }
 if [ "$(installed_version playwright-core)" != "$playwright_version" ] ||
-    [ "$(installed_version lighthouse)" != "$lighthouse_version" ]; then
+    [ "$(installed_version lighthouse)" != "$lighthouse_version" ] ||
+    [ "$(installed_version axe-core)" != "$axe_version" ]; then
     npm install --no-save --no-audit --no-fund --loglevel=error --prefix "$tools" \
-        "playwright-core@$playwright_version" "lighthouse@$lighthouse_version"
+        "playwright-core@$playwright_version" "lighthouse@$lighthouse_version" \
+        "axe-core@$axe_version"
 fi
 NODE_PATH="$tools/node_modules" node tests/web/saved_progress_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/offline_test.js build/web/app
@@ -48,4 +53,5 @@ NODE_PATH="$tools/node_modules" node tests/web/touch_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/page_canvas_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/saved_data_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/drawn_text_test.js build/web/app
+NODE_PATH="$tools/node_modules" node tests/web/screen_reader_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/lighthouse_test.js build/web/app

@@ -38,7 +38,7 @@ std::string AdUnitProblem(std::string_view id) {
          std::to_string(id.size()) + " characters)";
 }
 
-void SetSecret(std::string_view value, bool valid, std::string problem, std::string& target,
+void SetSecret(std::string_view value, bool valid, const std::string& problem, std::string& target,
                std::string_view where, std::vector<std::string>& errors) {
   if (valid) {
     target.assign(value);
@@ -140,7 +140,8 @@ void ApplyAdsObject(const json& ads, const std::string& source, ServiceSettings&
     const std::string& key = item.key();
     const json& value = item.value();
     // Used only once the name is known to be one of ours; an unknown one is shown cut.
-    const std::string where = source + ": ads." + key;
+    std::string where = source;
+    where += ": ads." + key;
     const auto wrongType = [&](std::string_view expected) {
       errors.push_back(where + ": " + JsonTypeProblem(value, expected));
     };

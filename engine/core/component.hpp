@@ -50,6 +50,10 @@ public:
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return destroyed_; }
+  // A small number a subsystem gives the kinds of component it looks for among an object's
+  // many times a frame (the interface's graphics and rectangles in a hit test), to find them
+  // without a cast; 0 for every other kind.
+  uint8_t typeTag() const { return typeTag_; }
 
   // ---- timed sequences owned by this component ----
   SequenceHandle StartCoroutine(Sequence sequence);
@@ -64,6 +68,7 @@ public:
   void CancelInvoke(std::string_view name);
 
 protected:
+  void SetTypeTag(uint8_t tag) { typeTag_ = tag; }
   // Engine-internal: a component that a subsystem must know about (colliders, canvases,
   // cameras) registers itself here and leaves in OnDetach.
   virtual void OnAttach() {}
@@ -97,6 +102,7 @@ private:
   bool noLateUpdate_ = false;
   bool noFixedUpdate_ = false;
   bool noTriggerStay_ = false;
+  uint8_t typeTag_ = 0;
   SceneObject* owner_ = nullptr;
   Engine* engine_ = nullptr; // its owner's, kept here so a hook reaches it in one step
 

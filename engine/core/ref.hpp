@@ -22,7 +22,10 @@ public:
   RefTarget() = default;
   // A copy is a new object: nothing refers to it yet.
   RefTarget(const RefTarget&) noexcept {}
-  RefTarget& operator=(const RefTarget&) noexcept { return *this; }
+  // A copy keeps its own references and takes none of the other's: nothing to assign.
+  RefTarget& operator=(const RefTarget&) noexcept { // NOLINT(bugprone-unhandled-self-assignment)
+    return *this;
+  }
   ~RefTarget() { ExpireRefs(); }
 
   bool refsExpired() const { return expired_; }

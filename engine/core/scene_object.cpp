@@ -103,7 +103,8 @@ mat4 SceneObject::LocalMatrix() const {
 namespace {
 // Bit for bit: a value written back unchanged keeps the cache, and -0 differs from 0.
 template <class T> bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+  // Bits, not values: a cache is stale when any bit changed (-0 for 0, a NaN for itself).
+  return std::memcmp(&a, &b, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 } // namespace
 
@@ -153,11 +154,14 @@ vec3 SceneObject::LossyScale() const {
 
 const mat4& SceneObject::InverseWorldMatrix() const {
   const WorldCache& c = World();
-  if (c.inverseStamp != c.stamp) {
-    world_.inverse = glm::inverse(c.world);
-    world_.inverseStamp = c.stamp;
+  if (!inverseWorld_)
+    inverseWorld_ = std::make_unique<InverseWorld>();
+  InverseWorld& inverse = *inverseWorld_;
+  if (inverse.stamp != c.stamp) {
+    inverse.matrix = glm::inverse(c.world);
+    inverse.stamp = c.stamp;
   }
-  return c.inverse;
+  return inverse.matrix;
 }
 
 void SceneObject::SetWorldPosition(vec3 p) {

@@ -127,10 +127,13 @@ private:
     mat4 world{1.0f};
     quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     vec3 lossyScale{1.0f};
-    // The inverse of `world`, made when a child is first placed in world space and kept while
-    // `inverseStamp` equals `stamp`.
-    uint64_t inverseStamp = 0;
-    mat4 inverse{1.0f};
+  };
+  // The inverse of the world matrix, made when a child is first placed in world space and kept
+  // while `stamp` is the world's: only the few parents of such children have one, so it lives
+  // apart from the object and leaves the object's size to what every object needs.
+  struct InverseWorld {
+    uint64_t stamp = 0;
+    mat4 matrix{1.0f};
   };
   const WorldCache& World() const;
   const mat4& InverseWorldMatrix() const;
@@ -146,6 +149,7 @@ private:
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable WorldCache world_;
+  mutable std::unique_ptr<InverseWorld> inverseWorld_;
 };
 
 } // namespace engine

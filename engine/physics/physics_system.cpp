@@ -25,7 +25,8 @@ Obb ComputeWorldBox(const mat4& m, vec3 center, vec3 size) {
 }
 
 template <class T> bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+  // Bits, not values: a cache is stale when any bit changed (-0 for 0, a NaN for itself).
+  return std::memcmp(&a, &b, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 } // namespace
 

@@ -33,13 +33,25 @@ float Camera::aspect() const {
 
 mat4 Camera::ViewMatrix() const {
   const SceneObject& o = gameObject();
-  const mat4 world =
-      glm::translate(mat4(1.0f), o.WorldPosition()) * glm::mat4_cast(o.WorldRotation());
-  return glm::inverse(world);
+  // The stamp changes with the object's world position and rotation, which are all the view
+  // is made of.
+  const uint64_t stamp = o.worldStamp();
+  if (stamp != viewStamp_) {
+    const mat4 world =
+        glm::translate(mat4(1.0f), o.WorldPosition()) * glm::mat4_cast(o.WorldRotation());
+    view_ = glm::inverse(world);
+    viewStamp_ = stamp;
+  }
+  return view_;
 }
 
 mat4 Camera::ProjectionMatrix() const {
-  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+  const vec4 lens(fieldOfView, aspect(), nearClip, farClip);
+  if (lens != projectionOf_ || projection_[3][2] == 0.0f) {
+    projection_ = glm::perspective(glm::radians(lens.x), lens.y, lens.z, lens.w);
+    projectionOf_ = lens;
+  }
+  return projection_;
 }
 
 vec3 Camera::WorldToScreenPoint(vec3 world) const {

@@ -37,6 +37,13 @@ protected:
 private:
   friend class CameraRegistry;
   uint64_t creationOrder_ = 0;
+  // The view of the world transform with this stamp (SceneObject::worldStamp): screen points
+  // of many world points in a frame (a die's corners) share one inverse.
+  mutable uint64_t viewStamp_ = 0;
+  mutable mat4 view_{1.0f};
+  // The projection of these lens values, kept while they hold.
+  mutable vec4 projectionOf_{0.0f};
+  mutable mat4 projection_{0.0f};
 };
 
 } // namespace engine

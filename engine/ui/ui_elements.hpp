@@ -46,6 +46,8 @@ struct Sprite {
 // corners; what it holds still lays out in the part inside the safe area.
 class RectTransform : public Component {
 public:
+  static constexpr uint8_t kTypeTag = 1; // Component::typeTag
+  RectTransform() { SetTypeTag(kTypeTag); }
   vec2 size{100.0f, 100.0f};
   vec2 anchor{0.0f, 0.0f};
   vec2 offset{0.0f, 0.0f};
@@ -83,6 +85,8 @@ protected:
 // Something drawn that may take pointer presses.
 class Graphic : public Component {
 public:
+  static constexpr uint8_t kTypeTag = 2; // Component::typeTag
+  Graphic() { SetTypeTag(kTypeTag); }
   vec4 color{1.0f};
   bool raycastTarget = true;
 };

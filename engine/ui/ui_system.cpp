@@ -138,12 +138,24 @@ Graphic* UiSystem::HitTestObject(SceneObject& o, vec2 p) const {
   }
   auto& comps = o.components();
   for (size_t i = comps.size(); i-- > 0;) {
-    auto* g = dynamic_cast<Graphic*>(comps[i].get());
-    if (!g || !g->enabled() || !g->raycastTarget || g->isDestroyed())
+    Component* c = comps[i].get();
+    if (c->typeTag() != Graphic::kTypeTag)
       continue;
-    auto* rt = o.GetComponent<RectTransform>();
+    auto* g = static_cast<Graphic*>(c);
+    if (!g->enabled() || !g->raycastTarget || g->isDestroyed())
+      continue;
+    const RectTransform* rt = RectOf(o);
     if (rt && rt->Contains(p))
       return g;
+  }
+  return nullptr;
+}
+
+// The object's first rectangle that is not being destroyed, as GetComponent finds it.
+const RectTransform* UiSystem::RectOf(const SceneObject& o) {
+  for (const auto& c : o.components()) {
+    if (c->typeTag() == RectTransform::kTypeTag && !c->isDestroyed())
+      return static_cast<const RectTransform*>(c.get());
   }
   return nullptr;
 }

@@ -67,6 +67,7 @@ private:
   void LayoutChildren(SceneObject& o, Frame frame);
   Frame ReachScreenEdges(SceneObject& parent, SceneObject& child, RectTransform& rt);
   Graphic* HitTestObject(SceneObject& o, vec2 p) const;
+  static const RectTransform* RectOf(const SceneObject& o);
 
   Engine* engine_;
   std::vector<Canvas*> canvases_;

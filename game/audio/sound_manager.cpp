@@ -111,8 +111,8 @@ void SoundManager::BtnSoundPlay() {
     btnAudio->Play();
 }
 
-void SoundManager::PlayVoiceOver(engine::AudioClipPtr source) {
-  PlayOn(equationAudio, std::move(source));
+void SoundManager::PlayVoiceOver(const engine::AudioClipPtr& source) {
+  PlayOn(equationAudio, source);
 }
 
 void SoundManager::MuteAllSound() {

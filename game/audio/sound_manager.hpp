@@ -45,7 +45,7 @@ public:
   void PlayLevelWonSound();
   void PlayEndingSound();
   void BtnSoundPlay();
-  void PlayVoiceOver(engine::AudioClipPtr source);
+  void PlayVoiceOver(const engine::AudioClipPtr& source);
   void MuteAllSound();
   void VolumeController();
   void MusicVolumeController();

@@ -1,5 +1,6 @@
 #include "game/autoplay/autoplay_session.hpp"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
@@ -40,7 +41,7 @@ void PrepareUnattendedGame(engine::Engine& engine, const services::ServiceSettin
 namespace {
 
 std::string Fixed(double seconds) {
-  return std::to_string(static_cast<long long>(seconds + 0.5));
+  return std::to_string(std::llround(seconds));
 }
 
 std::string StuckMessage(const char* why, const Transcript& transcript, const AutoplayBot& bot,

@@ -229,9 +229,11 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
     const std::string& text = open ? p->infoText->text() : std::string();
     // A press just before may have closed it and let the next message in, within one frame.
     if (open && !popUpTexts_[i].empty() && text != popUpTexts_[i] && !PressedLately(0.1)) {
-      return Break("pop-up open and closed", "'" + p->gameObject().name() + "' showing \"" +
-                                                 popUpTexts_[i] + "\" was opened again with \"" +
-                                                 text + "\"" + level);
+      std::string what = "'" + p->gameObject().name();
+      what += "' showing \"" + popUpTexts_[i];
+      what += "\" was opened again with \"" + text;
+      what += "\"" + level;
+      return Break("pop-up open and closed", what);
     }
     popUpTexts_[i] = text;
   }
@@ -327,7 +329,8 @@ bool ChaosInvariants::SomethingNew(const GameController& gc, bool adOnScreen) {
     state.Add(TextOf(p));
   state.Add(static_cast<std::uint64_t>(coins_) << 32 | static_cast<std::uint32_t>(stars_));
   state.Add(static_cast<std::uint64_t>(gc.energyContainer->currentEnergyCells));
-  state.Add(static_cast<std::uint64_t>(player.forwardWalks() + player.backwardWalks()));
+  state.Add(static_cast<std::uint64_t>(player.forwardWalks()) +
+            static_cast<std::uint64_t>(player.backwardWalks()));
   state.Add(reinterpret_cast<std::uintptr_t>(player.currentTile));
   state.Add((adOnScreen ? 1u : 0u) | (engine_.time.timeScale > 0.0f ? 2u : 0u) |
             (player.hasExitKey ? 4u : 0u) | (gc.isGameWin ? 8u : 0u));

@@ -111,12 +111,18 @@ void LevelRecorder::Note(const TranscriptEvent& event) {
   } else if (kind == "pay" || kind == "reward") {
     const std::int64_t change = NumberField(event, "change", 0);
     const std::string_view currency = TextField(event, "currency");
-    if (currency == "stars" && change < 0)
+    if (currency == "stars" && change < 0) {
       r.starsSpent += static_cast<int>(-change);
-    else if (currency == "coins" && change < 0 && energyOut_)
-      boughtStars_ = true; // the store is the only way coins go while the bar is empty
-    else if (currency == "coins" && change > 0)
+    } else if (currency == "stars" && change > 0 && event.time == coinsPaidAt_) {
+      r.starsBought += static_cast<int>(change); // the store's stars come with its price
+    } else if (currency == "coins" && change < 0) {
+      // The store is the only way coins go.
+      coinsPaidAt_ = event.time;
+      r.coinsSpent += static_cast<int>(-change);
+      boughtStars_ = boughtStars_ || energyOut_;
+    } else if (currency == "coins" && change > 0) {
       r.coinsEarned += static_cast<int>(change);
+    }
   } else if (kind == "win") {
     if (!r.won) {
       r.won = true;

@@ -53,6 +53,8 @@ struct LevelRecord {
   int coinRefills = 0; // of those, paid with stars bought with coins while the bar was empty
   int adsWatched = 0;  // advertisements shown while the level was on, of either format
   int starsSpent = 0;
+  int starsBought = 0; // with coins, in the store
+  int coinsSpent = 0;  // on those stars
   int coinsEarned = 0;
   double seconds = 0.0; // game time from entering the level to its win screen (won levels)
   std::vector<int> energyOutTiles; // the tile the piece stood on each time the energy ran out
@@ -87,6 +89,7 @@ private:
   bool firstTryIntact_ = false; // the current level's first attempt, with energy left
   bool energyOut_ = false;      // waiting for the bar to fill again
   bool boughtStars_ = false;    // coins went on stars while it waited
+  double coinsPaidAt_ = -1.0;   // when coins last went on stars: their stars come then
   int lastTile_ = -1;
 };
 

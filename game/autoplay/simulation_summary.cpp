@@ -269,6 +269,8 @@ void AddGame(SimulationSummary& summary, const GameRecord& game) {
     l.starsSpent.Add(r.starsSpent);
     l.coinsEarned.Add(r.coinsEarned);
     l.coinRefills.Add(r.coinRefills);
+    l.starsBought.Add(r.starsBought);
+    l.coinsSpent.Add(r.coinsSpent);
     l.restarts.Add(std::max(0, r.attempts - 1));
     if (r.won)
       l.tenthsOfSeconds.Add(Tenths(r.seconds));
@@ -313,6 +315,8 @@ std::optional<std::string> MergeSummary(SimulationSummary& into, const Simulatio
     mine.starsSpent.Merge(theirs.starsSpent);
     mine.coinsEarned.Merge(theirs.coinsEarned);
     mine.coinRefills.Merge(theirs.coinRefills);
+    mine.starsBought.Merge(theirs.starsBought);
+    mine.coinsSpent.Merge(theirs.coinsSpent);
     mine.restarts.Merge(theirs.restarts);
     mine.tenthsOfSeconds.Merge(theirs.tenthsOfSeconds);
     for (size_t t = 0; t < mine.energyOutByTile.size() && t < theirs.energyOutByTile.size(); ++t)
@@ -458,6 +462,8 @@ std::string SummaryJson(const SimulationSummary& s) {
     level["stars_spent"] = HistogramJson(l.starsSpent);
     level["coins_earned"] = HistogramJson(l.coinsEarned);
     level["coin_refills"] = HistogramJson(l.coinRefills);
+    level["stars_bought"] = HistogramJson(l.starsBought);
+    level["coins_spent"] = HistogramJson(l.coinsSpent);
     level["restarts"] = HistogramJson(l.restarts);
     level["seconds"] = HistogramJson(l.tenthsOfSeconds, 0.1);
     level["tiles"] = l.tiles;
@@ -573,6 +579,8 @@ std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_v
         !r.Counts(lj, "stars_spent", at, l.starsSpent) ||
         !r.Counts(lj, "coins_earned", at, l.coinsEarned) ||
         !r.OptionalCounts(lj, "coin_refills", at, l.coinRefills) ||
+        !r.OptionalCounts(lj, "stars_bought", at, l.starsBought) ||
+        !r.OptionalCounts(lj, "coins_spent", at, l.coinsSpent) ||
         !r.OptionalCounts(lj, "restarts", at, l.restarts) ||
         !r.Counts(lj, "seconds", at, l.tenthsOfSeconds))
       return r.error;
@@ -601,6 +609,21 @@ std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_v
 
 // ---- the table ----
 
+std::string SeedsText(const SimulationSummary& s) {
+  // A merge of many scattered parts can hold thousands of ranges: the first few say enough.
+  constexpr std::size_t kShown = 6;
+  std::string text;
+  for (std::size_t i = 0; i < s.seeds.size() && i < kShown; ++i) {
+    const auto [from, to] = s.seeds[i];
+    text += (i ? ", " : "") + std::to_string(from);
+    if (to != from)
+      text += "-" + std::to_string(to);
+  }
+  if (s.seeds.size() > kShown)
+    text += " and " + std::to_string(s.seeds.size() - kShown) + " more ranges";
+  return text.empty() ? "none" : text;
+}
+
 std::string SummaryTable(const SimulationSummary& s) {
   std::string table;
   char line[256];
@@ -621,19 +644,21 @@ std::string SummaryTable(const SimulationSummary& s) {
   table += line;
   table += "figures are median/90th percentile per game; win rate: won within the first ten "
            "energy cells;\nby-coins: refills paid with stars bought with coins; restarts: the "
-           "level entered again (left or lost)\n";
-  std::snprintf(line, sizeof line, "%-6s %8s %8s %9s %8s %9s %9s %8s %8s %9s %13s\n", "level",
+           "level entered again (left or lost);\nstars: spent; bought: stars bought with coins "
+           "in the store\n";
+  std::snprintf(line, sizeof line, "%-6s %8s %8s %9s %8s %9s %9s %8s %8s %8s %9s %13s\n", "level",
                 "games", "win<=10", "rolls", "refills", "by-coins", "restarts", "ads", "stars",
-                "coins", "seconds");
+                "bought", "coins", "seconds");
   table += line;
   for (const LevelSummary& l : s.levels) {
     char rate[16];
     std::snprintf(rate, sizeof rate, "%.1f%%", 100.0 * l.WinRateWithinFirstCells());
-    std::snprintf(line, sizeof line, "%-6d %8llu %8s %9s %8s %9s %9s %8s %8s %9s %13s\n", l.level,
-                  static_cast<unsigned long long>(l.games), rate, pair(l.rolls).c_str(),
+    std::snprintf(line, sizeof line, "%-6d %8llu %8s %9s %8s %9s %9s %8s %8s %8s %9s %13s\n",
+                  l.level, static_cast<unsigned long long>(l.games), rate, pair(l.rolls).c_str(),
                   pair(l.refills).c_str(), pair(l.coinRefills).c_str(), pair(l.restarts).c_str(),
                   pair(l.adsWatched).c_str(), pair(l.starsSpent).c_str(),
-                  pair(l.coinsEarned).c_str(), pair(l.tenthsOfSeconds, 0.1).c_str());
+                  pair(l.starsBought).c_str(), pair(l.coinsEarned).c_str(),
+                  pair(l.tenthsOfSeconds, 0.1).c_str());
     table += line;
   }
   // A failure's words come from the file a summary was read from, when it was merged.

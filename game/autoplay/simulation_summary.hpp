@@ -39,6 +39,8 @@ struct LevelSummary {
   std::uint64_t winsWithinFirstCells = 0;
   Histogram rolls, refills, adsWatched, starsSpent, coinsEarned;
   Histogram coinRefills;     // refills paid with stars bought with coins at the empty bar
+  Histogram starsBought;     // stars bought with coins in the store while the level was on
+  Histogram coinsSpent;      // and the coins paid for them
   Histogram restarts;        // times the level was entered again (left, lost) in one game
   Histogram tenthsOfSeconds; // time to win, won levels only, in tenths of a second
   std::vector<std::uint64_t> energyOutByTile; // per tile of the ring
@@ -90,6 +92,9 @@ std::string SummaryJson(const SimulationSummary& summary);
 // A summary written by SummaryJson; an error names the file and what is wrong in it.
 std::optional<std::string> ParseSummaryJson(std::string_view text, std::string_view file,
                                             SimulationSummary& out);
+
+// The summary's seeds as "1-1000" or "1-500, 701-900".
+std::string SeedsText(const SimulationSummary& summary);
 
 // The table per level, for a terminal.
 std::string SummaryTable(const SimulationSummary& summary);

@@ -180,6 +180,9 @@ engine::Sequence GameController::ShowUi() {
   if (!uiManager)
     co_return;
   SetActive(uiManager->BackgroundOverlayForDice, false);
+  // A notice the early display opened (a hint or an offer tried meanwhile) is read first.
+  while (uiManager->IsOneButtonPopUpOpen())
+    co_await engine::NextFrame();
   SetActive(uiManager->objectiveBg, true);
   uiManager->EnableDisablePopUps(
       uiManager->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false, true, "",
@@ -252,7 +255,7 @@ void GameController::ClosekeyFoundPopUp() {
   SetActive(dicePlatform, true);
 }
 
-bool GameController::OnInternetConnectionFailed(std::function<void()> then) {
+bool GameController::OnInternetConnectionFailed(const std::function<void()>& then) {
   UiManager* ui = uiManager;
   // One notice at a time: an open one-button pop-up, whatever it shows, swallows the call,
   // and the game goes on as the notice's button would have made it.
@@ -273,7 +276,7 @@ bool GameController::OnInternetConnectionFailed(std::function<void()> then) {
   return true;
 }
 
-void GameController::OnAdNotAvailable(std::function<void()> then) {
+void GameController::OnAdNotAvailable(const std::function<void()>& then) {
   engine().log.Info(std::string(kNoVideoMessage));
   UiManager* ui = uiManager;
   // An open one-button pop-up (a tile's, another notice) is not replaced: the player reads

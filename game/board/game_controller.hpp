@@ -90,10 +90,10 @@ public:
   void ClosekeyFoundPopUp();
   // "OOPS! INTERNET CONNECTION IS REQUIRED"; its button closes the notice and runs `then`.
   // An open one-button pop-up is not replaced: `then` runs at once. Returns whether it opened.
-  bool OnInternetConnectionFailed(std::function<void()> then = nullptr);
+  bool OnInternetConnectionFailed(const std::function<void()>& then = nullptr);
   // No advertisement could be shown: "No video available right now"; its button closes the
   // notice and runs `then` (the level goes on without its interstitial).
-  void OnAdNotAvailable(std::function<void()> then = nullptr);
+  void OnAdNotAvailable(const std::function<void()>& then = nullptr);
   // The dice's reading: shows the number and uses an energy cell.
   void OnPlayerMove(const std::string& dicenumber);
 

@@ -73,8 +73,9 @@ std::optional<ContentError> OnlyFields(const Json& obj, const Place& at, const s
       for (std::string_view a : allowed)
         list += (list.empty() ? "" : ", ") + std::string(a);
       const std::string key = engine::PrintableText(it.key());
-      return Fault(at, ContentErrorKind::UnknownField, prefix + key,
-                   "unknown field \"" + key + "\" (this object has: " + list + ")");
+      std::string detail = "unknown field \"" + key;
+      detail += "\" (this object has: " + list + ")";
+      return Fault(at, ContentErrorKind::UnknownField, prefix + key, detail);
     }
   }
   return std::nullopt;

@@ -161,8 +161,7 @@ ContentResult<GameContent> ParseContent(std::string_view text, std::string_view 
   const Json* tuning = Member(doc, "tuning");
   if (!tuning)
     return Fault(at, ContentErrorKind::MissingField, "tuning", "the tuning object is missing");
-  Place tuningAt = at;
-  if (auto e = ReadTuning(*tuning, tuningAt, content.tuning)) {
+  if (auto e = ReadTuning(*tuning, at, content.tuning)) {
     e->field = "tuning" + std::string(e->field.empty() ? "" : ".") + e->field;
     return *e;
   }

@@ -33,6 +33,8 @@ void FaceTravel::Face(float yaw) {
   engine::SceneObject& o = gameObject();
   uint32_t bits = 0; // std::bit_cast is missing from the browser build's standard library
   std::memcpy(&bits, &yaw, sizeof bits);
+  // The rotation's bits as written last time: any other bits were written by someone else.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
   if (bits == writtenYaw_ && std::memcmp(&o.localRotation, &written_, sizeof written_) == 0)
     return;
   o.SetLocalEulerAngles(engine::vec3(0.0f, yaw, 0.0f));

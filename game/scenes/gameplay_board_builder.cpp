@@ -11,6 +11,7 @@
 #include "engine/nav/path_agent.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/ui/spoken_name.hpp"
 #include "game/audio/effects_mix.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/die_faces.hpp"
@@ -268,6 +269,7 @@ RollingDice& BuildDie(const Roots& r, engine::SceneObject& platform) {
   auto& solid = o.AddComponent<engine::BoxCollider>(); // what a tap hits
   solid.size = engine::vec3(s);
   o.AddComponent<engine::KeyShortcut>().key = engine::Key::Space; // the roll key taps the die
+  o.AddComponent<engine::SpokenName>("Roll the die"); // and so does the page's button of it
   auto& audio = o.AddComponent<engine::AudioSource>();
   audio.gain = kEffectsGain;
   ShareEffectsHeadroom(audio); // with the sound manager's effects

@@ -8,9 +8,11 @@
 // footer band y -960..-700. Only buttons, the blocking covers and the hint introduction's
 // dimming screen take presses; every other picture lets them through to the die.
 #include <string>
+#include <tuple>
 
 #include "engine/input/key_shortcut.hpp"
 #include "engine/tween/tween_animation.hpp"
+#include "engine/ui/spoken_name.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
@@ -73,6 +75,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
   ui.starNum = &Label(stars, "StarNum", "0", {.size = {130, 80}, .offset = {45, 0}}, type::kNumber,
                       engine::TextAlign::Left, PanelKind::Bar);
   ui.Stars = &stars;
+  ui.starNum->gameObject().AddComponent<engine::SpokenName>("Stars", true);
 
   engine::SceneObject& coins =
       Node(header, "Coins", {.size = {260, 90}, .anchor = {-0.5f, 0.0f}, .offset = {390, 45}});
@@ -82,6 +85,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
   ui.coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}},
                        type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
   ui.Coins = &coins;
+  ui.coinsNum->gameObject().AddComponent<engine::SpokenName>("Coins", true);
   ui.store = &MakeButton(header, "StoreBtn", "",
                          {.size = {90, 90}, .anchor = {-0.5f, 0.0f}, .offset = {580, 45}},
                          ButtonKind::Primary);
@@ -96,11 +100,16 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
                         ButtonKind::Secondary);
   ui.home->gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
   // Each header button says what it does by its picture, not only by its colour.
-  const std::pair<engine::Button*, const char*> icons[] = {
-      {ui.store, "store"}, {ui.settingBtn, "settings"}, {ui.home, "home"}};
-  for (const auto& [button, icon] : icons) {
+  // Each header button says what it does by its picture, not only by its colour, and by its
+  // name to a screen reader.
+  const std::tuple<engine::Button*, const char*, const char*> icons[] = {
+      {ui.store, "store", "Store"},
+      {ui.settingBtn, "settings", "Settings"},
+      {ui.home, "home", "Home"}};
+  for (const auto& [button, icon, name] : icons) {
     Picture(button->gameObject(), std::string(icon) + "Icon", {.size = {64, 64}},
             style::ColorOf(IconKind::OnButton), Art(icon));
+    button->gameObject().AddComponent<engine::SpokenName>(name);
   }
 
   // The ten cells of the energy bar, index 0 on the left, between their name and their count.
@@ -124,6 +133,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
   count.label = &Label(energy, "EnergyCount", "10/10",
                        {.size = {130, 50}, .anchor = {0.5f, 0}, .offset = {-65, 0}}, type::kSmall,
                        engine::TextAlign::Center, PanelKind::Bar);
+  count.label->gameObject().AddComponent<engine::SpokenName>("Energy", true);
   ui.Energy = &energy;
 }
 
@@ -166,6 +176,7 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
       style::ColorOf(PanelKind::Bar));
   ui.levelTitle = &Label(strip.gameObject(), "LevelTitle", "", {.size = {540, 60}}, type::kSmall,
                          engine::TextAlign::Center, PanelKind::Bar);
+  ui.levelTitle->gameObject().AddComponent<engine::SpokenName>("Level", true);
   ui.objectiveTexts = &handler;
   ui.exitKeyObjective = &keyLine.gameObject();
   ui.exitDoorObjective = &doorLine.gameObject();

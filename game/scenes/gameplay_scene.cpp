@@ -117,7 +117,8 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   cameras.framing.bottom = hud.bottomBars;
 }
 
-void RegisterGamePlayScene(engine::Engine& engine, std::shared_ptr<const GameContent> content) {
+void RegisterGamePlayScene(engine::Engine& engine,
+                           const std::shared_ptr<const GameContent>& content) {
   engine.scenes.Register(kGamePlaySceneName, kGamePlayBuildIndex,
                          [content](engine::Engine& e) { BuildGamePlayScene(e, *content); });
 }

@@ -20,7 +20,8 @@ inline constexpr int kGamePlayBuildIndex = 3;
 void BuildGamePlayScene(engine::Engine& engine, const GameContent& content);
 
 // Registers "GamePlay" with `content`, which every later load of the scene reads.
-void RegisterGamePlayScene(engine::Engine& engine, std::shared_ptr<const GameContent> content);
+void RegisterGamePlayScene(engine::Engine& engine,
+                           const std::shared_ptr<const GameContent>& content);
 
 // Reads the content from `assetsDir` and registers the scene; on bad content nothing is
 // registered and the error comes back.

@@ -75,7 +75,7 @@ void RegisterScenes(engine::Engine& engine, const GameContent& content,
   });
   engine.scenes.Register(kGamePlayLoadingScene, 2,
                          [settings](engine::Engine& e) { BuildGamePlayLoadingScene(e, settings); });
-  RegisterGamePlayScene(engine, std::move(shared));
+  RegisterGamePlayScene(engine, shared);
 }
 
 } // namespace game

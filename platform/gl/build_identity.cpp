@@ -20,6 +20,8 @@ int ReadBuildId(dl_phdr_info* info, size_t, void* out) {
     const ElfW(Phdr)& header = info->dlpi_phdr[i];
     if (header.p_type != PT_NOTE)
       continue;
+    // The loader gives the segment's place as a number: the note is read where it is mapped.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     const char* p = reinterpret_cast<const char*>(info->dlpi_addr + header.p_vaddr);
     const char* end = p + header.p_memsz;
     while (p + sizeof(ElfW(Nhdr)) <= end) {

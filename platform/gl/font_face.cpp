@@ -216,7 +216,7 @@ float FontFace::Kerning(uint32_t left, uint32_t right) const {
 std::vector<uint32_t> InterfaceCodepoints() {
   std::vector<uint32_t> cps;
 #define CODEPOINT_RANGE(first, last)                                                               \
-  for (uint32_t c = first; c <= last; ++c)                                                         \
+  for (uint32_t c = (first); c <= (last); ++c)                                                     \
     cps.push_back(c);
 #include "platform/gl/interface_codepoints.def"
 #undef CODEPOINT_RANGE

@@ -28,7 +28,8 @@ public:
     static_assert(std::has_unique_object_representations_v<T> || std::is_floating_point_v<T> ||
                       std::is_trivially_copyable_v<T>,
                   "a signature reads plain data only");
-    AddBytes(&value, sizeof value);
+    // A pointer is signed by its own bits (which object), never by what it points at.
+    AddBytes(&value, sizeof value); // NOLINT(bugprone-sizeof-expression)
   }
   template <class T> void AddAll(std::span<const T> values) {
     Add(values.size());

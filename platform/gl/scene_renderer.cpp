@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -23,6 +24,11 @@
 namespace platform::gl {
 
 namespace {
+
+// GL takes a vertex attribute's place in the bound buffer as a pointer holding the byte offset.
+const void* BufferOffset(std::uintptr_t bytes) {
+  return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
+}
 
 using engine::mat4;
 using engine::vec2;
@@ -254,18 +260,18 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const engine::Mesh& m, uint6
   constexpr GLsizei stride = sizeof(engine::Vertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(engine::Vertex, position)));
+                        BufferOffset(offsetof(engine::Vertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(engine::Vertex, normal)));
+                        BufferOffset(offsetof(engine::Vertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(engine::Vertex, uv)));
+                        BufferOffset(offsetof(engine::Vertex, uv)));
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   for (GLuint i = 0; i < 7; ++i) {
     glEnableVertexAttribArray(3 + i);
     glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(static_cast<uintptr_t>(i * 16)));
+                          BufferOffset(std::uintptr_t{i} * 16));
     glVertexAttribDivisor(3 + i, 1);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
@@ -588,7 +594,7 @@ void SceneRenderer::DrawGroup(const std::vector<Item>& items, const Group& g, Re
   const size_t base = g.begin * sizeof(Instance);
   for (GLuint i = 0; i < 7; ++i) {
     glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(static_cast<uintptr_t>(base + i * 16)));
+                          BufferOffset(base + std::uintptr_t{i} * 16));
   }
   glBindTexture(GL_TEXTURE_2D, first.texture);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,

@@ -125,20 +125,37 @@ void BrowserPage::BeforeStep() {
     return n;
   });
   for (int i = 0; i < backs; ++i) {
-    if (history_.OnBack())
+    switch (history_.OnBack()) {
+    case DialogHistory::Back::Popup:
       PressEscape(engine_);
+      break;
+    case DialogHistory::Back::NothingOpen: {
+      const bool answered = PressEscape(engine_);
+      history_.AfterNothingOpen(answered);
+      if (!answered)
+        EM_ASM({ history.back(); }); // nothing asks the player to stay: the page is left
+      break;
+    }
+    case DialogHistory::Back::OwnStep:
+    case DialogHistory::Back::Leaving:
+      break;
+    }
   }
+  mirror_.TakePresses(engine_);
 }
 
 void BrowserPage::AfterStep() {
+  mirror_.Update(engine_);
+  const int previousEntries = history_.entries();
   const DialogHistory::Steps steps = history_.Update(OpenPopupCount(engine_));
+  // The first entry pushed may be the game's own (see DialogHistory); a pop-up's is marked.
   if (steps.push > 0)
     EM_ASM(
         {
           for (var i = 0; i < $0; ++i)
-            history.pushState({openDialog : true}, "");
+            history.pushState(i < $1 ? {game : true} : {openDialog : true}, "");
         },
-        steps.push);
+        steps.push, steps.push - (history_.entries() - previousEntries));
   if (steps.back > 0)
     EM_ASM({ history.go(-$0); }, steps.back);
 }

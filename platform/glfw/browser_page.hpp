@@ -10,10 +10,13 @@
 //   frame rate instead of the display's frame callback: the browser then makes no frames of
 //   its own for the page (an empty display-frame loop alone costs a headless Chromium about an
 //   eighth of a core), and the game steps as often as before. The first frame drawn goes back
-//   to the display's callback; so does a hidden page, where the browser holds frames back.
+//   to the display's callback; so does a hidden page, where the browser holds frames back;
+// - what the interface shows is mirrored into page elements for a screen reader, whose
+//   buttons press the game's (page_mirror.hpp).
 #include "platform/glfw/dialog_history.hpp"
 #include "platform/glfw/one_finger.hpp"
 #include "platform/glfw/page_canvas.hpp"
+#include "platform/glfw/page_mirror.hpp"
 
 struct GLFWwindow;
 
@@ -55,6 +58,7 @@ private:
   engine::Engine& engine_;
   OneFinger finger_;
   DialogHistory history_;
+  PageMirror mirror_;
   CanvasPixels canvas_;
   float canvasScale_ = 1.0f;
   bool software_ = false;

@@ -8,6 +8,7 @@
 #include "engine/input/key_shortcut.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/screen_description.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -15,34 +16,9 @@ namespace platform::glfw {
 
 namespace {
 
-bool CoversScreen(const engine::RectTransform& rt, const engine::Engine& engine) {
-  if (rt.stretch)
-    return true;
-  const engine::vec2 c = rt.ScreenCenter();
-  const engine::vec2 h = rt.ScreenSize() * 0.5f;
-  return c.x - h.x <= 1.0f && c.y - h.y <= 1.0f &&
-         c.x + h.x >= static_cast<float>(engine.screenWidth) - 1.0f &&
-         c.y + h.y >= static_cast<float>(engine.screenHeight) - 1.0f;
-}
-
-// A full-screen element that takes presses: the backdrop of a pop-up.
-bool IsModal(const engine::SceneObject& o, const engine::Engine& engine) {
-  const auto* rt = o.GetComponent<engine::RectTransform>();
-  const auto* image = o.GetComponent<engine::Image>();
-  return rt != nullptr && image != nullptr && image->enabled() && image->raycastTarget &&
-         CoversScreen(*rt, engine);
-}
-
 void CollectModals(const engine::SceneObject& o, const engine::Engine& engine,
                    std::vector<const engine::SceneObject*>& out) {
-  if (!o.activeSelf())
-    return;
-  if (const auto* canvas = o.GetComponent<engine::Canvas>(); canvas && !canvas->enabled())
-    return;
-  if (IsModal(o, engine))
-    out.push_back(&o);
-  for (const auto& child : o.children())
-    CollectModals(*child, engine, out);
+  engine::CollectPopupBackdrops(engine, o, out);
 }
 
 // Which buttons of a pop-up Enter looks for: its default one, or any.
@@ -53,24 +29,13 @@ bool IsDefault(const engine::Button& b) {
   return s && s->enabled() && s->pressedByEnter;
 }
 
-int CountModals(const engine::SceneObject& o, const engine::Engine& engine) {
-  if (!o.activeSelf())
-    return 0;
-  if (const auto* canvas = o.GetComponent<engine::Canvas>(); canvas && !canvas->enabled())
-    return 0;
-  int count = IsModal(o, engine) ? 1 : 0;
-  for (const auto& child : o.children())
-    count += CountModals(*child, engine);
-  return count;
-}
-
 const engine::Button* FirstPressable(const engine::SceneObject& o, const engine::Engine& engine,
                                      Wanted wanted) {
   if (!o.activeSelf())
     return nullptr;
   if (const auto* b = o.GetComponent<engine::Button>();
       b && b->interactable && b->isActiveAndEnabled() && engine::KeysMayPress(b->gameObject()) &&
-      (wanted == Wanted::Any || IsDefault(*b)) && IsPressable(engine, *b))
+      (wanted == Wanted::Any || IsDefault(*b)) && engine::IsPressable(engine, *b))
     return b;
   for (const auto& child : o.children()) {
     if (const engine::Button* b = FirstPressable(*child, engine, wanted))
@@ -101,15 +66,7 @@ const engine::Button* PopupButton(const engine::SceneObject& modal, const engine
 } // namespace
 
 bool IsPressable(const engine::Engine& engine, const engine::Button& button) {
-  const auto* rt = button.gameObject().GetComponent<engine::RectTransform>();
-  if (rt == nullptr)
-    return false;
-  const engine::Graphic* top = engine.ui.HitTest(rt->ScreenCenter());
-  for (const engine::SceneObject* g = top ? &top->gameObject() : nullptr; g; g = g->parent()) {
-    if (g == &button.gameObject())
-      return true;
-  }
-  return false;
+  return engine::IsPressable(engine, button);
 }
 
 std::optional<engine::vec2> SpaceTapPoint(const engine::Engine& engine) {
@@ -154,18 +111,19 @@ const engine::Button* FirstPopupButton(const engine::Engine& engine) {
 }
 
 int OpenPopupCount(const engine::Engine& engine) {
-  int count = 0;
+  thread_local std::vector<const engine::SceneObject*> backdrops;
+  backdrops.clear();
   for (const engine::Canvas* canvas : engine.ui.canvases()) {
     if (engine::UiSystem::IsRootCanvas(*canvas) && canvas->isActiveAndEnabled())
-      count += CountModals(canvas->gameObject(), engine);
+      engine::CollectPopupBackdrops(engine, canvas->gameObject(), backdrops);
   }
-  return count;
+  return static_cast<int>(backdrops.size());
 }
 
 const engine::Button* EscapeButton(const engine::Engine& engine) {
   const auto usable = [&engine](const engine::KeyShortcut& s) {
     const auto* b = s.gameObject().GetComponent<engine::Button>();
-    return b && b->interactable && b->isActiveAndEnabled() && IsPressable(engine, *b);
+    return b && b->interactable && b->isActiveAndEnabled() && engine::IsPressable(engine, *b);
   };
   const engine::KeyShortcut* s = engine::FindKeyShortcut(engine, engine::Key::Escape, usable);
   return s ? s->gameObject().GetComponent<engine::Button>() : nullptr;

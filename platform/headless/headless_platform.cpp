@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.hpp"
 
+#include <cmath>
+
 #include "engine/core/engine.hpp"
 
 namespace platform {
@@ -25,7 +27,7 @@ bool HeadlessPlatform::RunUntil(const std::function<bool()>& done, double maxSec
 }
 
 void HeadlessPlatform::RunFor(double seconds) {
-  const int frames = static_cast<int>(seconds / frameTime_ + 0.5);
+  const int frames = static_cast<int>(std::lround(seconds / frameTime_));
   for (int i = 0; i < frames; ++i)
     engine_.Step(frameTime_);
 }

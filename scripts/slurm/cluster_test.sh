@@ -153,8 +153,9 @@ echo "cluster_test: a one-node cluster of $cpus core(s) up after $((SECONDS - st
 # ---- the run: the array and the merge as submit.sh submits them ----
 read -r array merge < <(TAVLON="$tavlon" bash scripts/slurm/submit.sh "$seeds" "$tasks" "$tmp/run")
 echo "cluster_test: array job $array ($tasks tasks), merge job $merge"
-# The local run plays beside the cluster's tasks, on the same cores.
-"$tavlon" simulate --seeds "$seeds" --threads 1 --json >"$tmp/local.json" 2>"$tmp/local.log" &
+# The local run plays beside the cluster's tasks, on the same cores, and on all of them once
+# the tasks are done.
+"$tavlon" simulate --seeds "$seeds" --threads "$cpus" --json >"$tmp/local.json" 2>"$tmp/local.log" &
 local_run=$!
 jobs_left() {
     local queue

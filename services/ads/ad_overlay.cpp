@@ -6,6 +6,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/input/key_shortcut.hpp"
 #include "services/service_host.hpp"
 
 namespace services {
@@ -78,6 +79,8 @@ AdOverlay& CreateAdOverlay(engine::SceneObject& parent) {
   engine::Button& close = AddButton(backdropObject, "AdClose", "Close", {320.0f, 110.0f},
                                     {0.5f, 0.5f}, {-190.0f, -90.0f});
   close.interactable = false;
+  // Escape (and a phone's back) closes a finished ad, as its Close does once it can be pressed.
+  close.gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
 
   auto& overlay = root.AddComponent<AdOverlay>();
   overlay.canvas = &canvas;

@@ -15,7 +15,7 @@
 
 namespace services {
 
-inline constexpr std::uintmax_t kEventLogMaxFileBytes = 5u * 1024u * 1024u;
+inline constexpr std::uintmax_t kEventLogMaxFileBytes = std::uintmax_t{5} * 1024u * 1024u;
 
 struct EventLogSettings {
   std::filesystem::path path;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/headless_run.hpp"
 #include "engine/log/log.hpp"
@@ -66,6 +69,15 @@ TEST(SimulateCommand, RefusesABadCommandLineSayingWhatIsWrong) {
       {{"--merge"}, "--merge needs the JSON files"},
       {{"--merge", "a.json", "--runs", "4"}, "--merge adds up finished simulations"},
       {{"--first-seed", "18446744073709551615", "--runs", "2"}, "past the largest seed"},
+      {{"--ads", "fill,none,fill"}, "names \"fill\" twice"},
+      {{"--ads", "fill,nothing"}, "or several of them separated by commas"},
+      {{"--ads", "fill,"}, "--ads takes fill"},
+      {{"--compare", "a.json"}, "--compare needs two or more files"},
+      {{"--compare", "a.json", "b.json", "--merge", "c.json"}, "one at a time"},
+      {{"--compare", "a.json", "b.json", "--ads", "fill,none"}, "under one ad condition"},
+      {{"--compare", "a.json", "b.json", "--shard", "0/2"}, "a compared run is played whole"},
+      {{"--ads", "fill,none", "--shard", "1/4"}, "a compared run is played whole"},
+      {{"--compare", "a.json", "b.json", "--tuning", "c.json"}, "leave out --tuning"},
       {{"--fast"}, "unknown argument"},
   };
   for (const Case& c : cases) {
@@ -189,6 +201,123 @@ TEST(SimulateCommand, AnEditedTuningPlaysItsOwnEconomy) {
             std::string::npos)
       << refused.err;
   EXPECT_TRUE(refused.out.empty());
+}
+
+// Every difference of a comparison's JSON, as "level key": the verdict and the difference.
+std::map<std::string, std::pair<std::string, double>> Differences(const std::string& json) {
+  std::map<std::string, std::pair<std::string, double>> found;
+  const nlohmann::json parsed = nlohmann::json::parse(json);
+  for (const auto& section : parsed["sections"]) {
+    for (const auto& m : section["measures"]) {
+      const auto& d = m["differences"][1];
+      if (!d.is_null())
+        found[std::to_string(section["level"].get<int>()) + " " + m["key"].get<std::string>()] = {
+            d["verdict"].get<std::string>(), d["difference"].get<double>()};
+    }
+  }
+  return found;
+}
+
+// A designer's question: does a cheaper refill change how players pay? The same tuning twice
+// shows nothing; the cheaper one shows stars paid instead of ads watched; and the summaries
+// of the two, compared later, say the same as the tunings played side by side.
+TEST(SimulateCommand, ComparedTuningsDifferOnlyWhereThePriceDoes) {
+  engine::TempFolder folder;
+  const std::string shipped = kAssets + "/tuning.json";
+  std::string tuning = Read(shipped);
+  const auto same = folder.path() / "same.json";
+  Write(same, tuning);
+  const std::string step = R"("energyStarPriceStep": 5)";
+  ASSERT_NE(tuning.find(step), std::string::npos);
+  const auto cheap = folder.path() / "cheap.json";
+  Write(cheap, tuning.replace(tuning.find(step), step.size(), R"("energyStarPriceStep": 1)"));
+  const std::vector<std::string> seeds = {"--assets", kAssets, "--seeds", "1-24"};
+  auto with = [&seeds](std::vector<std::string> more) {
+    more.insert(more.end(), seeds.begin(), seeds.end());
+    return more;
+  };
+
+  const Outcome twice = Simulate(with({"--compare", shipped, same.string(), "--json"}));
+  ASSERT_EQ(twice.code, 0) << twice.err;
+  const auto none = Differences(twice.out);
+  ASSERT_FALSE(none.empty());
+  for (const auto& [what, d] : none) {
+    EXPECT_NE(d.first, "real") << what;
+    EXPECT_EQ(d.second, 0.0) << what << ": the same games";
+  }
+
+  const auto report = folder.path() / "compare.html";
+  const Outcome changed =
+      Simulate(with({"--compare", shipped, cheap.string(), "--json", "--report", report.string()}));
+  ASSERT_EQ(changed.code, 0) << changed.err;
+  bool morePaid = false, fewerAds = false;
+  for (const auto& [what, d] : Differences(changed.out)) {
+    if (d.first != "real")
+      continue;
+    morePaid = morePaid || (what.ends_with(" stars_spent") && d.second > 0);
+    fewerAds = fewerAds || (what.ends_with(" ads_watched") && d.second < 0);
+    EXPECT_EQ(what.find("coins_earned"), std::string::npos) << what << ": rewards did not change";
+  }
+  EXPECT_TRUE(morePaid) << changed.out;
+  EXPECT_TRUE(fewerAds) << changed.out;
+  EXPECT_NE(Read(report).find("<ul id=\"real-changes\">"), std::string::npos);
+  EXPECT_NE(changed.err.find("tavlon simulate: B: 24 games in"), std::string::npos) << changed.err;
+
+  const auto a = folder.path() / "a.json", b = folder.path() / "b.json";
+  const Outcome playedA = Simulate(with({"--json"}));
+  const Outcome playedB = Simulate(with({"--tuning", cheap.string(), "--json"}));
+  ASSERT_EQ(playedA.code, 0) << playedA.err;
+  ASSERT_EQ(playedB.code, 0) << playedB.err;
+  Write(a, playedA.out);
+  Write(b, playedB.out);
+  const Outcome later = Simulate({"--compare", a.string(), b.string(), "--json"});
+  ASSERT_EQ(later.code, 0) << later.err;
+  EXPECT_EQ(nlohmann::json::parse(later.out)["sections"],
+            nlohmann::json::parse(changed.out)["sections"]);
+
+  // Summaries are compared as they were played, and not beside a tuning.
+  const Outcome replay = Simulate({"--compare", a.string(), b.string(), "--runs", "5"});
+  EXPECT_EQ(replay.code, 2);
+  EXPECT_NE(replay.err.find("takes only --json and --report"), std::string::npos) << replay.err;
+  const Outcome mixed = Simulate({"--compare", a.string(), cheap.string()});
+  EXPECT_EQ(mixed.code, 2);
+  EXPECT_NE(mixed.err.find("all of one kind"), std::string::npos) << mixed.err;
+  EXPECT_TRUE(mixed.out.empty());
+  Write(b, playedB.out.substr(0, playedB.out.size() / 2));
+  const Outcome cut = Simulate({"--compare", a.string(), b.string()});
+  EXPECT_EQ(cut.code, 1);
+  EXPECT_NE(cut.err.find("b.json"), std::string::npos) << cut.err;
+}
+
+// No fill costs a player the ads' rewards: the same seeds played under each condition, the
+// first the baseline.
+TEST(SimulateCommand, AdConditionsPlayTheSameSeedsAndShowWhatEachCosts) {
+  const Outcome r =
+      Simulate({"--assets", kAssets, "--seeds", "1-12", "--ads", "fill,none", "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto json = nlohmann::json::parse(r.out);
+  ASSERT_EQ(json["runs"].size(), 2u);
+  EXPECT_EQ(json["runs"][0]["label"], "fill");
+  EXPECT_EQ(json["runs"][1]["label"], "none");
+  EXPECT_EQ(json["runs"][1]["seeds"], json["runs"][0]["seeds"]);
+  double starsBought = 0.0;
+  for (const auto& section : json["sections"]) {
+    for (const auto& m : section["measures"]) {
+      if (m["key"] == "ads_watched") {
+        EXPECT_EQ(m["values"][1].get<double>(), 0.0) << "level " << section["level"];
+      }
+      if (m["key"] == "stars_bought")
+        starsBought += m["values"][1].get<double>();
+    }
+  }
+  EXPECT_GT(starsBought, 0.0) << "with no ad to watch, coins buy the stars";
+  const auto differences = Differences(r.out);
+  EXPECT_EQ(differences.at("2 ads_watched"), (std::pair<std::string, double>{"real", -1.0}))
+      << "level 2 ends with an interstitial";
+  const Outcome table = Simulate({"--assets", kAssets, "--seeds", "1-2", "--ads", "fill,offline"});
+  ASSERT_EQ(table.code, 0) << table.err;
+  EXPECT_NE(table.out.find("offline - fill"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("offline: --ads offline: 2 games"), std::string::npos) << table.out;
 }
 
 } // namespace

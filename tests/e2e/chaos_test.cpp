@@ -53,6 +53,15 @@ TEST(ChaosPlayer, NoRuleBreaksOverAHandfulOfSeeds) {
 
 // ---- the checker itself: a fault put into a level is found in the frame it shows ----
 
+// Level 4 of a start, the key and the door.
+game::GameContent ShortLevel() {
+  using F = testing_support::GamePlayFixture;
+  return F::ContentWithLevel(
+      F::MakeLevel({F::TileOf(game::TileType::START_TILE), F::TileOf(game::TileType::KEY),
+                    F::TileOf(game::TileType::EXITDOOR)}),
+      3);
+}
+
 struct Fault {
   const char* rule;
   void (*inject)(testing_support::GamePlayFixture&);
@@ -68,12 +77,7 @@ TEST(ChaosInvariants, EachRuleCatchesItsFault) {
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.rule);
-    using F = testing_support::GamePlayFixture;
-    F f({.content = F::ContentWithLevel(
-             F::MakeLevel({F::TileOf(game::TileType::START_TILE), F::TileOf(game::TileType::KEY),
-                           F::TileOf(game::TileType::EXITDOOR)}),
-             3),
-         .levelIndex = 3});
+    testing_support::GamePlayFixture f({.content = ShortLevel(), .levelIndex = 3});
     game::ChaosInvariants rules(f.engine());
     ASSERT_TRUE(f.StepToObjectiveAndClose());
     ASSERT_TRUE(f.RollAndWalk(1)) << f.lastError();
@@ -169,12 +173,7 @@ TEST(ChaosInvariants, PopUpsThatNoPressChangesAreADeadEnd) {
   };
   for (const DeadEnd& c : cases) {
     SCOPED_TRACE(c.name);
-    using F = testing_support::GamePlayFixture;
-    F f({.content = F::ContentWithLevel(
-             F::MakeLevel({F::TileOf(game::TileType::START_TILE), F::TileOf(game::TileType::KEY),
-                           F::TileOf(game::TileType::EXITDOOR)}),
-             3),
-         .levelIndex = 3});
+    testing_support::GamePlayFixture f({.content = ShortLevel(), .levelIndex = 3});
     game::ChaosInvariants rules(f.engine());
     ASSERT_TRUE(f.StepToObjectiveAndClose());
     f.harness().StepSeconds(1.0);

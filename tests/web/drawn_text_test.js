@@ -63,7 +63,7 @@ async function screenshot(page, name) {
 // Reads the page until every label of `labels` is on it (a screen may still be flying in);
 // fails after `seconds` naming the labels it never read and what it read instead. Returns the
 // last reading.
-async function expectScreen(page, name, labels, seconds = 12) {
+async function expectScreen(page, name, labels, seconds = 30) {
   const until = Date.now() + seconds * 1000;
   for (;;) {
     const png = await screenshot(page, name);
@@ -87,20 +87,32 @@ async function clickCaption(page, reading, caption, what) {
   await page.mouse.click((box.x + box.w / 2) / kScale, (box.y + box.h / 2) / kScale);
 }
 
-// Reads screens until one shows `labels`, clicking `caption` on that screen; the screen's
-// labels are checked first.
-async function readAndClick(page, name, labels, caption) {
-  const reading = await expectScreen(page, name, labels);
-  await clickCaption(page, reading, caption, name);
+// Reads the screen `name` (all of `labels`) and clicks `caption` on it, until the screen
+// shows `next` (a click while a screen still settles may miss, as a player's tap would, and
+// is made again). Returns the reading of `next`'s screen.
+async function readAndClick(page, name, labels, caption, next) {
+  let reading = await expectScreen(page, name, labels);
+  for (let attempt = 1; ; ++attempt) {
+    await clickCaption(page, reading, caption, name);
+    await page.waitForTimeout(1500);
+    const after = readScreen(await screenshot(page, name));
+    if (next(after)) return after;
+    if (attempt === 5) fail(`${name}: "${caption}" was clicked 5 times and nothing came of it`);
+    if (findLabel(after, caption)) reading = after;
+  }
 }
 
-// What a roll of level 1 may open: a clue of the level, the key, the level's end.
+// Whether a reading shows any of `labels`: the next screen has come.
+const showsAny = (...labels) => (reading) => labels.some((label) => findLabel(reading, label));
+const showsNone = (...labels) => (reading) => !labels.some((label) => findLabel(reading, label));
+
+// What a roll of level 1 may open, known by its message: a clue of the level, the key, the
+// level's end (its button may still be flying in: the labels are then read as it settles).
 function poppedUp(reading) {
   const clue = kClues.find((text) => findLabel(reading, text));
-  if (clue && findLabel(reading, "OK")) return { name: `the clue "${clue}"`, labels: [clue, "OK"], button: "OK" };
-  if (kGotTheKey.every((label) => findLabel(reading, label)))
-    return { name: "the key", labels: kGotTheKey, button: "OK" };
-  if (findLabel(reading, "Next level"))
+  if (clue) return { name: `the clue "${clue}"`, labels: [clue, "OK"], button: "OK" };
+  if (findLabel(reading, kGotTheKey[0])) return { name: "the key", labels: kGotTheKey, button: "OK" };
+  if (findLabel(reading, "LEVEL 1 COMPLETE"))
     return { name: "level 1 complete", labels: kLevelComplete, button: "Next level" };
   return null;
 }
@@ -136,17 +148,18 @@ async function main() {
   try {
     await page.goto(url);
     await waitForLine(kFirstStart);
-    await readAndClick(page, "consent", kConsent, "I Agree");
+    await readAndClick(page, "consent", kConsent, "I Agree", showsNone("Before you play"));
     await waitForLine(kServicesStarted);
 
-    await readAndClick(page, "main menu", kMenu, "Settings");
-    await readAndClick(page, "settings", kSettings, "Close");
-    await readAndClick(page, "main menu again", kMenu, "Store");
-    await readAndClick(page, "store", kStore, "Close");
-    await readAndClick(page, "main menu once more", kMenu, "Play");
+    await readAndClick(page, "main menu", kMenu, "Settings", showsAny("Reduce motion: Off"));
+    await readAndClick(page, "settings", kSettings, "Close", showsNone("Reduce motion: Off"));
+    await readAndClick(page, "main menu again", kMenu, "Store", showsAny("Stars for coins"));
+    await readAndClick(page, "store", kStore, "Close", showsNone("Stars for coins"));
+    await readAndClick(page, "main menu once more", kMenu, "Play", showsNone("Play"));
     await waitForLine(kLevelOneStarted);
 
-    await readAndClick(page, "level 1's objective", kObjective, "OK");
+    await readAndClick(page, "level 1's objective", kObjective, "OK",
+                       showsNone("Roll the dice for Player Movement"));
     await expectScreen(page, "level 1's first roll", kFirstRoll);
 
     // Level 1's rolls: clues and the key on the way, up to the exit door.

@@ -5,10 +5,11 @@
 //   game's folder, an unrelated entry holding nothing, a string where bytes belong) are set
 //   aside under "set-aside/...", one console line each; a file stored without its folders is
 //   read; the consent given before is kept and a change in the settings is saved;
-// - a preference file of garbage bytes, half a file, 10 MiB, a string for bytes: the game
-//   starts from its defaults (consent asked again), the old file kept aside, and saves again;
-// - a newer version's preference file, a folder where the file belongs: the page says so in a
-//   sentence with "Start afresh", which keeps the old data aside and starts the game anew.
+// - half a preference file, a string where its bytes belong: the game starts from its
+//   defaults (consent asked again), the old file kept aside, and saves again;
+// - garbage bytes, 10 MiB, a newer version's preference file, a folder where the file
+//   belongs (files the game must not replace): the page says so in a sentence with "Start
+//   afresh", which keeps the old data aside and starts the game anew, and it saves again.
 //
 //   node tests/web/saved_data_test.js APP_DIR
 //
@@ -28,6 +29,7 @@ const kFolder = "/tavlon";
 const kPrefs = `${kFolder}/preferences.json`;
 const kSetAside = "saved data \""; // the start of each set-aside line
 const kSettingsButton = { x: 160, y: 825 }; // the main menu's, on the 540x960 page
+const kScale = 2; // screenshots at twice the page's pixels, where small captions read well
 
 // The store, edited from a page of the game's origin where the game does not run (its
 // manifest, opened as a document; service workers are off in this test). `edit` runs in the page
@@ -149,7 +151,7 @@ async function badEntriesBesideGoodOnes(browser, url) {
     reading = readScreen(await browser.page.screenshot());
   }
   const toggle = findLabel(reading, "Vibration: On");
-  await browser.page.mouse.click(toggle.x + toggle.w / 2, toggle.y + toggle.h / 2);
+  await browser.page.mouse.click((toggle.x + toggle.w / 2) / kScale, (toggle.y + toggle.h / 2) / kScale);
   await browser.page.waitForTimeout(1500);
   const list = await entries(browser, url);
   const saved = JSON.parse(prefsOf(list)).entries;
@@ -190,7 +192,8 @@ async function unreadablePreferences(browser, url, name, contents, asidePrefix) 
 // aside and starts the game anew, which saves again.
 async function unusablePreferences(browser, url, name, value, sentence) {
   await withStore(browser, url, async (store, { key, value }) => {
-    await store.remove(key);
+    for (const e of await store.entries())
+      if (e.key !== "/tavlon") await store.remove(e.key);
     await store.put(key, value.mode === 0o40755 ? { timestamp: new Date(), mode: value.mode } :
                              { timestamp: new Date(), mode: 0o100644, contents: value.contents });
   }, { key: kPrefs, value });
@@ -206,7 +209,8 @@ async function unusablePreferences(browser, url, name, value, sentence) {
   await agree(browser);
   const list = await entries(browser, url);
   if (!prefsOf(list).includes("agreed")) fail(`${name}: the game started afresh saved nothing`);
-  if (!list.some((e) => e.key.startsWith("set-aside/") && e.key.endsWith("tavlon/preferences.json")))
+  const aside = list.filter((e) => e.key.startsWith("set-aside/"));
+  if (aside.length !== 1 || !aside[0].key.endsWith("tavlon/preferences.json"))
     fail(`${name}: the old file was not kept aside: ${JSON.stringify(list.map((e) => e.key))}`);
   console.log(`${name}: the page said "${sentence}"; started afresh, the old file kept aside`);
 }
@@ -217,29 +221,35 @@ async function main() {
   const server = await serve(appDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tavlon-saved-"));
-  const browser = await openBrowser(profile, { serviceWorkers: "block" });
+  const browser = await openBrowser(profile, { serviceWorkers: "block", deviceScaleFactor: kScale });
   try {
     if ((await visit(browser, url)) !== "defaults") fail("a new profile did not start afresh");
     await agree(browser);
     await badEntriesBesideGoodOnes(browser, url);
 
     const good = prefsOf(await entries(browser, url));
-    // The game's store moves a file it cannot read to "<name>.corrupt-<time>"; an entry
-    // whose contents are no bytes is set aside before the game sees it.
+    // The game's store moves a file of its own that it cannot read (cut short) to
+    // "<name>.corrupt-<time>"; an entry whose contents are no bytes is set aside before the
+    // game sees it.
     const corrupt = `${kPrefs}.corrupt-`;
     for (const [name, contents, aside] of [
-      ["garbage bytes", { bytes: [0xff, 0xfe, 0x00, 0x13, 0x37, 0x80, 0x81] }, corrupt],
       ["half a file", { text: good.slice(0, Math.floor(good.length / 2)) }, corrupt],
-      ["10 MiB", { zeros: 10 << 20 }, corrupt],
       ["a string where bytes belong", good, "set-aside/"],
     ])
       await unreadablePreferences(browser, url, name, contents, aside);
 
-    await unusablePreferences(browser, url, "a newer version's file",
-        { contents: { text: '{"format": "tavlon-preferences", "version": 2, "entries": {}}' } },
-        "written by a newer version of Tavlon");
-    await unusablePreferences(browser, url, "a folder where the file belongs", { mode: kDir },
-        "a folder stands where its file belongs");
+    // A file the game must not replace, which it cannot tell for its own, or a folder: the
+    // page says so.
+    const notOurs = "is not Tavlon's saved progress";
+    for (const [name, value, sentence] of [
+      ["garbage bytes", { contents: { bytes: [0xff, 0xfe, 0x00, 0x13, 0x37, 0x80, 0x81] } }, notOurs],
+      ["10 MiB", { contents: { zeros: 10 << 20 } }, notOurs],
+      ["a newer version's file",
+       { contents: { text: '{"format": "tavlon-preferences", "version": 2, "entries": {}}' } },
+       "written by a newer version of Tavlon"],
+      ["a folder where the file belongs", { mode: kDir }, "a folder stands where its file belongs"],
+    ])
+      await unusablePreferences(browser, url, name, value, sentence);
   } finally {
     await browser.close();
     server.close();

@@ -50,7 +50,9 @@ struct Buffer {
   size_t length = 0;
   bool wrap = false;
 
-  size_t At(float seconds) const { return static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(rate)); }
+  size_t At(float seconds) const {
+    return static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(rate));
+  }
 
   // Calls render(from, to, out) for the part [from, to) of a note of `count` samples from
   // sample `start` of the sound that falls in this stretch; out[0] takes the note's sample
@@ -265,8 +267,8 @@ void LevelWon(Buffer& b) {
   Kick(b, held, 0.35f);
   Wash(b, held, 1.0f, 0.10f, 0.35f, 41);
   for (int i = 0; i < 4; ++i)
-    Bell(b, held + 0.18f + 0.07f * static_cast<float>(i), 2093.0f * (1.0f + 0.25f * static_cast<float>(i)), 0.04f,
-         0.15f);
+    Bell(b, held + 0.18f + 0.07f * static_cast<float>(i),
+         2093.0f * (1.0f + 0.25f * static_cast<float>(i)), 0.04f, 0.15f);
 }
 
 // The ending: a trumpet call (three quick G's and a long C), answered by a rising line to a

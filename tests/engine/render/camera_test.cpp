@@ -75,3 +75,47 @@ TEST(Camera, VerticalFieldOfViewSpansTheScreenHeight) {
 }
 
 } // namespace
+
+namespace {
+
+// The view and projection as they are made from scratch.
+engine::mat4 FreshView(const engine::SceneObject& o) {
+  return glm::inverse(glm::translate(engine::mat4(1.0f), o.WorldPosition()) *
+                      glm::mat4_cast(o.WorldRotation()));
+}
+
+TEST(Camera, ViewAndProjectionFollowEveryChangeAfterBeingRead) {
+  // Each change is made after a screen point was taken (and the matrices kept).
+  struct Case {
+    const char* label;
+    void (*change)(engine::SceneObject& rig, engine::SceneObject& camera, engine::Camera& c);
+    bool movesThePoint = true; // the near plane changes depth values, not where a point shows
+  };
+  const Case cases[] = {
+      {"camera moved", [](auto&, auto& o, auto&) { o.localPosition.x += 2.0f; }},
+      {"camera turned", [](auto&, auto& o, auto&) { o.SetLocalEulerAngles(vec3(0, 30, 0)); }},
+      {"rig carried it", [](auto& rig, auto&, auto&) { rig.localPosition.z -= 3.0f; }},
+      {"lens widened", [](auto&, auto&, auto& c) { c.fieldOfView = 80.0f; }},
+      {"clip planes moved", [](auto&, auto&, auto& c) { c.nearClip = 1.0f; }, false},
+  };
+  const vec3 point(1.0f, 2.0f, -10.0f);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    QuietEngine e;
+    auto& rig = e.CreateObject("rig");
+    auto& o = rig.CreateChild("camera");
+    o.localPosition = vec3(0.0f, 1.0f, 4.0f);
+    auto& cam = o.AddComponent<engine::Camera>();
+    const vec3 before = cam.WorldToScreenPoint(point);
+    k.change(rig, o, cam);
+    const engine::mat4 projection =
+        glm::perspective(glm::radians(cam.fieldOfView), cam.aspect(), cam.nearClip, cam.farClip);
+    EXPECT_EQ(cam.ViewMatrix(), FreshView(o));
+    EXPECT_EQ(cam.ProjectionMatrix(), projection);
+    if (k.movesThePoint) {
+      EXPECT_NE(cam.WorldToScreenPoint(point), before) << "the point moves on the screen";
+    }
+  }
+}
+
+} // namespace

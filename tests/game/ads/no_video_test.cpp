@@ -226,3 +226,43 @@ TEST(NoVideo, TheNoticeWearsItsOwnPicture) {
 }
 
 } // namespace
+
+namespace {
+
+// The display comes in before the level's objective (the last level's coins fly in first); a
+// notice opened meanwhile, by a hint or an offer tried at once, is read before the objective.
+TEST(NoVideo, ANoticeOfTheEarlyDisplayIsReadBeforeTheObjective) {
+  game::GameContent content = F::ContentWithLevel(
+      F::MakeLevel({F::TileOf(game::TileType::START_TILE), F::TileOf(game::TileType::KEY),
+                    F::TileOf(game::TileType::EXITDOOR), Empty()}),
+      0);
+  content.levels.push_back(content.levels.front());
+  AdsGame g(With(kOutages[0], std::move(content), 0));
+  game::UiManager* ui = g.f.ui();
+  ASSERT_TRUE(g.f.StepToObjectiveAndClose());
+  ASSERT_TRUE(g.f.RollAndWalk(1)) << g.f.lastError(); // the key: its pop-up on level 1
+  ASSERT_TRUE(g.f.StepUntilOpen(ui->oneBtnPopUp, 6.0));
+  ASSERT_TRUE(g.f.ClickPopupButton(ui->oneBtnPopUp)) << g.f.lastError();
+  ASSERT_TRUE(g.f.StepUntilIdle() && g.f.RollAndWalk(1)) << g.f.lastError();
+  ASSERT_TRUE(g.f.StepUntilOpen(ui->tutorialWinScreen, 5.0));
+  ASSERT_TRUE(g.f.ClickPopupButton(ui->tutorialWinScreen)) << g.f.lastError();
+  g.h().Step(2);
+  ui = g.f.ui();
+  ASSERT_EQ(g.f.controller()->levelnumber, 2);
+
+  // As soon as the display shows: the hint pop-up, its advertisement, no video.
+  engine::SceneObject* hintOpener = g.h().Find("HintPopupBtn");
+  ASSERT_NE(hintOpener, nullptr);
+  ASSERT_TRUE(g.h().StepUntil([&] { return hintOpener->activeInHierarchy(); }, 5.0));
+  ASSERT_FALSE(g.f.IsOpen(ui->oneBtnPopUp)) << "the objective is not open yet";
+  ASSERT_TRUE(g.h().Click(*hintOpener->GetComponent<engine::Button>())) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*ui->revealHintBtn)) << g.h().lastError();
+  ASSERT_TRUE(TellsNoVideo(g));
+  g.h().StepSeconds(3.0);
+  EXPECT_EQ(g.f.PopupText(ui->oneBtnPopUp), kNoVideo) << "the objective waits for the notice";
+  ASSERT_TRUE(g.f.ClickPopupButton(ui->oneBtnPopUp)) << g.f.lastError();
+  ASSERT_TRUE(g.h().StepUntil([&] { return g.f.IsOpen(ui->oneBtnPopUp); }, 1.0));
+  EXPECT_EQ(g.f.PopupText(ui->oneBtnPopUp), "Roll the dice for Player Movement");
+}
+
+} // namespace

@@ -11,41 +11,22 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/log/log.hpp"
 #include "game/audio/sound_manager.hpp"
-#include "game/autoplay/autoplay_session.hpp"
-#include "game/content/level_content.hpp"
-#include "game/scenes/scene_registry.hpp"
-#include "platform/headless/mixing_audio.hpp"
-#include "services/service_settings.hpp"
-#include "tests/support/game_harness.hpp"
+#include "tests/game/audio/mixed_play.hpp"
 #include "tests/support/gameplay_fixture.hpp"
 
 namespace {
 
 TEST(GameSounds, WinningTheLastLevelPlaysTheStingThenTheEndingsFanfare) {
-  testing_support::GameHarness h;
-  h.engine().log.SetEchoToStderr(false);
-  platform::MixingAudio mixer(h.engine().time);
-  h.engine().audio.SetBackend(&mixer);
-  struct Unplug {
-    engine::Engine& engine;
-    ~Unplug() { engine.audio.SetBackend(nullptr); }
-  } unplug{h.engine()};
   game::GameContent content = testing_support::GamePlayFixture::AssetContent();
   content.levels.resize(1);
-  services::ServiceSettings services;
-  services.eventsInMemoryOnly = true;
-  services.adNetwork = game::FastAdNetwork(services.adNetwork);
-  game::PrepareUnattendedGame(h.engine(), services, content, game::FrontEndSettings{});
-  game::AutoplayOptions autoplay;
-  autoplay.frameTime = h.frameTime();
-  const game::AutoplayResult run = game::RunAutoplay(h.engine(), autoplay, nullptr);
+  sound_testing::MixedPlay play(content);
+  const game::AutoplayResult run = play.Play(game::AutoplayOptions{});
   ASSERT_TRUE(run.completed) << run.failure;
-  h.StepSeconds(5.0); // the ending's screen stays up: its fanfare plays out
+  play.h.StepSeconds(5.0); // the ending's screen stays up: its fanfare plays out
 
   std::vector<engine::PlayedSound> wins;
-  for (const engine::PlayedSound& p : h.engine().audio.played()) {
+  for (const engine::PlayedSound& p : play.h.engine().audio.played()) {
     if (p.clip == "level_won" || p.clip == "ending_fanfare")
       wins.push_back(p);
   }
@@ -57,10 +38,12 @@ TEST(GameSounds, WinningTheLastLevelPlaysTheStingThenTheEndingsFanfare) {
     EXPECT_EQ(p.source, effects->gameObject().name()) << p.clip;
     const auto music = game::SoundManager::soundManager->musicAudio;
     const double end = p.time + (p.clip == "level_won" ? 1.6 : 4.2); // as long as it rings
-    const std::vector<float> itself = mixer.Mix(
-        p.time, end, 44100, [effects](const engine::AudioSource& s) { return &s == effects; });
-    const std::vector<float> under = mixer.Mix(
-        p.time, end, 44100, [music](const engine::AudioSource& s) { return &s == music; });
+    const std::vector<float> itself =
+        play.mixer.Mix(p.time, end, sound_testing::kMixRate,
+                       [effects](const engine::AudioSource& s) { return &s == effects; });
+    const std::vector<float> under =
+        play.mixer.Mix(p.time, end, sound_testing::kMixRate,
+                       [music](const engine::AudioSource& s) { return &s == music; });
     double sound = 0.0;
     double musicOnly = 0.0;
     for (size_t i = 0; i < itself.size(); ++i) {

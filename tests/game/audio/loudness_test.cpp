@@ -15,19 +15,12 @@
 #include <vector>
 
 #include "engine/audio/audio_source.hpp"
-#include "engine/log/log.hpp"
 #include "game/audio/sound_manager.hpp"
-#include "game/autoplay/autoplay_session.hpp"
-#include "game/content/level_content.hpp"
-#include "game/scenes/scene_registry.hpp"
-#include "platform/headless/mixing_audio.hpp"
-#include "services/service_settings.hpp"
-#include "tests/support/game_harness.hpp"
-#include "tests/support/gameplay_fixture.hpp"
+#include "tests/game/audio/mixed_play.hpp"
 
 namespace {
 
-constexpr int kMixRate = 44100;
+using sound_testing::kMixRate;
 constexpr double kTwoMinutes = 120.0;
 
 struct R128 {
@@ -54,41 +47,20 @@ struct Mixes {
 
 // Two minutes of the bot's play from its first roll, at the volumes a first launch stores.
 Mixes TwoMinutesOfPlay(std::uint64_t seed) {
-  testing_support::GameHarness h;
-  h.engine().log.SetEchoToStderr(false);
-  platform::MixingAudio mixer(h.engine().time);
-  h.engine().audio.SetBackend(&mixer);
-  struct Unplug {
-    engine::Engine& engine;
-    ~Unplug() { engine.audio.SetBackend(nullptr); }
-  } unplug{h.engine()};
-  services::ServiceSettings services;
-  services.eventsInMemoryOnly = true;
-  services.adNetwork = game::FastAdNetwork(services.adNetwork);
-  game::PrepareUnattendedGame(h.engine(), services,
-                              testing_support::GamePlayFixture::AssetContent(),
-                              game::FrontEndSettings{});
+  sound_testing::MixedPlay play;
   game::AutoplayOptions autoplay;
   autoplay.seed = seed;
-  autoplay.frameTime = h.frameTime();
   autoplay.maxGameSeconds = 240.0; // the start, the menu and more than two minutes of play
-  (void)game::RunAutoplay(h.engine(), autoplay, [](const game::TranscriptEvent&) {});
-
-  double firstRoll = -1.0;
-  for (const engine::PlayedSound& p : h.engine().audio.played()) {
-    if (p.clip == "dice_roll") {
-      firstRoll = p.time;
-      break;
-    }
-  }
+  (void)play.Play(autoplay);
+  const double firstRoll = play.FirstPlayOf("dice_roll");
   Mixes m;
-  if (firstRoll < 0.0 || h.engine().time.unscaledTime < firstRoll + kTwoMinutes) {
+  if (firstRoll < 0.0 || play.h.engine().time.unscaledTime < firstRoll + kTwoMinutes) {
     ADD_FAILURE() << "the bot did not play two minutes from a first roll";
     return m;
   }
   const engine::AudioSource* music = game::SoundManager::soundManager->musicAudio;
   auto mix = [&](auto include) {
-    return mixer.Mix(firstRoll, firstRoll + kTwoMinutes, kMixRate, include);
+    return play.mixer.Mix(firstRoll, firstRoll + kTwoMinutes, kMixRate, include);
   };
   m.all = mix([](const engine::AudioSource&) { return true; });
   m.effects = mix([music](const engine::AudioSource& s) { return &s != music; });

@@ -10,19 +10,12 @@
 #include <vector>
 
 #include "engine/audio/audio_source.hpp"
-#include "engine/log/log.hpp"
 #include "game/audio/sound_manager.hpp"
-#include "game/autoplay/autoplay_session.hpp"
-#include "game/content/level_content.hpp"
-#include "game/scenes/scene_registry.hpp"
-#include "platform/headless/mixing_audio.hpp"
-#include "services/service_settings.hpp"
-#include "tests/support/game_harness.hpp"
-#include "tests/support/gameplay_fixture.hpp"
+#include "tests/game/audio/mixed_play.hpp"
 
 namespace {
 
-constexpr int kMixRate = 44100;
+using sound_testing::kMixRate;
 constexpr double kMinute = 60.0;
 // Stretches of 50 ms in which the effects sound at all count as "while they sound".
 constexpr double kBlockSeconds = 0.05;
@@ -66,41 +59,21 @@ Loudness Measure(const std::vector<float>& s) {
 }
 
 TEST(SoundBalance, MusicSitsWithinTenDecibelsUnderTheEffectsAtTheDefaultVolumes) {
-  testing_support::GameHarness h;
-  h.engine().log.SetEchoToStderr(false);
-  platform::MixingAudio mixer(h.engine().time);
-  h.engine().audio.SetBackend(&mixer);
-  // The scene is torn down after the mixer is gone: it must not reach it then.
-  struct Unplug {
-    engine::Engine& engine;
-    ~Unplug() { engine.audio.SetBackend(nullptr); }
-  } unplug{h.engine()};
-  services::ServiceSettings services;
-  services.eventsInMemoryOnly = true;
-  services.adNetwork = game::FastAdNetwork(services.adNetwork);
-  game::PrepareUnattendedGame(h.engine(), services,
-                              testing_support::GamePlayFixture::AssetContent(),
-                              game::FrontEndSettings{});
+  sound_testing::MixedPlay play;
   game::AutoplayOptions autoplay;
-  autoplay.frameTime = h.frameTime();
   autoplay.maxGameSeconds = 150.0; // the start, the menu and more than a minute of play
-  (void)game::RunAutoplay(h.engine(), autoplay, [](const game::TranscriptEvent&) {});
-
-  double firstRoll = -1.0;
-  for (const engine::PlayedSound& p : h.engine().audio.played()) {
-    if (p.clip == "dice_roll") {
-      firstRoll = p.time;
-      break;
-    }
-  }
+  (void)play.Play(autoplay);
+  const double firstRoll = play.FirstPlayOf("dice_roll");
   ASSERT_GE(firstRoll, 0.0) << "no roll in the run";
-  ASSERT_GE(h.engine().time.unscaledTime, firstRoll + kMinute);
+  ASSERT_GE(play.h.engine().time.unscaledTime, firstRoll + kMinute);
   ASSERT_NE(game::SoundManager::soundManager, nullptr);
   const engine::AudioSource* music = game::SoundManager::soundManager->musicAudio;
-  const auto musicMix = mixer.Mix(firstRoll, firstRoll + kMinute, kMixRate,
-                                  [music](const engine::AudioSource& s) { return &s == music; });
-  const auto effectsMix = mixer.Mix(firstRoll, firstRoll + kMinute, kMixRate,
-                                    [music](const engine::AudioSource& s) { return &s != music; });
+  const auto musicMix =
+      play.mixer.Mix(firstRoll, firstRoll + kMinute, kMixRate,
+                     [music](const engine::AudioSource& s) { return &s == music; });
+  const auto effectsMix =
+      play.mixer.Mix(firstRoll, firstRoll + kMinute, kMixRate,
+                     [music](const engine::AudioSource& s) { return &s != music; });
   const Loudness m = Measure(musicMix);
   const Loudness e = Measure(effectsMix);
   std::printf("a minute of play from the first roll, mono mix at %d Hz, in dBFS:\n"

@@ -117,8 +117,8 @@ TEST(AutoplayBot, AtAnEmptyBarWithNoAdBuysTheStarsMissingOrLeaves) {
     auto* popup = run.f.ui()->twoBtnPopUp;
     ASSERT_TRUE(run.PlayUntil([&] { return run.Open(popup); }, 200.0));
     ASSERT_EQ(run.f.currentTileIndex(), 10);
-    // The scene first: once the level is left, the pop-up is gone with it.
     ASSERT_TRUE(run.PlayUntil(
+        // The scene first: once the level is left its pop-up is gone with it.
         [&] { return run.f.engine().scenes.activeSceneName() != "GamePlay" || !run.Open(popup); },
         60.0));
     EXPECT_TRUE(run.Pressed("BtnTwo", "twoBtnPopUp")) << "it tried the advertisement first";

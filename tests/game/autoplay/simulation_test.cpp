@@ -288,6 +288,31 @@ TEST(LevelRecorder, ARefillAfterStarsBoughtWithCoinsCountsAsBoughtWithCoins) {
   EXPECT_EQ(levels[0].attempts, 2);
 }
 
+// Stars come with the coins paid for them, in one frame; a star earned on a tile does not.
+TEST(LevelRecorder, StarsBoughtAreTheStarsThatCameWithTheirPrice) {
+  game::LevelRecorder r;
+  const auto level = [](int n) { return game::TranscriptField{"level", std::int64_t{n}}; };
+  const auto change = [](const char* currency, std::int64_t by) {
+    return std::vector<game::TranscriptField>{{"currency", currency}, {"change", by}};
+  };
+  r.Note(Event(10, "scene", {{"scene", "GamePlay"}, level(3)}));
+  r.Note(Event(11, "reward", change("stars", 1))); // a tile's star
+  r.Note(Event(12, "pay", change("coins", -200)));
+  r.Note(Event(12, "reward", change("stars", 5)));
+  r.Note(Event(13, "reward", change("stars", 1))); // the next tile's
+  r.Note(Event(20, "energy", {{"energy", "finished"}, level(3)}));
+  r.Note(Event(21, "pay", change("coins", -50)));
+  r.Note(Event(21, "reward", change("stars", 1)));
+  r.Note(Event(22, "pay", change("stars", -5)));
+  r.Note(Event(22, "energy", {{"energy", "refilled"}, {"cells", std::int64_t{10}}}));
+  const std::vector<game::LevelRecord> levels = r.TakeLevels();
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].starsBought, 6);
+  EXPECT_EQ(levels[0].coinsSpent, 250);
+  EXPECT_EQ(levels[0].starsSpent, 5);
+  EXPECT_EQ(levels[0].coinRefills, 1);
+}
+
 TEST(SimulationSummary, TheAdConditionAndItsFiguresKeepAcrossTheFile) {
   const game::GameContent& content = GamePlayFixture::AssetContent();
   game::SimulationPolicy offline;
