@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/ui/modal.hpp"
 #include "engine/ui/spoken_name.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -9,23 +10,6 @@
 namespace engine {
 
 namespace {
-
-bool CoversScreen(const RectTransform& rt, const Engine& engine) {
-  if (rt.stretch)
-    return true;
-  const vec2 c = rt.ScreenCenter();
-  const vec2 h = rt.ScreenSize() * 0.5f;
-  return c.x - h.x <= 1.0f && c.y - h.y <= 1.0f &&
-         c.x + h.x >= static_cast<float>(engine.screenWidth) - 1.0f &&
-         c.y + h.y >= static_cast<float>(engine.screenHeight) - 1.0f;
-}
-
-bool IsBackdrop(const SceneObject& o, const Engine& engine) {
-  const auto* rt = o.GetComponent<RectTransform>();
-  const auto* image = o.GetComponent<Image>();
-  return rt != nullptr && image != nullptr && image->enabled() && image->raycastTarget &&
-         CoversScreen(*rt, engine);
-}
 
 bool Shown(const SceneObject& o) {
   if (!o.activeSelf())
@@ -138,43 +122,17 @@ bool IsPressable(const Engine& engine, const Button& button) {
   return false;
 }
 
-void CollectPopupBackdrops(const Engine& engine, const SceneObject& root,
-                           std::vector<const SceneObject*>& out) {
-  if (!Shown(root))
-    return;
-  if (IsBackdrop(root, engine))
-    out.push_back(&root);
-  for (const auto& child : root.children())
-    CollectPopupBackdrops(engine, *child, out);
-}
-
 void DescribeScreen(const Engine& engine, ScreenDescription& out) {
   out.textCount = out.buttonCount = out.readoutCount = 0;
   out.popupOpen = false;
-  thread_local std::vector<const SceneObject*> backdrops;
   const auto& canvases = engine.ui.canvases();
-  // The top-most pop-up: the last backdrop of the last canvas that has one.
-  const SceneObject* top = nullptr;
-  for (size_t i = canvases.size(); i-- > 0 && top == nullptr;) {
-    const Canvas* canvas = canvases[i];
-    if (!UiSystem::IsRootCanvas(*canvas) || !canvas->isActiveAndEnabled())
-      continue;
-    backdrops.clear();
-    CollectPopupBackdrops(engine, canvas->gameObject(), backdrops);
-    if (!backdrops.empty())
-      top = backdrops.back();
-  }
-  if (top != nullptr) {
+  // The top-most pop-up: the top of the modal stack.
+  if (const Modal* top = engine.ui.modals.Top()) {
     out.popupOpen = true;
-    DescribeUnder(engine, *top, out);
-    if (const SceneObject* parent = top->parent()) {
-      bool after = false;
-      for (const auto& sibling : parent->children()) {
-        if (after)
-          DescribeUnder(engine, *sibling, out);
-        after = after || sibling.get() == top;
-      }
-    }
+    VisitScreen(*top, [&](const SceneObject& o) {
+      DescribeUnder(engine, o, out);
+      return false;
+    });
   } else {
     for (const Canvas* canvas : canvases) {
       if (UiSystem::IsRootCanvas(*canvas) && canvas->isActiveAndEnabled())

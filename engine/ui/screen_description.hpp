@@ -1,10 +1,10 @@
 #pragma once
 // What the interface shows, in words, for a player who cannot see it (the browser page
 // mirrors it into page elements a screen reader reads and presses):
-// - the screen: the top-most open pop-up (a full-screen element that takes presses, its
-//   backdrop, with what is drawn in it and after it under the same parent), or with none open
-//   every root canvas; its texts in drawing order and its buttons that a press would reach, each
-//   with its caption (the words drawn on it, else its SpokenName);
+// - the screen: the top-most open pop-up (the top of the modal stack, engine::Modal, with what
+//   it is made of: engine::VisitScreen), or with none open every root canvas; its texts in
+//   drawing order and its buttons that a press would reach, each with its caption (the words
+//   drawn on it, else its SpokenName);
 // - the readouts: texts marked with a SpokenName readout, wherever they show, as
 //   "<name>: <text>".
 // Rich-text tags are left out. Describing into the same ScreenDescription again reuses its
@@ -36,11 +36,6 @@ struct ScreenDescription {
 };
 
 void DescribeScreen(const Engine& engine, ScreenDescription& out);
-
-// The full-screen elements that take presses (open pop-ups' backdrops) under `root`, in
-// drawing order.
-void CollectPopupBackdrops(const Engine& engine, const SceneObject& root,
-                           std::vector<const SceneObject*>& out);
 
 // Whether a press at the button's centre reaches the button.
 bool IsPressable(const Engine& engine, const Button& button);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/ui/modal_stack.hpp"
 #include "engine/ui/safe_area.hpp"
 
 namespace engine {
@@ -57,6 +58,9 @@ public:
   void Add(Canvas& c);
   void Remove(Canvas& c);
   static bool IsRootCanvas(const Canvas& c);
+
+  // The open screens that hold the player, in drawing order (engine::Modal).
+  ModalStack modals;
 
 private:
   // Where an element's children lay out: a rectangle in its own units.

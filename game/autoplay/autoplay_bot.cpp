@@ -22,6 +22,7 @@
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/modal_stack.hpp"
 #include "game/ui/notice_extras.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -229,9 +230,7 @@ bool AutoplayBot::PlanGamePlay(Target& t) {
     t = {Kind::Button, b, b, screen, policy_.pressRetrySeconds};
     return true;
   };
-  // The level-3 introduction points at its hint button; the re-roll overlay at its button.
-  if (Shows(ui.HintButton) && offer(ui.hintBtn, "hint introduction"))
-    return true;
+  // The re-roll overlay points at its button.
   // A die in the air, or the cover of a roll under way: a player waits for the landing.
   const RollingDice* dice = c->rollingDice;
   if (dice && (dice->gameObject().localPosition.y > 0.05f || Shows(ui.BackgroundOverlayForDice))) {
@@ -257,11 +256,6 @@ bool AutoplayBot::PlanGamePlay(Target& t) {
 bool AutoplayBot::PlanPopups(Target& t) {
   const GameController& c = *GameController::Instance;
   const UiManager& ui = *c.uiManager;
-  struct Candidate {
-    bool open;
-    engine::Button* button;
-    const char* screen;
-  };
   auto twoBtn = [](const TwoBtnPopup* p, bool second) {
     return p ? (second ? p->btnTwo : p->btnOne) : nullptr;
   };
@@ -307,33 +301,58 @@ bool AutoplayBot::PlanPopups(Target& t) {
     }
   }
 
-  const Candidate candidates[] = {
-      {Shows(ui.warningPopUp), twoBtn(ui.warningPopUp, !leaving_), "warningPopUp"},
-      {Shows(ui.oneBtnPopUp), notice, "oneBtnPopUp"},
-      {Shows(ui.storePanel), Shows(ui.storePanel) ? StoreChoice() : nullptr, "StorePanel"},
-      {Shows(ui.twoBtnPopUp), twoBtn(ui.twoBtnPopUp, !pay), "twoBtnPopUp"},
-      {Shows(ui.punishmentPopup), twoBtn(ui.punishmentPopup, skip), "punishmentPopup"},
-      {Shows(ui.tutorialWinScreen), oneBtn(ui.tutorialWinScreen), "tutorialWinScreen"},
-      {Shows(ui.winScreen), twoBtn(ui.winScreen, policy_.goOnAfterWin), "winScreen"},
-      {Shows(ui.hintPopup), adMissing_ ? hintNotNow : ui.revealHintBtn, "hintPopup"},
-      {Shows(ui.keyFoundPopUp), keyFoundClose, "keyFoundPopUp"},
-      {Shows(ui.SettingScreen), ui.settingCloseBtn, "SettingScreen"},
-  };
-  bool anyOpen = false;
-  for (const Candidate& k : candidates) {
-    if (!k.open)
-      continue;
-    anyOpen = true;
-    engine::vec2 centre;
-    // Of several open pop-ups only the one on top takes the press.
-    if (Pressable(k.button, centre)) {
-      t = {Kind::Button, k.button, k.button, k.screen, policy_.pressRetrySeconds};
-      return true;
-    }
+  // Of several open screens only the one on top takes a press.
+  const GameScreen* top = TopScreen(engine_);
+  if (!top) {
+    if (!ScreensHoldTheDie(engine_))
+      return false;
+    Wait("the screen over the game's to go");
+    return true;
   }
-  if (anyOpen)
-    Wait("a pop-up's button to become usable");
-  return anyOpen;
+  engine::Button* button = nullptr;
+  switch (top->kind) {
+  case ScreenKind::LeaveQuestion:
+    button = twoBtn(ui.warningPopUp, !leaving_);
+    break;
+  case ScreenKind::Notice:
+    button = notice;
+    break;
+  case ScreenKind::Store:
+    button = StoreChoice();
+    break;
+  case ScreenKind::EnergyFinished:
+    button = twoBtn(ui.twoBtnPopUp, !pay);
+    break;
+  case ScreenKind::Penalty:
+    button = twoBtn(ui.punishmentPopup, skip);
+    break;
+  case ScreenKind::TutorialWon:
+    button = oneBtn(ui.tutorialWinScreen);
+    break;
+  case ScreenKind::LevelWon:
+    button = twoBtn(ui.winScreen, policy_.goOnAfterWin);
+    break;
+  case ScreenKind::Hint:
+    button = adMissing_ ? hintNotNow : ui.revealHintBtn;
+    break;
+  case ScreenKind::KeyFound:
+    button = keyFoundClose;
+    break;
+  case ScreenKind::Settings:
+    button = ui.settingCloseBtn;
+    break;
+  case ScreenKind::HintIntroduction:
+    // The introduction points at its hint button.
+    button = ui.hintBtn;
+    break;
+  }
+  engine::vec2 centre;
+  if (Pressable(button, centre)) {
+    t = {Kind::Button, button, button, ScreenName(top->kind), policy_.pressRetrySeconds};
+    return true;
+  }
+  Wait("a pop-up's button to become usable");
+  return true;
 }
 
 engine::Button* AutoplayBot::StoreChoice() {

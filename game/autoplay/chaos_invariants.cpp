@@ -16,6 +16,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/preference_keys.hpp"
+#include "game/ui/modal_stack.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/ad_overlay.hpp"
@@ -263,9 +264,10 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
     pausedSince_ = -1.0;
   }
   const char* refusal = dice.TurnRefusal();
-  const bool waiting = refusal != nullptr && !ad && !ui.IsAnyScreenOpen() &&
-                       !Shows(ui.DiceReRollCheckRedo) && !Shows(ui.HintButton) &&
-                       !Shows(ui.DiceReRollCheck) && engine_.time.timeScale > 0.0f;
+  // A screen, an advertisement or a button over the board is something to press.
+  const bool waiting = refusal != nullptr && !ad && !ScreensHoldTheDie(engine_) &&
+                       !Shows(ui.DiceReRollCheckRedo) && !Shows(ui.DiceReRollCheck) &&
+                       engine_.time.timeScale > 0.0f;
   if (!waiting) {
     refusingSince_ = -1.0;
   } else {
@@ -278,7 +280,7 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   }
 
   // Pop-ups that stay while nothing new comes of what is pressed, or of waiting: a dead end.
-  const bool screens = ui.IsAnyScreenOpen() || ad || engine_.time.timeScale <= 0.0f;
+  const bool screens = ScreensHoldTheDie(engine_) || ad || engine_.time.timeScale <= 0.0f;
   if (!screens) {
     unchangedSince_ = -1.0;
     seenStates_.clear();
@@ -308,20 +310,10 @@ bool ChaosInvariants::SomethingNew(const GameController& gc, bool adOnScreen) {
   const UiManager& ui = *gc.uiManager;
   const Player& player = *gc.player;
   StateHash state;
-  const engine::SceneObject* screens[] = {
-      Shows(ui.oneBtnPopUp) ? &ui.oneBtnPopUp->gameObject() : nullptr,
-      Shows(ui.twoBtnPopUp) ? &ui.twoBtnPopUp->gameObject() : nullptr,
-      Shows(ui.punishmentPopup) ? &ui.punishmentPopup->gameObject() : nullptr,
-      Shows(ui.winScreen) ? &ui.winScreen->gameObject() : nullptr,
-      Shows(ui.tutorialWinScreen) ? &ui.tutorialWinScreen->gameObject() : nullptr,
-      Shows(ui.warningPopUp) ? &ui.warningPopUp->gameObject() : nullptr,
-      ui.hintPopup,
-      ui.keyFoundPopUp,
-      ui.SettingScreen,
-      ui.storePanel};
   std::uint64_t open = 0;
-  for (size_t i = 0; i < std::size(screens); ++i)
-    open |= Shows(screens[i]) ? 1u << i : 0u;
+  ForEachOpenScreen(engine_, [&open](const GameScreen& screen) {
+    open |= std::uint64_t{1} << static_cast<unsigned>(screen.kind);
+  });
   state.Add(open);
   for (const UiPopUp* p :
        {static_cast<const UiPopUp*>(ui.oneBtnPopUp), static_cast<const UiPopUp*>(ui.twoBtnPopUp),

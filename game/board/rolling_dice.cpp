@@ -19,6 +19,7 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/ui/die_guide.hpp"
+#include "game/ui/modal_stack.hpp"
 #include "game/ui/motion_settings.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -76,7 +77,7 @@ const Refusal* TurnRefusalOf(const RollingDice& dice) {
     return &kLocked;
   if (gc->energyContainer && gc->energyContainer->energyFinished)
     return &kNoEnergy;
-  if (ui->IsAnyScreenOpen())
+  if (ScreensHoldTheDie(dice.engine()))
     return &kScreen;
   return nullptr;
 }
@@ -123,11 +124,12 @@ void RollingDice::TapProcedure(TapSource source) {
   Player& player = *gc->player;
 
   const bool frozen = freezingTile && freezingTile->activeInHierarchy();
-  if (!ui->canRollDice || !canRoll || frozen) {
-    RefuseTap(frozen             ? kFrozen
-              : !ui->canRollDice ? kScreen.words
-              : isRolling        ? kRolling.words
-                                 : nullptr); // a second tap of a double tap: the first speaks
+  const bool held = ScreensHoldTheDie(engine());
+  if (held || !canRoll || frozen) {
+    RefuseTap(frozen      ? kFrozen
+              : held      ? kScreen.words
+              : isRolling ? kRolling.words
+                          : nullptr); // a second tap of a double tap: the first speaks
     return;
   }
   // Every tap that got this far starts the cooldown, also when a check below refuses it.
@@ -179,7 +181,7 @@ const char* RollingDice::TurnRefusal() const {
 bool RollingDice::TapWouldRoll() const {
   const GameController* gc = LiveController();
   const UiManager* ui = LiveUi();
-  if (!gc || !ui || !gc->player || !ui->canRollDice || !canRoll ||
+  if (!gc || !ui || !gc->player || ScreensHoldTheDie(engine()) || !canRoll ||
       (freezingTile && freezingTile->activeInHierarchy()))
     return false;
   if (TurnRefusalOf(*this) != nullptr || !gc->player->isDiceRedo)
@@ -414,18 +416,6 @@ void DiceCheckZoneScript::OnTriggerStay(engine::BoxCollider& other) {
   if (value == 0)
     return;
   gc->player->MovePlayer(value, MovementType::FORWARD);
-}
-
-// ---- screens that block the dice ----
-
-void DiceDisable::OnEnable() {
-  if (UiManager* ui = LiveUi())
-    ui->canRollDice = false;
-}
-
-void DiceDisable::OnDisable() {
-  if (UiManager* ui = LiveUi())
-    ui->canRollDice = true;
 }
 
 } // namespace game

@@ -100,11 +100,4 @@ public:
   static int ValueOfFace(const std::string& colliderName);
 };
 
-// On an interface screen: while the screen shows, the die refuses taps.
-class DiceDisable : public engine::Component {
-public:
-  void OnEnable() override;
-  void OnDisable() override;
-};
-
 } // namespace game

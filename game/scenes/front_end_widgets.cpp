@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.hpp"
 
 #include "engine/input/key_shortcut.hpp"
+#include "engine/ui/modal.hpp"
 #include "game/scenes/art/logo_art.hpp"
 #include "game/scenes/scene_art.hpp"
 
@@ -42,10 +43,17 @@ engine::Image& Panel(engine::SceneObject& parent, std::string name, const Rect& 
   return image;
 }
 
-engine::Image& Backdrop(engine::SceneObject& parent, std::string name, PanelKind kind) {
+engine::Image& Fill(engine::SceneObject& parent, std::string name, PanelKind kind) {
   auto& image = Stretched(parent, std::move(name)).AddComponent<engine::Image>();
   image.color = style::ColorOf(kind);
+  image.raycastTarget = false;
+  return image;
+}
+
+engine::Image& Backdrop(engine::SceneObject& parent, std::string name, PanelKind kind) {
+  engine::Image& image = Fill(parent, std::move(name), kind);
   image.raycastTarget = true;
+  image.gameObject().AddComponent<engine::Modal>();
   return image;
 }
 

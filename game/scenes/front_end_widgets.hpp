@@ -39,7 +39,11 @@ engine::Image& Image(engine::SceneObject& parent, std::string name, const Rect& 
 engine::Image& Panel(engine::SceneObject& parent, std::string name, const Rect& rect,
                      PanelKind kind, Presses presses);
 
-// A full-size image under `parent` that takes every press: a modal backdrop.
+// A full-size image under `parent` that lets presses through.
+engine::Image& Fill(engine::SceneObject& parent, std::string name, PanelKind kind);
+
+// A full-size image under `parent` that takes every press: the backdrop of a screen that holds
+// the player (engine::Modal) while it shows, with the screen's panel drawn after it.
 engine::Image& Backdrop(engine::SceneObject& parent, std::string name, PanelKind kind);
 
 // Words in the colour that reads on a panel of `on`.

@@ -24,6 +24,7 @@
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/die_guide.hpp"
 #include "game/ui/display_readouts.hpp"
+#include "game/ui/game_screen.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_text.hpp"
 
@@ -394,8 +395,10 @@ void BuildRewardFx(const Roots& r, const BoardParts& board, const SceneryParts& 
 
 void BuildHintIntroduction(const Roots& r, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
-  // The dimming screen takes every press but the hint button's, which lies above it.
+  // The dimming screen takes every press but the hint button's, which lies above it: a screen
+  // that holds the player until the free hint is taken.
   ui.blackscreen = &Stretch(hud, "Blackscreen", palette::kDeepDim, Presses::Take);
+  ui.blackscreen->AddComponent<GameScreen>().kind = ScreenKind::HintIntroduction;
   ui.HintBackgroundOverlay =
       &Stretch(hud, "HintBackgroundOverlay", palette::kClear, Presses::PassThrough);
   engine::SceneObject& introPlate =

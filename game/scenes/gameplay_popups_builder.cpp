@@ -2,11 +2,11 @@
 // pop-up, the store and the settings screen.
 //
 // Every screen here is modal: its backdrop fills the screen and takes every press, so nothing
-// below it (the die, the display's buttons) can be pressed while it shows. Each also carries a
-// DiceDisable; that flag has no count, so when two screens are stacked and the upper one closes
-// the die's flag says "may roll" again, but the lower screen's backdrop still takes the taps.
-// The one-button pop-up is drawn last: its notices ("Not Enough Stars", no internet, not enough
-// coins) open over the other screens and must stay pressable.
+// below it (the die, the display's buttons) can be pressed while it shows, and it is marked with
+// its kind (GameScreen), which puts it on the interface's modal stack while it shows: the die
+// takes no tap while any screen is on it. The stack is the drawing order, so the one-button
+// pop-up is drawn last: its notices ("Not Enough Stars", no internet, not enough coins) open
+// over the other screens and stay on top.
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -16,7 +16,6 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
 #include "game/board/game_controller.hpp"
-#include "game/board/rolling_dice.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/row_layout.hpp"
@@ -24,6 +23,7 @@
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/affordable_look.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/game_screen.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/message_title.hpp"
 #include "game/ui/notice_extras.hpp"
@@ -46,9 +46,9 @@ const engine::Sprite* Art(std::string_view name) {
   return scene_art::SpriteNamed(name);
 }
 
-engine::SceneObject& ModalRoot(engine::SceneObject& layer, const char* name) {
+engine::SceneObject& ModalRoot(engine::SceneObject& layer, const char* name, ScreenKind kind) {
   engine::SceneObject& root = Stretch(layer, name, style::ColorOf(PanelKind::Dim), Presses::Take);
-  root.AddComponent<DiceDisable>();
+  root.AddComponent<GameScreen>().kind = kind;
   root.SetActive(false);
   return root;
 }
@@ -69,6 +69,7 @@ enum class SafeChoice { None, First, Second };
 
 struct PopupLayout {
   const char* name;
+  ScreenKind kind;
   GenericPopTypeEnum firstKind;
   const char* captionOne;
   const char* captionTwo; // null for one button
@@ -115,7 +116,7 @@ void AttachTitleKinds(const PopupParts& p, GenericPopTypeEnum firstKind, engine:
 
 PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout) {
   PopupParts p;
-  p.root = &ModalRoot(layer, layout.name);
+  p.root = &ModalRoot(layer, layout.name, layout.kind);
   if (layout.sunRaysName) {
     p.sunRays = &Picture(*p.root, layout.sunRaysName, {.size = {1000, 1000}, .offset = {0, 60}},
                          palette::kRays, Art("sun_rays"))
@@ -157,7 +158,7 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout
 PopupParts BuildWinFrame(engine::SceneObject& layer, const PopupLayout& layout,
                          LevelEndScreens::WinScreenParts& extras) {
   PopupParts p;
-  p.root = &ModalRoot(layer, layout.name);
+  p.root = &ModalRoot(layer, layout.name, layout.kind);
   p.sunRays = &Picture(*p.root, layout.sunRaysName, {.size = {1000, 1000}, .offset = {0, 60}},
                        palette::kRays, Art("sun_rays"))
                    .gameObject();
@@ -242,7 +243,8 @@ void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
   engine::Image& panel = Picture(layer, "KeyFoundPopUp", {.size = {800, 700}},
                                  style::ColorOf(PanelKind::Paper), Art("panel"), Presses::Take);
   engine::SceneObject& o = panel.gameObject();
-  o.AddComponent<DiceDisable>();
+  // The one screen that is a panel without a backdrop: it covers only the board's middle.
+  o.AddComponent<GameScreen>().kind = ScreenKind::KeyFound;
   Picture(o, "Key", {.size = {240, 240}, .offset = {0, 140}}, style::ColorOf(IconKind::Treasure),
           Art("key"));
   Label(o, "KeyFoundText", "You found the key! Now find the exit door.",
@@ -258,7 +260,7 @@ void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
 }
 
 void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject& layer) {
-  engine::SceneObject& root = ModalRoot(layer, "HintPopup");
+  engine::SceneObject& root = ModalRoot(layer, "HintPopup", ScreenKind::Hint);
   engine::SceneObject& panel = PanelOf(root, {860, 760});
   Picture(panel, "Title", {.size = {520, 150}, .offset = {0, 300}},
           style::ColorOf(IconKind::Treasure), Art("title_hint"));
@@ -288,7 +290,7 @@ void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject&
 }
 
 void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& layer) {
-  engine::SceneObject& root = ModalRoot(layer, "StorePanel");
+  engine::SceneObject& root = ModalRoot(layer, "StorePanel", ScreenKind::Store);
   engine::SceneObject& panel = PanelOf(root, {980, 1640});
   Label(panel, "StoreTitle", style::words::kStore, {.size = {600, 100}, .offset = {0, 740}},
         type::kHeading);
@@ -345,7 +347,7 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
 }
 
 void BuildSettings(const Roots& r, engine::SceneObject& layer) {
-  engine::SceneObject& root = ModalRoot(layer, "SettingScreen");
+  engine::SceneObject& root = ModalRoot(layer, "SettingScreen", ScreenKind::Settings);
   engine::SceneObject& panel = PanelOf(root, {860, 1040});
   Label(panel, "SettingsTitle", style::words::kSettings, {.size = {600, 100}, .offset = {0, 430}},
         type::kHeading);
@@ -449,30 +451,31 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
 
   auto& ends = layer.AddComponent<LevelEndScreens>();
   ui.levelEnd = &ends;
-  const auto win =
-      AttachPopup<TwoBtnPopup>(BuildWinFrame(layer,
-                                             {"WinScreen", GenericPopTypeEnum::REWARD, "Play again",
-                                              "Next level", CoinsLine::Shown, "WinScreenSunRays"},
-                                             ends.winScreen));
+  const auto win = AttachPopup<TwoBtnPopup>(
+      BuildWinFrame(layer,
+                    {"WinScreen", ScreenKind::LevelWon, GenericPopTypeEnum::REWARD, "Play again",
+                     "Next level", CoinsLine::Shown, "WinScreenSunRays"},
+                    ends.winScreen));
   ui.winScreen = &win.popup;
   ui.winScreenSunRays = win.frame.sunRays;
   ends.winScreen.screen = &win.popup;
   const auto tutorialWin = AttachPopup<OneBtnPopup>(
       BuildWinFrame(layer,
-                    {"TutorialWinScreen", GenericPopTypeEnum::REWARD, "Next level", nullptr,
-                     CoinsLine::Shown, "TutorialWinScreenSunRays"},
+                    {"TutorialWinScreen", ScreenKind::TutorialWon, GenericPopTypeEnum::REWARD,
+                     "Next level", nullptr, CoinsLine::Shown, "TutorialWinScreenSunRays"},
                     ends.tutorialWinScreen));
   ui.tutorialWinScreen = &tutorialWin.popup;
   ui.tutorialWinScreenSunRays = tutorialWin.frame.sunRays;
   ends.tutorialWinScreen.screen = &tutorialWin.popup;
-  const auto energy = MakePopup<TwoBtnPopup>(layer, {"TwoBtnPopUp", GenericPopTypeEnum::PUNISHMENT,
-                                                     "Pay", "Watch ad", CoinsLine::Hidden, nullptr,
-                                                     ButtonKind::Primary, ButtonKind::Reward});
+  const auto energy = MakePopup<TwoBtnPopup>(
+      layer, {"TwoBtnPopUp", ScreenKind::EnergyFinished, GenericPopTypeEnum::PUNISHMENT, "Pay",
+              "Watch ad", CoinsLine::Hidden, nullptr, ButtonKind::Primary, ButtonKind::Reward});
   ui.twoBtnPopUp = &energy.popup;
   BuildEnergyExtras(ui, energy.frame);
-  const auto penalty = MakePopup<TwoBtnPopup>(
-      layer, {"PunishmentPopup", GenericPopTypeEnum::PUNISHMENT, "Accept", "Skip: watch ad",
-              CoinsLine::Hidden, nullptr, ButtonKind::Danger, ButtonKind::Reward});
+  const auto penalty = MakePopup<TwoBtnPopup>(layer, {"PunishmentPopup", ScreenKind::Penalty,
+                                                      GenericPopTypeEnum::PUNISHMENT, "Accept",
+                                                      "Skip: watch ad", CoinsLine::Hidden, nullptr,
+                                                      ButtonKind::Danger, ButtonKind::Reward});
   ui.punishmentPopup = &penalty.popup;
   BuildGameOverDetails(ends, penalty.frame);
   BuildKeyFoundPanel(r, layer);
@@ -481,18 +484,18 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
   BuildSettings(r, layer);
   // The home confirmation: leaving is the first button, and staying the one Enter and Escape
   // press.
-  ui.warningPopUp =
-      &MakePopup<TwoBtnPopup>(layer, {"WarningPopUp", GenericPopTypeEnum::Objective, "Leave",
-                                      "Stay", CoinsLine::Hidden, nullptr, ButtonKind::Danger,
-                                      ButtonKind::Secondary, SafeChoice::Second})
-           .popup;
+  ui.warningPopUp = &MakePopup<TwoBtnPopup>(layer, {"WarningPopUp", ScreenKind::LeaveQuestion,
+                                                    GenericPopTypeEnum::Objective, "Leave", "Stay",
+                                                    CoinsLine::Hidden, nullptr, ButtonKind::Danger,
+                                                    ButtonKind::Secondary, SafeChoice::Second})
+                         .popup;
   // The home confirmation asks about leaving: the picture of its kind is the way out.
   ui.warningPopUp->gameObject().GetComponent<GenericPopUp>()->objectiveSprite = Art("title_leave");
-  ui.oneBtnPopUp =
-      &MakePopup<OneBtnPopup>(layer, {"OneBtnPopUp", GenericPopTypeEnum::Objective, "OK", nullptr,
-                                      CoinsLine::Hidden, nullptr, ButtonKind::Primary,
-                                      ButtonKind::Primary, SafeChoice::First})
-           .popup;
+  ui.oneBtnPopUp = &MakePopup<OneBtnPopup>(layer, {"OneBtnPopUp", ScreenKind::Notice,
+                                                   GenericPopTypeEnum::Objective, "OK", nullptr,
+                                                   CoinsLine::Hidden, nullptr, ButtonKind::Primary,
+                                                   ButtonKind::Primary, SafeChoice::First})
+                        .popup;
   for (const auto& [message, picture] :
        {std::pair{kGotTheKeyMessage, "title_key"}, std::pair{kNoVideoMessage, "title_no_video"}}) {
     auto& title = ui.oneBtnPopUp->gameObject().AddComponent<MessageTitle>();

@@ -97,7 +97,6 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   // them while the scene is unloaded.
   auto& controller = engine.CreateObject("GameController").AddComponent<GameController>();
   auto& ui = engine.CreateObject("UiManager").AddComponent<UiManager>();
-  ui.canRollDice = true;
   auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
   energy.starPriceStep = content.tuning.economy.energyStarPriceStep;
   energy.starPackages = content.tuning.economy.starPackages;

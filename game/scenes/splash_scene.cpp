@@ -100,7 +100,7 @@ SoundManager& BuildSoundManager(engine::Engine& engine, const SoundClips& clips)
 
 void BuildSplashScene(engine::Engine& engine, const FrontEndSettings& settings) {
   engine::SceneObject& canvas = widgets::Canvas(engine, "SplashCanvas", 0);
-  widgets::Backdrop(canvas, "SplashBackdrop", widgets::PanelKind::Backdrop).raycastTarget = false;
+  widgets::Fill(canvas, "SplashBackdrop", widgets::PanelKind::Backdrop);
   widgets::Logo(canvas, {.size = {900, 520}, .offset = {0, 380}});
 
   LoadingScene& loading = BuildLoadingScreen(canvas, kMainMenuScene, settings.loadingSpeed);

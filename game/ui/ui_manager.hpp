@@ -125,7 +125,6 @@ public:
   engine::Button* DiceReRollCheck = nullptr;
   engine::Button* DiceReRollCheckRedo = nullptr;
   bool isDiceReRollCheckEnable = false;
-  bool canRollDice = true; // the scene gives the first value
 
   void Start() override;  // wires the display's buttons
   void Update() override; // the pop-up fly-in
@@ -134,9 +133,6 @@ public:
   void EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTypeEnum popupTyp,
                            bool isFirst, bool show, std::string_view coins, std::string_view info,
                            Callback actionOne, Callback actionTwo = nullptr);
-  // Whether any pop-up or in-game screen shows (the six pop-ups, the hint pop-up, the key-found
-  // panel, the settings, the store); the die waits while one does.
-  bool IsAnyScreenOpen() const;
   bool IsOneButtonPopUpOpen() const;
   void AnimatePopUp(engine::SceneObject& obj, engine::SceneObject& Target);
   [[nodiscard]] engine::Sequence UiObjectTrack(engine::SceneObject* obj,

@@ -14,6 +14,7 @@
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
 #include "game/ui/level_end_screens.hpp"
+#include "game/ui/modal_stack.hpp"
 #include "game/ui/notice_extras.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -117,22 +118,7 @@ void UiManager::EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTy
 }
 
 bool UiManager::IsOneButtonPopUpOpen() const {
-  return IsOpen(oneBtnPopUp);
-}
-
-bool UiManager::IsAnyScreenOpen() const {
-  const UiPopUp* popUps[] = {oneBtnPopUp, twoBtnPopUp,       punishmentPopup,
-                             winScreen,   tutorialWinScreen, warningPopUp};
-  for (const UiPopUp* p : popUps) {
-    if (p != nullptr && p->gameObject().activeInHierarchy())
-      return true;
-  }
-  const engine::SceneObject* screens[] = {hintPopup, keyFoundPopUp, SettingScreen, storePanel};
-  for (const engine::SceneObject* o : screens) {
-    if (o != nullptr && o->activeInHierarchy())
-      return true;
-  }
-  return false;
+  return IsScreenOpen(engine(), ScreenKind::Notice);
 }
 
 void UiManager::AnimatePopUp(engine::SceneObject& obj, engine::SceneObject& Target) {

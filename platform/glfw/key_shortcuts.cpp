@@ -1,13 +1,12 @@
 #include "platform/glfw/key_shortcuts.hpp"
 
-#include <vector>
-
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/key_shortcut.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/modal.hpp"
 #include "engine/ui/screen_description.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -15,11 +14,6 @@
 namespace platform::glfw {
 
 namespace {
-
-void CollectModals(const engine::SceneObject& o, const engine::Engine& engine,
-                   std::vector<const engine::SceneObject*>& out) {
-  engine::CollectPopupBackdrops(engine, o, out);
-}
 
 // Which buttons of a pop-up Enter looks for: its default one, or any.
 enum class Wanted { Default, Any };
@@ -44,23 +38,27 @@ const engine::Button* FirstPressable(const engine::SceneObject& o, const engine:
   return nullptr;
 }
 
-// The pop-up's button Enter presses, among the modal's descendants and then the siblings drawn
-// after it (a backdrop drawn first, with the pop-up's panel after it under the same parent).
-const engine::Button* PopupButton(const engine::SceneObject& modal, const engine::Engine& engine,
+// The pop-up's button Enter presses, among the objects the screen is made of.
+const engine::Button* PopupButton(const engine::Modal& modal, const engine::Engine& engine,
                                   Wanted wanted) {
-  if (const engine::Button* b = FirstPressable(modal, engine, wanted))
-    return b;
-  if (modal.parent() == nullptr)
-    return nullptr;
-  bool after = false;
-  for (const auto& sibling : modal.parent()->children()) {
-    if (after) {
-      if (const engine::Button* b = FirstPressable(*sibling, engine, wanted))
-        return b;
-    }
-    after = after || sibling.get() == &modal;
-  }
-  return nullptr;
+  const engine::Button* found = nullptr;
+  engine::VisitScreen(modal, [&](const engine::SceneObject& o) {
+    found = FirstPressable(o, engine, wanted);
+    return found != nullptr;
+  });
+  return found;
+}
+
+// The first usable button under `o` that carries the Escape shortcut.
+const engine::Button* EscapeButtonUnder(const engine::SceneObject& o,
+                                        const engine::Engine& engine) {
+  const auto usable = [&engine](const engine::KeyShortcut& s) {
+    const auto* b = s.gameObject().GetComponent<engine::Button>();
+    return b && b->interactable && b->isActiveAndEnabled() && engine::IsPressable(engine, *b);
+  };
+  const engine::KeyShortcut* s =
+      engine::detail::FindKeyShortcutUnder(o, engine::Key::Escape, usable);
+  return s ? s->gameObject().GetComponent<engine::Button>() : nullptr;
 }
 
 } // namespace
@@ -92,41 +90,39 @@ std::optional<engine::vec2> SpaceTapPoint(const engine::Engine& engine) {
 }
 
 const engine::Button* FirstPopupButton(const engine::Engine& engine) {
-  const auto& canvases = engine.ui.canvases();
-  std::vector<const engine::SceneObject*> modals;
-  for (size_t i = canvases.size(); i-- > 0;) {
-    const engine::Canvas* canvas = canvases[i];
-    if (!engine::UiSystem::IsRootCanvas(*canvas) || !canvas->isActiveAndEnabled())
+  const auto open = engine.ui.modals.open();
+  for (size_t m = open.size(); m-- > 0;) {
+    if (!engine::ModalStack::Shown(*open[m]))
       continue;
-    modals.clear();
-    CollectModals(canvas->gameObject(), engine, modals);
-    for (size_t m = modals.size(); m-- > 0;) {
-      for (const Wanted wanted : {Wanted::Default, Wanted::Any}) {
-        if (const engine::Button* b = PopupButton(*modals[m], engine, wanted))
-          return b;
-      }
+    for (const Wanted wanted : {Wanted::Default, Wanted::Any}) {
+      if (const engine::Button* b = PopupButton(*open[m], engine, wanted))
+        return b;
     }
   }
   return nullptr;
 }
 
 int OpenPopupCount(const engine::Engine& engine) {
-  thread_local std::vector<const engine::SceneObject*> backdrops;
-  backdrops.clear();
-  for (const engine::Canvas* canvas : engine.ui.canvases()) {
-    if (engine::UiSystem::IsRootCanvas(*canvas) && canvas->isActiveAndEnabled())
-      engine::CollectPopupBackdrops(engine, canvas->gameObject(), backdrops);
-  }
-  return static_cast<int>(backdrops.size());
+  return engine.ui.modals.ShownCount();
 }
 
 const engine::Button* EscapeButton(const engine::Engine& engine) {
-  const auto usable = [&engine](const engine::KeyShortcut& s) {
-    const auto* b = s.gameObject().GetComponent<engine::Button>();
-    return b && b->interactable && b->isActiveAndEnabled() && engine::IsPressable(engine, *b);
-  };
-  const engine::KeyShortcut* s = engine::FindKeyShortcut(engine, engine::Key::Escape, usable);
-  return s ? s->gameObject().GetComponent<engine::Button>() : nullptr;
+  // With a pop-up open, its safe way out; with none, the way home wherever it is.
+  if (const engine::Modal* top = engine.ui.modals.Top()) {
+    const engine::Button* found = nullptr;
+    engine::VisitScreen(*top, [&](const engine::SceneObject& o) {
+      found = EscapeButtonUnder(o, engine);
+      return found != nullptr;
+    });
+    return found;
+  }
+  for (const auto* roots : {&engine.sceneRoots(), &engine.persistentRoots()}) {
+    for (const auto& root : *roots) {
+      if (const engine::Button* b = EscapeButtonUnder(*root, engine))
+        return b;
+    }
+  }
+  return nullptr;
 }
 
 void TapAt(engine::Engine& engine, engine::vec2 p) {

@@ -22,17 +22,17 @@ namespace platform::glfw {
 // covers it.
 std::optional<engine::vec2> SpaceTapPoint(const engine::Engine& engine);
 
-// The button Enter presses in the top-most open pop-up: its usable default button, else its
-// first usable one. A pop-up is marked by a full-screen element that takes presses (its
-// backdrop); the last drawn one is on top. Its buttons are the backdrop's own descendants, else
-// those of the siblings drawn after it. Buttons marked engine::KeyAccess::NeverPressed are never
-// the one Enter presses.
+// The button Enter presses in the top-most open pop-up (the top of the interface's modal stack,
+// engine::Modal): its usable default button, else its first usable one, among the objects the
+// screen is made of (engine::VisitScreen). Buttons marked engine::KeyAccess::NeverPressed are
+// never the one Enter presses.
 const engine::Button* FirstPopupButton(const engine::Engine& engine);
 
-// How many pop-ups are open (full-screen elements that take presses, as above).
+// How many pop-ups are open and shown (the modal stack's).
 int OpenPopupCount(const engine::Engine& engine);
 
-// The first button carrying the Escape shortcut that shows, is usable and is not covered.
+// The button carrying the Escape shortcut that shows, is usable and is not covered: the top-most
+// pop-up's, or with none open the first anywhere (the way home).
 const engine::Button* EscapeButton(const engine::Engine& engine);
 
 // Whether a press at the button's centre reaches the button.

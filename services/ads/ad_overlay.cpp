@@ -7,6 +7,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/key_shortcut.hpp"
+#include "engine/ui/modal.hpp"
 #include "services/service_host.hpp"
 
 namespace services {
@@ -65,6 +66,7 @@ AdOverlay& CreateAdOverlay(engine::SceneObject& parent) {
   AddRect(backdropObject, {0.0f, 0.0f}, {0.0f, 0.0f}).stretch = true;
   auto& backdrop = backdropObject.AddComponent<engine::Image>();
   backdrop.raycastTarget = true; // the game underneath gets no tap while an ad is up
+  backdropObject.AddComponent<engine::Modal>();
 
   engine::SceneObject& titleObject = backdropObject.CreateChild("AdTitle");
   AddRect(titleObject, {900.0f, 160.0f}, {0.0f, 0.3f});

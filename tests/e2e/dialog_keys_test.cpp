@@ -7,6 +7,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/net/reachability.hpp"
 #include "game/board/energy_container.hpp"
+#include "game/board/rolling_dice.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -175,6 +176,25 @@ TEST(DialogKeysAtTheWall, EscapeAsksToLeaveAndEnterOnlyClosesTheNotice) {
   EXPECT_FALSE(Shows(&ui.warningPopUp->gameObject()));
   EXPECT_TRUE(f.IsOpen(ui.twoBtnPopUp));
   EXPECT_EQ(f.engine().scenes.activeSceneName(), game::kGamePlayScene);
+}
+
+TEST(DialogKeysInTheHintLesson, EnterTakesTheFreeHintAndOnlyThenTheDieRolls) {
+  // Level 3 teaches hints: its dimmed board holds the player until the free hint is taken.
+  testing_support::GamePlayFixture f{{.levelIndex = 2}};
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  f.harness().Step();
+  game::UiManager& ui = *f.ui();
+  ASSERT_TRUE(Shows(ui.blackscreen));
+  EXPECT_FALSE(keys::TapDie(f.engine())) << "Space finds the die covered";
+  EXPECT_EQ(keys::OpenPopupCount(f.engine()), 1);
+  ASSERT_EQ(keys::FirstPopupButton(f.engine()), ui.hintBtn);
+  ASSERT_TRUE(keys::PressFirstPopupButton(f.engine()));
+  Settle(f.harness());
+  EXPECT_FALSE(Shows(ui.blackscreen));
+  EXPECT_EQ(keys::OpenPopupCount(f.engine()), 0);
+  EXPECT_TRUE(keys::TapDie(f.engine()));
+  Settle(f.harness());
+  EXPECT_TRUE(f.dice()->isRolling);
 }
 
 TEST(DialogKeysInTheMenu, EscapeClosesTheSettingsAndTheStore) {

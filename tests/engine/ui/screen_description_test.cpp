@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/ui/modal.hpp"
 #include "engine/ui/spoken_name.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -49,12 +50,14 @@ struct Screen {
       Text(o, caption);
     return b;
   }
-  // A pop-up: a backdrop that takes every press, and its panel drawn after it.
+  // A pop-up: a backdrop that takes every press and holds the player, and its panel drawn
+  // after it.
   engine::SceneObject& Popup(engine::SceneObject& canvas, const char* name) {
     auto& root = Box(canvas, name, {0, 0});
     auto& backdrop = Box(root, "Backdrop", {0, 0});
     backdrop.GetComponent<engine::RectTransform>()->stretch = true;
     backdrop.AddComponent<engine::Image>();
+    backdrop.AddComponent<engine::Modal>();
     root.GetComponent<engine::RectTransform>()->stretch = true;
     return Box(root, "Panel", {0, 0}, {800, 800});
   }

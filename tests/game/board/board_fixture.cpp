@@ -178,10 +178,10 @@ void Board::BuildUi() {
   ui->mainCam = camera;
   ui->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
-  ui->oneBtnPopUp = MakePopUp<game::OneBtnPopup>("OneBtnPopUp");
-  ui->twoBtnPopUp = MakePopUp<game::TwoBtnPopup>("TwoBtnPopUp");
-  ui->punishmentPopup = MakePopUp<game::TwoBtnPopup>("PunishmentPopup");
-  ui->warningPopUp = MakePopUp<game::TwoBtnPopup>("WarningPopUp");
+  ui->oneBtnPopUp = MakePopUp<game::OneBtnPopup>("OneBtnPopUp", game::ScreenKind::Notice);
+  ui->twoBtnPopUp = MakePopUp<game::TwoBtnPopup>("TwoBtnPopUp", game::ScreenKind::EnergyFinished);
+  ui->punishmentPopup = MakePopUp<game::TwoBtnPopup>("PunishmentPopup", game::ScreenKind::Penalty);
+  ui->warningPopUp = MakePopUp<game::TwoBtnPopup>("WarningPopUp", game::ScreenKind::LeaveQuestion);
 
   ui->starNum = MakeLabel(*canvas, "StarNum");
   ui->coinsNum = MakeLabel(*canvas, "CoinsNum");
@@ -193,11 +193,17 @@ void Board::BuildUi() {
   ui->dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
   ui->dicePointingCanvas->SetEnabled(false);
 
-  // Plain objects: nothing of them takes presses, so taps on the die always reach it.
+  // Plain objects: nothing of them takes presses, so taps on the die always reach it; the
+  // screens among them are marked as the game's, so the die refuses while one shows.
   const auto object = [this](const char* name, bool active) {
     SceneObject& o = canvas->CreateChild(name);
     o.SetActive(active);
     return &o;
+  };
+  const auto screen = [&object](const char* name, game::ScreenKind kind) {
+    SceneObject* o = object(name, false);
+    o->AddComponent<game::GameScreen>().kind = kind;
+    return o;
   };
   ui->BackgroundOverlayForDice = object("BackgroundOverlayForDice", false);
   ui->objectiveBg = object("ObjectiveBg", true);
@@ -206,17 +212,18 @@ void Board::BuildUi() {
   ui->footer = object("Footer", true);
   ui->backgroundOverlay = object("BackgroundOverlay", false);
   ui->backgroundOverlayRedo = object("BackgroundOverlayRedo", false);
-  ui->keyFoundPopUp = object("KeyFoundPopUp", false);
+  ui->keyFoundPopUp = screen("KeyFoundPopUp", game::ScreenKind::KeyFound);
   ui->keyFound = object("KeyFound", false);
   ui->keyNotFound = object("KeyNotFound", true);
-  ui->HintButton = object("HintButton", false);
-  ui->blackscreen = object("Blackscreen", false);
-  ui->hintPopup = object("HintPopup", false);
+  // The hint lesson's free hint: the button is the HintButton object itself, as in the game.
+  ui->hintBtn = MakeButton(*canvas, "HintButton", vec2(0.0f, -0.2f), false);
+  ui->HintButton = &ui->hintBtn->gameObject();
+  ui->blackscreen = screen("Blackscreen", game::ScreenKind::HintIntroduction);
+  ui->hintPopup = screen("HintPopup", game::ScreenKind::Hint);
   ui->freezingEffect = object("FreezingEffect", false);
   ui->hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.4f), false);
   ui->DiceReRollCheck = MakeButton(*canvas, "DiceReRollCheck", vec2(-0.3f, -0.4f), false);
   ui->DiceReRollCheckRedo = MakeButton(*canvas, "DiceReRollCheckRedo", vec2(0.3f, -0.4f), false);
-  ui->canRollDice = true;
 }
 
 void Board::BuildDice() {
@@ -336,8 +343,9 @@ game::UIText* Board::MakeBlock(std::string name) {
   return &block;
 }
 
-template <class PopUp> PopUp* Board::MakePopUp(std::string name) {
+template <class PopUp> PopUp* Board::MakePopUp(std::string name, game::ScreenKind kind) {
   SceneObject& root = Element(*canvas, name, vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  root.AddComponent<game::GameScreen>().kind = kind;
   SceneObject& panel = Element(root, name + "Panel", vec2(0.0f), vec2(800.0f, 600.0f));
   auto* popUp = &root.AddComponent<PopUp>();
   popUp->infoText = MakeLabel(panel, name + "Info");

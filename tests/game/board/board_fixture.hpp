@@ -22,6 +22,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/scenery/virtual_camera_manager.hpp"
+#include "game/ui/game_screen.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -148,7 +149,7 @@ private:
                              bool active = true);
   engine::Text* MakeLabel(engine::SceneObject& parent, std::string name);
   game::UIText* MakeBlock(std::string name);
-  template <class PopUp> PopUp* MakePopUp(std::string name);
+  template <class PopUp> PopUp* MakePopUp(std::string name, game::ScreenKind kind);
 };
 
 } // namespace board_test

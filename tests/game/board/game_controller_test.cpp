@@ -219,7 +219,7 @@ TEST(GameController, DiceCannotRollBeforeTheObjectiveButton) {
   b.TapDice();
   EXPECT_EQ(b.dice->diceCount(), 0);
   EXPECT_FALSE(b.dice->isRolling);
-  EXPECT_FALSE(b.dice->canRoll) << "the refused tap still starts the cooldown";
+  EXPECT_TRUE(b.dice->canRoll) << "the pop-up holds the die: refused before the cooldown";
 
   b.PressObjective();
   EXPECT_TRUE(b.gc->isGameStarted);

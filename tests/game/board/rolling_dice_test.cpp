@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/ui/modal_stack.hpp"
 #include "tests/game/board/board_fixture.hpp"
 #include "tests/support/gameplay_fixture.hpp"
 
@@ -98,18 +99,29 @@ TEST(DiceCheckZoneScript, FaceReleasedDuringAWalkIsReadWhenTheWalkEnds) {
   EXPECT_EQ(b.IndexOf(b.player->currentTile), 4u);
 }
 
-TEST(DiceDisable, LastScreenShownOrHiddenDecides) {
+TEST(RollingDice, EveryOpenScreenHoldsTheDieWhicheverClosesFirst) {
   Board b(Level(4));
   b.StartPlay();
   auto& first = b.engine().CreateObject("ScreenA");
-  first.AddComponent<game::DiceDisable>();
-  EXPECT_FALSE(b.ui->canRollDice);
+  first.AddComponent<game::GameScreen>().kind = game::ScreenKind::EnergyFinished;
   auto& second = b.engine().CreateObject("ScreenB");
-  second.AddComponent<game::DiceDisable>();
+  second.AddComponent<game::GameScreen>().kind = game::ScreenKind::Notice;
   b.TapDice();
   EXPECT_TRUE(b.dice->canRoll) << "refused before the cooldown";
+  EXPECT_EQ(b.dice->diceCount(), 0);
+  for (engine::SceneObject* closing : {&first, &second}) {
+    SCOPED_TRACE(closing->name());
+    closing->SetActive(false);
+    first.SetActive(closing == &second); // the other one shows, opened again if need be
+    second.SetActive(closing == &first);
+    EXPECT_TRUE(game::ScreensHoldTheDie(b.engine()));
+    EXPECT_STREQ(b.dice->TurnRefusal(), "a pop-up or screen is open");
+    b.TapDice();
+    EXPECT_EQ(b.dice->diceCount(), 0) << "the screen left open still holds the die";
+  }
   first.SetActive(false);
-  EXPECT_TRUE(b.ui->canRollDice) << "no counting: the second screen no longer blocks";
+  second.SetActive(false);
+  EXPECT_FALSE(game::ScreensHoldTheDie(b.engine()));
   b.TapDice();
   EXPECT_EQ(b.dice->diceCount(), 1);
 }
@@ -339,6 +351,10 @@ TEST(RollingDice, TutorialRollIsReleasedWhenTheSpinStartsAndHidesTheOverlayLater
 TEST(RollingDice, LevelThreeTeachesTheReRollOverlay) {
   Board b(Level(3));
   b.StartPlay();
+  // The level's hint lesson holds the die until its free hint is taken.
+  b.TapDice();
+  EXPECT_FALSE(b.dice->isRolling);
+  ASSERT_TRUE(b.h.Click(*b.ui->hintBtn)) << b.h.lastError();
   auto* platformCollider = b.dicePlatform->GetComponent<engine::BoxCollider>();
 
   RollAndLand(b);

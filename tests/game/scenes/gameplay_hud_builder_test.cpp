@@ -18,6 +18,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/scenes/gameplay_builder.hpp"
+#include "game/ui/modal_stack.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -140,7 +141,7 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
     EXPECT_NE(ref, nullptr) << name;
   EXPECT_EQ(gc.diceLands.size(), 6u);
   EXPECT_EQ(gc.levels.size(), f.content().levels.size());
-  EXPECT_TRUE(ui.canRollDice);
+  EXPECT_FALSE(game::ScreensHoldTheDie(f.engine())) << "every screen starts closed";
 }
 
 TEST(GamePlayHud, InterfaceStartsHiddenAndShowsWithTheObjective) {
@@ -243,11 +244,11 @@ TEST(GamePlayHud, DisplayButtonsOpenTheirScreens) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(f.harness().Click(*c.open)) << f.harness().lastError();
     EXPECT_TRUE(c.screen->activeInHierarchy());
-    EXPECT_FALSE(ui.canRollDice);
+    EXPECT_TRUE(game::ScreensHoldTheDie(f.engine()));
     EXPECT_FALSE(f.TapDice()) << "a screen over the board takes the tap";
     c.screen->SetActive(false);
     f.engine().time.timeScale = 1.0f; // the home button paused the game
-    EXPECT_TRUE(ui.canRollDice);
+    EXPECT_FALSE(game::ScreensHoldTheDie(f.engine()));
   }
   EXPECT_EQ(f.harness().Get("HintText").GetComponent<engine::Text>()->text(),
             f.content().levels[3].hint);

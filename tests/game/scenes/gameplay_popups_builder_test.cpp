@@ -16,6 +16,7 @@
 #include "game/content/tuning_content.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/modal_stack.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -88,17 +89,18 @@ TEST_F(GamePlayPopups, NoticeOpensOverEveryOtherScreenAndCanBePressed) {
   }
 }
 
-// DiceDisable has no count: closing an upper screen lets the flag say "may roll" while a lower
-// one still shows. The lower screen's backdrop still takes the taps, so the die stays still.
+// Closing an upper screen leaves the lower one holding the die: the stack is what is open.
 TEST_F(GamePlayPopups, DieStaysStillUnderALowerScreenAfterTheUpperCloses) {
   game::UiManager& ui = *f.ui();
   Pressed energy, notice;
   Open(ui, ui.twoBtnPopUp, energy);
   Open(ui, ui.oneBtnPopUp, notice);
-  EXPECT_FALSE(ui.canRollDice);
+  EXPECT_EQ(game::TopScreen(f.engine())->kind, game::ScreenKind::Notice);
   ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp, 0));
   ui.oneBtnPopUp->gameObject().SetActive(false);
-  EXPECT_TRUE(ui.canRollDice) << "the last screen hidden decides";
+  EXPECT_TRUE(game::ScreensHoldTheDie(f.engine())) << "the energy pop-up is still open";
+  EXPECT_EQ(game::TopScreen(f.engine())->kind, game::ScreenKind::EnergyFinished);
+  EXPECT_STREQ(f.dice()->TurnRefusal(), "a pop-up or screen is open");
   EXPECT_FALSE(f.TapDice());
   EXPECT_EQ(f.dice()->count(), 0);
   EXPECT_TRUE(f.ClickPopupButton(ui.twoBtnPopUp, 1)) << "the lower screen is still usable";
@@ -113,10 +115,10 @@ TEST_F(GamePlayPopups, EveryScreenOverTheBoardRefusesTheDie) {
   for (engine::SceneObject* screen : screens) {
     SCOPED_TRACE(screen->name());
     screen->SetActive(true);
-    EXPECT_FALSE(ui.canRollDice);
+    EXPECT_TRUE(game::ScreensHoldTheDie(f.engine()));
     EXPECT_FALSE(f.TapDice());
     screen->SetActive(false);
-    EXPECT_TRUE(ui.canRollDice);
+    EXPECT_FALSE(game::ScreensHoldTheDie(f.engine()));
   }
   EXPECT_TRUE(f.TapDice()) << "with every screen closed the die rolls";
 }

@@ -126,12 +126,14 @@ game::UIText* UiScene::MakeBlock(std::string name, bool withOut) {
 }
 
 template <class PopUp>
-PopUp* UiScene::MakePopUp(std::string name, bool withGeneric, GenericPopTypeEnum firstKind) {
+PopUp* UiScene::MakePopUp(std::string name, game::ScreenKind kind, bool withGeneric,
+                          GenericPopTypeEnum firstKind) {
   // Pop-ups are inactive in the scene until a caller shows one; a full-screen backdrop takes
-  // the presses meant for what lies under it.
+  // the presses meant for what lies under it, and its mark puts it on the modal stack.
   SceneObject& root = Element(*canvas, name, vec2(0.0f), vec2(1080.0f, 1920.0f), false);
   root.GetComponent<engine::RectTransform>()->stretch = true;
   root.AddComponent<engine::Image>();
+  root.AddComponent<game::GameScreen>().kind = kind;
   SceneObject& panel = Element(root, name + "Panel", vec2(0.0f), vec2(800.0f, 600.0f));
   auto* popUp = &root.AddComponent<PopUp>();
   popUp->infoText = MakeLabel(panel, name + "Info", vec2(0.0f, 0.2f));
@@ -164,6 +166,7 @@ void UiScene::BuildHud() {
   game::UiManager& u = *ui;
   u.settingBtn = MakeButton(*canvas, "SettingBtn", vec2(-0.4f, 0.45f));
   u.SettingScreen = &Element(*canvas, "SettingScreen", vec2(0.0f), vec2(900.0f, 900.0f), false);
+  u.SettingScreen->AddComponent<game::GameScreen>().kind = game::ScreenKind::Settings;
   u.settingCloseBtn = MakeButton(*u.SettingScreen, "SettingCloseBtn", vec2(0.4f, 0.4f));
   u.home = MakeButton(*canvas, "Home", vec2(0.4f, 0.45f));
   u.store = MakeButton(*canvas, "Store", vec2(0.2f, 0.45f));
@@ -192,6 +195,7 @@ void UiScene::BuildHints() {
   game::UiManager& u = *ui;
   // The level-3 introduction: hidden until the controller shows it.
   u.blackscreen = &Element(*canvas, "Blackscreen", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  u.blackscreen->AddComponent<game::GameScreen>().kind = game::ScreenKind::HintIntroduction;
   // The introduction shows HintButton, and the manager hides hintBtn's object on its first
   // frame: they must be one object for the player to press it.
   u.hintBtn = MakeButton(*canvas, "HintBtn", vec2(0.3f, 0.3f));
@@ -214,6 +218,7 @@ void UiScene::BuildHints() {
   u.deActivebulb =
       &Element(u.hintBtnWithAd->gameObject(), "DeActiveBulb", vec2(0.0f), vec2(20.0f), false);
   u.hintPopup = &Element(*canvas, "HintPopup", vec2(0.0f), vec2(800.0f, 600.0f), false);
+  u.hintPopup->AddComponent<game::GameScreen>().kind = game::ScreenKind::Hint;
   u.revealHintBtn = MakeButton(*u.hintPopup, "RevealHintBtn", vec2(0.0f, -0.3f));
   SceneObject* markers[10];
   const char* names[10] = {"Level3KeyHint",      "Level3ExitDoorHint", "Level4KeyHint",
@@ -232,14 +237,19 @@ void UiScene::BuildHints() {
 void UiScene::BuildPopUps(const UiSceneOptions& options) {
   game::UiManager& u = *ui;
   // Later in the hierarchy is drawn on top: the home confirmation covers everything.
-  u.oneBtnPopUp = MakePopUp<game::OneBtnPopup>("OneBtnPopUp", true, GenericPopTypeEnum::Objective);
-  u.twoBtnPopUp = MakePopUp<game::TwoBtnPopup>("TwoBtnPopUp", true, GenericPopTypeEnum::PUNISHMENT);
-  u.punishmentPopup =
-      MakePopUp<game::TwoBtnPopup>("PunishmentPopup", true, GenericPopTypeEnum::PUNISHMENT);
-  u.winScreen = MakePopUp<game::TwoBtnPopup>("WinScreen", true, options.winScreenKind);
-  u.tutorialWinScreen =
-      MakePopUp<game::OneBtnPopup>("TutorialWinScreen", false, GenericPopTypeEnum::None);
-  u.warningPopUp = MakePopUp<game::TwoBtnPopup>("WarningPopUp", false, GenericPopTypeEnum::None);
+  using game::ScreenKind;
+  u.oneBtnPopUp = MakePopUp<game::OneBtnPopup>("OneBtnPopUp", ScreenKind::Notice, true,
+                                               GenericPopTypeEnum::Objective);
+  u.twoBtnPopUp = MakePopUp<game::TwoBtnPopup>("TwoBtnPopUp", ScreenKind::EnergyFinished, true,
+                                               GenericPopTypeEnum::PUNISHMENT);
+  u.punishmentPopup = MakePopUp<game::TwoBtnPopup>("PunishmentPopup", ScreenKind::Penalty, true,
+                                                   GenericPopTypeEnum::PUNISHMENT);
+  u.winScreen =
+      MakePopUp<game::TwoBtnPopup>("WinScreen", ScreenKind::LevelWon, true, options.winScreenKind);
+  u.tutorialWinScreen = MakePopUp<game::OneBtnPopup>("TutorialWinScreen", ScreenKind::TutorialWon,
+                                                     false, GenericPopTypeEnum::None);
+  u.warningPopUp = MakePopUp<game::TwoBtnPopup>("WarningPopUp", ScreenKind::LeaveQuestion, false,
+                                                GenericPopTypeEnum::None);
 }
 
 void UiScene::BuildBoard(int levelnumber) {

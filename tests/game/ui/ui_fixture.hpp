@@ -15,6 +15,7 @@
 #include "game/board/level.hpp"
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
+#include "game/ui/game_screen.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -80,7 +81,8 @@ private:
   engine::Text* MakeLabel(engine::SceneObject& parent, std::string name, engine::vec2 anchor);
   game::UIText* MakeBlock(std::string name, bool withOut);
   template <class PopUp>
-  PopUp* MakePopUp(std::string name, bool withGeneric, game::GenericPopTypeEnum firstKind);
+  PopUp* MakePopUp(std::string name, game::ScreenKind kind, bool withGeneric,
+                   game::GenericPopTypeEnum firstKind);
   void BuildHud();
   void BuildPopUps(const UiSceneOptions& options);
   void BuildHints();

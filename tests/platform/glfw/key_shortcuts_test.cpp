@@ -7,6 +7,7 @@
 #include "engine/input/key_shortcut.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/modal.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "tests/support/game_harness.hpp"
@@ -54,11 +55,12 @@ protected:
     b.gameObject().AddComponent<engine::KeyShortcut>().access = engine::KeyAccess::NeverPressed;
     return b;
   }
-  // A pop-up whose root is its backdrop.
+  // A pop-up whose root is its backdrop, marked as a screen that holds the player.
   SceneObject& Popup(SceneObject& canvas, const std::string& name) {
     SceneObject& root = canvas.CreateChild(name);
     root.AddComponent<engine::RectTransform>().stretch = true;
     root.AddComponent<engine::Image>().color = engine::vec4(0, 0, 0, 0.6f);
+    root.AddComponent<engine::Modal>();
     SceneObject& panel = Element(root, name + "Panel", vec2(800, 800), vec2(0, 0));
     panel.AddComponent<engine::Image>();
     Button(panel, name + "One", vec2(-200, -300));
@@ -119,6 +121,7 @@ TEST_F(KeyShortcutsTest, ABackdropBesideItsPanelMarksThePanelsPopupAndLinksAreSk
   SceneObject& dim = popup.CreateChild("ConsentDim");
   dim.AddComponent<engine::RectTransform>().stretch = true;
   dim.AddComponent<engine::Image>();
+  dim.AddComponent<engine::Modal>();
   SceneObject& panel = Element(popup, "ConsentPanel", vec2(900, 1100), vec2(0, 0));
   panel.AddComponent<engine::Image>();
   LinkButton(panel, "PageOne", vec2(-220, -180));
@@ -126,6 +129,26 @@ TEST_F(KeyShortcutsTest, ABackdropBesideItsPanelMarksThePanelsPopupAndLinksAreSk
   Button(panel, "AgreeButton", vec2(0, -420));
   Settle();
   EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("AgreeButton"));
+}
+
+TEST_F(KeyShortcutsTest, ACoverWithoutTheModalMarkIsNoPopup) {
+  // A full-screen picture that takes presses (a lesson's dimming, a roll's cover) is not a
+  // pop-up unless it is marked as a screen that holds the player.
+  SceneObject& hud = Canvas("Hud", 0);
+  SceneObject& cover = hud.CreateChild("Cover");
+  cover.AddComponent<engine::RectTransform>().stretch = true;
+  cover.AddComponent<engine::Image>();
+  Button(hud, "UnderCover", vec2(0, 0));
+  EscapeKeyButton(hud, "Exit", vec2(400, 850));
+  Settle();
+  EXPECT_EQ(keys::OpenPopupCount(engine()), 0);
+  EXPECT_EQ(keys::FirstPopupButton(engine()), nullptr) << "Enter presses buttons of pop-ups only";
+  cover.AddComponent<engine::Modal>();
+  EXPECT_EQ(keys::OpenPopupCount(engine()), 1);
+  EXPECT_EQ(keys::FirstPopupButton(engine()), ButtonNamed("UnderCover"))
+      << "marked, the cover is a pop-up made of what is drawn after it";
+  EXPECT_EQ(keys::EscapeButton(engine()), ButtonNamed("Exit"))
+      << "its way out is the Escape button drawn after it";
 }
 
 TEST_F(KeyShortcutsTest, NamesAloneMakeNoShortcut) {
