@@ -4,7 +4,7 @@
 #
 #   scripts/chaos_test.sh                 seeds 1-100 of the release build
 #   scripts/chaos_test.sh 1-2000          a range of seeds (or a list: 3 17 42)
-#   scripts/chaos_test.sh --sanitize      seeds 1-4 of the debug build (AddressSanitizer+UBSan)
+#   scripts/chaos_test.sh --sanitize      seeds 1-4 of the fuzz preset's build (AddressSanitizer+UBSan)
 #   scripts/chaos_test.sh --jobs 2 ...    runs at once (default: the machine's cores, at most 6)
 #   scripts/chaos_test.sh --ads none ...  every run without ad fill (display: every ad fails to
 #                                         display; offline: no network); the chaos player then
@@ -21,7 +21,7 @@ jobs=$(nproc)
 seeds=()
 while (($#)); do
   case "$1" in
-  --sanitize) preset=debug ;;
+  --sanitize) preset=fuzz ;;
   --ads)
     shift
     case "${1:-}" in
@@ -52,7 +52,7 @@ while (($#)); do
   shift
 done
 if ((${#seeds[@]} == 0)); then
-  if [[ $preset == debug ]]; then seeds=(1 2 3 4); else for ((s = 1; s <= 100; s++)); do seeds+=("$s"); done; fi
+  if [[ $preset == fuzz ]]; then seeds=(1 2 3 4); else for ((s = 1; s <= 100; s++)); do seeds+=("$s"); done; fi
 fi
 
 start=$(date +%s)
