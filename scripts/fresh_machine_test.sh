@@ -14,12 +14,6 @@
 # installs is there for the next. Downloaded packages are kept there too (apt still chooses
 # and installs every one of them): only the download is saved. --keep leaves the run's root
 # and logs behind for a look.
-#
-# TAVLON_FRESH_CCACHE=DIR lends the root a compiler cache (bound at /var/cache/tavlon-ccache,
-# named in the root's /etc/ccache.conf with the checkout as its base folder and the compiler
-# known by its content): the root's build fills it, and a build of the same sources with the
-# same compiler and flags elsewhere (.ci/run's on this machine) reuses what it compiled. It
-# never gives the root anything to start with that DIR did not already hold.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repo="$(pwd)"
@@ -136,12 +130,6 @@ mount_into /sys -t sysfs sysfs
 mount_into /dev --bind /dev
 mount_into /dev/pts --bind /dev/pts
 mount_into /var/cache/apt/archives --bind "$cache/archives"
-if [ -n "${TAVLON_FRESH_CCACHE:-}" ]; then
-    [ -d "$TAVLON_FRESH_CCACHE" ] || fail "TAVLON_FRESH_CCACHE names no folder: $TAVLON_FRESH_CCACHE"
-    mount_into /var/cache/tavlon-ccache --bind "$TAVLON_FRESH_CCACHE"
-    printf '%s\n' "cache_dir = /var/cache/tavlon-ccache" "base_dir = /root/tavlon" \
-        "compiler_check = content" >"$root/etc/ccache.conf"
-fi
 
 # A clean checkout of this commit, as a new player would clone it.
 git clone --quiet --no-hardlinks "$repo" "$root/root/tavlon"
