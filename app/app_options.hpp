@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -42,6 +43,10 @@ struct AppOptions {
 struct OptionsError {
   std::string message;
 };
+
+// The game's options, as its command line reads them and its help lists them.
+template <typename Options> struct Option;
+std::span<const Option<AppOptions>> GameOptions();
 
 // The options after the program name; an unknown or malformed argument is an error that
 // names it.

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.hpp"
+#include "app/environment_read.hpp"
 #include "engine/log/log.hpp"
 #include "services/analytics/event_summary.hpp"
 #include "services/service_settings.hpp"
@@ -12,7 +14,23 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: tavlon events [--file F]\n";
+constexpr std::string_view kUsage = "usage: tavlon events [--file F]   (--help: more)\n";
+
+struct EventsOptions {
+  std::optional<std::filesystem::path> file;
+};
+
+const Option<EventsOptions> kEventsOptions[] = {
+    {"--file", Takes::Value, "F", "the path of an event log",
+     "the event log to sum up (default: the one the services' settings name, else events.jsonl "
+     "in the data folder)",
+     [](EventsOptions& o, std::span<const std::string_view> v) -> std::optional<std::string> {
+       if (o.file)
+         return "--file given twice";
+       o.file = std::filesystem::path(v[0]);
+       return std::nullopt;
+     }},
+};
 
 // The log the settings name; nullopt, with the reason on `err`, when they name none.
 std::optional<std::filesystem::path> ConfiguredLog(const services::EnvironmentLookup& env,
@@ -35,41 +53,33 @@ std::optional<std::filesystem::path> ConfiguredLog(const services::EnvironmentLo
 
 int RunEventsCommand(const std::vector<std::string_view>& args,
                      const services::EnvironmentLookup& env, std::ostream& out, std::ostream& err) {
-  std::optional<std::filesystem::path> file;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      out << kUsage;
-      return 0;
-    }
-    std::string_view value;
-    if (arg == "--file") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        err << "tavlon events: --file needs the path of an event log\n" << kUsage;
-        return 2;
-      }
-      value = args[++i];
-    } else if (arg.starts_with("--file=")) {
-      value = arg.substr(7);
-      if (value.empty()) {
-        err << "tavlon events: --file needs the path of an event log\n" << kUsage;
-        return 2;
-      }
-    } else {
-      err << "tavlon events: unknown argument " << engine::QuotedForLog(arg, 80) << '\n' << kUsage;
-      return 2;
-    }
-    if (file) {
-      err << "tavlon events: --file given twice\n" << kUsage;
-      return 2;
-    }
-    file = std::filesystem::path(value);
+  if (AsksForHelp(args)) {
+    out << EventsHelp();
+    return 0;
   }
+  EventsOptions o;
+  if (auto problem =
+          ParseOptions(std::span<const Option<EventsOptions>>(kEventsOptions), args, o)) {
+    err << "tavlon events: " << *problem << '\n' << kUsage;
+    return 2;
+  }
+  std::optional<std::filesystem::path> file = o.file;
   if (!file)
     file = ConfiguredLog(env, err);
   if (!file)
     return 1;
   return services::PrintEventSummary(*file, out, err);
+}
+
+std::string EventsHelp() {
+  return "usage: tavlon events [--file F]\n\n" +
+         Paragraph("Sums up the analytics event log (with its older, rotated part): the events, "
+                   "each level started, completed and failed, the ads' requests, impressions "
+                   "and revenue, and the events of each kind.") +
+         "\n" + OptionsHelp(std::span<const Option<EventsOptions>>(kEventsOptions)) + "\n" +
+         EnvironmentHelp(EnvironmentReadBy(Reader::Events)) + "\n" +
+         Paragraph("exit status: 0 the log was read; 1 there is no log to read or it cannot be "
+                   "read; 2 a bad command line.");
 }
 
 int RunEventsCommand(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.hpp"
 #include "engine/data/regular_file.hpp"
 #include "engine/log/log.hpp"
 #include "game/scenes/art/app_icons.hpp"
@@ -21,6 +22,21 @@ namespace app {
 namespace {
 
 constexpr std::string_view kUsage = "usage: tavlon icons DIR   (an existing folder)\n";
+
+struct IconsOptions {
+  std::optional<std::filesystem::path> folder;
+};
+
+const Option<IconsOptions> kIconsOptions[] = {
+    {"", Takes::Value, "DIR", "the folder to write the icons into",
+     "an existing folder: the icons go there (web/icons for the browser build)",
+     [](IconsOptions& o, std::span<const std::string_view> v) -> std::optional<std::string> {
+       if (o.folder)
+         return "one folder, not two";
+       o.folder = std::filesystem::path(std::string(v[0]));
+       return std::nullopt;
+     }},
+};
 
 #ifdef TAVLON_HAS_WINDOW
 using game::scene_art::AppIconFile;
@@ -94,23 +110,31 @@ std::optional<std::string> FolderProblem(const std::filesystem::path& folder) {
 
 } // namespace
 
+std::string IconsHelp() {
+  return "usage: tavlon icons DIR\n\n" +
+         Paragraph("Paints the browser game's icons (icon-192.png, icon-512.png, "
+                   "icon-512-maskable.png, favicon.ico) from the title's emblem into DIR; only "
+                   "regular files there are replaced. It reads no environment.") +
+         "\n" + OptionsHelp(std::span<const Option<IconsOptions>>(kIconsOptions)) + "\n" +
+         Paragraph("exit status: 0 written; 1 DIR or an icon cannot be written; 2 a bad command "
+                   "line; 4 an icon's place holds something that is not a regular file.");
+}
+
 int RunIconsCommand(const std::vector<std::string_view>& args, std::ostream& out,
                     std::ostream& err) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << kUsage;
+  if (AsksForHelp(args)) {
+    out << IconsHelp();
     return 0;
   }
-  if (args.size() != 1 || args[0].empty() || args[0].starts_with("-")) {
-    if (args.empty())
-      err << "tavlon icons: name the folder to write the icons into\n";
-    else if (args.size() > 1)
-      err << "tavlon icons: one folder, not " << args.size() << " arguments\n";
-    else
-      err << "tavlon icons: unknown argument " << engine::QuotedForLog(args[0], 80) << '\n';
-    err << kUsage;
+  IconsOptions o;
+  auto bad = ParseOptions(std::span<const Option<IconsOptions>>(kIconsOptions), args, o);
+  if (!bad && !o.folder)
+    bad = "name the folder to write the icons into";
+  if (bad) {
+    err << "tavlon icons: " << *bad << '\n' << kUsage;
     return 2;
   }
-  const std::filesystem::path folder{std::string(args[0])};
+  const std::filesystem::path folder = *o.folder;
   if (const auto problem = FolderProblem(folder)) {
     err << "tavlon icons: " << *problem << '\n';
     return 1;

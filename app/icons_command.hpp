@@ -5,6 +5,7 @@
 // `build/release/app/tavlon icons web/icons`.
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace app {
 // argc and argv as main() got them, with argv[1] == "icons". Returns the exit code: 0 when
 // every file was written, 1 when the folder is missing or a file cannot be written, 2 for a bad
 // command line.
+// Its --help.
+std::string IconsHelp();
 int RunIconsCommand(int argc, char** argv);
 
 // The same over the arguments after "icons", for tests.

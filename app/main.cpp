@@ -1,31 +1,24 @@
-// tavlon: the game. See app_options.hpp for the command line.
+// tavlon: the game, and the commands of app/commands.hpp. See app_options.hpp for the game's
+// own command line.
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include "app/app_options.hpp"
-#include "app/events_command.hpp"
+#include "app/command_line.hpp"
+#include "app/commands.hpp"
 #include "app/headless_run.hpp"
-#include "app/icons_command.hpp"
-#include "app/record_audio_command.hpp"
-#include "app/screenshot_command.hpp"
-#include "app/simulate_command.hpp"
 #ifdef TAVLON_HAS_WINDOW
 #include "app/window_entry.hpp"
 #endif
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string_view(argv[1]) == "events")
-    return app::RunEventsCommand(argc, argv);
-  if (argc >= 2 && std::string_view(argv[1]) == "icons")
-    return app::RunIconsCommand(argc, argv);
-  if (argc >= 2 && std::string_view(argv[1]) == "simulate")
-    return app::RunSimulateCommand(argc, argv);
-  if (app::IsRecordAudioCommand(argc, argv))
-    return app::RunRecordAudioCommand(argc, argv, std::cout, std::cerr);
-  if (app::IsScreenshotCommand(argc, argv))
-    return app::RunScreenshotCommand(argc, argv, std::cout, std::cerr);
-  if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::cout << app::kUsage;
+  for (const app::Command& command : app::Commands()) {
+    if (command.asked(argc, argv))
+      return command.run(argc, argv);
+  }
+  if (app::AsksForHelp(std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc))) {
+    std::cout << app::GameHelp();
     return 0;
   }
   auto parsed = app::ParseAppOptions(argc, argv);

@@ -1,10 +1,12 @@
 #include "app/record_audio_command.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string_view>
 #include <variant>
 
+#include "app/command_line.hpp"
 #include "app/headless_run.hpp"
 #include "app/run_files.hpp"
 #include "app/screenshot_command.hpp"
@@ -19,14 +21,7 @@
 
 namespace app {
 
-const char* const kRecordAudioUsage =
-    "usage: tavlon --record-audio FILE.wav --after SECONDS [--bot polite|no-help|chaos]\n"
-    "              [--seed N] [--scene NAME] [--level N] [--size WxH] [--assets DIR]\n"
-    "              [--prefs PATH] [--safe-area L,T,R,B]\n";
-
 namespace {
-
-constexpr CaptureCommand kRecordAudio{"--record-audio", "WAV"};
 
 // The mixer hears the game from the first call on; the game's objects may outlive it only
 // unplugged.
@@ -54,16 +49,22 @@ private:
 
 bool IsRecordAudioCommand(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == kRecordAudio.flag)
+    if (std::string_view(argv[i]) == kRecordAudioCommand.flag)
       return true;
   }
   return false;
 }
 
 int RunRecordAudioCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  auto parsed = ParseScreenshotOptions(argc, argv, kRecordAudio);
+  if (AsksForHelp(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc))) {
+    out << CaptureHelp(kRecordAudioCommand);
+    return 0;
+  }
+  auto parsed = ParseScreenshotOptions(argc, argv, kRecordAudioCommand);
   if (auto* error = std::get_if<OptionsError>(&parsed)) {
-    err << "tavlon: " << error->message << '\n' << kRecordAudioUsage;
+    err << "tavlon: " << error->message << '\n'
+        << "usage: tavlon --record-audio FILE.wav --after SECONDS [options]   (--help: every "
+           "option)\n";
     return 2;
   }
   const ScreenshotOptions& o = std::get<ScreenshotOptions>(parsed);

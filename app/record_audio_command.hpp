@@ -10,11 +10,20 @@
 // for "GamePlay") is loaded and left to run. No window or sound device is needed.
 #include <iosfwd>
 
+#include "app/screenshot_command.hpp"
+
 namespace app {
 
-extern const char* const kRecordAudioUsage;
-
 inline constexpr int kRecordedSampleRate = 44100;
+
+inline constexpr CaptureCommand kRecordAudioCommand{
+    "--record-audio",
+    "WAV",
+    "FILE.wav",
+    "the path of the WAV file to write",
+    "writes what the game sounds like for SECONDS, at the stored volumes, as a WAV",
+    "Records the game's sound headless, as the speakers would play it: the scene (or the "
+    "bot's game with --bot) for SECONDS of simulated time."};
 
 // Whether the command line asks for a recording (it holds "--record-audio").
 bool IsRecordAudioCommand(int argc, const char* const* argv);

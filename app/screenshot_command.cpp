@@ -1,11 +1,14 @@
 #include "app/screenshot_command.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string_view>
 
+#include "app/command_line.hpp"
+#include "app/environment_read.hpp"
 #include "app/headless_run.hpp"
 #include "app/run_files.hpp"
 #include "app/safe_area_option.hpp"
@@ -25,11 +28,6 @@
 #endif
 
 namespace app {
-
-const char* const kScreenshotUsage =
-    "usage: tavlon --screenshot FILE --after SECONDS [--scene NAME] [--level N] [--size WxH]\n"
-    "              [--seed N] [--assets DIR] [--prefs PATH] [--safe-area L,T,R,B]\n"
-    "              [--bot polite|no-help|chaos]\n";
 
 namespace {
 
@@ -84,97 +82,129 @@ bool IsScreenshotCommand(int argc, const char* const* argv) {
   return false;
 }
 
+namespace {
+
+using Values = std::span<const std::string_view>;
+
+// What a capture takes besides the file it writes (the file's option is the command's own).
+const Option<ScreenshotOptions> kCaptureOptions[] = {
+    {"--after", Takes::Value, "SECONDS", "a number of seconds",
+     "the simulated time to step (frames of 1/45 s) before the frame is drawn or the sound "
+     "ends, 0 to 3600",
+     [](ScreenshotOptions& o, Values v) -> std::optional<std::string> {
+       if (!ParseSeconds(v[0], o.afterSeconds) || o.afterSeconds < 0.0 ||
+           o.afterSeconds > kLongestWait)
+         return "--after takes seconds from 0 to 3600, not " + Quoted(v[0]);
+       return std::nullopt;
+     }},
+    {"--scene", Takes::Value, "NAME", "a scene name",
+     "the scene to load: splash (the default), MainMenu, GamePlayLoading or GamePlay",
+     [](ScreenshotOptions& o, Values v) -> std::optional<std::string> {
+       o.scene = std::string(v[0]);
+       return std::nullopt;
+     }},
+    {"--level", Takes::Value, "N", "a level number",
+     "with --scene GamePlay: plays level N (1 is the first)",
+     [](ScreenshotOptions& o, Values v) -> std::optional<std::string> {
+       int level = 0;
+       if (!ParseNumber(v[0], level) || level < 1)
+         return "--level takes a level number from 1, not " + Quoted(v[0]);
+       o.level = level;
+       return std::nullopt;
+     }},
+    {"--size", Takes::Value, "WxH", "a size such as 540x960",
+     "the screen's size in pixels, 1 to 8192 each (default 540x960)",
+     [](ScreenshotOptions& o, Values v) -> std::optional<std::string> {
+       if (!ParseSize(v[0], o.width, o.height) || o.width < 1 || o.height < 1 ||
+           o.width > kLargestSide || o.height > kLargestSide)
+         return "--size takes WIDTHxHEIGHT in pixels (1 to 8192 each), not " + Quoted(v[0]);
+       return std::nullopt;
+     }},
+    {"--seed", Takes::Value, "N", "a whole number", "the seed of the game and its bot (default 1)",
+     [](ScreenshotOptions& o, Values v) -> std::optional<std::string> {
+       if (!ParseNumber(v[0], o.seed))
+         return "--seed takes a whole number, not " + Quoted(v[0]);
+       return std::nullopt;
+     }},
+    {"--assets", Takes::Value, "DIR", "a folder",
+     "the folder of levels.json and tuning.json (default: found beside the program)",
+     Path<&ScreenshotOptions::assets>},
+    {"--prefs", Takes::Value, "PATH", "the path of a preference file",
+     "plays on this preference file (default: a fresh one in memory)",
+     Path<&ScreenshotOptions::prefs>},
+    {"--bot", Takes::Value, "polite|no-help|chaos", "polite, no-help or chaos",
+     "the bot plays the whole game from the start, as --headless --autoplay does with the "
+     "same seed, and the capture is of SECONDS of its game time: polite; no-help, which buys "
+     "no energy and so runs out of it; or chaos, the chaos player",
+     [](ScreenshotOptions& o, Values v) -> std::optional<std::string> {
+       if (v[0] == "polite")
+         o.bot = ScreenshotOptions::Bot::Polite;
+       else if (v[0] == "no-help")
+         o.bot = ScreenshotOptions::Bot::NoHelp;
+       else if (v[0] == "chaos")
+         o.bot = ScreenshotOptions::Bot::Chaos;
+       else
+         return "--bot takes polite, no-help or chaos, not " + Quoted(v[0]);
+       return std::nullopt;
+     }},
+    {"--safe-area", Takes::Value, "L,T,R,B", "LEFT,TOP,RIGHT,BOTTOM in pixels",
+     "simulates a notch and rounded corners: insets in pixels of the picture",
+     [](ScreenshotOptions& o, Values v) -> std::optional<std::string> {
+       auto insets = ParseSafeArea(v[0]);
+       if (auto* error = std::get_if<SafeAreaError>(&insets))
+         return error->message;
+       o.safeArea = std::get<engine::ScreenInsets>(insets);
+       return std::nullopt;
+     }},
+};
+
+} // namespace
+
+std::vector<Option<ScreenshotOptions>> CaptureOptions(const CaptureCommand& command) {
+  std::vector<Option<ScreenshotOptions>> table = {{command.flag, Takes::Value, command.file,
+                                                   command.needs, command.help,
+                                                   Path<&ScreenshotOptions::file>}};
+  table.insert(table.end(), std::begin(kCaptureOptions), std::end(kCaptureOptions));
+  return table;
+}
+
 std::variant<ScreenshotOptions, OptionsError>
 ParseScreenshotOptions(int argc, const char* const* argv, const CaptureCommand& command) {
   ScreenshotOptions o;
-  bool haveFile = false;
-  bool haveAfter = false;
-  bool haveScene = false;
-  // Every argument takes one value after it.
-  for (int i = 1; i < argc; i += 2) {
-    const std::string_view arg = argv[i];
-    const bool hasValue = i + 1 < argc && std::string_view(argv[i + 1]).size() > 0;
-    const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
-    auto missing = [&](const std::string& what) {
-      return OptionsError{std::string(arg) + " needs " + what + " after it"};
-    };
-    if (arg == command.flag) {
-      if (!hasValue)
-        return missing("the path of the " + std::string(command.fileKind) + " file to write");
-      o.file = std::filesystem::path(value);
-      haveFile = true;
-    } else if (arg == "--after") {
-      if (!hasValue)
-        return missing("a number of seconds");
-      if (!ParseSeconds(value, o.afterSeconds) || o.afterSeconds < 0.0 ||
-          o.afterSeconds > kLongestWait)
-        return OptionsError{"--after takes seconds from 0 to 3600, not " + Quoted(value)};
-      haveAfter = true;
-    } else if (arg == "--scene") {
-      if (!hasValue)
-        return missing("a scene name");
-      o.scene = std::string(value);
-      haveScene = true;
-    } else if (arg == "--level") {
-      int level = 0;
-      if (!hasValue)
-        return missing("a level number");
-      if (!ParseNumber(value, level) || level < 1)
-        return OptionsError{"--level takes a level number from 1, not " + Quoted(value)};
-      o.level = level;
-    } else if (arg == "--size") {
-      if (!hasValue)
-        return missing("a size such as 540x960");
-      if (!ParseSize(value, o.width, o.height) || o.width < 1 || o.height < 1 ||
-          o.width > kLargestSide || o.height > kLargestSide)
-        return OptionsError{"--size takes WIDTHxHEIGHT in pixels (1 to 8192 each), not " +
-                            Quoted(value)};
-    } else if (arg == "--seed") {
-      if (!hasValue)
-        return missing("a whole number");
-      if (!ParseNumber(value, o.seed))
-        return OptionsError{"--seed takes a whole number, not " + Quoted(value)};
-    } else if (arg == "--assets") {
-      if (!hasValue)
-        return missing("a folder");
-      o.assets = std::filesystem::path(value);
-    } else if (arg == "--prefs") {
-      if (!hasValue)
-        return missing("the path of a preference file");
-      o.prefs = std::filesystem::path(value);
-    } else if (arg == "--bot") {
-      if (!hasValue)
-        return missing("polite, no-help or chaos");
-      if (value == "polite")
-        o.bot = ScreenshotOptions::Bot::Polite;
-      else if (value == "no-help")
-        o.bot = ScreenshotOptions::Bot::NoHelp;
-      else if (value == "chaos")
-        o.bot = ScreenshotOptions::Bot::Chaos;
-      else
-        return OptionsError{"--bot takes polite, no-help or chaos, not " + Quoted(value)};
-    } else if (arg == "--safe-area") {
-      if (!hasValue)
-        return missing("LEFT,TOP,RIGHT,BOTTOM in pixels");
-      auto insets = ParseSafeArea(value);
-      if (auto* error = std::get_if<SafeAreaError>(&insets))
-        return OptionsError{error->message};
-      o.safeArea = std::get<engine::ScreenInsets>(insets);
-    } else {
-      return OptionsError{"unknown argument " + Quoted(arg) + " for " + std::string(command.flag)};
-    }
+  const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+  std::vector<std::string_view> given;
+  const std::vector<Option<ScreenshotOptions>> table = CaptureOptions(command);
+  if (auto problem =
+          ParseOptions(std::span<const Option<ScreenshotOptions>>(table), args, o, &given)) {
+    if (problem->starts_with("unknown argument"))
+      *problem += " for " + std::string(command.flag);
+    return OptionsError{*problem};
   }
+  const auto has = [&given](std::string_view name) {
+    return std::find(given.begin(), given.end(), name) != given.end();
+  };
   const std::string flag(command.flag);
-  if (!haveFile)
+  if (!has(command.flag))
     return OptionsError{flag + " needs the path of the " + std::string(command.fileKind) +
                         " file to write"};
-  if (!haveAfter)
+  if (!has("--after"))
     return OptionsError{flag + " needs --after SECONDS (the simulated time to wait)"};
-  if (o.bot != ScreenshotOptions::Bot::None && (haveScene || o.level))
+  if (o.bot != ScreenshotOptions::Bot::None && (has("--scene") || o.level))
     return OptionsError{"--bot plays from the start: it takes no --scene or --level"};
   if (auto error = CheckSafeAreaFits(o.safeArea, o.width, o.height))
     return OptionsError{error->message};
   return o;
+}
+
+std::string CaptureHelp(const CaptureCommand& command) {
+  const std::vector<Option<ScreenshotOptions>> table = CaptureOptions(command);
+  return "usage: tavlon " + std::string(command.flag) + " " + std::string(command.file) +
+         " --after SECONDS [options]\n\n" + Paragraph(command.about) + "\n" +
+         OptionsHelp(std::span<const Option<ScreenshotOptions>>(table)) + "\n" +
+         EnvironmentHelp(EnvironmentReadBy(Reader::Capture)) + "\n" +
+         Paragraph("exit status: 0 the file was written; 1 it could not be; 2 a bad command "
+                   "line, or a scene or level the game does not have; 4 the file or --prefs "
+                   "names something that is not ours.");
 }
 
 engine::EngineConfig CaptureConfig(const ScreenshotOptions& o) {
@@ -216,9 +246,14 @@ int PrepareCapture(engine::Engine& engine, const ScreenshotOptions& o, std::ostr
 }
 
 int RunScreenshotCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc))) {
+    out << CaptureHelp(kScreenshotCommand);
+    return 0;
+  }
   auto parsed = ParseScreenshotOptions(argc, argv);
   if (auto* error = std::get_if<OptionsError>(&parsed)) {
-    err << "tavlon: " << error->message << '\n' << kScreenshotUsage;
+    err << "tavlon: " << error->message << '\n'
+        << "usage: tavlon --screenshot FILE --after SECONDS [options]   (--help: every option)\n";
     return 2;
   }
   const ScreenshotOptions& o = std::get<ScreenshotOptions>(parsed);

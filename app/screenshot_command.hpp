@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "app/app_options.hpp"
 
@@ -44,8 +45,6 @@ struct ScreenshotOptions {
   engine::ScreenInsets safeArea; // simulated, in pixels of the picture
 };
 
-extern const char* const kScreenshotUsage;
-
 // Whether the command line asks for a screenshot (it holds "--screenshot").
 bool IsScreenshotCommand(int argc, const char* const* argv);
 
@@ -53,8 +52,25 @@ bool IsScreenshotCommand(int argc, const char* const* argv);
 struct CaptureCommand {
   std::string_view flag;     // "--screenshot"
   std::string_view fileKind; // "PNG"
+  std::string_view file;     // "FILE": how the help names the file
+  std::string_view needs;    // what a missing file is called
+  std::string_view help;     // what the flag does
+  std::string_view about;    // the command, for its help
 };
-inline constexpr CaptureCommand kScreenshotCommand{"--screenshot", "PNG"};
+inline constexpr CaptureCommand kScreenshotCommand{
+    "--screenshot",
+    "PNG",
+    "FILE",
+    "the path of the PNG file to write",
+    "writes the frame drawn after SECONDS as a PNG",
+    "Draws one frame of a scene off-screen, without a display: the scene is stepped SECONDS "
+    "of simulated time first; with --bot, the frame is of the bot's game at SECONDS."};
+
+template <typename Options> struct Option;
+// The command's options: its file's, then those every capture takes.
+std::vector<Option<ScreenshotOptions>> CaptureOptions(const CaptureCommand& command);
+// Its --help.
+std::string CaptureHelp(const CaptureCommand& command);
 
 // The options after the program name; an unknown, missing or malformed value is an error that
 // names the argument.

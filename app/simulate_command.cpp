@@ -26,263 +26,13 @@
 
 namespace app {
 
-const char* const kSimulateUsage =
-    "usage: tavlon simulate [--runs N [--first-seed S] | --seeds A-B] [--threads N]\n"
-    "                       [--shard I/N] [--chaos] [--reroll on|off|P] [--energy stars|ads]\n"
-    "                       [--ads fill|none|display|offline[,...]]\n"
-    "                       [--levels FILE] [--tuning FILE] [--assets DIR] [--json]\n"
-    "                       [--report FILE.html]\n"
-    "       tavlon simulate --merge A.json B.json ... [--json] [--report FILE.html]\n"
-    "       tavlon simulate --compare A.json B.json ... [play options] [--json]\n"
-    "                       [--report FILE.html]\n";
-
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kMaxThreads = 1024;
-
-std::optional<std::uint64_t> WholeNumber(std::string_view text) {
-  std::uint64_t n = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return n;
-}
-
-std::string Quoted(std::string_view text) {
-  return engine::QuotedForLog(text, 80);
-}
-
 std::string Shown(const fs::path& path) {
   return engine::QuotedForLog(path.string(), 4096);
 }
-
-struct Parser {
-  const std::vector<std::string_view>& args;
-  size_t i = 0;
-  std::optional<std::string> error;
-
-  // The value after option `name`, or an error saying what it takes.
-  std::optional<std::string_view> Value(std::string_view name, const char* takes) {
-    if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
-      error = std::string(name) + " needs " + takes + " after it";
-      return std::nullopt;
-    }
-    return args[++i];
-  }
-};
-
-std::optional<std::string> ParseSeeds(std::string_view text, game::SeedRange& seeds) {
-  const size_t dash = text.find('-');
-  const auto first = WholeNumber(text.substr(0, dash));
-  const auto last =
-      dash == std::string_view::npos ? std::nullopt : WholeNumber(text.substr(dash + 1));
-  if (!first || !last)
-    return "--seeds takes a range of seeds A-B (say 1-1000), not " + Quoted(text);
-  if (*last < *first)
-    return "--seeds " + Quoted(text) + ": the last seed is below the first";
-  if (*last - *first >= UINT64_MAX - 1)
-    return "--seeds " + Quoted(text) + ": too many seeds";
-  seeds = {*first, *last - *first + 1};
-  return std::nullopt;
-}
-
-std::optional<std::string> ParseShard(std::string_view text, SimulateOptions& o) {
-  const size_t slash = text.find('/');
-  const auto index = WholeNumber(text.substr(0, slash));
-  const auto count =
-      slash == std::string_view::npos ? std::nullopt : WholeNumber(text.substr(slash + 1));
-  if (!index || !count || *count == 0)
-    return "--shard takes I/N, part I (from 0) of N parts (say 3/16), not " + Quoted(text);
-  if (*index >= *count)
-    return "--shard " + Quoted(text) + ": parts are numbered 0 to " + std::to_string(*count - 1);
-  o.shardIndex = *index;
-  o.shardCount = *count;
-  return std::nullopt;
-}
-
-std::optional<std::string> ParseReRoll(std::string_view text, game::SimulationPolicy& policy) {
-  if (text == "on") {
-    policy.reRollChance = 1.0;
-  } else if (text == "off") {
-    policy.reRollChance = 0.0;
-  } else {
-    // strtod, not from_chars: the browser build's library reads no floating-point numbers
-    // that way. Digits and one point only, so no locale or hexadecimal form gets in.
-    const std::string copy(text);
-    char* end = nullptr;
-    const bool plain = !copy.empty() && copy.find_first_not_of("0123456789.") == std::string::npos;
-    const double p = plain ? std::strtod(copy.c_str(), &end) : -1.0;
-    if (!plain || end != copy.c_str() + copy.size() || !(p >= 0.0 && p <= 1.0))
-      return "--reroll takes on, off or a chance from 0 to 1, not " + Quoted(text);
-    policy.reRollChance = p;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> ParseAdConditions(std::string_view text,
-                                             std::vector<game::AdCondition>& conditions) {
-  const game::AdCondition all[] = {game::AdCondition::Fill, game::AdCondition::NoFill,
-                                   game::AdCondition::FailingDisplays, game::AdCondition::Offline};
-  conditions.clear();
-  for (size_t from = 0; from <= text.size();) {
-    const size_t comma = std::min(text.find(',', from), text.size());
-    const std::string_view word = text.substr(from, comma - from);
-    const auto known = std::find_if(std::begin(all), std::end(all), [word](game::AdCondition c) {
-      return word == game::AdConditionWord(c);
-    });
-    if (known == std::end(all))
-      return "--ads takes fill (as the service settings say), none (no ad fills), display "
-             "(every ad fails to display) or offline (no network), or several of them "
-             "separated by commas, not " +
-             Quoted(text);
-    if (std::find(conditions.begin(), conditions.end(), *known) != conditions.end())
-      return "--ads " + Quoted(text) + " names " + Quoted(word) + " twice";
-    conditions.push_back(*known);
-    from = comma + 1;
-  }
-  return std::nullopt;
-}
-
-} // namespace
-
-std::variant<SimulateOptions, SimulateOptionsError>
-ParseSimulateOptions(const std::vector<std::string_view>& args) {
-  SimulateOptions o;
-  Parser p{args, 0, std::nullopt};
-  bool runs = false, firstSeed = false, seedRange = false, playOption = false, polite = false;
-  for (; p.i < args.size() && !p.error; ++p.i) {
-    const std::string_view arg = args[p.i];
-    std::optional<std::string> bad;
-    if (arg == "--json") {
-      o.json = true;
-    } else if (arg == "--chaos") {
-      o.policy.player = game::SimulatedPlayer::Chaos;
-      playOption = true;
-    } else if (arg == "--runs") {
-      if (auto v = p.Value(arg, "a number of games")) {
-        const auto n = WholeNumber(*v);
-        if (!n || *n == 0)
-          bad = "--runs takes a number of games of 1 or more, not " + Quoted(*v);
-        else
-          o.seeds.count = *n;
-        runs = playOption = true;
-      }
-    } else if (arg == "--first-seed") {
-      if (auto v = p.Value(arg, "a seed")) {
-        const auto n = WholeNumber(*v);
-        if (!n)
-          bad = "--first-seed takes a whole number, not " + Quoted(*v);
-        else
-          o.seeds.first = *n;
-        firstSeed = playOption = true;
-      }
-    } else if (arg == "--seeds") {
-      if (auto v = p.Value(arg, "a range of seeds A-B"))
-        bad = ParseSeeds(*v, o.seeds);
-      seedRange = playOption = true;
-    } else if (arg == "--threads") {
-      if (auto v = p.Value(arg, "a number of threads")) {
-        const auto n = WholeNumber(*v);
-        if (!n || *n == 0 || *n > kMaxThreads)
-          bad = "--threads takes a number from 1 to " + std::to_string(kMaxThreads) + ", not " +
-                Quoted(*v);
-        else
-          o.threads = static_cast<unsigned>(*n);
-      }
-    } else if (arg == "--shard") {
-      if (auto v = p.Value(arg, "I/N"))
-        bad = ParseShard(*v, o);
-      playOption = true;
-    } else if (arg == "--reroll") {
-      if (auto v = p.Value(arg, "on, off or a chance"))
-        bad = ParseReRoll(*v, o.policy);
-      polite = playOption = true;
-    } else if (arg == "--energy") {
-      if (auto v = p.Value(arg, "stars or ads")) {
-        if (*v == "stars" || *v == "ads")
-          o.policy.payStars = *v == "stars";
-        else
-          bad = "--energy takes stars (pay stars when there are enough) or ads (always watch "
-                "the advertisement), not " +
-                Quoted(*v);
-      }
-      polite = playOption = true;
-    } else if (arg == "--ads") {
-      // What every game meets: ads that fill, none, ads that fail to display, no network;
-      // several, comma-separated, are played one after the other and compared.
-      if (auto v = p.Value(arg, "fill, none, display or offline"))
-        bad = ParseAdConditions(*v, o.conditions);
-      playOption = true;
-    } else if (arg == "--levels") {
-      if (auto v = p.Value(arg, "the path of a levels file"))
-        o.levels = fs::path(*v);
-      playOption = true;
-    } else if (arg == "--tuning") {
-      if (auto v = p.Value(arg, "the path of a tuning file"))
-        o.tuning = fs::path(*v);
-      playOption = true;
-    } else if (arg == "--assets") {
-      if (auto v = p.Value(arg, "a folder"))
-        o.assets = fs::path(*v);
-      playOption = true;
-    } else if (arg == "--report") {
-      if (auto v = p.Value(arg, "the path of the HTML page to write"))
-        o.report = fs::path(*v);
-    } else if (arg == "--compare") {
-      while (p.i + 1 < args.size() && !args[p.i + 1].starts_with("--"))
-        o.compare.emplace_back(args[++p.i]);
-      if (o.compare.size() < 2)
-        bad = "--compare needs two or more files after it: summaries of tavlon simulate --json, "
-              "or tuning files to play on the same seeds";
-    } else if (arg == "--merge") {
-      while (p.i + 1 < args.size() && !args[p.i + 1].starts_with("--"))
-        o.merge.emplace_back(args[++p.i]);
-      if (o.merge.empty())
-        bad = "--merge needs the JSON files of tavlon simulate --json after it";
-    } else {
-      bad = "unknown argument " + Quoted(arg);
-    }
-    if (bad)
-      p.error = bad;
-  }
-  if (p.error)
-    return SimulateOptionsError{*p.error};
-  if (seedRange && (runs || firstSeed))
-    return SimulateOptionsError{
-        "--seeds names the seeds itself; leave out --runs and --first-seed"};
-  if (o.seeds.count > 0 && o.seeds.first > UINT64_MAX - (o.seeds.count - 1))
-    return SimulateOptionsError{"the seeds run past the largest seed, 18446744073709551615"};
-  if (polite && o.policy.player == game::SimulatedPlayer::Chaos)
-    return SimulateOptionsError{
-        "--reroll and --energy choose how the polite bot plays; the chaos player plays its own "
-        "way"};
-  if (!o.merge.empty() && playOption)
-    return SimulateOptionsError{"--merge adds up finished simulations; it plays no games, so it "
-                                "takes only --json and --report"};
-  if (!o.merge.empty() && !o.compare.empty())
-    return SimulateOptionsError{
-        "--merge and --compare go one at a time: merge the parts of each run first, then "
-        "compare the merged files"};
-  if (o.conditions.empty())
-    o.conditions.push_back(game::AdCondition::Fill);
-  o.policy.ads = o.conditions.front();
-  const bool severalConditions = o.conditions.size() > 1;
-  if (severalConditions && !o.compare.empty())
-    return SimulateOptionsError{
-        "--compare plays its tunings under one ad condition; give --ads one of them"};
-  if ((severalConditions || !o.compare.empty()) && o.shardCount > 1)
-    return SimulateOptionsError{
-        "a compared run is played whole; for a shard, play each design with --shard and "
-        "--json, --merge each one's parts, then --compare the merged files"};
-  if (!o.compare.empty() && o.tuning)
-    return SimulateOptionsError{"--compare names the tunings itself; leave out --tuning"};
-  o.playOptions = playOption;
-  return o;
-}
-
-namespace {
 
 // A bar on a terminal, redrawn at most a hundred times a run; workers report from any thread.
 // It counts the games of every run a command plays (a comparison plays several).
@@ -622,15 +372,14 @@ int Compare(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool
 
 int RunSimulate(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
                 bool progressBar) {
-  for (std::string_view arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      out << kSimulateUsage;
-      return 0;
-    }
+  if (AsksForHelp(args)) {
+    out << SimulateHelp();
+    return 0;
   }
   auto parsed = ParseSimulateOptions(args);
   if (auto* error = std::get_if<SimulateOptionsError>(&parsed)) {
-    err << "tavlon simulate: " << error->message << '\n' << kSimulateUsage;
+    err << "tavlon simulate: " << error->message << '\n'
+        << kSimulateUsage << "(tavlon simulate --help: every option)\n";
     return 2;
   }
   const SimulateOptions& o = std::get<SimulateOptions>(parsed);

@@ -194,66 +194,106 @@ void ApplyAdsObject(const json& ads, const std::string& source, ServiceSettings&
 
 // ---- the environment ----
 
-void ApplyEnvironment(const EnvironmentLookup& env, ServiceSettings& s,
-                      std::vector<std::string>& errors) {
-  if (auto v = env("TAVLON_ADS_SDK_KEY"))
-    SetSecret(*v, IsValidSdkKey(*v), SdkKeyProblem(*v), s.sdkKey, "TAVLON_ADS_SDK_KEY", errors);
-  if (auto v = env("TAVLON_ADS_REWARDED_AD_UNIT_ID")) {
-    SetSecret(*v, IsValidAdUnitId(*v), AdUnitProblem(*v), s.rewardedAdUnitId,
-              "TAVLON_ADS_REWARDED_AD_UNIT_ID", errors);
+using Errors = std::vector<std::string>;
+
+// A variable of the environment, what it takes and how its value is applied.
+struct EnvironmentSetting {
+  engine::EnvironmentVariable about;
+  void (*apply)(const char* name, const std::string& v, ServiceSettings& s, Errors& errors);
+};
+
+void ApplyLatency(const char* name, const std::string& v, ServiceSettings& s, Errors& errors) {
+  double seconds = 0.0;
+  if (ParseDouble(v, seconds))
+    SetLatency(seconds, name, s, errors);
+  else
+    errors.push_back(std::string(name) + ": expected seconds from 0 to 600, got " + Quoted(v));
+}
+
+void ApplyFillRate(const char* name, const std::string& v, ServiceSettings& s, Errors& errors) {
+  double rate = 0.0;
+  if (ParseDouble(v, rate))
+    SetFillRate(rate, name, s, errors);
+  else
+    errors.push_back(std::string(name) + ": expected a number from 0 to 1, got " + Quoted(v));
+}
+
+void ApplyFailures(const char* name, const std::string& v, ServiceSettings& s, Errors& errors) {
+  if (v == "none" || v == "load" || v == "display" || v == "load,display" || v == "display,load") {
+    s.adNetwork.failLoads = v.find("load") != std::string::npos;
+    s.adNetwork.failDisplays = v.find("display") != std::string::npos;
+  } else {
+    errors.push_back(std::string(name) + ": expected none, load, display or load,display, got " +
+                     Quoted(v));
   }
-  if (auto v = env("TAVLON_ADS_INTERSTITIAL_AD_UNIT_ID")) {
-    SetSecret(*v, IsValidAdUnitId(*v), AdUnitProblem(*v), s.interstitialAdUnitId,
-              "TAVLON_ADS_INTERSTITIAL_AD_UNIT_ID", errors);
+}
+
+void ApplyTestMode(const char* name, const std::string& v, ServiceSettings& s, Errors& errors) {
+  if (v == "on" || v == "1" || v == "true")
+    s.adNetwork.testMode = true;
+  else if (v == "off" || v == "0" || v == "false")
+    s.adNetwork.testMode = false;
+  else
+    errors.push_back(std::string(name) + ": expected on or off, got " + Quoted(v));
+}
+
+void ApplySeed(const char* name, const std::string& v, ServiceSettings& s, Errors& errors) {
+  uint64_t seed = 0;
+  const char* end = v.data() + v.size();
+  const auto [ptr, ec] = std::from_chars(v.data(), end, seed);
+  if (v.empty() || ec != std::errc() || ptr != end)
+    errors.push_back(std::string(name) + ": expected a whole number of 0 or more, got " +
+                     Quoted(v));
+  else
+    s.adNetwork.seed = seed;
+}
+
+// Applied in this order, after the settings file.
+const EnvironmentSetting kEnvironment[] = {
+    {{"TAVLON_ADS_SDK_KEY", "KEY",
+      "the ad mediation SDK's key: 86 letters, digits or underscores (a secret: never shown)"},
+     [](const char* name, const std::string& v, ServiceSettings& s, Errors& errors) {
+       SetSecret(v, IsValidSdkKey(v), SdkKeyProblem(v), s.sdkKey, name, errors);
+     }},
+    {{"TAVLON_ADS_REWARDED_AD_UNIT_ID", "ID",
+      "the rewarded ads' unit id: 16 hexadecimal digits (a secret)"},
+     [](const char* name, const std::string& v, ServiceSettings& s, Errors& errors) {
+       SetSecret(v, IsValidAdUnitId(v), AdUnitProblem(v), s.rewardedAdUnitId, name, errors);
+     }},
+    {{"TAVLON_ADS_INTERSTITIAL_AD_UNIT_ID", "ID",
+      "the interstitial ads' unit id: 16 hexadecimal digits (a secret)"},
+     [](const char* name, const std::string& v, ServiceSettings& s, Errors& errors) {
+       SetSecret(v, IsValidAdUnitId(v), AdUnitProblem(v), s.interstitialAdUnitId, name, errors);
+     }},
+    {{"TAVLON_ADS_LOAD_LATENCY", "SECONDS",
+      "how long the local ad network takes to load an ad, 0 to 600 seconds of real time"},
+     ApplyLatency},
+    {{"TAVLON_ADS_FILL_RATE", "0..1", "the share of ad requests that fill (default 1: every one)"},
+     ApplyFillRate},
+    {{"TAVLON_ADS_FAIL", "none|load|display|load,display",
+      "makes every ad load, or every ad display, fail"},
+     ApplyFailures},
+    {{"TAVLON_ADS_TEST_MODE", "on|off", "on: a shown ad closes by itself"}, ApplyTestMode},
+    {{"TAVLON_ADS_SEED", "N", "the seed of the ad network's fill draws"}, ApplySeed},
+    {{"TAVLON_EVENT_LOG", "FILE|memory",
+      "the analytics event log (an absolute path), or memory to keep events in memory only "
+      "(default: events.jsonl in the data folder, or beside --prefs)"},
+     [](const char* name, const std::string& v, ServiceSettings& s, Errors& errors) {
+       SetEventLog(v, name, s, errors);
+     }},
+};
+
+constexpr engine::EnvironmentVariable kSettingsFile{
+    "TAVLON_SETTINGS", "FILE",
+    "the services' settings file (JSON: the same settings as the TAVLON_ADS_* variables and the "
+    "event log; default services.json in the data folder, read when it is there); the "
+    "variables below override it"};
+
+void ApplyEnvironment(const EnvironmentLookup& env, ServiceSettings& s, Errors& errors) {
+  for (const EnvironmentSetting& setting : kEnvironment) {
+    if (auto v = env(setting.about.name))
+      setting.apply(setting.about.name, *v, s, errors);
   }
-  if (auto v = env("TAVLON_ADS_LOAD_LATENCY")) {
-    double seconds = 0.0;
-    if (ParseDouble(*v, seconds)) {
-      SetLatency(seconds, "TAVLON_ADS_LOAD_LATENCY", s, errors);
-    } else {
-      errors.push_back("TAVLON_ADS_LOAD_LATENCY: expected seconds from 0 to 600, got " +
-                       Quoted(*v));
-    }
-  }
-  if (auto v = env("TAVLON_ADS_FILL_RATE")) {
-    double rate = 0.0;
-    if (ParseDouble(*v, rate)) {
-      SetFillRate(rate, "TAVLON_ADS_FILL_RATE", s, errors);
-    } else {
-      errors.push_back("TAVLON_ADS_FILL_RATE: expected a number from 0 to 1, got " + Quoted(*v));
-    }
-  }
-  if (auto v = env("TAVLON_ADS_FAIL")) {
-    if (*v == "none" || *v == "load" || *v == "display" || *v == "load,display" ||
-        *v == "display,load") {
-      s.adNetwork.failLoads = v->find("load") != std::string::npos;
-      s.adNetwork.failDisplays = v->find("display") != std::string::npos;
-    } else {
-      errors.push_back("TAVLON_ADS_FAIL: expected none, load, display or load,display, got " +
-                       Quoted(*v));
-    }
-  }
-  if (auto v = env("TAVLON_ADS_TEST_MODE")) {
-    if (*v == "on" || *v == "1" || *v == "true") {
-      s.adNetwork.testMode = true;
-    } else if (*v == "off" || *v == "0" || *v == "false") {
-      s.adNetwork.testMode = false;
-    } else {
-      errors.push_back("TAVLON_ADS_TEST_MODE: expected on or off, got " + Quoted(*v));
-    }
-  }
-  if (auto v = env("TAVLON_ADS_SEED")) {
-    uint64_t seed = 0;
-    const char* end = v->data() + v->size();
-    const auto [ptr, ec] = std::from_chars(v->data(), end, seed);
-    if (v->empty() || ec != std::errc() || ptr != end) {
-      errors.push_back("TAVLON_ADS_SEED: expected a whole number of 0 or more, got " + Quoted(*v));
-    } else {
-      s.adNetwork.seed = seed;
-    }
-  }
-  if (auto v = env("TAVLON_EVENT_LOG"))
-    SetEventLog(*v, "TAVLON_EVENT_LOG", s, errors);
 }
 
 } // namespace
@@ -301,7 +341,7 @@ LoadedServiceSettings LoadServiceSettings(const EnvironmentLookup& env) {
   LoadedServiceSettings loaded;
   std::optional<std::filesystem::path> file;
   bool named = false;
-  if (auto v = env("TAVLON_SETTINGS"); v && !v->empty()) {
+  if (auto v = env(kSettingsFile.name); v && !v->empty()) {
     file = std::filesystem::path(*v);
     named = true;
   } else {
@@ -310,7 +350,7 @@ LoadedServiceSettings LoadServiceSettings(const EnvironmentLookup& env) {
   if (file) {
     std::error_code ec;
     const bool exists = std::filesystem::exists(*file, ec);
-    const std::string prefix = named ? "TAVLON_SETTINGS: " : "";
+    const std::string prefix = named ? std::string(kSettingsFile.name) + ": " : "";
     engine::FileProblem problem;
     std::optional<std::string> text;
     if (exists)
@@ -342,6 +382,13 @@ std::optional<std::filesystem::path> EventLogPathOf(const ServiceSettings& setti
   if (!settings.eventLogPath.empty())
     return settings.eventLogPath;
   return DefaultEventLogPath(environment);
+}
+
+std::vector<engine::EnvironmentVariable> ServiceEnvironment() {
+  std::vector<engine::EnvironmentVariable> variables = {kSettingsFile};
+  for (const EnvironmentSetting& setting : kEnvironment)
+    variables.push_back(setting.about);
+  return variables;
 }
 
 EnvironmentLookup ProcessEnvironment() {

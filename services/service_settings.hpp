@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/environment_variable.hpp"
 #include "services/ads/ad_network_settings.hpp"
 #include "services/analytics/event_log.hpp"
 
@@ -68,6 +69,9 @@ LoadedServiceSettings LoadServiceSettings(const EnvironmentLookup& environment);
 // prefixed with `source`.
 void ApplySettingsFile(std::string_view text, std::string_view source, ServiceSettings& settings,
                        std::vector<std::string>& errors);
+
+// The variables LoadServiceSettings reads, in the order they apply: the settings file first.
+std::vector<engine::EnvironmentVariable> ServiceEnvironment();
 
 // <data folder>/services.json, next to the default event log; nullopt without a data folder.
 std::optional<std::filesystem::path>

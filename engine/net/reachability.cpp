@@ -44,7 +44,7 @@ NetworkReachability ProbeNetworkInterfaces() {
 }
 
 NetworkStatus::NetworkStatus(Log& log)
-    : NetworkStatus(log, std::getenv("TAVLON_NETWORK"), ProbeNetworkInterfaces) {}
+    : NetworkStatus(log, std::getenv(kNetworkVariable.name), ProbeNetworkInterfaces) {}
 
 NetworkStatus::NetworkStatus(Log& log, const char* setting, Probe probe)
     : probe_(std::move(probe)) {

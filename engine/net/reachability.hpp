@@ -5,7 +5,14 @@
 #include <functional>
 #include <optional>
 
+#include "engine/core/environment_variable.hpp"
+
 namespace engine {
+
+inline constexpr EnvironmentVariable kNetworkVariable{
+    "TAVLON_NETWORK", "on|off",
+    "on or off forces the network (off: no ad loads, and every internet notice shows); "
+    "otherwise the system is asked"};
 
 class Log;
 

@@ -27,7 +27,7 @@ const char* AbsoluteFolderFromEnvironment(const char* name) {
 std::filesystem::path XdgFolder(const char* variable, const char* belowHome, std::string_view app) {
   if (const char* base = AbsoluteFolderFromEnvironment(variable))
     return std::filesystem::path(base) / app;
-  const char* home = AbsoluteFolderFromEnvironment("HOME");
+  const char* home = AbsoluteFolderFromEnvironment(kHomeVariable.name);
   if (!home) {
     const passwd* user = ::getpwuid(::getuid());
     home = user && user->pw_dir && user->pw_dir[0] == '/' ? user->pw_dir : nullptr;
@@ -46,7 +46,7 @@ std::filesystem::path DefaultUserDataDir(std::string_view app) {
 #ifdef __EMSCRIPTEN__
   return std::filesystem::path("/") / app;
 #else
-  return XdgFolder("XDG_DATA_HOME", ".local/share", app);
+  return XdgFolder(kDataHomeVariable.name, ".local/share", app);
 #endif
 }
 
@@ -54,7 +54,7 @@ std::filesystem::path DefaultUserCacheDir([[maybe_unused]] std::string_view app)
 #ifdef __EMSCRIPTEN__
   return {};
 #else
-  return XdgFolder("XDG_CACHE_HOME", ".cache", app);
+  return XdgFolder(kCacheHomeVariable.name, ".cache", app);
 #endif
 }
 

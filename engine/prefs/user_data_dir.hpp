@@ -2,7 +2,21 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/core/environment_variable.hpp"
+
 namespace engine {
+
+// The folders' variables (an absolute path each; a relative one is ignored).
+inline constexpr EnvironmentVariable kDataHomeVariable{
+    "XDG_DATA_HOME", "DIR",
+    "the folder of the player's files: progress, events, settings "
+    "(default ~/.local/share), each app in a folder of its own"};
+inline constexpr EnvironmentVariable kCacheHomeVariable{
+    "XDG_CACHE_HOME", "DIR",
+    "the folder of files made again when lost: the window's baked "
+    "glyphs (default ~/.cache)"};
+inline constexpr EnvironmentVariable kHomeVariable{
+    "HOME", "DIR", "the home folder, where the defaults under ~ are"};
 
 // Where an app keeps the player's files, in a folder named `app` (the app's own name, handed in
 // by the app): $XDG_DATA_HOME/<app>, else ~/.local/share/<app>; in the browser the fixed

@@ -48,7 +48,8 @@ std::string ResolveSiteHost(const char* setting, std::string_view origin, engine
 FrontEndSettings FrontEndSettingsFrom(const TuningContent& tuning, engine::Log& log) {
   FrontEndSettings settings;
   settings.loadingSpeed = tuning.loadingSpeed;
-  settings.siteHost = ResolveSiteHost(std::getenv("TAVLON_SITE_HOST"), "TAVLON_SITE_HOST", log);
+  settings.siteHost =
+      ResolveSiteHost(std::getenv(kSiteHostVariable.name), kSiteHostVariable.name, log);
   return settings;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/environment_variable.hpp"
+
 namespace engine {
 class Engine;
 class Log;
@@ -21,6 +23,10 @@ inline constexpr const char* kGamePlayLoadingScene = "GamePlayLoading";
 inline constexpr const char* kGamePlayScene = "GamePlay";
 
 inline constexpr const char* kDefaultSiteHost = "https://tavlon.example";
+inline constexpr engine::EnvironmentVariable kSiteHostVariable{
+    "TAVLON_SITE_HOST", "URL",
+    "where the privacy and terms pages live: an http or https address with a host and nothing "
+    "after it (default https://tavlon.example)"};
 inline constexpr float kDefaultLoadingSpeed = 0.5f;
 
 // What the splash, menu and loading scenes take from outside the code.

@@ -15,11 +15,27 @@ namespace {
 constexpr std::string_view kMainMenuCaption = "Main menu";
 constexpr std::string_view kGoOnByAdCaption = "Watch ad to go on";
 constexpr engine::vec2 kBurstRadius{400.0f, 130.0f}; // a flat ring around the title
+// The ring leaves the title's own line clear: no star sits within this angle of it.
+constexpr float kTitleLineClear = 0.55f;
 constexpr float kBurstSeconds = 0.7f;
 
 void SetText(engine::Text* label, std::string_view text) {
   if (label != nullptr)
     label->SetText(text);
+}
+
+// Where star `i` of `n` rests on the ring: half above the title, half below it, spread
+// evenly over the two arcs that keep off the title's line.
+float BurstAngle(size_t i, size_t n) {
+  constexpr float kPi = 3.14159265f;
+  const size_t above = (n + 1) / 2;
+  const bool lower = i >= above;
+  const size_t count = lower ? n - above : above;
+  const size_t k = lower ? i - above : i;
+  const float arc = kPi - 2.0f * kTitleLineClear;
+  const float t = count > 1 ? static_cast<float>(k) / static_cast<float>(count - 1) : 0.5f;
+  const float a = kTitleLineClear + arc * t;
+  return lower ? -a : a;
 }
 
 } // namespace
@@ -66,7 +82,7 @@ void LevelEndScreens::Burst(const WinScreenParts& parts) {
   const size_t n = parts.sparkles.size();
   for (size_t i = 0; i < n; ++i) {
     engine::SceneObject& s = *parts.sparkles[i];
-    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    const float a = BurstAngle(i, n);
     const engine::vec3 rest(std::cos(a) * kBurstRadius.x, std::sin(a) * kBurstRadius.y, 0.0f);
     engine().tweens.KillTarget(s);
     s.SetActive(true);
