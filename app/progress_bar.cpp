@@ -31,7 +31,10 @@ std::string Duration(double seconds) {
 
 std::string Counts(std::uint64_t done, std::uint64_t total, double seconds,
                    std::string_view label) {
-  std::string text = std::to_string(done) + "/" + std::to_string(total) + " games";
+  // The count keeps its width as it grows, so the bar beside it does not jump.
+  const std::string all = std::to_string(total), so_far = std::to_string(done);
+  std::string text = std::string(all.size() - std::min(all.size(), so_far.size()), ' ') + so_far +
+                     "/" + all + " games";
   if (!label.empty())
     text += ", " + std::string(label);
   if (done > 0 && seconds >= kPaceAfterSeconds) {
@@ -53,7 +56,7 @@ bool IsTerminal(int fd) {
 }
 
 std::optional<ProgressTerminal> StandardErrorTerminal() {
-  if (!IsTerminal(STDERR_FILENO))
+  if (isatty(STDERR_FILENO) != 1)
     return std::nullopt;
   ProgressTerminal terminal;
   terminal.columns = [] {

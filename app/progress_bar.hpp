@@ -4,7 +4,7 @@
 // playing (a comparison's A, B ..., an ad condition, a shard) and says how fast it goes and how
 // long is left:
 //
-//   [##############..........................] 350/1000 games, shard 3/16, 23.4 games/s, 0:27 left
+//   [##############..........................]  350/1000 games, shard 3/16, 23.4 games/s, 0:27 left
 //
 // Drawn only where a person watches: the command makes one only when its error stream is a
 // terminal, never in a pipe, a file or a batch system's log.
@@ -27,7 +27,6 @@ struct ProgressTerminal {
 
 // The standard error's terminal, or nothing when the error stream is a pipe, a file or closed.
 std::optional<ProgressTerminal> StandardErrorTerminal();
-bool IsTerminal(int fd);
 
 // The line for `done` of `total` games after `seconds`, at most `columns - 1` characters (a
 // line that fills the last column would wrap on some terminals); `label` names the run playing.

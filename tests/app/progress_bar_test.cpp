@@ -1,16 +1,10 @@
-// The simulator's progress bar: the line it draws, how often it redraws, that it leaves its
-// line clean for a message, and that only a terminal gets one.
+// The simulator's progress bar: the line it draws, how often it redraws, and that it leaves its
+// line clean for a message (tests/e2e/simulate_progress_test.cpp: only a terminal gets one).
 #include "app/progress_bar.hpp"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
-
-#include "tests/engine/prefs/temp_folder.hpp"
 
 namespace {
 
@@ -23,21 +17,21 @@ TEST(ProgressLine, ShowsTheCountTheRunThePaceAndTheTimeLeft) {
     const char* line;
   };
   const Case cases[] = {
-      {0, 1000, 0.0, "", 80, "[........................................] 0/1000 games"},
+      {0, 1000, 0.0, "", 80, "[........................................]    0/1000 games"},
       // No pace in the first second: it would be the first games' start-up.
       {3, 1000, 0.5, "A: tuning.json", 80,
-       "[........................................] 3/1000 games, A: tuning.json"},
+       "[........................................]    3/1000 games, A: tuning.json"},
       {350, 1000, 15.0, "shard 3/16", 120,
-       "[##############..........................] 350/1000 games, shard 3/16, 23.3 games/s, "
+       "[##############..........................]  350/1000 games, shard 3/16, 23.3 games/s, "
        "0:28 left"},
       {10, 1000000, 10.0, "", 120,
-       "[........................................] 10/1000000 games, 1.0 games/s, 277:46:30 "
-       "left"},
+       "[........................................]      10/1000000 games, 1.0 games/s, "
+       "277:46:30 left"},
       {1000, 1000, 40.0, "--ads none", 120,
        "[########################################] 1000/1000 games, --ads none, 25.0 games/s"},
       // A narrow terminal shortens the bar, a very narrow one drops it and cuts the counts.
-      {500, 1000, 0.0, "", 30, "[######......] 500/1000 games"},
-      {500, 1000, 20.0, "", 30, "500/1000 games, 25.0 games/s,"},
+      {500, 1000, 0.0, "", 30, "[#####......]  500/1000 games"},
+      {500, 1000, 20.0, "", 30, " 500/1000 games, 25.0 games/s"},
       {1, 2, 0.0, "", 1, ""},
   };
   for (const Case& c : cases)
@@ -126,28 +120,7 @@ TEST(ProgressBar, FollowsTheTerminalsWidth) {
   bar.Update(51);
   const auto frames = Frames(out.str());
   ASSERT_EQ(frames.size(), 2u);
-  EXPECT_EQ(frames[1], "[#######.......] 51/100 games\033[K");
-}
-
-TEST(ProgressBar, OnlyATerminalIsOne) {
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(grantpt(terminal), 0);
-  ASSERT_EQ(unlockpt(terminal), 0);
-  const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-  ASSERT_GE(side, 0);
-  EXPECT_TRUE(app::IsTerminal(side));
-
-  int pipe_ends[2];
-  ASSERT_EQ(pipe(pipe_ends), 0);
-  EXPECT_FALSE(app::IsTerminal(pipe_ends[1])) << "a pipe: a CI log, `| tee`, a batch job's";
-  engine::TempFolder folder;
-  const int file = open((folder.path() / "log").c_str(), O_WRONLY | O_CREAT, 0600);
-  ASSERT_GE(file, 0);
-  EXPECT_FALSE(app::IsTerminal(file));
-  EXPECT_FALSE(app::IsTerminal(-1));
-  for (const int fd : {side, terminal, pipe_ends[0], pipe_ends[1], file})
-    close(fd);
+  EXPECT_EQ(frames[1], "[######.......]  51/100 games\033[K");
 }
 
 } // namespace

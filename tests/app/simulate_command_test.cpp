@@ -321,7 +321,8 @@ TEST(SimulateCommand, AdConditionsPlayTheSameSeedsAndShowWhatEachCosts) {
 }
 
 // On a terminal the error stream shows one bar over every game the command plays, naming the
-// run playing, and erased before each line written under it; elsewhere there is no bar.
+// run playing, and erased before each line written under it (that a pipe or a file gets no
+// bar: tests/e2e/simulate_progress_test.cpp).
 TEST(SimulateCommand, AProgressBarCountsEveryRunsGamesOnATerminalOnly) {
   engine::TempFolder folder;
   const std::string shipped = kAssets + "/tuning.json";
@@ -368,11 +369,6 @@ TEST(SimulateCommand, AProgressBarCountsEveryRunsGamesOnATerminalOnly) {
         << "the last game drawn";
     EXPECT_EQ(written.find('\r', at), std::string::npos) << "nothing drawn after the last run";
   }
-  // The same command with no terminal (a pipe, a file, a batch job's log) draws nothing.
-  const Outcome piped = Simulate({"--assets", kAssets, "--seeds", "1-2", "--ads", "fill,none"});
-  ASSERT_EQ(piped.code, 0) << piped.err;
-  EXPECT_EQ(piped.err.find('\r'), std::string::npos) << piped.err;
-  EXPECT_NE(piped.err.find("none: 2 games in"), std::string::npos) << piped.err;
 }
 
 } // namespace
