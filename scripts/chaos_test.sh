@@ -10,7 +10,8 @@
 #                                         display; offline: no network); the chaos player then
 #                                         keeps that condition instead of changing the ad weather
 #
-# Run from the repository's root; builds what it needs first. Needs `bash scripts/setup.sh base`.
+# Run from the repository's root; builds what it needs first (TAVLON=PATH: the release game to
+# play instead of building build/release's). Needs `bash scripts/setup.sh base`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,10 +57,15 @@ if ((${#seeds[@]} == 0)); then
 fi
 
 start=$(date +%s)
-echo "chaos_test: building tavlon ($preset)"
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target tavlon -j"$jobs" >/dev/null
-tavlon="build/$preset/app/tavlon"
+if [[ $preset == release && -n ${TAVLON:-} ]]; then
+  tavlon=$TAVLON
+  echo "chaos_test: playing $tavlon"
+else
+  echo "chaos_test: building tavlon ($preset)"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target tavlon -j"$jobs" >/dev/null
+  tavlon="build/$preset/app/tavlon"
+fi
 built=$(date +%s)
 
 work=$(mktemp -d)

@@ -14,6 +14,11 @@
 # installs is there for the next. Downloaded packages are kept there too (apt still chooses
 # and installs every one of them): only the download is saved. --keep leaves the run's root
 # and logs behind for a look.
+#
+# TAVLON_FRESH_EXPORT=DIR: once both commands pass, the game they built is copied out of the
+# root to DIR/app/tavlon (its content beside it, in DIR/app/assets), with DIR/seed-1.txt, the
+# transcript of `tavlon --headless --autoplay --seed 1` played in the root: another machine
+# that plays the same transcript with that copy runs the very game the root built and tested.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repo="$(pwd)"
@@ -153,3 +158,15 @@ run_in_root "$work/play.log" "bash scripts/play.sh"
 run_in_root "$work/test.log" "bash scripts/test.sh"
 grep -E 'tests passed|tests failed' "$work/test.log" | tail -n 1
 echo "fresh_machine_test: both README commands pass on a fresh Debian $suite"
+
+if [ -n "${TAVLON_FRESH_EXPORT:-}" ]; then
+    export_dir="$TAVLON_FRESH_EXPORT"
+    built="$root/root/tavlon/build/release/app"
+    mkdir -p "$export_dir/app"
+    rm -rf "$export_dir/app/assets"
+    cp "$built/tavlon" "$export_dir/app/tavlon"
+    cp -rL "$built/assets" "$export_dir/app/assets"
+    run_in_root "$export_dir/seed-1.txt" \
+        "build/release/app/tavlon --headless --autoplay --seed 1 --prefs /tmp/seed-1-prefs.json 2>/dev/null"
+    echo "fresh_machine_test: the game built here is in $export_dir/app/tavlon"
+fi
