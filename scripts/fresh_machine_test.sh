@@ -161,11 +161,11 @@ echo "fresh_machine_test: both README commands pass on a fresh Debian $suite"
 
 if [ -n "${TAVLON_FRESH_EXPORT:-}" ]; then
     export_dir="$TAVLON_FRESH_EXPORT"
-    built="$root/root/tavlon/build/release/app"
     mkdir -p "$export_dir/app"
     rm -rf "$export_dir/app/assets"
-    cp "$built/tavlon" "$export_dir/app/tavlon"
-    cp -rL "$built/assets" "$export_dir/app/assets"
+    cp "$root/root/tavlon/build/release/app/tavlon" "$export_dir/app/tavlon"
+    # build/release/app/assets links to the checkout's content by its path inside the root.
+    cp -r "$root/root/tavlon/assets" "$export_dir/app/assets"
     run_in_root "$export_dir/seed-1.txt" \
         "build/release/app/tavlon --headless --autoplay --seed 1 --prefs /tmp/seed-1-prefs.json 2>/dev/null"
     echo "fresh_machine_test: the game built here is in $export_dir/app/tavlon"
