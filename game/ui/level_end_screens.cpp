@@ -79,7 +79,7 @@ engine::vec2 LevelEndScreens::StarRest(size_t i, size_t n, float titleWidth) {
   const size_t k = right ? i - perSide : i;
   const size_t count = right ? resting - perSide : perSide;
   const float t = count > 1 ? static_cast<float>(k) / static_cast<float>(count - 1) : 0.5f;
-  const float y = (t - 0.5f) * 2.0f * 46.0f;                                   // -46..46
+  const float y = (t - 0.5f) * 2.0f * 34.0f; // -34..34: within the title's line
   const float out = kBesideTitle + 30.0f * (1.0f - std::abs(t - 0.5f) * 2.0f); // middle furthest
   const float x = titleWidth * 0.5f + out;
   return {right ? x : -x, y};
