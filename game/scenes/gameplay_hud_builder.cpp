@@ -4,11 +4,11 @@
 // first rolls; the reward animations; the freeze overlay; the level-3 hint introduction.
 //
 // Layout, reference units from the screen centre (y up): header band y 720..960, objective
-// band about 590..670, the die near the centre, the status row y -700..-480 above the footer
-// (the roll's prompt, its number, the lock's timer, the re-roll buttons), footer band y
-// -960..-700. A wide screen has another arrangement (HudArrangement). Only buttons, the blocking
-// covers and the hint introduction's dimming screen take presses; every other picture lets them
-// through to the die.
+// band about 590..670, the die near the centre, the status row y -700..-580 above the footer
+// (the roll's prompt, the re-roll buttons), footer band y -960..-700 (the hint buttons, the
+// rolled number and the lock's timer between them). A wide screen has another arrangement
+// (HudArrangement). Only buttons, the blocking covers and the hint introduction's dimming screen
+// take presses; every other picture lets them through to the die.
 #include <string>
 #include <tuple>
 
@@ -223,10 +223,10 @@ UIText& PopUpBlock(engine::SceneObject& row, const char* name, const char* textN
   return uiText;
 }
 
-// The row of the roll's prompt, its number and the lock's timer: above the footer on a phone,
-// within the footer on a wide screen. Both arrangements keep it off the board: on a phone the
-// board is framed above it.
-constexpr float kStatusHeight = 170.0f;
+// The row of the roll's prompt and the re-roll buttons, which the number and the lock's timer
+// are placed from: above the footer on a phone, within the footer on a wide screen. Both
+// arrangements keep it off the board: on a phone the board is framed above it.
+constexpr float kStatusHeight = 120.0f;
 engine::SceneObject& BuildStatusRow(engine::SceneObject& hud, const char* name,
                                     HudArrangement& arrangement) {
   engine::SceneObject& row = Node(hud, name,
@@ -244,13 +244,15 @@ engine::SceneObject& BuildStatusRow(engine::SceneObject& hud, const char* name,
   return row;
 }
 
-// Where the status row's elements stand: on a phone the timer left, the prompt and the
-// re-roll button in the middle and the number right; on a wide screen the timer and the
-// number outside the footer's hint buttons, the prompt between them.
-constexpr vec2 kTimerTall{-400.0f, 0.0f}, kTimerWide{-680.0f, 0.0f};
-constexpr vec2 kNumberTall{400.0f, 0.0f}, kNumberWide{680.0f, 0.0f};
-constexpr vec2 kPromptTall{0.0f, -42.0f}, kPromptWide{0.0f, 0.0f};
-constexpr vec2 kReRollTall{0.0f, 25.0f}, kReRollWide{0.0f, 0.0f};
+// Where the status row's elements stand. On a phone the prompt and the re-roll button (never
+// shown at once) fill the row, and the timer and the number stand in the footer between its
+// hint buttons; on a wide screen all of them are in the footer: the timer and the number
+// outside the hint buttons, the prompt between them.
+constexpr float kFooterFromRow = -(kStatusHeight + kFooterHeight) * 0.5f;
+constexpr vec2 kTimerTall{-150.0f, kFooterFromRow}, kTimerWide{-680.0f, 0.0f};
+constexpr vec2 kNumberTall{150.0f, kFooterFromRow}, kNumberWide{680.0f, 0.0f};
+constexpr vec2 kPromptTall{0.0f, 0.0f}, kPromptWide{0.0f, 0.0f};
+constexpr vec2 kReRollTall{0.0f, 0.0f}, kReRollWide{0.0f, 0.0f};
 
 void Place(HudArrangement& arrangement, engine::SceneObject& o, vec2 tall, vec2 wide) {
   auto* rt = o.GetComponent<engine::RectTransform>();
@@ -277,7 +279,7 @@ void BuildDieHelpers(const Roots& r, const BoardParts& board, engine::SceneObjec
   // the guide puts the arrow beside the die while a tap would roll it.
   engine::SceneObject& pointing = Node(hud, "DicePointingCanvas", {.size = kRef});
   auto& canvas = pointing.AddComponent<engine::Canvas>();
-  engine::SceneObject& arrow = Picture(pointing, "PointingArrow", {.size = {96, 128}},
+  engine::SceneObject& arrow = Picture(pointing, "PointingArrow", {.size = {120, 160}},
                                        style::ColorOf(IconKind::Treasure), Art("dice_arrow"))
                                    .gameObject();
   canvas.SetEnabled(false);
