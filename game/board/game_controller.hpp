@@ -15,6 +15,7 @@
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/level_plan.hpp"
 #include "game/board/store_offers.hpp"
+#include "game/ui/game_screen.hpp"
 
 namespace game {
 
@@ -127,7 +128,7 @@ private:
   [[nodiscard]] engine::Sequence ShowUi();
   void OnObjectiveClosed();
   void StartSunRays(engine::SceneObject& rays);
-  void ShowLevelCompleteDress(const UiPopUp* screen);
+  void ShowLevelCompleteDress(ScreenKind screen);
   void RequestCoinOffer(bool& offerFlag);
 
   std::string coinsRewarded;

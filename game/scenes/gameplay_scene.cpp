@@ -16,6 +16,7 @@
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -97,6 +98,7 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   // them while the scene is unloaded.
   auto& controller = engine.CreateObject("GameController").AddComponent<GameController>();
   auto& ui = engine.CreateObject("UiManager").AddComponent<UiManager>();
+  ui.popups = &ui.gameObject().AddComponent<Popups>();
   auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
   energy.starPriceStep = content.tuning.economy.energyStarPriceStep;
   energy.starPackages = content.tuning.economy.starPackages;

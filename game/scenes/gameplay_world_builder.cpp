@@ -23,6 +23,7 @@
 #include "game/scenery/way_point_follower.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game::gameplay {
@@ -287,7 +288,7 @@ CameraParts BuildCameras(const Roots& r, const BoardParts& board) {
 
   r.controller.cameraManager = &manager;
   r.controller.cameraSettings = &settings;
-  r.ui.mainCam = &camera;
+  r.ui.popups->mainCam = &camera;
   return {framing};
 }
 

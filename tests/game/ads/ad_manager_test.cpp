@@ -11,6 +11,7 @@
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/analytics/local_product_analytics.hpp"
@@ -214,7 +215,7 @@ TEST(AdManager, ACoinOfferThatFoundNoAdIsDroppedAndTheNextAdPaysOnlyItsOwnReques
   EXPECT_FALSE(g.network->isShowing());
   EXPECT_FALSE(gc.isCoinsReceived_Ad) << "no ad, no pending request";
   EXPECT_FALSE(gc.coinOffers[0].requested);
-  EXPECT_EQ(g.f.PopupText(gc.uiManager->oneBtnPopUp), "No video available right now");
+  EXPECT_EQ(g.f.PopupText(gc.uiManager->popups->oneBtnPopUp), "No video available right now");
 
   ASSERT_TRUE(g.StepUntilRewardedReady());
   energy.currentEnergyCells = 0;
@@ -260,7 +261,7 @@ TEST(AdManager, OneCloseCompletesEveryPendingFlagOnce) {
   gc.energyContainer->currentEnergyCells = 2;
   gc.player->isWatchAdOnSkip = true;
   gc.isHintRevealed = true;
-  ui.hintPopup->SetActive(true);
+  ui.popups->hintPopup->SetActive(true);
   ui.isLevelHintAdWatch = true;
   engine::SceneObject* keyHint = ui.KeyHintOf(gc.levelnumber);
   ASSERT_NE(keyHint, nullptr) << "level " << gc.levelnumber << " sells hints";
@@ -275,7 +276,7 @@ TEST(AdManager, OneCloseCompletesEveryPendingFlagOnce) {
   }
   EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 1);
   EXPECT_EQ(gc.energyContainer->currentEnergyCells, game::EnergyContainer::kCells);
-  EXPECT_FALSE(ui.hintPopup->activeSelf());
+  EXPECT_FALSE(ui.popups->hintPopup->activeSelf());
   EXPECT_TRUE(keyHint->activeSelf());
 
   // A later close with no flag set completes nothing again.
@@ -309,8 +310,8 @@ TEST(AdManager, NoAdReadyTellsThePlayerAndALaterAdPaysNothingForIt) {
   energy.currentEnergyCells = 0;
   energy.ShowAdOnEnergyFinish(); // nothing loaded yet
   EXPECT_FALSE(gc.isEnergyFinished_Ad);
-  EXPECT_TRUE(g.f.IsOpen(gc.uiManager->oneBtnPopUp));
-  EXPECT_EQ(g.f.PopupText(gc.uiManager->oneBtnPopUp), "No video available right now");
+  EXPECT_TRUE(g.f.IsOpen(gc.uiManager->popups->oneBtnPopUp));
+  EXPECT_EQ(g.f.PopupText(gc.uiManager->popups->oneBtnPopUp), "No video available right now");
   EXPECT_EQ(g.LogCount("No video available right now"), 1u);
 
   ASSERT_TRUE(g.StepUntilRewardedReady());
@@ -333,7 +334,7 @@ TEST(AdManager, ADisplayFailureGrantsNothingAndTheNextPressCompletes) {
   EXPECT_EQ(g.LogCount("LoadRewardedAd"), loads + 1);
   EXPECT_LT(IndexOf(g.AdPlacements(), "rad_FailedToShow"), g.AdPlacements().size());
   EXPECT_FALSE(g.gc().isEnergyFinished_Ad);
-  EXPECT_EQ(g.f.PopupText(g.gc().uiManager->oneBtnPopUp), "No video available right now");
+  EXPECT_EQ(g.f.PopupText(g.gc().uiManager->popups->oneBtnPopUp), "No video available right now");
   EXPECT_EQ(energy.currentEnergyCells, 0);
 
   ASSERT_TRUE(g.StepUntilRewardedReady());

@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_manager.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/game/ads/ads_fixture.hpp"
@@ -92,9 +93,9 @@ TEST(InterstitialAdManager, ADisplayFailureTellsThePlayerAndGoesOnWithoutTheAd) 
   EXPECT_NE(std::find(placements.begin(), placements.end(), "iad_FailedToShow"), placements.end());
   EXPECT_FALSE(gc->isLevelFinished_Ad);
   game::UiManager& ui = *gc->uiManager;
-  EXPECT_EQ(g.f.PopupText(ui.oneBtnPopUp), "No video available right now");
+  EXPECT_EQ(g.f.PopupText(ui.popups->oneBtnPopUp), "No video available right now");
   EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3) << "until the player presses";
-  ASSERT_TRUE(g.f.ClickPopupButton(ui.oneBtnPopUp)) << g.f.lastError();
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->oneBtnPopUp)) << g.f.lastError();
   EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 4);
 }
 

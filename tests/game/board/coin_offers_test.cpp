@@ -4,6 +4,7 @@
 #include "engine/net/reachability.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "game/board/store_panel_controller.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {
@@ -61,7 +62,7 @@ TEST(CoinOffers, WithoutInternetNothingIsAskedFor) {
   gc.PurchaseCoinOffer(4);
   EXPECT_FALSE(gc.isCoinsReceived_Ad);
   EXPECT_FALSE(gc.coinOffers[4].requested);
-  EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+  EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
 }
 
 TEST(StorePanelController, StarPackagesNeedTheirPriceInCoins) {
@@ -84,11 +85,11 @@ TEST(StorePanelController, StarPackagesNeedTheirPriceInCoins) {
     EXPECT_EQ(Stars(*f), 2 + c.starsAdded) << c.coins << " coins";
     EXPECT_EQ(Coins(*f), c.coinsLeft) << c.coins << " coins";
     const bool refused = c.starsAdded == 0;
-    EXPECT_FALSE(f->IsOpen(f->ui()->oneBtnPopUp)) << "the notice waits 0.1 s";
+    EXPECT_FALSE(f->IsOpen(f->ui()->popups->oneBtnPopUp)) << "the notice waits 0.1 s";
     f->harness().StepSeconds(0.1);
-    EXPECT_EQ(f->IsOpen(f->ui()->oneBtnPopUp), refused) << c.coins << " coins";
+    EXPECT_EQ(f->IsOpen(f->ui()->popups->oneBtnPopUp), refused) << c.coins << " coins";
     if (refused) {
-      EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "You don't have enough coins");
+      EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "You don't have enough coins");
     }
   }
 }

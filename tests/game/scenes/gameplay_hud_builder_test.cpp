@@ -19,6 +19,7 @@
 #include "game/board/tile.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/ui/modal_stack.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -44,16 +45,16 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"home", ui.home},
       {"store", ui.store},
       {"hintBtn", ui.hintBtn},
-      {"oneBtnPopUp", ui.oneBtnPopUp},
-      {"twoBtnPopUp", ui.twoBtnPopUp},
-      {"punishmentPopup", ui.punishmentPopup},
-      {"winScreen", ui.winScreen},
-      {"warningPopUp", ui.warningPopUp},
-      {"tutorialWinScreen", ui.tutorialWinScreen},
-      {"hintPopup", ui.hintPopup},
-      {"SettingScreen", ui.SettingScreen},
-      {"mainCam", ui.mainCam},
-      {"defaultPos", ui.defaultPos},
+      {"oneBtnPopUp", ui.popups->oneBtnPopUp},
+      {"twoBtnPopUp", ui.popups->twoBtnPopUp},
+      {"punishmentPopup", ui.popups->punishmentPopup},
+      {"winScreen", ui.popups->winScreen},
+      {"warningPopUp", ui.popups->warningPopUp},
+      {"tutorialWinScreen", ui.popups->tutorialWinScreen},
+      {"hintPopup", ui.popups->hintPopup},
+      {"SettingScreen", ui.popups->SettingScreen},
+      {"mainCam", ui.popups->mainCam},
+      {"defaultPos", ui.popups->defaultPos},
       {"diceNumberBlock", ui.diceNumberBlock},
       {"timerBlock", ui.timerBlock},
       {"diceNumberText", ui.diceNumberText},
@@ -70,7 +71,7 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"sunRays", ui.sunRays},
       {"winScreenSunRays", ui.winScreenSunRays},
       {"tutorialWinScreenSunRays", ui.tutorialWinScreenSunRays},
-      {"keyFoundPopUp", ui.keyFoundPopUp},
+      {"keyFoundPopUp", ui.popups->keyFoundPopUp},
       {"animatedKey", ui.animatedKey},
       {"star", ui.star},
       {"flyingStar", ui.flyingStar},
@@ -151,7 +152,7 @@ TEST(GamePlayHud, InterfaceStartsHiddenAndShowsWithTheObjective) {
   ASSERT_TRUE(f.StepToObjective());
   EXPECT_TRUE(f.controller()->uiCanvas->gameObject().activeInHierarchy());
   EXPECT_FALSE(f.ui()->BackgroundOverlayForDice->activeSelf());
-  EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "Roll the dice for Player Movement");
+  EXPECT_EQ(f.PopupText(f.ui()->popups->oneBtnPopUp), "Roll the dice for Player Movement");
 }
 
 TEST(GamePlayHud, EnergyBarHasTenCellsInBarOrder) {
@@ -237,10 +238,10 @@ TEST(GamePlayHud, DisplayButtonsOpenTheirScreens) {
     engine::SceneObject* screen;
   };
   engine::Button* hintPopupBtn = f.harness().Get("HintPopupBtn").GetComponent<engine::Button>();
-  for (const Case& c : {Case{"settings", ui.settingBtn, ui.SettingScreen},
+  for (const Case& c : {Case{"settings", ui.settingBtn, ui.popups->SettingScreen},
                         Case{"store", ui.store, &f.harness().Get("StorePanel")},
-                        Case{"hint pop-up", hintPopupBtn, ui.hintPopup},
-                        Case{"home", ui.home, &ui.warningPopUp->gameObject()}}) {
+                        Case{"hint pop-up", hintPopupBtn, ui.popups->hintPopup},
+                        Case{"home", ui.home, &ui.popups->warningPopUp->gameObject()}}) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(f.harness().Click(*c.open)) << f.harness().lastError();
     EXPECT_TRUE(c.screen->activeInHierarchy());
@@ -260,7 +261,7 @@ TEST(GamePlayHud, EveryPressOfAButtonIsHeard) {
   engine::AudioSource& click = *game::SoundManager::soundManager->btnAudio;
   game::UiManager& ui = *f.ui();
   click.Stop();
-  ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.ClickPopupButton(ui.popups->oneBtnPopUp)) << f.lastError();
   EXPECT_TRUE(click.isPlaying()) << "the objective's button";
   click.Stop();
   ASSERT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
@@ -303,8 +304,8 @@ TEST(GamePlayHud, RolledNumberPopsUpInItsPlaceAndGoesAgain) {
   f.harness().StepSeconds(1.4);
   EXPECT_TRUE(CardHiddenInPlace(block, place));
   // Tile 3 gives an extra energy cell: its pop-up comes first.
-  ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp));
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->popups->oneBtnPopUp));
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->oneBtnPopUp)) << f.lastError();
   f.ForceRoll(4);
   ASSERT_TRUE(f.TapDice());
   ASSERT_TRUE(f.harness().StepUntil([&] { return f.player()->isWalking(); }));
@@ -368,7 +369,7 @@ TEST(GamePlayHud, TheReRollButtonCountsDownItsWindow) {
   ASSERT_TRUE(f.harness().Click(*f.ui()->home)) << f.harness().lastError();
   f.harness().StepSeconds(2.0);
   EXPECT_EQ(caption.text(), "Roll again (3)") << "paused with the game";
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->warningPopUp, 1)) << f.lastError();
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->warningPopUp, 1)) << f.lastError();
   f.harness().StepSeconds(2.0);
   EXPECT_EQ(caption.text(), "Roll again (1)");
   ASSERT_TRUE(f.harness().StepUntil([&] { return !button.activeInHierarchy(); }, 2.0))

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/level.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {
@@ -109,10 +110,10 @@ TEST(DieGuide, ThePromptAndTheArrowShowOnlyWhileATapWouldRoll) {
 
   // Onto the clue: its pop-up covers the die.
   ASSERT_TRUE(f.RollAndWalk(1)) << f.lastError();
-  ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp, 3.0));
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->popups->oneBtnPopUp, 3.0));
   EXPECT_FALSE(g.Prompt()) << "behind the clue's pop-up";
   EXPECT_FALSE(g.Arrow());
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->oneBtnPopUp)) << f.lastError();
   f.harness().StepSeconds(1.0);
   EXPECT_TRUE(g.Arrow()) << "the pop-up closed: the arrow points at the die again";
 }
@@ -161,8 +162,8 @@ TEST(DieGuide, ARefusedTapSaysWhyByTheDie) {
        "Wait for the walk"},
       {"the freeze's frost", Ring({F::Punishment(game::PunishmentType::LOCK_15_SEC)}), 3,
        [](GamePlayFixture& f) {
-         if (!f.RollAndWalk(1) || !f.StepUntilOpen(f.ui()->punishmentPopup, 3.0) ||
-             !f.ClickPopupButton(f.ui()->punishmentPopup, 0))
+         if (!f.RollAndWalk(1) || !f.StepUntilOpen(f.ui()->popups->punishmentPopup, 3.0) ||
+             !f.ClickPopupButton(f.ui()->popups->punishmentPopup, 0))
            return false;
          f.harness().StepSeconds(1.5);
          return true;
@@ -171,8 +172,8 @@ TEST(DieGuide, ARefusedTapSaysWhyByTheDie) {
       {"the one-minute lock counts down",
        Ring({F::Punishment(game::PunishmentType::LOCK_ONE_MINUTE)}), 3,
        [](GamePlayFixture& f) {
-         if (!f.RollAndWalk(1) || !f.StepUntilOpen(f.ui()->oneBtnPopUp, 3.0) ||
-             !f.ClickPopupButton(f.ui()->oneBtnPopUp, 0))
+         if (!f.RollAndWalk(1) || !f.StepUntilOpen(f.ui()->popups->oneBtnPopUp, 3.0) ||
+             !f.ClickPopupButton(f.ui()->popups->oneBtnPopUp, 0))
            return false;
          f.harness().StepSeconds(1.5);
          return f.player()->isPenaltyLocked();

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
@@ -146,7 +147,7 @@ TEST(UiManagerHints, ClickOnTheArmedHintWithAdButtonAsksForTheAdvertisement) {
 
 TEST(UiManagerHints, RevealButtonOfTheHintPopUpAsksTheControllerForTheAdvertisement) {
   UiScene s({.levelnumber = 4});
-  s.ui->hintPopup->SetActive(true);
+  s.ui->popups->hintPopup->SetActive(true);
   ASSERT_TRUE(s.h.Click(*s.ui->revealHintBtn)) << s.h.lastError();
   EXPECT_TRUE(s.gc->isHintRevealed);
 }
