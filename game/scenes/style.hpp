@@ -51,7 +51,9 @@ namespace type {
 inline constexpr float kLogo = 150.0f;      // the game's name
 inline constexpr float kTitle = 96.0f;      // a screen's title
 inline constexpr float kHeading = 64.0f;    // a panel's title
-inline constexpr float kBody = 48.0f;       // messages
+inline constexpr float kBody = 48.0f;       // running text
+// A pop-up's message: as large as its box allows; a long one is set smaller until it fits.
+inline constexpr float kMessage = 60.0f;
 inline constexpr float kLabel = 44.0f;      // captions, headings inside a panel
 inline constexpr float kSmall = 38.0f;      // the smallest words: display captions
 inline constexpr float kNumber = 52.0f;     // balances

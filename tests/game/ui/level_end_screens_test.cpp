@@ -158,12 +158,12 @@ TEST(LevelEndScreens, AWinCountsTheRewardUpThrowsConfettiAndSetsTheStarsBesideTh
       f->harness().Step();
     }
     ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
-    ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp, 6.0)); // "You got the key"
-    ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp)) << f->lastError();
+    ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->oneBtnPopUp, 6.0)); // "You got the key"
+    ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
     ASSERT_TRUE(f->StepUntilIdle() && f->RollAndWalk(1));
-    game::UiPopUp* screen = f->ui()->tutorialWinScreen;
+    game::UiPopUp* screen = f->ui()->popups->tutorialWinScreen;
     ASSERT_TRUE(f->StepUntilOpen(screen, 5.0));
-    const game::LevelEndScreens::WinScreenParts& parts = f->ui()->levelEnd->tutorialWinScreen;
+    const game::LevelEndScreens::WinScreenParts& parts = f->ui()->popups->levelEnd->tutorialWinScreen;
     const std::string paid = screen->rewardedCoinsText->text();
     ASSERT_EQ(paid, "50 Coins");
     engine::SceneObject& panel = *screen->gameObject().FindChild("Panel");
