@@ -142,6 +142,54 @@ TEST(DieGuide, TheArrowLiesBesideTheDieOverNoTileWhateverTheCamera) {
   }
 }
 
+// Beside the die, level with it, not over it.
+void ExpectBesideTheDie(GamePlayFixture& f) {
+  const auto& rt = *f.harness().Get("PointingArrow").GetComponent<engine::RectTransform>();
+  const ScreenRect arrow = OnScreen(rt);
+  const ScreenRect die = OnScreen(f.engine(), f.dice()->gameObject());
+  EXPECT_FALSE(arrow.Overlaps(die)) << "it does not hide the die";
+  EXPECT_GT(arrow.lo.x, die.hi.x - 1.0f);
+  EXPECT_LT(arrow.lo.x - die.hi.x, die.hi.y - die.lo.y) << "right beside it";
+  const float arrowMid = (arrow.lo.y + arrow.hi.y) * 0.5f;
+  EXPECT_GT(arrowMid, die.lo.y);
+  EXPECT_LT(arrowMid, die.hi.y);
+}
+
+// The die's place on screen is found again whenever what it depends on changes: the die's
+// platform carries it; the screen changes shape, and the camera's view with it.
+TEST(DieGuide, TheArrowFollowsTheDieWhenItOrTheViewMoves) {
+  Guide g(Ring({}));
+  GamePlayFixture& f = *g.f;
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  f.harness().StepSeconds(2.0);
+  ASSERT_TRUE(g.Arrow());
+  ExpectBesideTheDie(f);
+  const auto& arrow = f.harness().Get("PointingArrow");
+  const struct {
+    const char* change;
+    void (*apply)(GamePlayFixture&);
+  } changes[] = {
+      {"the platform carries the die",
+       [](GamePlayFixture& f) {
+         f.dice()->gameObject().parent()->localPosition += engine::vec3(0.8f, 0.0f, 0.3f);
+       }},
+      {"the screen widens", [](GamePlayFixture& f) { f.engine().screenWidth += 240; }},
+      {"the platform carries the die back",
+       [](GamePlayFixture& f) {
+         f.dice()->gameObject().parent()->localPosition -= engine::vec3(0.8f, 0.0f, 0.3f);
+       }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    const engine::vec3 before = arrow.WorldPosition();
+    c.apply(f);
+    f.harness().Step();
+    ASSERT_TRUE(g.Arrow());
+    EXPECT_NE(arrow.WorldPosition(), before) << "the arrow moved with the die on screen";
+    ExpectBesideTheDie(f);
+  }
+}
+
 TEST(DieGuide, ARefusedTapSaysWhyByTheDie) {
   struct Case {
     const char* when;
