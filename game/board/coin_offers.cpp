@@ -3,6 +3,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/events_manager.hpp"
@@ -14,35 +15,30 @@
 
 namespace game {
 
-void GameController::RequestCoinOffer(bool& offerFlag) {
+void GameController::PurchaseCoinOffer(size_t offer) {
+  if (offer >= coinOffers.size()) {
+    engine().log.Warning("PurchaseCoinOffer: there is no coin offer " + std::to_string(offer + 1) +
+                         " (the store has " + std::to_string(coinOffers.size()) + ")");
+    return;
+  }
   if (engine().network.Current() == engine::NetworkReachability::NotReachable) {
     OnInternetConnectionFailed();
     return;
   }
-  isCoinsReceived_Ad = true;
-  offerFlag = true;
-  if (AdManager::instance)
-    AdManager::instance->ShowRewardedAd();
-}
-
-void GameController::PurchaseCoinOffer(size_t offer) {
-  RequestCoinOffer(coinOffers.at(offer).requested);
-}
-
-void GameController::OnCoinsReceivedCallBack() {
-  // Every pending offer counts this one advertisement, in offer order.
-  for (size_t i = 0; i < coinOffers.size(); ++i) {
-    if (!coinOffers[i].requested)
-      continue;
-    coinOffers[i].requested = false;
-    OnCoinsReceivedAdCompleted(static_cast<int>(i) + 1);
-    SendDesignEvent(engine(), CoinOfferEvent(coinOffers[i].offer));
+  if (!AdManager::instance) {
+    engine().log.Warning("PurchaseCoinOffer: no rewarded-ad manager is running");
+    return;
   }
+  // Watched to its close, the advertisement counts towards this offer and no other.
+  AdManager::instance->ShowRewardedAd({.watched = [gc = engine::Ref<GameController>(this), offer] {
+    if (gc)
+      gc->OnCoinOfferAdWatched(offer);
+  }});
 }
 
-void GameController::DropCoinOffers() {
-  for (CoinOfferProgress& o : coinOffers)
-    o.requested = false;
+void GameController::OnCoinOfferAdWatched(size_t offer) {
+  OnCoinsReceivedAdCompleted(static_cast<int>(offer) + 1);
+  SendDesignEvent(engine(), CoinOfferEvent(coinOffers[offer].offer));
 }
 
 void GameController::OnCoinsReceivedAdCompleted(int adsCount) {

@@ -216,9 +216,15 @@ void EnergyContainer::ShowAdOnEnergyFinish() {
       OfferWayOutIfWalled(true);
     return;
   }
-  gc->isEnergyFinished_Ad = true;
-  if (AdManager::instance)
-    AdManager::instance->ShowRewardedAd();
+  if (!AdManager::instance) {
+    engine().log.Warning("ShowAdOnEnergyFinish: no rewarded-ad manager is running");
+    return;
+  }
+  // Watched to its close, the advertisement fills the bar and play goes on.
+  AdManager::instance->ShowRewardedAd({.watched = [bar = engine::Ref<EnergyContainer>(this)] {
+    if (bar)
+      bar->ProceedToGame();
+  }});
 }
 
 void EnergyContainer::ProceedToGame() {

@@ -322,9 +322,14 @@ void GameController::OnPlayerMove(const std::string& dicenumber) {
 // ---- hints ----
 
 void GameController::RevealHintAd() {
-  isHintRevealed = true;
-  if (AdManager::instance)
-    AdManager::instance->ShowRewardedAd();
+  if (!AdManager::instance) {
+    engine().log.Warning("RevealHintAd: no rewarded-ad manager is running");
+    return;
+  }
+  AdManager::instance->ShowRewardedAd({.watched = [gc = engine::Ref<GameController>(this)] {
+    if (gc)
+      gc->CloseHintPopup();
+  }});
 }
 
 void GameController::CloseHintPopup() {

@@ -57,18 +57,10 @@ public:
   int levelnumber = 0;
   int startingLevel = 0;
 
-  // ---- routing flags of advertisements ----
-  bool isEnergyFinished_Ad = false;
-  bool isLevelFinished_Ad = false;
-  bool isLevelPlayAgain_Ad = false;
-  bool isCoinsReceived_Ad = false;
-  bool isHintRevealed = false;
-
   // ---- coin offers ----
   // Where each offer of the economy stands, in its order (the scene gives the offers).
   struct CoinOfferProgress {
     CoinOffer offer{};
-    bool requested = false; // asked for with the coin advertisement now on its way
     int watchedAdCount = 0;
     engine::Button* watchAdBtn = nullptr;
     engine::Text* watchedCountText = nullptr;
@@ -104,8 +96,6 @@ public:
   void LoadNextLevel();
   void PlayAgain();
   void ShowAd_OnNextLevel();
-  void OnLevelFinishedAd();
-  void OnLevelPlayAgainAd();
 
   // ---- hints ----
   void RevealHintAd();
@@ -114,10 +104,9 @@ public:
   // ---- coin offers ----
   // Asks for offer `offer` of coinOffers: a rewarded advertisement that counts towards it.
   void PurchaseCoinOffer(size_t offer);
-  void OnCoinsReceivedCallBack();
+  // The advertisement asked for by offer number `adsCount` (from 1) was watched: the offer
+  // counts it, and pays its coins once it has counted enough.
   void OnCoinsReceivedAdCompleted(int adsCount);
-  // The offers asked for together with a coin advertisement that never came: none counts it.
-  void DropCoinOffers();
 
 private:
   // The stored level index, healed when it names no level.
@@ -129,7 +118,7 @@ private:
   void OnObjectiveClosed();
   void StartSunRays(engine::SceneObject& rays);
   void ShowLevelCompleteDress(ScreenKind screen);
-  void RequestCoinOffer(bool& offerFlag);
+  void OnCoinOfferAdWatched(size_t offer);
 
   std::string coinsRewarded;
   int wonCoins_ = 0;            // what going on pays: the won level's reward

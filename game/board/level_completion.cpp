@@ -113,18 +113,16 @@ void GameController::ShowAd_OnNextLevel() {
     OnInternetConnectionFailed([this] { LoadNextLevel(); });
     return;
   }
-  isLevelFinished_Ad = true;
-  if (InterstitialAdManager::instance)
-    InterstitialAdManager::instance->ShowInterstitialAd();
-}
-
-void GameController::OnLevelFinishedAd() {
-  LoadNextLevel();
-}
-
-void GameController::OnLevelPlayAgainAd() {
-  engine().log.Info("Level Play Again");
-  engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
+  if (!InterstitialAdManager::instance) {
+    engine().log.Warning("ShowAd_OnNextLevel: no interstitial manager is running");
+    return;
+  }
+  // The next level comes after the interstitial, or without it once the player has read why.
+  const auto next = [gc = engine::Ref<GameController>(this)] {
+    if (gc)
+      gc->LoadNextLevel();
+  };
+  InterstitialAdManager::instance->ShowInterstitialAd({.watched = next, .unavailable = next});
 }
 
 } // namespace game

@@ -411,9 +411,15 @@ void Player::StopLockMovement() {
 void Player::WatchAdToSkip() {
   if (auto* e = Events())
     e->PunishmentPopUp_WatchAdButton_DesignEvent(LevelNumber());
-  isWatchAdOnSkip = true;
-  if (AdManager::instance)
-    AdManager::instance->ShowRewardedAd();
+  if (!AdManager::instance) {
+    engine().log.Warning("WatchAdToSkip: no rewarded-ad manager is running");
+    return;
+  }
+  // Watched to its close, the advertisement skips the penalty.
+  AdManager::instance->ShowRewardedAd({.watched = [p = engine::Ref<Player>(this)] {
+    if (p)
+      p->ClosePunishmentPopup();
+  }});
 }
 
 void Player::SkipOnPunishment() {

@@ -100,8 +100,6 @@ public:
   // sells no hints), hidden until a hint reveals them.
   std::vector<engine::SceneObject*> keyHints;
   std::vector<engine::SceneObject*> exitDoorHints;
-  // A hint advertisement was asked for on the level being played.
-  bool isLevelHintAdWatch = false;
 
   // ---- the re-roll window ----
   engine::Button* DiceReRollCheck = nullptr;
@@ -129,7 +127,7 @@ public:
   void RevealFirstHint();
   void OnHintBtnClick();
   void OnHintWithAdBtnClick();
-  // A rewarded advertisement closed after isLevelHintAdWatch: the level's hint rule decides.
+  // The hint advertisement was watched: the level's hint rule decides what it reveals.
   void OnLevelHintRevealed();
   // The markers of level number `levelNumber` (null where it has none).
   engine::SceneObject* KeyHintOf(int levelNumber) const;

@@ -430,7 +430,9 @@ TEST_P(ScreenShapes, LevelCompleteScreenShowsNextLevelFirstAndEnterPressesIt) {
       << "Enter goes on to the next level; Play again is never the default";
   ASSERT_TRUE(platform::glfw::PressFirstPopupButton(f.engine()));
   f.harness().Step();
-  EXPECT_TRUE(f.controller()->isLevelFinished_Ad) << "Next level asked for its interstitial";
+  // The scene runs no interstitial manager: the press reached the request for one.
+  EXPECT_TRUE(f.harness().log().Contains("ShowAd_OnNextLevel: no interstitial manager is running"))
+      << "Next level asked for its interstitial";
   EXPECT_EQ(f.engine().prefs().GetInt("Coins"), 0) << "nothing paid before the advertisement";
 }
 

@@ -109,7 +109,6 @@ TEST(NoVideo, TheNextLevelComesWithoutItsInterstitialAndIsPaidOnce) {
                  g.f.PopupText(ui.popups->oneBtnPopUp) == c.notice;
         },
         3.0));
-    EXPECT_FALSE(g.gc().isLevelFinished_Ad) << "the flag goes with its request";
     EXPECT_EQ(g.engine().prefs().GetInt("Coins"), coins) << "nothing is paid before the button";
     // A second press of the notice's button (a double tap) pays no more.
     ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->oneBtnPopUp)) << g.f.lastError();
@@ -141,7 +140,6 @@ TEST(NoVideo, TheEnergyAdCanBeTriedAgainAndStarsStillPay) {
     ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->twoBtnPopUp, 0)) << g.f.lastError();
     EXPECT_EQ(g.f.energy()->currentEnergyCells, game::EnergyContainer::kCells);
     EXPECT_EQ(g.engine().prefs().GetInt("Stars"), 2);
-    EXPECT_FALSE(g.gc().isEnergyFinished_Ad);
   }
 }
 
@@ -181,7 +179,6 @@ TEST(NoVideo, APenaltyThatFoundNoAdStaysAndCanBeAccepted) {
   ASSERT_TRUE(g.f.StepUntilOpen(ui.popups->punishmentPopup, 3.0));
   ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->punishmentPopup, 1)) << g.f.lastError();
   ASSERT_TRUE(TellsNoVideo(g));
-  EXPECT_FALSE(g.f.player()->isWatchAdOnSkip);
   ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->oneBtnPopUp)) << g.f.lastError();
   ASSERT_TRUE(g.f.IsOpen(ui.popups->punishmentPopup));
   ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->punishmentPopup, 0)) << g.f.lastError();

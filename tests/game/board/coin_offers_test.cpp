@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "game/board/store_panel_controller.hpp"
@@ -17,20 +18,15 @@ std::unique_ptr<GamePlayFixture> Level() {
   return f;
 }
 
-TEST(CoinOffers, SeveralPendingOffersAreCompletedByOneCloseInOrder) {
+// What a watched advertisement's completion does: it counts for the offer that asked for it.
+TEST(CoinOffers, AWatchedAdvertisementCountsOnlyForItsOffer) {
   auto f = Level();
   game::GameController& gc = *f->controller();
-  f->engine().network.Force(true);
-  gc.PurchaseCoinOffer(0);
-  gc.PurchaseCoinOffer(2);
-  EXPECT_TRUE(gc.isCoinsReceived_Ad);
-  // A rewarded advertisement closes: the routing clears its flag and runs the completion.
-  gc.isCoinsReceived_Ad = false;
-  gc.OnCoinsReceivedCallBack();
-  EXPECT_FALSE(gc.coinOffers[0].requested);
-  EXPECT_FALSE(gc.coinOffers[2].requested);
+  gc.OnCoinsReceivedAdCompleted(1);
+  gc.OnCoinsReceivedAdCompleted(3);
   EXPECT_EQ(Coins(*f), 500) << "offer 1 paid; offer 3 counted 1 of 3";
   EXPECT_EQ(gc.coinOffers[0].watchedCountText->text(), "1");
+  EXPECT_EQ(gc.coinOffers[1].watchedAdCount, 0);
   EXPECT_EQ(gc.coinOffers[2].watchedCountText->text(), "1");
   EXPECT_FALSE(gc.coinOffers[0].watchAdBtn->interactable);
   EXPECT_TRUE(gc.coinOffers[2].watchAdBtn->interactable);
@@ -40,8 +36,7 @@ TEST(CoinOffers, OfferTwoPaysOnItsSecondAdvertisement) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   for (int watched = 1; watched <= 2; ++watched) {
-    gc.coinOffers[1].requested = true;
-    gc.OnCoinsReceivedCallBack();
+    gc.OnCoinsReceivedAdCompleted(2);
     EXPECT_EQ(gc.coinOffers[1].watchedCountText->text(), std::to_string(watched));
   }
   EXPECT_EQ(Coins(*f), 1000);
@@ -60,9 +55,17 @@ TEST(CoinOffers, WithoutInternetNothingIsAskedFor) {
   game::GameController& gc = *f->controller();
   f->engine().network.Force(false);
   gc.PurchaseCoinOffer(4);
-  EXPECT_FALSE(gc.isCoinsReceived_Ad);
-  EXPECT_FALSE(gc.coinOffers[4].requested);
   EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+}
+
+TEST(CoinOffers, AnOfferTheStoreDoesNotHaveIsRefusedByName) {
+  auto f = Level();
+  game::GameController& gc = *f->controller();
+  f->engine().network.Force(true);
+  gc.PurchaseCoinOffer(gc.coinOffers.size());
+  EXPECT_TRUE(
+      f->harness().log().Contains("PurchaseCoinOffer: there is no coin offer 6 (the store has 5)"));
+  EXPECT_FALSE(f->IsOpen(f->ui()->popups->oneBtnPopUp));
 }
 
 TEST(StorePanelController, StarPackagesNeedTheirPriceInCoins) {

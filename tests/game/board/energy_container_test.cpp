@@ -164,14 +164,17 @@ TEST(EnergyContainer, AdvertisementNeedsTheNetwork) {
   OpenEnergyFinished(b);
   b.engine().network.Force(false);
   b.ui->popups->twoBtnPopUp->btnTwo->onClick.Invoke();
-  EXPECT_FALSE(b.gc->isEnergyFinished_Ad);
   ASSERT_TRUE(b.IsOpen(b.ui->popups->oneBtnPopUp));
   EXPECT_EQ(b.ui->popups->oneBtnPopUp->infoText->text(), "OOPS! INTERNET CONNECTION IS REQUIRED");
   EXPECT_TRUE(b.IsOpen(b.ui->popups->twoBtnPopUp));
 
+  EXPECT_FALSE(b.h.log().Contains("ShowAdOnEnergyFinish: no rewarded-ad manager is running"))
+      << "offline, no advertisement is asked for";
+
   b.engine().network.Force(true);
   b.ui->popups->twoBtnPopUp->btnTwo->onClick.Invoke();
-  EXPECT_TRUE(b.gc->isEnergyFinished_Ad);
+  // The board runs no advertisement manager: the request reaches the point of asking for one.
+  EXPECT_TRUE(b.h.log().Contains("ShowAdOnEnergyFinish: no rewarded-ad manager is running"));
 }
 
 TEST(EnergyContainer, AdvertisementCompletionRefillsLikePaying) {

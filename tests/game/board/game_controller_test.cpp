@@ -355,10 +355,8 @@ TEST(GameController, PlayerMoveShowsTheNumberAndUsesOneCell) {
   EXPECT_EQ(b.energy->currentEnergyCells, 9);
 }
 
-TEST(GameController, HintAdvertisementIsRoutedAndThePopUpCloses) {
+TEST(GameController, TheHintAdvertisementsCompletionClosesThePopUp) {
   Board b;
-  b.gc->RevealHintAd();
-  EXPECT_TRUE(b.gc->isHintRevealed);
   b.ui->popups->hintPopup->SetActive(true);
   b.gc->CloseHintPopup();
   EXPECT_FALSE(b.ui->popups->hintPopup->activeSelf());

@@ -152,7 +152,6 @@ TEST(LevelComplete, NextLevelWithoutInternetShowsTheNoticeAndPaysNothing) {
   f->engine().network.Force(false);
   ASSERT_TRUE(WinLevel(*f, f->ui()->popups->winScreen));
   ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->winScreen, 1));
-  EXPECT_FALSE(f->controller()->isLevelFinished_Ad);
   EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
   EXPECT_TRUE(f->IsOpen(f->ui()->popups->winScreen));
   EXPECT_EQ(Coins(*f), 0);

@@ -192,11 +192,9 @@ TEST(PunishmentTile, SkippedByAdvertisementLeavesThePieceOnItsTile) {
   f->engine().network.Force(true);
   ASSERT_TRUE(LandOn(*f, 1, f->ui()->popups->punishmentPopup));
   ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->punishmentPopup, 1)) << f->lastError();
-  EXPECT_TRUE(f->player()->isWatchAdOnSkip);
   EXPECT_TRUE(f->IsOpen(f->ui()->popups->punishmentPopup))
       << "the pop-up waits for the advertisement";
-  // The rewarded advertisement closes: its routing clears the flag and closes the pop-up.
-  f->player()->isWatchAdOnSkip = false;
+  // The rewarded advertisement closes: its completion closes the pop-up.
   f->player()->ClosePunishmentPopup();
   EXPECT_FALSE(f->IsOpen(f->ui()->popups->punishmentPopup));
   EXPECT_FALSE(f->controller()->hasLocked);
@@ -210,7 +208,6 @@ TEST(PunishmentTile, AdvertisementButtonWithoutInternetShowsTheNotice) {
   f->engine().network.Force(false);
   ASSERT_TRUE(LandOn(*f, 1, f->ui()->popups->punishmentPopup));
   ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->punishmentPopup, 1)) << f->lastError();
-  EXPECT_FALSE(f->player()->isWatchAdOnSkip);
   EXPECT_TRUE(f->IsOpen(f->ui()->popups->oneBtnPopUp));
   EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
   EXPECT_TRUE(f->IsOpen(f->ui()->popups->punishmentPopup));
