@@ -4,8 +4,9 @@
 // `GameController::Instance`.
 //
 // Index: creation and level set-up (game_controller.cpp); the dice reading's OnPlayerMove
-// (game_controller.cpp); level completion and progression (level_completion.cpp); coin offers
-// (coin_offers.cpp); hint advertisement (game_controller.cpp).
+// (game_controller.cpp); level completion and progression (level_completion.cpp); hint
+// advertisement (game_controller.cpp). The store's coin offers are its part CoinOffers
+// (coin_offers.hpp).
 #include <array>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 namespace game {
 
 class CameraSettings;
+class CoinOffers;
 class EnergyContainer;
 class Level;
 class Player;
@@ -48,6 +50,7 @@ public:
   engine::SceneObject* dicePlatform = nullptr;
   engine::SceneObject* levelOneBg = nullptr;
   StorePanelController* storePanelController = nullptr;
+  CoinOffers* coinOffers = nullptr; // the store's coin offers, a part on this object
 
   // ---- state ----
   bool isDiceThrow = false;
@@ -56,16 +59,6 @@ public:
   bool isGameStarted = false;
   int levelnumber = 0;
   int startingLevel = 0;
-
-  // ---- coin offers ----
-  // Where each offer of the economy stands, in its order (the scene gives the offers).
-  struct CoinOfferProgress {
-    CoinOffer offer{};
-    int watchedAdCount = 0;
-    engine::Button* watchAdBtn = nullptr;
-    engine::Text* watchedCountText = nullptr;
-  };
-  std::vector<CoinOfferProgress> coinOffers;
 
   // ---- hooks ----
   void Awake() override; // frame rate and registration
@@ -101,13 +94,6 @@ public:
   void RevealHintAd();
   void CloseHintPopup();
 
-  // ---- coin offers ----
-  // Asks for offer `offer` of coinOffers: a rewarded advertisement that counts towards it.
-  void PurchaseCoinOffer(size_t offer);
-  // The advertisement asked for by offer number `adsCount` (from 1) was watched: the offer
-  // counts it, and pays its coins once it has counted enough.
-  void OnCoinsReceivedAdCompleted(int adsCount);
-
 private:
   // The stored level index, healed when it names no level.
   int StoredLevelIndex();
@@ -118,7 +104,6 @@ private:
   void OnObjectiveClosed();
   void StartSunRays(engine::SceneObject& rays);
   void ShowLevelCompleteDress(ScreenKind screen);
-  void OnCoinOfferAdWatched(size_t offer);
 
   std::string coinsRewarded;
   int wonCoins_ = 0;            // what going on pays: the won level's reward

@@ -15,6 +15,7 @@
 #include "engine/input/key_shortcut.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/scenes/gameplay_builder.hpp"
@@ -304,17 +305,17 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
   GameController* controller = &r.controller;
   const RowLayout offerRows = RowsDown(-100.0f, -540.0f, economy.coinOffers.size(), 110.0f, 96.0f);
   y = -100.0f;
-  controller->coinOffers.assign(economy.coinOffers.size(), {});
+  controller->coinOffers->offers.assign(economy.coinOffers.size(), {});
   for (size_t i = 0; i < economy.coinOffers.size(); ++i) {
     const CoinOffer& offer = economy.coinOffers[i];
-    controller->coinOffers[i].offer = offer;
+    controller->coinOffers->offers[i].offer = offer;
     const std::string name = CoinOfferName(offer);
     engine::Button& button =
         MakeButton(panel, name + "WatchAdBtn", CoinOfferCaption(offer),
                    {.size = {640, offerRows.height}, .offset = {-90, y}}, ButtonKind::Reward);
-    button.onClick.AddPersistentListener([controller, i] { controller->PurchaseCoinOffer(i); });
-    controller->coinOffers[i].watchAdBtn = &button;
-    controller->coinOffers[i].watchedCountText = &Label(
+    button.onClick.AddPersistentListener([controller, i] { controller->coinOffers->Purchase(i); });
+    controller->coinOffers->offers[i].watchAdBtn = &button;
+    controller->coinOffers->offers[i].watchedCountText = &Label(
         panel, name + "WatchedCount", "0", {.size = {120, 90}, .offset = {330, y}}, type::kBody);
     Label(panel, name + "Needed", "/" + std::to_string(offer.adsNeeded),
           {.size = {80, 90}, .offset = {410, y}}, type::kSmall);

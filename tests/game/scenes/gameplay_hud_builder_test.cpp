@@ -13,6 +13,7 @@
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
@@ -124,16 +125,16 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"dicePlatform", gc.dicePlatform},
       {"levelOneBg", gc.levelOneBg},
       {"storePanelController", gc.storePanelController},
-      {"coinOffers[0].watchAdBtn", gc.coinOffers[0].watchAdBtn},
-      {"coinOffers[1].watchAdBtn", gc.coinOffers[1].watchAdBtn},
-      {"coinOffers[2].watchAdBtn", gc.coinOffers[2].watchAdBtn},
-      {"coinOffers[3].watchAdBtn", gc.coinOffers[3].watchAdBtn},
-      {"coinOffers[4].watchAdBtn", gc.coinOffers[4].watchAdBtn},
-      {"coinOffers[0].watchedCountText", gc.coinOffers[0].watchedCountText},
-      {"coinOffers[1].watchedCountText", gc.coinOffers[1].watchedCountText},
-      {"coinOffers[2].watchedCountText", gc.coinOffers[2].watchedCountText},
-      {"coinOffers[3].watchedCountText", gc.coinOffers[3].watchedCountText},
-      {"coinOffers[4].watchedCountText", gc.coinOffers[4].watchedCountText},
+      {"coinOffers[0].watchAdBtn", gc.coinOffers->offers[0].watchAdBtn},
+      {"coinOffers[1].watchAdBtn", gc.coinOffers->offers[1].watchAdBtn},
+      {"coinOffers[2].watchAdBtn", gc.coinOffers->offers[2].watchAdBtn},
+      {"coinOffers[3].watchAdBtn", gc.coinOffers->offers[3].watchAdBtn},
+      {"coinOffers[4].watchAdBtn", gc.coinOffers->offers[4].watchAdBtn},
+      {"coinOffers[0].watchedCountText", gc.coinOffers->offers[0].watchedCountText},
+      {"coinOffers[1].watchedCountText", gc.coinOffers->offers[1].watchedCountText},
+      {"coinOffers[2].watchedCountText", gc.coinOffers->offers[2].watchedCountText},
+      {"coinOffers[3].watchedCountText", gc.coinOffers->offers[3].watchedCountText},
+      {"coinOffers[4].watchedCountText", gc.coinOffers->offers[4].watchedCountText},
       // the die's
       {"freezingTile", f.dice()->freezingTile},
       {"dicePlatform (die)", f.dice()->dicePlatform},

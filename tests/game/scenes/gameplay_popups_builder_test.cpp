@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
@@ -194,16 +195,16 @@ TEST_F(GamePlayPopups, StoreButtonsBuyStars) {
 TEST_F(GamePlayPopups, CoinOfferButtonsAskForTheirAdvertisement) {
   f.engine().network.Force(false);
   ASSERT_TRUE(f.harness().Click(*f.ui()->store));
-  ASSERT_TRUE(f.harness().Click(*f.controller()->coinOffers[2].watchAdBtn))
+  ASSERT_TRUE(f.harness().Click(*f.controller()->coinOffers->offers[2].watchAdBtn))
       << f.harness().lastError();
   EXPECT_EQ(f.PopupText(f.ui()->popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
   ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->oneBtnPopUp, 0)) << f.lastError();
 
   f.engine().network.Force(true);
-  ASSERT_TRUE(f.harness().Click(*f.controller()->coinOffers[2].watchAdBtn));
+  ASSERT_TRUE(f.harness().Click(*f.controller()->coinOffers->offers[2].watchAdBtn));
   // The scene runs no advertisement manager: the press reached the request for one.
   EXPECT_TRUE(f.harness().log().Contains("PurchaseCoinOffer: no rewarded-ad manager is running"));
-  EXPECT_EQ(f.controller()->coinOffers[2].watchedCountText->text(), "0");
+  EXPECT_EQ(f.controller()->coinOffers->offers[2].watchedCountText->text(), "0");
 }
 
 TEST_F(GamePlayPopups, VolumeSlidersShowAndStoreTheVolumes) {
