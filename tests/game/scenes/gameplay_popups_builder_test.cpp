@@ -124,7 +124,10 @@ TEST_F(GamePlayPopups, EveryScreenOverTheBoardRefusesTheDie) {
     screen->SetActive(true);
     EXPECT_TRUE(game::ScreensHoldTheDie(f.engine()));
     EXPECT_FALSE(f.TapDice());
-    screen->SetActive(false);
+    // The tap may press what lies at the die's place on the screen (a store's row opens its
+    // notice): that closes too.
+    for (engine::SceneObject* opened : screens)
+      opened->SetActive(false);
     EXPECT_FALSE(game::ScreensHoldTheDie(f.engine()));
   }
   EXPECT_TRUE(f.TapDice()) << "with every screen closed the die rolls";
