@@ -23,6 +23,7 @@
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/affordable_look.hpp"
+#include "game/ui/card_fit.hpp"
 #include "game/ui/choice_mark.hpp"
 #include "game/ui/confetti.hpp"
 #include "game/ui/count_up.hpp"
@@ -456,6 +457,27 @@ void BuildNoticeExtras(UiManager& ui) {
   ui.popups->noticeExtras = &extras;
 }
 
+// The room between a pop-up's message and its buttons: the lines that show only at times.
+constexpr float kOccasionalRoom = 185.0f;
+
+// Closes the card up around its picture, message and buttons while nothing of `roomHolds`
+// shows in the room kept for it.
+void FitCard(const PopupParts& p, std::vector<const engine::SceneObject*> roomHolds) {
+  auto rect = [](const engine::SceneObject* o) {
+    return o ? o->GetComponent<engine::RectTransform>() : nullptr;
+  };
+  auto& fit = p.root->AddComponent<CardFit>();
+  fit.card = rect(p.panel);
+  fit.room = kOccasionalRoom;
+  fit.above = {rect(p.panel->FindChild("Title")), rect(&p.info->gameObject())};
+  for (engine::Button* b : {p.one, p.two}) {
+    if (b != nullptr)
+      fit.below.push_back(rect(&b->gameObject()));
+  }
+  fit.roomHolds = std::move(roomHolds);
+  fit.Remember();
+}
+
 } // namespace
 
 void BuildPopups(const Roots& r, const HudParts& hud) {
@@ -497,26 +519,25 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
                                                       ButtonKind::Danger, ButtonKind::Reward});
   ui.popups->punishmentPopup = &penalty.popup;
   BuildGameOverDetails(ends, penalty.frame);
+  FitCard(penalty.frame, {ends.gameOverDetails});
   BuildKeyFoundPanel(r, layer);
   BuildHintPopup(r, hud.hintPopupButton, layer);
   BuildStore(r, hud.storeButton, layer);
   BuildSettings(r, layer);
   // The home confirmation: leaving is the first button, and staying the one Enter and Escape
   // press.
-  ui.popups->warningPopUp =
-      &MakePopup<TwoBtnPopup>(layer,
-                              {"WarningPopUp", ScreenKind::LeaveQuestion,
-                               GenericPopTypeEnum::Objective, "Leave", "Stay", CoinsLine::Hidden,
-                               nullptr, ButtonKind::Danger, ButtonKind::Secondary})
-           .popup;
+  const auto warning = MakePopup<TwoBtnPopup>(
+      layer, {"WarningPopUp", ScreenKind::LeaveQuestion, GenericPopTypeEnum::Objective, "Leave",
+              "Stay", CoinsLine::Hidden, nullptr, ButtonKind::Danger, ButtonKind::Secondary});
+  ui.popups->warningPopUp = &warning.popup;
+  FitCard(warning.frame, {});
   // The home confirmation asks about leaving: the picture of its kind is the way out.
   ui.popups->warningPopUp->gameObject().GetComponent<GenericPopUp>()->objectiveSprite =
       Art("title_leave");
-  ui.popups->oneBtnPopUp =
-      &MakePopup<OneBtnPopup>(
-           layer, {"OneBtnPopUp", ScreenKind::Notice, GenericPopTypeEnum::Objective, "OK", nullptr,
-                   CoinsLine::Hidden, nullptr, ButtonKind::Primary, ButtonKind::Primary})
-           .popup;
+  const auto notice = MakePopup<OneBtnPopup>(
+      layer, {"OneBtnPopUp", ScreenKind::Notice, GenericPopTypeEnum::Objective, "OK", nullptr,
+              CoinsLine::Hidden, nullptr, ButtonKind::Primary, ButtonKind::Primary});
+  ui.popups->oneBtnPopUp = &notice.popup;
   for (const auto& [message, picture] :
        {std::pair{kGotTheKeyMessage, "title_key"}, std::pair{kNoVideoMessage, "title_no_video"}}) {
     auto& title = ui.popups->oneBtnPopUp->gameObject().AddComponent<MessageTitle>();
@@ -526,6 +547,8 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
     title.picture = Art(picture);
   }
   BuildNoticeExtras(ui);
+  FitCard(notice.frame,
+          {notice.frame.panel->FindChild("NoticeNote"), notice.frame.panel->FindChild("WayOut")});
 }
 
 } // namespace game::gameplay
