@@ -10,6 +10,7 @@
 #include "game/ads/events_manager.hpp"
 #include "game/ads/interstitial_ad_manager.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 
 namespace game {
 
@@ -127,8 +128,16 @@ void AdManager::NoVideoAvailable(AdRequest request) {
   ads::TellNoAdThen(engine(), std::move(request.unavailable));
 }
 
+void ads::RequestRewarded(engine::Engine& engine, std::string_view who, AdRequest request) {
+  if (!AdManager::instance) {
+    engine.log.Warning(std::string(who) + ": no rewarded-ad manager is running");
+    return;
+  }
+  AdManager::instance->ShowRewardedAd(std::move(request));
+}
+
 void ads::TellNoAdThen(engine::Engine& engine, std::function<void()> then) {
-  if (GameController* gc = GameController::Instance.get()) {
+  if (GameController* gc = LiveController()) {
     gc->OnAdNotAvailable(then);
     return;
   }

@@ -16,6 +16,7 @@
 #include "game/autoplay/player_draws.hpp"
 #include "game/autoplay/transcript.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/frontend/main_menu_ui_manager.hpp"
 #include "game/scenes/main_menu_scene.hpp"
@@ -87,9 +88,16 @@ void CollectStarPackages(engine::SceneObject& o, std::vector<engine::Button*>& o
     CollectStarPackages(*child, out);
 }
 
+// What a press's line shows of its button: the caption of a front-end button (no controller
+// live) and of the advertisement's own buttons (their caption child is "Label"); a game-play
+// screen's button by its name alone, as the screen it is pressed on says the rest.
 std::string_view CaptionOf(const engine::Button& button) {
   if (const engine::SceneObject* label = button.gameObject().FindChild("Label")) {
     if (const auto* text = label->GetComponent<engine::Text>())
+      return text->text();
+  }
+  if (LiveController() == nullptr) {
+    if (const engine::Text* text = CaptionLabel(button))
       return text->text();
   }
   return button.gameObject().name();
@@ -211,7 +219,7 @@ bool AutoplayBot::PlanGamePlay(Target& t) {
     Wait("the next scene");
     return false;
   }
-  const GameController* c = GameController::Instance.get();
+  const GameController* c = LiveController();
   if (!c || !c->uiManager) {
     Wait("the level to be set up");
     return true;
@@ -255,7 +263,7 @@ bool AutoplayBot::PlanGamePlay(Target& t) {
 }
 
 bool AutoplayBot::PlanPopups(Target& t) {
-  const GameController& c = *GameController::Instance;
+  const GameController& c = *LiveController();
   const UiManager& ui = *c.uiManager;
   auto twoBtn = [](const TwoBtnPopup* p, bool second) {
     return p ? (second ? p->btnTwo : p->btnOne) : nullptr;
@@ -358,7 +366,7 @@ bool AutoplayBot::PlanPopups(Target& t) {
 }
 
 engine::Button* AutoplayBot::StoreChoice() {
-  const UiManager& ui = *GameController::Instance->uiManager;
+  const UiManager& ui = *LiveController()->uiManager;
   engine::Button* close = ButtonOf(ui.popups->storePanel->FindDescendant("CloseStore"));
   if (!Shows(ui.popups->twoBtnPopUp))
     return close;
@@ -401,7 +409,7 @@ engine::Button* AutoplayBot::StoreChoice() {
 }
 
 bool AutoplayBot::PlanDie(Target& t) {
-  const GameController& c = *GameController::Instance;
+  const GameController& c = *LiveController();
   const UiManager& ui = *c.uiManager;
   const RollingDice* dice = c.rollingDice;
   if (!dice || !Shows(dice)) {
@@ -464,7 +472,7 @@ bool AutoplayBot::Press(engine::Button& button, const char* screen) {
 }
 
 bool AutoplayBot::TapDie() {
-  const GameController* c = GameController::Instance.get();
+  const GameController* c = LiveController();
   engine::Camera* camera = engine_.mainCamera();
   if (!c || !c->rollingDice || !camera)
     return false;

@@ -1,4 +1,5 @@
-// The coin offers of the economy: coins paid after a number of watched rewarded advertisements.
+#include "game/board/coin_offers.hpp"
+
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -8,6 +9,7 @@
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/store_offers.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/ui/counter_flight.hpp"
@@ -15,36 +17,34 @@
 
 namespace game {
 
-void GameController::PurchaseCoinOffer(size_t offer) {
-  if (offer >= coinOffers.size()) {
+void CoinOffers::Purchase(size_t offer) {
+  if (offer >= offers.size()) {
     engine().log.Warning("PurchaseCoinOffer: there is no coin offer " + std::to_string(offer + 1) +
-                         " (the store has " + std::to_string(coinOffers.size()) + ")");
+                         " (the store has " + std::to_string(offers.size()) + ")");
     return;
   }
   if (engine().network.Current() == engine::NetworkReachability::NotReachable) {
-    OnInternetConnectionFailed();
-    return;
-  }
-  if (!AdManager::instance) {
-    engine().log.Warning("PurchaseCoinOffer: no rewarded-ad manager is running");
+    if (GameController* gc = LiveController())
+      gc->OnInternetConnectionFailed();
     return;
   }
   // Watched to its close, the advertisement counts towards this offer and no other.
-  AdManager::instance->ShowRewardedAd({.watched = [gc = engine::Ref<GameController>(this), offer] {
-    if (gc)
-      gc->OnCoinOfferAdWatched(offer);
-  }});
+  ads::RequestRewarded(engine(), "PurchaseCoinOffer",
+                       {.watched = [self = engine::Ref<CoinOffers>(this), offer] {
+                         if (self)
+                           self->OnAdWatched(offer);
+                       }});
 }
 
-void GameController::OnCoinOfferAdWatched(size_t offer) {
+void CoinOffers::OnAdWatched(size_t offer) {
   OnCoinsReceivedAdCompleted(static_cast<int>(offer) + 1);
-  SendDesignEvent(engine(), CoinOfferEvent(coinOffers[offer].offer));
+  SendDesignEvent(engine(), CoinOfferEvent(offers[offer].offer));
 }
 
-void GameController::OnCoinsReceivedAdCompleted(int adsCount) {
-  if (adsCount < 1 || adsCount > static_cast<int>(coinOffers.size()))
+void CoinOffers::OnCoinsReceivedAdCompleted(int adsCount) {
+  if (adsCount < 1 || adsCount > static_cast<int>(offers.size()))
     return;
-  CoinOfferProgress& o = coinOffers[static_cast<size_t>(adsCount - 1)];
+  Progress& o = offers[static_cast<size_t>(adsCount - 1)];
   const CoinOffer& offer = o.offer;
   o.watchedAdCount += 1;
   if (o.watchedCountText)
@@ -52,11 +52,13 @@ void GameController::OnCoinsReceivedAdCompleted(int adsCount) {
   if (o.watchedAdCount != offer.adsNeeded)
     return;
   // The registered store is always the live one, even when this scene brought a duplicate.
-  StorePanelController* store =
-      StorePanelController::instance ? StorePanelController::instance.get() : storePanelController;
+  const GameController* gc = LiveController();
+  StorePanelController* store = StorePanelController::instance
+                                    ? StorePanelController::instance.get()
+                                    : (gc ? gc->storePanelController : nullptr);
   // The coins fly from the offer's row into the coin counter.
-  if (CounterFlight* coins = uiManager ? CounterOf(uiManager->coinsNum) : nullptr;
-      coins && o.watchAdBtn)
+  const UiManager* ui = gc ? gc->uiManager : nullptr;
+  if (CounterFlight* coins = ui ? CounterOf(ui->coinsNum) : nullptr; coins && o.watchAdBtn)
     coins->FlyNextFrom(o.watchAdBtn->gameObject());
   if (store)
     store->PurchaseCoins(offer.coins);

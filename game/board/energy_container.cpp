@@ -208,7 +208,7 @@ void EnergyContainer::PayWithStars() {
 }
 
 void EnergyContainer::ShowAdOnEnergyFinish() {
-  GameController* gc = GameController::Instance.get();
+  GameController* gc = LiveController();
   if (!gc)
     return;
   if (engine().network.Current() == engine::NetworkReachability::NotReachable) {
@@ -216,23 +216,17 @@ void EnergyContainer::ShowAdOnEnergyFinish() {
       OfferWayOutIfWalled(true);
     return;
   }
-  if (!AdManager::instance) {
-    engine().log.Warning("ShowAdOnEnergyFinish: no rewarded-ad manager is running");
-    return;
-  }
   // Watched to its close, the advertisement fills the bar and play goes on.
-  AdManager::instance->ShowRewardedAd({.watched = [bar = engine::Ref<EnergyContainer>(this)] {
-    if (bar)
-      bar->ProceedToGame();
-  }});
+  ads::RequestRewarded(engine(), "ShowAdOnEnergyFinish",
+                       {.watched = WhileAlive(this, &EnergyContainer::ProceedToGame)});
 }
 
 void EnergyContainer::ProceedToGame() {
   Player* p = LivePlayer();
   if (p && p->playerAnimation)
     p->playerAnimation->SetBool("IsIdle", true);
-  if (GameController::Instance && GameController::Instance->energyContainer) {
-    EnergyContainer& bar = *GameController::Instance->energyContainer;
+  if (LiveController() && LiveController()->energyContainer) {
+    EnergyContainer& bar = *LiveController()->energyContainer;
     const int before = bar.currentEnergyCells;
     bar.ResetHealth();
     FlyEnergyIn(before, bar.currentEnergyCells);

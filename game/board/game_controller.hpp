@@ -1,11 +1,13 @@
 #pragma once
 // The hub of the game-play scene: sets a level up on its first frame, runs the level-start
 // timeline, and offers the shared services and flags every other component reaches through
-// `GameController::Instance`.
+// LiveController() (or SceneController() where the scene must have one: game/board/
+// live_scene.hpp), never through the registration slot `Instance` itself.
 //
 // Index: creation and level set-up (game_controller.cpp); the dice reading's OnPlayerMove
-// (game_controller.cpp); level completion and progression (level_completion.cpp); coin offers
-// (coin_offers.cpp); hint advertisement (game_controller.cpp).
+// (game_controller.cpp); level completion and progression (level_completion.cpp); hint
+// advertisement (game_controller.cpp). The store's coin offers are its part CoinOffers
+// (coin_offers.hpp).
 #include <array>
 #include <functional>
 #include <string>
@@ -20,6 +22,7 @@
 namespace game {
 
 class CameraSettings;
+class CoinOffers;
 class EnergyContainer;
 class Level;
 class Player;
@@ -48,6 +51,7 @@ public:
   engine::SceneObject* dicePlatform = nullptr;
   engine::SceneObject* levelOneBg = nullptr;
   StorePanelController* storePanelController = nullptr;
+  CoinOffers* coinOffers = nullptr; // the store's coin offers, a part on this object
 
   // ---- state ----
   bool isDiceThrow = false;
@@ -56,16 +60,6 @@ public:
   bool isGameStarted = false;
   int levelnumber = 0;
   int startingLevel = 0;
-
-  // ---- coin offers ----
-  // Where each offer of the economy stands, in its order (the scene gives the offers).
-  struct CoinOfferProgress {
-    CoinOffer offer{};
-    int watchedAdCount = 0;
-    engine::Button* watchAdBtn = nullptr;
-    engine::Text* watchedCountText = nullptr;
-  };
-  std::vector<CoinOfferProgress> coinOffers;
 
   // ---- hooks ----
   void Awake() override; // frame rate and registration
@@ -101,13 +95,6 @@ public:
   void RevealHintAd();
   void CloseHintPopup();
 
-  // ---- coin offers ----
-  // Asks for offer `offer` of coinOffers: a rewarded advertisement that counts towards it.
-  void PurchaseCoinOffer(size_t offer);
-  // The advertisement asked for by offer number `adsCount` (from 1) was watched: the offer
-  // counts it, and pays its coins once it has counted enough.
-  void OnCoinsReceivedAdCompleted(int adsCount);
-
 private:
   // The stored level index, healed when it names no level.
   int StoredLevelIndex();
@@ -118,7 +105,6 @@ private:
   void OnObjectiveClosed();
   void StartSunRays(engine::SceneObject& rays);
   void ShowLevelCompleteDress(ScreenKind screen);
-  void OnCoinOfferAdWatched(size_t offer);
 
   std::string coinsRewarded;
   int wonCoins_ = 0;            // what going on pays: the won level's reward

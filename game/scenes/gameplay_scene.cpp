@@ -9,6 +9,7 @@
 #include "engine/fx/mesh_exploder.hpp"
 #include "game/audio/effects_mix.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/store_panel_controller.hpp"
@@ -97,6 +98,7 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   // screen manager come first, so every other component finds them on waking and still finds
   // them while the scene is unloaded.
   auto& controller = engine.CreateObject("GameController").AddComponent<GameController>();
+  controller.coinOffers = &controller.gameObject().AddComponent<CoinOffers>();
   auto& ui = engine.CreateObject("UiManager").AddComponent<UiManager>();
   ui.popups = &ui.gameObject().AddComponent<Popups>();
   auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();

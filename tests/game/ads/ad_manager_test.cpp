@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
 #include "game/ads/ads_objects.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
@@ -269,7 +270,7 @@ TEST(AdManager, ACoinOfferThatFoundNoAdIsDroppedAndTheNextAdPaysOnlyItsOwnReques
   game::GameController& gc = g.gc();
   game::EnergyContainer& energy = *gc.energyContainer;
 
-  gc.PurchaseCoinOffer(0); // the first load is still on its way
+  gc.coinOffers->Purchase(0); // the first load is still on its way
   EXPECT_FALSE(g.network->isShowing());
   EXPECT_EQ(g.f.PopupText(gc.uiManager->popups->oneBtnPopUp), "No video available right now");
   ASSERT_TRUE(g.f.ClickPopupButton(gc.uiManager->popups->oneBtnPopUp)) << g.f.lastError();
@@ -280,7 +281,7 @@ TEST(AdManager, ACoinOfferThatFoundNoAdIsDroppedAndTheNextAdPaysOnlyItsOwnReques
   ASSERT_TRUE(g.network->isShowing());
   ASSERT_TRUE(g.WatchAndClose());
 
-  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 0);
+  EXPECT_EQ(gc.coinOffers->offers[0].watchedAdCount, 0);
   EXPECT_EQ(energy.currentEnergyCells, game::EnergyContainer::kCells);
 }
 
@@ -288,19 +289,19 @@ TEST(AdManager, ACloseCompletesTheRequestItWasShownForOnce) {
   AdsGame g;
   ASSERT_TRUE(g.StepUntilRewardedReady());
   game::GameController& gc = g.gc();
-  gc.PurchaseCoinOffer(1);
+  gc.coinOffers->Purchase(1);
   ASSERT_TRUE(g.network->isShowing());
   EXPECT_TRUE(g.rewarded().IsShowingForARequest());
   ASSERT_TRUE(g.WatchAndClose());
   EXPECT_FALSE(g.rewarded().IsShowingForARequest());
-  EXPECT_EQ(gc.coinOffers[1].watchedAdCount, 1);
-  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 0) << "only the offer that asked counts it";
+  EXPECT_EQ(gc.coinOffers->offers[1].watchedAdCount, 1);
+  EXPECT_EQ(gc.coinOffers->offers[0].watchedAdCount, 0) << "only the offer that asked counts it";
 
   // A later close for a request of nothing completes nothing again.
   ASSERT_TRUE(g.StepUntilRewardedReady());
   g.rewarded().ShowRewardedAd();
   ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_EQ(gc.coinOffers[1].watchedAdCount, 1);
+  EXPECT_EQ(gc.coinOffers->offers[1].watchedAdCount, 1);
   const auto ids = g.DesignIds();
   EXPECT_EQ(std::count(ids.begin(), ids.end(), "Gameplay:StorePanel:1000CoinsRecived"), 1);
 }
@@ -321,14 +322,14 @@ TEST(AdManager, AnAdWhoseSceneWentCompletesNothingAtItsClose) {
   AdsGame g;
   ASSERT_TRUE(g.StepUntilRewardedReady());
   engine::Ref<game::GameController> before = &g.gc();
-  g.gc().PurchaseCoinOffer(0);
+  g.gc().coinOffers->Purchase(0);
   ASSERT_TRUE(g.network->isShowing());
   g.engine().scenes.LoadScene(g.engine().scenes.activeBuildIndex());
   g.h().Step();
   ASSERT_FALSE(before) << "the scene was loaded again";
   ASSERT_TRUE(g.WatchAndClose());
   ASSERT_NE(game::GameController::Instance.get(), nullptr);
-  EXPECT_EQ(game::GameController::Instance->coinOffers[0].watchedAdCount, 0)
+  EXPECT_EQ(game::GameController::Instance->coinOffers->offers[0].watchedAdCount, 0)
       << "the new scene's offer never asked for that ad";
 }
 
@@ -418,7 +419,7 @@ TEST(AdManager, ACloseWithNoFlagSetOnlyAsksForTheNextAd) {
   EXPECT_EQ(g.LogCount("LoadRewardedAd"), loads + 1);
   EXPECT_EQ(g.DesignIds().size(), designEvents) << "no completion sent anything";
   EXPECT_EQ(gc.energyContainer->currentEnergyCells, 4);
-  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 0);
+  EXPECT_EQ(gc.coinOffers->offers[0].watchedAdCount, 0);
   ASSERT_TRUE(g.StepUntilRewardedReady()) << "the next ad arrives";
 }
 

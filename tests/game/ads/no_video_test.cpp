@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/net/reachability.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
@@ -161,10 +162,10 @@ TEST(NoVideo, AFailedEnergyAdIsNotPaidByALaterCoinOfferAd) {
   // A coin offer of the store, with an ad that shows this time.
   ASSERT_TRUE(g.StepUntilRewardedReady());
   ASSERT_TRUE(g.h().Click(*ui.store)) << g.h().lastError();
-  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers->offers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(g.network->isShowing());
   ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_EQ(g.gc().coinOffers[0].watchedAdCount, 1);
+  EXPECT_EQ(g.gc().coinOffers->offers[0].watchedAdCount, 1);
   EXPECT_EQ(g.f.energy()->currentEnergyCells, 8) << "the failed energy ad is not paid now";
 }
 
@@ -200,7 +201,7 @@ TEST(NoVideo, TheNoticeAndATilesMessageAreBothRead) {
   ASSERT_TRUE(g.f.TapDice()) << g.f.lastError();
   // While the die rolls and the piece walks, the player tries a coin offer of the store.
   ASSERT_TRUE(g.h().Click(*ui.store)) << g.h().lastError();
-  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers->offers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(TellsNoVideo(g));
   g.h().StepSeconds(6.0); // the walk has landed on the clue and its second has passed
   EXPECT_EQ(g.f.PopupText(ui.popups->oneBtnPopUp), kNoVideo) << "the notice is not replaced";
@@ -223,7 +224,7 @@ TEST(NoVideo, TheNoticeWearsItsOwnPicture) {
   const engine::Sprite* objective = title->popUpTitleImage->sprite;
   ASSERT_NE(objective, nullptr);
   ASSERT_TRUE(g.h().Click(*ui.store)) << g.h().lastError();
-  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers->offers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(TellsNoVideo(g));
   const engine::Sprite* picture = title->popUpTitleImage->sprite;
   ASSERT_NE(picture, nullptr);

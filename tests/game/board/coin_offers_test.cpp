@@ -4,6 +4,7 @@
 #include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/ui/popups.hpp"
 #include "tests/game/board/effects_test_support.hpp"
@@ -22,31 +23,31 @@ std::unique_ptr<GamePlayFixture> Level() {
 TEST(CoinOffers, AWatchedAdvertisementCountsOnlyForItsOffer) {
   auto f = Level();
   game::GameController& gc = *f->controller();
-  gc.OnCoinsReceivedAdCompleted(1);
-  gc.OnCoinsReceivedAdCompleted(3);
+  gc.coinOffers->OnCoinsReceivedAdCompleted(1);
+  gc.coinOffers->OnCoinsReceivedAdCompleted(3);
   EXPECT_EQ(Coins(*f), 500) << "offer 1 paid; offer 3 counted 1 of 3";
-  EXPECT_EQ(gc.coinOffers[0].watchedCountText->text(), "1");
-  EXPECT_EQ(gc.coinOffers[1].watchedAdCount, 0);
-  EXPECT_EQ(gc.coinOffers[2].watchedCountText->text(), "1");
-  EXPECT_FALSE(gc.coinOffers[0].watchAdBtn->interactable);
-  EXPECT_TRUE(gc.coinOffers[2].watchAdBtn->interactable);
+  EXPECT_EQ(gc.coinOffers->offers[0].watchedCountText->text(), "1");
+  EXPECT_EQ(gc.coinOffers->offers[1].watchedAdCount, 0);
+  EXPECT_EQ(gc.coinOffers->offers[2].watchedCountText->text(), "1");
+  EXPECT_FALSE(gc.coinOffers->offers[0].watchAdBtn->interactable);
+  EXPECT_TRUE(gc.coinOffers->offers[2].watchAdBtn->interactable);
 }
 
 TEST(CoinOffers, OfferTwoPaysOnItsSecondAdvertisement) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   for (int watched = 1; watched <= 2; ++watched) {
-    gc.OnCoinsReceivedAdCompleted(2);
-    EXPECT_EQ(gc.coinOffers[1].watchedCountText->text(), std::to_string(watched));
+    gc.coinOffers->OnCoinsReceivedAdCompleted(2);
+    EXPECT_EQ(gc.coinOffers->offers[1].watchedCountText->text(), std::to_string(watched));
   }
   EXPECT_EQ(Coins(*f), 1000);
-  EXPECT_FALSE(gc.coinOffers[1].watchAdBtn->interactable);
+  EXPECT_FALSE(gc.coinOffers->offers[1].watchAdBtn->interactable);
 }
 
 TEST(CoinOffers, AnOfferNumberOutsideOneToFiveDoesNothing) {
   auto f = Level();
-  f->controller()->OnCoinsReceivedAdCompleted(0);
-  f->controller()->OnCoinsReceivedAdCompleted(6);
+  f->controller()->coinOffers->OnCoinsReceivedAdCompleted(0);
+  f->controller()->coinOffers->OnCoinsReceivedAdCompleted(6);
   EXPECT_EQ(Coins(*f), 0);
 }
 
@@ -54,7 +55,7 @@ TEST(CoinOffers, WithoutInternetNothingIsAskedFor) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   f->engine().network.Force(false);
-  gc.PurchaseCoinOffer(4);
+  gc.coinOffers->Purchase(4);
   EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
 }
 
@@ -62,7 +63,7 @@ TEST(CoinOffers, AnOfferTheStoreDoesNotHaveIsRefusedByName) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   f->engine().network.Force(true);
-  gc.PurchaseCoinOffer(gc.coinOffers.size());
+  gc.coinOffers->Purchase(gc.coinOffers->offers.size());
   EXPECT_TRUE(
       f->harness().log().Contains("PurchaseCoinOffer: there is no coin offer 6 (the store has 5)"));
   EXPECT_FALSE(f->IsOpen(f->ui()->popups->oneBtnPopUp));

@@ -1,5 +1,6 @@
 // What the player earns reaches its counter as a player sees it: icons fly from where it was
 // earned, and the counter's number climbs frame by frame to the saved total.
+#include "game/board/coin_offers.hpp"
 #include "game/ui/carried_reward.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/popups.hpp"
@@ -68,7 +69,7 @@ TEST(CounterFlight, OfferCoinsFlyInAfterTheAdvertisementCloses) {
   ASSERT_TRUE(g.f.StepToObjectiveAndClose()) << g.f.lastError();
   ASSERT_TRUE(g.StepUntilRewardedReady());
   ASSERT_TRUE(g.h().Click(*g.f.ui()->store));
-  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers->offers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(g.WatchAndClose());
   ASSERT_EQ(g.engine().prefs().GetInt("Coins"), 500);
   const engine::Text& label = *g.f.ui()->coinsNum;
