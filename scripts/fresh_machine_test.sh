@@ -169,9 +169,10 @@ fi
 # As written, in one shell (its NODE_PATH export holds for the build). The last one serves the
 # page until stopped: it runs in the background while the page and the module are fetched
 # back from it (the machine's network is the root's: port 8000 must be free).
+# PATH is exported as a player's login shell has it (CMake finds its own files through it).
 if [ "$browser" = 1 ]; then
     run_in_root "$work/web-setup.log" "bash scripts/setup.sh web"
-    run_in_root "$work/web-build.log" "export NODE_PATH=/usr/share/nodejs &&
+    run_in_root "$work/web-build.log" "export PATH && export NODE_PATH=/usr/share/nodejs &&
         cmake --preset emscripten -B build/web -DTAVLON_WINDOW=ON &&
         cmake --build build/web --target tavlon_web"
     run_in_root "$work/web-serve.log" "python3 -m http.server -d build/web/app 8000 >/tmp/serve.log 2>&1 &
