@@ -168,19 +168,20 @@ fi
 # --- the README's browser commands -----------------------------------------------------------
 # As written, in one shell (its NODE_PATH export holds for the build). The last one serves the
 # page until stopped: it runs in the background while the page and the module are fetched
-# back from it (the machine's network is the root's: port 8000 must be free).
+# back from it at 127.0.0.1 (the root has no name for localhost; the machine's network is the
+# root's: port 8000 must be free). `exec`: the job is the server, so stopping it stops it.
 # PATH is exported as a player's login shell has it (CMake finds its own files through it).
 if [ "$browser" = 1 ]; then
     run_in_root "$work/web-setup.log" "bash scripts/setup.sh web"
     run_in_root "$work/web-build.log" "export PATH && export NODE_PATH=/usr/share/nodejs &&
         cmake --preset emscripten -B build/web -DTAVLON_WINDOW=ON &&
         cmake --build build/web --target tavlon_web"
-    run_in_root "$work/web-serve.log" "python3 -m http.server -d build/web/app 8000 >/tmp/serve.log 2>&1 &
+    run_in_root "$work/web-serve.log" "exec python3 -m http.server -d build/web/app 8000 >/tmp/serve.log 2>&1 &
         server=\$!; ok=0
         for i in \$(seq 100); do
             python3 -c 'import sys, urllib.request as u
-page = u.urlopen(\"http://localhost:8000/\").read()
-wasm = u.urlopen(\"http://localhost:8000/tavlon.wasm\").read()
+page = u.urlopen(\"http://127.0.0.1:8000/\").read()
+wasm = u.urlopen(\"http://127.0.0.1:8000/tavlon.wasm\").read()
 sys.exit(0 if b\"tavlon.js\" in page and wasm[:4] == b\"\\0asm\" else 1)' 2>/dev/null && ok=1 && break
             sleep 0.2
         done
