@@ -1,6 +1,5 @@
 #include "app/environment_read.hpp"
 
-#include "engine/net/reachability.hpp"
 #include "engine/prefs/user_data_dir.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "services/service_settings.hpp"
@@ -12,7 +11,7 @@ std::vector<engine::EnvironmentVariable> EnvironmentReadBy(Reader reader) {
   // place), and every one that starts the game its network and site host.
   std::vector<engine::EnvironmentVariable> read = services::ServiceEnvironment();
   if (reader != Reader::Events)
-    read.insert(read.end(), {engine::kNetworkVariable, game::kSiteHostVariable});
+    read.insert(read.end(), {game::kNetworkVariable, game::kSiteHostVariable});
   read.push_back(engine::kDataHomeVariable);
   if (reader == Reader::Game)
     read.push_back(engine::kCacheHomeVariable);

@@ -149,6 +149,7 @@ int RunHeadlessAutoplay(const AppOptions& options, std::ostream& out, std::ostre
 
   engine::EngineConfig config;
   config.seed = options.seed;
+  config.networkSwitch = game::kNetworkVariable.name;
   config.safeAreaInsets = options.safeArea.value_or(engine::ScreenInsets{});
   if (auto error =
           CheckSafeAreaFits(config.safeAreaInsets, config.screenWidth, config.screenHeight)) {

@@ -22,6 +22,7 @@
 
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/preference_keys.hpp"
+#include "game/scenes/scene_registry.hpp"
 
 #ifdef TAVLON_HAS_WINDOW
 #include "platform/glfw/offscreen_renderer.hpp"
@@ -213,6 +214,7 @@ engine::EngineConfig CaptureConfig(const ScreenshotOptions& o) {
   config.screenWidth = o.width;
   config.screenHeight = o.height;
   config.safeAreaInsets = o.safeArea;
+  config.networkSwitch = game::kNetworkVariable.name;
   return config;
 }
 

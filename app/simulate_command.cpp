@@ -1,7 +1,6 @@
 #include "app/simulate_command.hpp"
 
 #include <sched.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -10,10 +9,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <mutex>
 #include <thread>
 
 #include "app/asset_folder.hpp"
+#include "app/progress_bar.hpp"
 #include "engine/data/printable_text.hpp"
 #include "engine/data/regular_file.hpp"
 #include "engine/log/log.hpp"
@@ -33,44 +32,6 @@ namespace fs = std::filesystem;
 std::string Shown(const fs::path& path) {
   return engine::QuotedForLog(path.string(), 4096);
 }
-
-// A bar on a terminal, redrawn at most a hundred times a run; workers report from any thread.
-// It counts the games of every run a command plays (a comparison plays several).
-class ProgressBar {
-public:
-  explicit ProgressBar(std::uint64_t total) : total_(total) {}
-  ~ProgressBar() { Clear(); }
-  void Update(std::uint64_t done) {
-    const std::uint64_t step = total_ >= 100 ? total_ / 100 : 1;
-    if (done % step != 0 && done != total_)
-      return;
-    std::lock_guard lock(mutex_);
-    if (done <= shown_)
-      return;
-    shown_ = done;
-    drawn_ = true;
-    constexpr int kWidth = 40;
-    const int filled = static_cast<int>(kWidth * done / std::max<std::uint64_t>(total_, 1));
-    std::string bar(static_cast<size_t>(filled), '#');
-    bar.resize(kWidth, '.');
-    std::fprintf(stderr, "\r[%s] %llu/%llu games", bar.c_str(),
-                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_));
-    std::fflush(stderr);
-  }
-  // Takes the bar off its line, so a message can be written there; the next update redraws.
-  void Clear() {
-    std::lock_guard lock(mutex_);
-    if (drawn_)
-      std::fputs("\r\033[K", stderr);
-    drawn_ = false;
-  }
-
-private:
-  std::uint64_t total_;
-  std::uint64_t shown_ = 0;
-  bool drawn_ = false;
-  std::mutex mutex_;
-};
 
 // The cores this process may run on: a batch system's job is often given a few of the
 // machine's, and more threads than that only take turns.
@@ -228,18 +189,22 @@ std::optional<game::GameContent> LoadPlayContent(const PlayContext& c, const fs:
 // The games of a command: one run, or several on the same seeds under one progress bar.
 class Player {
 public:
-  Player(const SimulateOptions& o, const PlayContext& c, std::uint64_t runs, bool progressBar)
+  Player(const SimulateOptions& o, const PlayContext& c, std::uint64_t runs, std::ostream& err,
+         const std::optional<ProgressTerminal>& terminal)
       : context_(c) {
     seeds_ = game::ShardOf(o.seeds, o.shardIndex, o.shardCount);
     threads_ = o.threads ? o.threads : UsableCores();
-    if (progressBar && seeds_.count > 0)
-      bar_.emplace(seeds_.count * runs);
+    if (o.shardCount > 1)
+      shard_ = "shard " + std::to_string(o.shardIndex) + "/" + std::to_string(o.shardCount);
+    if (terminal && seeds_.count > 0)
+      bar_.emplace(err, seeds_.count * runs, *terminal);
   }
 
-  // Plays every seed with `content` and `policy`; `label` names the run in the timing line.
+  // Plays every seed with `content` and `policy`; `label` names the run in the timing line,
+  // `source` what it plays on the progress bar.
   game::SimulationSummary Play(const game::GameContent& content,
                                const game::SimulationPolicy& policy, const std::string& label,
-                               std::ostream& err) {
+                               const std::string& source, std::ostream& err) {
     engine::Log log;
     log.SetEchoToStderr(false);
     game::SimulationSetup setup;
@@ -253,6 +218,7 @@ public:
     run.seeds = seeds_;
     run.threads = threads_;
     if (bar_) {
+      bar_->SetLabel(source.empty() ? shard_ : engine::PrintableText(source));
       const std::uint64_t before = played_;
       run.progress = [this, before](std::uint64_t done) { bar_->Update(before + done); };
     }
@@ -279,6 +245,7 @@ private:
   game::SeedRange seeds_;
   unsigned threads_ = 1;
   std::uint64_t played_ = 0;
+  std::string shard_;
   std::optional<ProgressBar> bar_;
 };
 
@@ -286,7 +253,8 @@ fs::path TuningFile(const SimulateOptions& o, const PlayContext& c) {
   return o.tuning ? *o.tuning : c.assets / "tuning.json";
 }
 
-int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool progressBar) {
+int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err,
+         const std::optional<ProgressTerminal>& terminal) {
   const std::optional<PlayContext> context = PrepareToPlay(o, err);
   if (!context)
     return 1;
@@ -294,16 +262,17 @@ int Play(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool pr
       LoadPlayContent(*context, TuningFile(o, *context), err);
   if (!content)
     return 1;
-  Player player(o, *context, o.conditions.size(), progressBar);
+  Player player(o, *context, o.conditions.size(), err, terminal);
   if (o.conditions.size() == 1)
-    return Publish(o, player.Play(*content, o.policy, "", err), out, err);
+    return Publish(o, player.Play(*content, o.policy, "", "", err), out, err);
   // Each condition on the same seeds, the first the baseline: what a player pays for each.
   std::vector<game::ComparedRun> runs;
   for (game::AdCondition condition : o.conditions) {
     game::SimulationPolicy policy = o.policy;
     policy.ads = condition;
     const std::string word = game::AdConditionWord(condition);
-    runs.push_back({word, "--ads " + word, player.Play(*content, policy, word, err)});
+    const std::string source = "--ads " + word;
+    runs.push_back({word, source, player.Play(*content, policy, word, source, err)});
   }
   return PublishComparison(o, runs, out, err);
 }
@@ -315,7 +284,8 @@ std::string RunLabel(size_t index, size_t count) {
 }
 
 // --compare: summaries compared as they are, or tunings played on the same seeds.
-int Compare(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool progressBar) {
+int Compare(const SimulateOptions& o, std::ostream& out, std::ostream& err,
+            const std::optional<ProgressTerminal>& terminal) {
   std::vector<game::ComparedRun> runs;
   std::vector<fs::path> tunings;
   for (size_t i = 0; i < o.compare.size(); ++i) {
@@ -362,16 +332,18 @@ int Compare(const SimulateOptions& o, std::ostream& out, std::ostream& err, bool
       return 1;
     contents.push_back(std::move(*content));
   }
-  Player player(o, *context, tunings.size(), progressBar);
+  Player player(o, *context, tunings.size(), err, terminal);
   for (size_t i = 0; i < tunings.size(); ++i) {
     const std::string label = RunLabel(i, tunings.size());
-    runs.push_back({label, tunings[i].string(), player.Play(contents[i], o.policy, label, err)});
+    runs.push_back({label, tunings[i].string(),
+                    player.Play(contents[i], o.policy, label,
+                                label + ": " + tunings[i].filename().string(), err)});
   }
   return PublishComparison(o, runs, out, err);
 }
 
 int RunSimulate(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
-                bool progressBar) {
+                const std::optional<ProgressTerminal>& terminal) {
   if (AsksForHelp(args)) {
     out << SimulateHelp();
     return 0;
@@ -394,22 +366,27 @@ int RunSimulate(const std::vector<std::string_view>& args, std::ostream& out, st
   if (!o.merge.empty())
     return Merge(o, out, err);
   if (!o.compare.empty())
-    return Compare(o, out, err, progressBar);
-  return Play(o, out, err, progressBar);
+    return Compare(o, out, err, terminal);
+  return Play(o, out, err, terminal);
 }
 
 } // namespace
 
 int RunSimulateCommand(const std::vector<std::string_view>& args, std::ostream& out,
                        std::ostream& err) {
-  return RunSimulate(args, out, err, false);
+  return RunSimulate(args, out, err, std::nullopt);
+}
+
+int RunSimulateCommand(const std::vector<std::string_view>& args, std::ostream& out,
+                       std::ostream& err, const ProgressTerminal& terminal) {
+  return RunSimulate(args, out, err, terminal);
 }
 
 int RunSimulateCommand(int argc, char** argv) {
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i)
     args.emplace_back(argv[i]);
-  return RunSimulate(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+  return RunSimulate(args, std::cout, std::cerr, StandardErrorTerminal());
 }
 
 } // namespace app

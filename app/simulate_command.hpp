@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/progress_bar.hpp"
 #include "app/simulate_options.hpp"
 
 namespace app {
@@ -30,10 +31,14 @@ inline constexpr int kSimulationFailedExitCode =
 inline constexpr int kOutputRefusedExitCode = 4; // --report names a FIFO, a device, a folder
 
 // Returns the exit code: 0 when every game went well, 1 for content or files that cannot be
-// used, 2 for a bad command line, kSimulationFailedExitCode when a game failed.
+// used, 2 for a bad command line, kSimulationFailedExitCode when a game failed. With a
+// terminal, a progress bar of the games played is drawn on `err` while they play.
 int RunSimulateCommand(const std::vector<std::string_view>& args, std::ostream& out,
                        std::ostream& err);
-// argc and argv as main() got them, with argv[1] == "simulate".
+int RunSimulateCommand(const std::vector<std::string_view>& args, std::ostream& out,
+                       std::ostream& err, const ProgressTerminal& terminal);
+// argc and argv as main() got them, with argv[1] == "simulate"; the bar is drawn when the
+// standard error is a terminal.
 int RunSimulateCommand(int argc, char** argv);
 
 } // namespace app

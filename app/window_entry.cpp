@@ -71,6 +71,7 @@ std::string PlayerSentence(engine::PreferenceFileProblem::Kind kind) {
 int RunWindowed(const AppOptions& options) {
   engine::EngineConfig config;
   config.seed = options.seed;
+  config.networkSwitch = game::kNetworkVariable.name;
   engine::Engine engine(std::move(config));
   engine.log.SetEchoToStderr(options.verbose);
 

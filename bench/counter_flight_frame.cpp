@@ -12,6 +12,7 @@
 #include "game/board/game_controller.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -35,8 +36,9 @@ void BM_CounterRollUpFrame(benchmark::State& state) {
   e.prefs().SetInt("STARTING_LEVEL", 3);
   e.LoadSceneNow(game::kGamePlaySceneName);
   auto gc = [] { return game::GameController::Instance.get(); };
-  platform.RunUntil([&] { return gc()->uiManager->oneBtnPopUp->gameObject().activeSelf(); }, 10.0);
-  gc()->uiManager->oneBtnPopUp->btnOne->onClick.Invoke();
+  platform.RunUntil([&] { return gc()->uiManager->popups->oneBtnPopUp->gameObject().activeSelf(); },
+                    10.0);
+  gc()->uiManager->popups->oneBtnPopUp->btnOne->onClick.Invoke();
   platform.RunFor(2.0);
   engine::SceneObject* row = e.Find("Buy10Stars");
   engine::Button* buy = row ? row->GetComponent<engine::Button>() : nullptr;

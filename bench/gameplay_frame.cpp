@@ -21,6 +21,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/scenes/gameplay_scene.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -54,9 +55,9 @@ struct Scene {
   void Restart() {
     e.prefs().SetInt("STARTING_LEVEL", kLevelIndex);
     e.LoadSceneNow(game::kGamePlaySceneName);
-    platform.RunUntil([this] { return gc().uiManager->oneBtnPopUp->gameObject().activeSelf(); },
-                      10.0);
-    gc().uiManager->oneBtnPopUp->btnOne->onClick.Invoke();
+    platform.RunUntil(
+        [this] { return gc().uiManager->popups->oneBtnPopUp->gameObject().activeSelf(); }, 10.0);
+    gc().uiManager->popups->oneBtnPopUp->btnOne->onClick.Invoke();
     platform.RunFor(2.0);
   }
 };

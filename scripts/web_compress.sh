@@ -7,7 +7,7 @@
 set -euo pipefail
 folder="${1:-build/web/app}"
 [ -f "$folder/tavlon.wasm" ] || {
-    echo "web_compress: $folder/tavlon.wasm is missing; build the browser version first (README: In the browser)" >&2
+    echo "web_compress: $folder/tavlon.wasm is missing; build the browser version first (docs/browser.md)" >&2
     exit 1
 }
 command -v brotli >/dev/null || {

@@ -24,9 +24,9 @@ namespace engine {
 
 // In the order they are made and, backwards, torn down.
 struct Engine::Subsystems {
-  Subsystems(Engine& engine, const Time& time)
-      : sequences(time), tweens(engine), physics(engine), input(engine), ui(engine), network(log),
-        urls(log) {}
+  Subsystems(Engine& engine, const Time& time, const char* networkSwitch)
+      : sequences(time), tweens(engine), physics(engine), input(engine), ui(engine),
+        network(log, networkSwitch), urls(log) {}
   Log log;
   Scheduler sequences;
   Tweens tweens;
@@ -43,7 +43,8 @@ struct Engine::Subsystems {
 };
 
 Engine::Engine(EngineConfig config)
-    : random(config.seed), subsystems_(std::make_unique<Subsystems>(*this, time)),
+    : random(config.seed),
+      subsystems_(std::make_unique<Subsystems>(*this, time, config.networkSwitch)),
       log(subsystems_->log), sequences(subsystems_->sequences), tweens(subsystems_->tweens),
       physics(subsystems_->physics), input(subsystems_->input), haptics(subsystems_->haptics),
       ui(subsystems_->ui), audio(subsystems_->audio), cameras(subsystems_->cameras),

@@ -55,6 +55,9 @@ struct EngineConfig {
   int screenWidth = 1080;
   int screenHeight = 1920;
   ScreenInsets safeAreaInsets; // a notch, rounded corners (engine/ui/safe_area.hpp)
+  // The environment variable whose "on" or "off" forces the network (engine/net/
+  // reachability.hpp); none: the system is always asked.
+  const char* networkSwitch = nullptr;
 };
 
 class Engine {

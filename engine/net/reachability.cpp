@@ -43,10 +43,13 @@ NetworkReachability ProbeNetworkInterfaces() {
 #endif
 }
 
-NetworkStatus::NetworkStatus(Log& log)
-    : NetworkStatus(log, std::getenv(kNetworkVariable.name), ProbeNetworkInterfaces) {}
+NetworkStatus::NetworkStatus(Log& log, const char* switchName)
+    : NetworkStatus(log, switchName != nullptr ? switchName : "",
+                    switchName != nullptr ? std::getenv(switchName) : nullptr,
+                    ProbeNetworkInterfaces) {}
 
-NetworkStatus::NetworkStatus(Log& log, const char* setting, Probe probe)
+NetworkStatus::NetworkStatus(Log& log, std::string_view switchName, const char* setting,
+                             Probe probe)
     : probe_(std::move(probe)) {
   const std::string_view value = setting ? setting : "";
   if (value == "on") {
@@ -54,7 +57,7 @@ NetworkStatus::NetworkStatus(Log& log, const char* setting, Probe probe)
   } else if (value == "off") {
     forced_ = false;
   } else if (!value.empty()) {
-    log.Warning("network: TAVLON_NETWORK=" + QuotedForLog(value) +
+    log.Warning("network: " + std::string(switchName) + "=" + QuotedForLog(value) +
                 " is not \"on\" or \"off\"; ignoring it and asking the system");
   }
 }

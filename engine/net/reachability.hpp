@@ -1,18 +1,13 @@
 #pragma once
 // Whether the device can reach the internet, as the game asks before it requests an
-// advertisement. The answer is the system's, unless a setting forces it: TAVLON_NETWORK=on or
-// off in the environment at start, or `Force` at run time (tests, the headless bot).
+// advertisement. The answer is the system's, unless a setting forces it: an environment
+// variable the app names set to on or off at start, or `Force` at run time (tests, the
+// headless bot).
 #include <functional>
 #include <optional>
-
-#include "engine/core/environment_variable.hpp"
+#include <string_view>
 
 namespace engine {
-
-inline constexpr EnvironmentVariable kNetworkVariable{
-    "TAVLON_NETWORK", "on|off",
-    "on or off forces the network (off: no ad loads, and every internet notice shows); "
-    "otherwise the system is asked"};
 
 class Log;
 
@@ -31,11 +26,11 @@ class NetworkStatus {
 public:
   using Probe = std::function<NetworkReachability()>;
 
-  // Takes the forced mode from TAVLON_NETWORK; any value but "on" or "off" is logged as
-  // invalid and ignored.
-  explicit NetworkStatus(Log& log);
+  // Takes the forced mode from the environment variable `switchName` (nullptr: none, the
+  // system is always asked); any value but "on" or "off" is logged as invalid and ignored.
+  NetworkStatus(Log& log, const char* switchName);
   // The same with the setting's value given (nullptr: not set) and the system replaced.
-  NetworkStatus(Log& log, const char* setting, Probe probe);
+  NetworkStatus(Log& log, std::string_view switchName, const char* setting, Probe probe);
 
   NetworkReachability Current() const;
   // true: always reachable, false: never, nullopt: ask the system again.

@@ -12,6 +12,8 @@ namespace engine {
 
 class BoxCollider : public Component {
 public:
+  static constexpr uint8_t kTypeTag = 3; // Component::typeTag
+  BoxCollider() { SetTypeTag(kTypeTag); }
   vec3 center{0.0f};
   vec3 size{1.0f};
   bool isTrigger = false;

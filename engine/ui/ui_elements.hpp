@@ -73,6 +73,8 @@ private:
 
 class Canvas : public Component {
 public:
+  static constexpr uint8_t kTypeTag = 4; // Component::typeTag
+  Canvas() { SetTypeTag(kTypeTag); }
   int sortOrder = 0;
   // Set by the layout from the screen size: reference units to pixels.
   float scaleFactor = 1.0f;

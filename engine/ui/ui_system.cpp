@@ -26,10 +26,19 @@ void UiSystem::Remove(Canvas& c) {
 
 bool UiSystem::IsRootCanvas(const Canvas& c) {
   for (SceneObject* p = c.gameObject().parent(); p; p = p->parent()) {
-    if (p->GetComponent<Canvas>())
+    if (CanvasOf(*p))
       return false;
   }
   return true;
+}
+
+// The object's canvas: its first one that is not being destroyed, as GetComponent finds it.
+const Canvas* UiSystem::CanvasOf(const SceneObject& o) {
+  for (const auto& c : o.components()) {
+    if (c->typeTag() == Canvas::kTypeTag && !c->isDestroyed())
+      return static_cast<const Canvas*>(c.get());
+  }
+  return nullptr;
 }
 
 void UiSystem::LayoutIfScreenChanged() {
@@ -128,9 +137,8 @@ UiSystem::Frame UiSystem::ReachScreenEdges(SceneObject& parent, SceneObject& chi
 Graphic* UiSystem::HitTestObject(SceneObject& o, vec2 p) const {
   if (!o.activeSelf())
     return nullptr;
-  if (std::find(closedCanvasObjects_.begin(), closedCanvasObjects_.end(), &o) !=
-      closedCanvasObjects_.end())
-    return nullptr;
+  if (const Canvas* canvas = CanvasOf(o); canvas && !canvas->enabled())
+    return nullptr; // a switched-off canvas hides its subtree
   auto& kids = o.children();
   for (size_t i = kids.size(); i-- > 0;) {
     if (Graphic* g = HitTestObject(*kids[i], p))
@@ -160,21 +168,22 @@ const RectTransform* UiSystem::RectOf(const SceneObject& o) {
   return nullptr;
 }
 
+// NOTE: nothing moves while a hit test walks the interface, so it reads the world transforms
+// in one round (see Engine::transformRound): a parent shared by many rectangles is checked once.
 Graphic* UiSystem::HitTest(vec2 p) const {
-  // An object's canvas is its first one, as GetComponent finds it.
-  closedCanvasObjects_.clear();
-  for (Canvas* c : canvases_) {
-    if (!c->enabled() && !c->isDestroyed() && c->gameObject().GetComponent<Canvas>() == c)
-      closedCanvasObjects_.push_back(&c->gameObject());
-  }
-  for (size_t i = canvases_.size(); i-- > 0;) {
+  const bool ownRound = engine_->transformRound() == 0;
+  if (ownRound)
+    engine_->BeginTransformRound();
+  Graphic* hit = nullptr;
+  for (size_t i = canvases_.size(); i-- > 0 && !hit;) {
     Canvas* c = canvases_[i];
     if (!IsRootCanvas(*c) || !c->isActiveAndEnabled())
       continue;
-    if (Graphic* g = HitTestObject(c->gameObject(), p))
-      return g;
+    hit = HitTestObject(c->gameObject(), p);
   }
-  return nullptr;
+  if (ownRound)
+    engine_->EndTransformRound();
+  return hit;
 }
 
 namespace {

@@ -23,10 +23,7 @@ public:
   static constexpr float kReferenceWidth = 1080.0f;
   static constexpr float kReferenceHeight = 1920.0f;
 
-  explicit UiSystem(Engine& engine) : engine_(&engine) {
-    canvases_.reserve(32);
-    closedCanvasObjects_.reserve(32);
-  }
+  explicit UiSystem(Engine& engine) : engine_(&engine) { canvases_.reserve(32); }
 
   // The top-most element that takes pointer presses at this screen point, or null.
   Graphic* HitTest(vec2 screenPoint) const;
@@ -72,12 +69,10 @@ private:
   Frame ReachScreenEdges(SceneObject& parent, SceneObject& child, RectTransform& rt);
   Graphic* HitTestObject(SceneObject& o, vec2 p) const;
   static const RectTransform* RectOf(const SceneObject& o);
+  static const Canvas* CanvasOf(const SceneObject& o);
 
   Engine* engine_;
   std::vector<Canvas*> canvases_;
-  // While a hit test walks the interface: the objects whose canvas is switched off, found once
-  // from the canvases instead of asked of every object the walk enters.
-  mutable std::vector<const SceneObject*> closedCanvasObjects_;
   Button* pressedButton_ = nullptr;
   Slider* draggedSlider_ = nullptr;
   int laidOutWidth_ = 0;

@@ -1,7 +1,6 @@
 #include "game/ads/ad_manager.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -10,10 +9,7 @@
 #include "game/ads/ad_services.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/ads/interstitial_ad_manager.hpp"
-#include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
-#include "game/board/player.hpp"
-#include "game/ui/ui_manager.hpp"
 
 namespace game {
 
@@ -27,60 +23,6 @@ void SendRewardedEvent(const engine::Engine& engine, AdAction action, std::strin
   ads::SendAdEvent(engine, action, AdType::RewardedVideo, placement);
 }
 
-// A routing flag of the live game-play scene and what its request gets at the close.
-struct Route {
-  bool* flag;
-  void (*complete)(GameController&);
-  void (*drop)(GameController&); // what else goes with the flag when no ad came
-};
-
-// The routing flags in their fixed order (null where the scene lacks the flag's owner).
-std::array<Route, 5> Routes(GameController& gc) {
-  Player* p = gc.player;
-  UiManager* ui = gc.uiManager;
-  const auto nothing = [](GameController&) {};
-  return {{
-      {&gc.isCoinsReceived_Ad, [](GameController& c) { c.OnCoinsReceivedCallBack(); },
-       [](GameController& c) { c.DropCoinOffers(); }},
-      {&gc.isEnergyFinished_Ad,
-       [](GameController& c) {
-         if (c.energyContainer)
-           c.energyContainer->ProceedToGame();
-       },
-       nothing},
-      {p ? &p->isWatchAdOnSkip : nullptr,
-       [](GameController& c) { c.player->ClosePunishmentPopup(); }, nothing},
-      {&gc.isHintRevealed, [](GameController& c) { c.CloseHintPopup(); }, nothing},
-      {ui ? &ui->isLevelHintAdWatch : nullptr,
-       [](GameController& c) { c.uiManager->OnLevelHintRevealed(); }, nothing},
-  }};
-}
-
-// The routes whose flag is set, one bit each in the fixed order.
-unsigned SetRoutes() {
-  GameController* gc = GameController::Instance.get();
-  if (!gc)
-    return 0;
-  unsigned set = 0;
-  const auto routes = Routes(*gc);
-  for (size_t i = 0; i < routes.size(); ++i) {
-    if (routes[i].flag && *routes[i].flag)
-      set |= 1u << i;
-  }
-  return set;
-}
-
-// Clears every set flag outside `keep`, with what goes with it: those requests get nothing.
-void DropRoutes(unsigned keep) {
-  GameController* gc = GameController::Instance.get();
-  if (!gc)
-    return;
-  const auto routes = Routes(*gc);
-  for (size_t i = 0; i < routes.size(); ++i) {
-    if (!(keep & (1u << i)))
-      ads::TakeRequest(routes[i].flag, [&] { routes[i].drop(*gc); });
-  }
-}
 } // namespace
 
 void AdManager::Awake() {
@@ -158,13 +100,13 @@ void AdManager::LoadRewardedAd() {
   SendRewardedEvent(engine(), AdAction::Request, "rad_Requested");
 }
 
-void AdManager::ShowRewardedAd() {
+void AdManager::ShowRewardedAd(AdRequest request) {
   engine().log.Info("ShowRewardedAd");
   SendDesignEvent(engine(), "applovin:rad:radShowCall");
   services::AdMediation* mediation = ads::Mediation(engine());
   if (!adOnScreen_ && mediation && mediation->IsRewardedAdReady(adUnitId)) {
     isRewardedAdShowed = true;
-    routesOfShownAd_ = SetRoutes();
+    shown_ = std::move(request);
     adOnScreen_ = true;
     mediation->ShowRewardedAd(adUnitId);
     SendDesignEvent(engine(), "applovin:rad:radWillDisplay");
@@ -173,7 +115,7 @@ void AdManager::ShowRewardedAd() {
   isRewardedAdShowed = false;
   if (!adOnScreen_)
     LoadRewardedAd();
-  NoVideoAvailable();
+  NoVideoAvailable(std::move(request));
 }
 
 bool AdManager::IsRewardedAdReady() {
@@ -181,12 +123,18 @@ bool AdManager::IsRewardedAdReady() {
   return !adOnScreen_ && mediation && mediation->IsRewardedAdReady(adUnitId);
 }
 
-void AdManager::NoVideoAvailable() {
-  DropRoutes(adOnScreen_ ? routesOfShownAd_ : 0u);
-  if (GameController* gc = GameController::Instance.get())
-    gc->OnAdNotAvailable();
-  else
-    engine().log.Info("No video available right now");
+void AdManager::NoVideoAvailable(AdRequest request) {
+  ads::TellNoAdThen(engine(), std::move(request.unavailable));
+}
+
+void ads::TellNoAdThen(engine::Engine& engine, std::function<void()> then) {
+  if (GameController* gc = GameController::Instance.get()) {
+    gc->OnAdNotAvailable(then);
+    return;
+  }
+  engine.log.Info("No video available right now");
+  if (then)
+    then();
 }
 
 // ---- events ----
@@ -226,10 +174,10 @@ void AdManager::OnRewardedAdRevenuePaidEvent(const std::string&, const services:
 void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const services::AdError&) {
   engine().log.Info("OnRewardedAdFailedToDisplayEvent");
   SendRewardedEvent(engine(), AdAction::FailedShow, "rad_FailedToShow");
+  AdRequest failed = std::exchange(shown_, {});
   adOnScreen_ = false;
-  routesOfShownAd_ = 0;
   LoadRewardedAd();
-  NoVideoAvailable();
+  NoVideoAvailable(std::move(failed));
 }
 
 void AdManager::OnRewardedAdReceivedRewardEvent(const std::string&, const services::AdReward&) {
@@ -244,26 +192,12 @@ void AdManager::OnAdRevenuePaidEvent(const std::string&, const services::AdInfo&
 
 void AdManager::OnRewardedAdHiddenEvent(const std::string&, const services::AdInfo&) {
   engine().log.Info("OnRewardedAdHiddenEvent");
-  const unsigned routes = std::exchange(routesOfShownAd_, 0u);
+  // Taken first: what the completion does may ask for the next advertisement.
+  AdRequest done = std::exchange(shown_, {});
   adOnScreen_ = false;
   LoadRewardedAd();
-  RouteRewards(routes);
-}
-
-// ---- reward routing ----
-
-void AdManager::RouteRewards(unsigned routes) {
-  // Every request of this ad completes, in this fixed order: one close may finish several
-  // requests made together (a hint and a skip asked for before the ad showed).
-  GameController* gc = GameController::Instance.get();
-  if (!gc)
-    return;
-  const auto table = Routes(*gc);
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (routes & (1u << i))
-      ads::TakeRequest(table[i].flag, [&] { table[i].complete(*gc); });
-  }
-  DropRoutes(0u);
+  if (done.watched)
+    done.watched();
 }
 
 // ---- retry ----

@@ -1,11 +1,13 @@
 #pragma once
 // The rewarded-advertisement manager: starts the services, keeps one rewarded advertisement
-// loaded, shows it when a feature asks, and at every close hands the reward to whichever
-// features set their routing flag.
+// loaded, shows it when a feature asks (AdRequest), and at its close completes that request
+// and no other.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/ads/ad_request.hpp"
 #include "services/ads/ad_mediation.hpp"
 
 namespace game {
@@ -22,7 +24,11 @@ public:
   void Start() override; // service start-up
   void OnDestroy() override;
 
-  void ShowRewardedAd();
+  // Shows the loaded advertisement for `request`, or tells the player there is none and ends
+  // the request as unavailable (also while another advertisement is on screen).
+  void ShowRewardedAd(AdRequest request = {});
+  // Whether an advertisement shown for a request is on screen now.
+  bool IsShowingForARequest() const { return adOnScreen_; }
   // Whether a show asked for now would find an advertisement to show.
   bool IsRewardedAdReady();
   void LoadRewardedAd();
@@ -47,20 +53,23 @@ public:
 
 private:
   bool IsTheLiveManager() const { return instance.get() == this; }
-  // Runs the completions of `routes` (the routing flags that asked for the ad now closed) in
-  // their fixed order; any other flag set meanwhile found no ad and is dropped.
-  void RouteRewards(unsigned routes);
-  // No ad for the request: the player is told, and the flags that asked for one are dropped
-  // (all but those of an ad still on screen), so nothing is granted later without its ad.
-  void NoVideoAvailable();
+  // No ad for `request`: the player is told, then the request ends as unavailable.
+  void NoVideoAvailable(AdRequest request);
   [[nodiscard]] engine::Sequence RetryLoadAfter(double seconds);
 
   std::vector<services::Subscription> sdkSubscriptions_;
   std::vector<services::Subscription> rewardedSubscriptions_;
   engine::SequenceHandle retryRoutine_;
-  // The routing flags set when the ad on screen was shown; only they complete at its close.
-  unsigned routesOfShownAd_ = 0;
+  // The request the advertisement on screen was shown for: only it completes at the close.
+  AdRequest shown_;
   bool adOnScreen_ = false;
 };
+
+namespace ads {
+// Tells the player that no advertisement came ("No video available right now") and runs
+// `then` once the notice is read (at once without a game-play scene, or when another notice
+// already shows).
+void TellNoAdThen(engine::Engine& engine, std::function<void()> then);
+} // namespace ads
 
 } // namespace game

@@ -24,16 +24,6 @@ void SendAdEvent(const engine::Engine& engine, services::AdAction action, servic
 // reported it.
 void SendAdImpression(const engine::Engine& engine, const services::AdInfo& adInfo);
 
-// A request's routing flag (null where the scene lacks its owner): a set flag is cleared first,
-// so what `complete` does may ask again, then `complete` runs. Returns whether it ran.
-template <class Complete> bool TakeRequest(bool* flag, Complete&& complete) {
-  if (!flag || !*flag)
-    return false;
-  *flag = false;
-  complete();
-  return true;
-}
-
 // Registers `manager` in `slot` and keeps its root object across scene loads; a later second
 // manager removes its own component instead. Returns whether `manager` is the live one.
 template <class T> bool RegisterSurvivingManager(engine::InstanceSlot<T>& slot, T& manager);

@@ -7,7 +7,6 @@
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/ad_services.hpp"
 #include "game/ads/events_manager.hpp"
-#include "game/board/game_controller.hpp"
 
 namespace game {
 
@@ -68,17 +67,18 @@ void InterstitialAdManager::LoadInterstitial() {
   SendInterstitialEvent(engine(), AdAction::Request, "iad_Requested");
 }
 
-void InterstitialAdManager::ShowInterstitialAd() {
+void InterstitialAdManager::ShowInterstitialAd(AdRequest request) {
   engine().log.Info("ShowInterstitialAd");
   SendDesignEvent(engine(), "applovin:iad:iadShowCall");
   services::AdMediation* mediation = ads::Mediation(engine());
   if (mediation && mediation->IsInterstitialReady(adUnitId)) {
+    shown_ = std::move(request);
     mediation->ShowInterstitial(adUnitId);
     SendDesignEvent(engine(), "applovin:iad:iadWillDisplay");
     return;
   }
   LoadInterstitial();
-  GoOnWithoutInterstitial();
+  GoOnWithoutInterstitial(std::move(request));
 }
 
 // ---- events ----
@@ -117,8 +117,9 @@ void InterstitialAdManager::OnInterstitialAdFailedToDisplayEvent(const std::stri
                                                                  const services::AdError&) {
   engine().log.Info("OnInterstitialAdFailedToDisplayEvent");
   SendInterstitialEvent(engine(), AdAction::FailedShow, "iad_FailedToShow");
+  AdRequest failed = std::exchange(shown_, {});
   LoadInterstitial();
-  GoOnWithoutInterstitial();
+  GoOnWithoutInterstitial(std::move(failed));
 }
 
 void InterstitialAdManager::OnAdRevenuePaidEvent(const std::string&,
@@ -128,36 +129,16 @@ void InterstitialAdManager::OnAdRevenuePaidEvent(const std::string&,
 
 void InterstitialAdManager::OnInterstitialHiddenEvent(const std::string&, const services::AdInfo&) {
   engine().log.Info("OnInterstitialHiddenEvent");
+  AdRequest done = std::exchange(shown_, {});
   LoadInterstitial();
-  RouteInterstitialClose();
+  if (done.watched)
+    done.watched();
 }
 
-// ---- routing ----
-
-void InterstitialAdManager::RouteInterstitialClose() {
-  // Both completions leave the scene; a flag is consumed by the close that runs it.
-  GameController* gc = GameController::Instance.get();
-  if (!gc)
-    return;
-  ads::TakeRequest(&gc->isLevelPlayAgain_Ad, [gc] { gc->OnLevelPlayAgainAd(); });
-  ads::TakeRequest(&gc->isLevelFinished_Ad, [gc] { gc->LoadNextLevel(); });
-}
-
-void InterstitialAdManager::GoOnWithoutInterstitial() {
-  GameController* gc = GameController::Instance.get();
-  if (!gc)
-    return;
-  const bool again = std::exchange(gc->isLevelPlayAgain_Ad, false);
-  const bool next = std::exchange(gc->isLevelFinished_Ad, false);
-  if (!again && !next)
-    return;
+void InterstitialAdManager::GoOnWithoutInterstitial(AdRequest request) {
   // The interstitial comes between two levels; without one the player still goes on.
-  gc->OnAdNotAvailable([gc, again] {
-    if (again)
-      gc->OnLevelPlayAgainAd();
-    else
-      gc->LoadNextLevel();
-  });
+  if (request.unavailable)
+    ads::TellNoAdThen(engine(), std::move(request.unavailable));
 }
 
 engine::Sequence InterstitialAdManager::RetryLoadAfter(double seconds) {

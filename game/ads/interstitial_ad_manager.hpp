@@ -1,10 +1,11 @@
 #pragma once
-// The interstitial manager: one interstitial kept loaded, shown between levels; its close
-// moves the game on through the controller's two interstitial flags.
+// The interstitial manager: one interstitial kept loaded, shown between levels for a request
+// (AdRequest) whose completion moves the game on at its close, or without it when none shows.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/ads/ad_request.hpp"
 #include "services/ads/ad_mediation.hpp"
 
 namespace game {
@@ -19,7 +20,9 @@ public:
   void Awake() override;
   void OnDestroy() override;
 
-  void ShowInterstitialAd();
+  // Shows the loaded interstitial for `request`, or tells the player there is none and ends the
+  // request as unavailable.
+  void ShowInterstitialAd(AdRequest request = {});
   void LoadInterstitial();
   void InitializeInterstitialAds();
 
@@ -34,13 +37,13 @@ public:
   void OnAdRevenuePaidEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
 
 private:
-  void RouteInterstitialClose();
-  // No interstitial to show: the player is told, and the level goes on without it.
-  void GoOnWithoutInterstitial();
+  // No interstitial for `request`: the player is told, and the request goes on without it.
+  void GoOnWithoutInterstitial(AdRequest request);
   [[nodiscard]] engine::Sequence RetryLoadAfter(double seconds);
 
   std::vector<services::Subscription> subscriptions_;
   engine::SequenceHandle retryRoutine_;
+  AdRequest shown_; // the request of the interstitial on screen
 };
 
 } // namespace game

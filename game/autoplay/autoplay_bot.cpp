@@ -24,6 +24,7 @@
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/notice_extras.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -262,16 +263,16 @@ bool AutoplayBot::PlanPopups(Target& t) {
   auto oneBtn = [](const OneBtnPopup* p) { return p ? p->btnOne : nullptr; };
 
   // What the notices say: no advertisement came, or the stars did not pay.
-  if (Shows(ui.oneBtnPopUp) && ui.oneBtnPopUp->infoText) {
-    const std::string& text = ui.oneBtnPopUp->infoText->text();
+  if (Shows(ui.popups->oneBtnPopUp) && ui.popups->oneBtnPopUp->infoText) {
+    const std::string& text = ui.popups->oneBtnPopUp->infoText->text();
     adMissing_ =
         adMissing_ || text == kNoVideoMessage || text == "OOPS! INTERNET CONNECTION IS REQUIRED";
     payRefused_ = payRefused_ || text == "Not Enough Stars. Please watch Ad to continue";
   }
-  if (!Shows(ui.twoBtnPopUp))
+  if (!Shows(ui.popups->twoBtnPopUp))
     payRefused_ = false;
   // Leaving is meant from the way out's press until the confirmation it opened has gone.
-  if (!Shows(ui.warningPopUp))
+  if (!Shows(ui.popups->warningPopUp))
     leaving_ = false;
 
   // The energy-finished pop-up: pay when the star label covers the price it shows.
@@ -279,19 +280,20 @@ bool AutoplayBot::PlanPopups(Target& t) {
                    NumberOn(ui.starNum) >= std::max(0, NumberOn(ui.starInvestCount));
   // A penalty pop-up's second button skips it by an advertisement, while advertisements come.
   bool skip = false;
-  if (ui.punishmentPopup && ui.punishmentPopup->infoText && !adMissing_) {
-    const std::string& text = ui.punishmentPopup->infoText->text();
+  if (ui.popups->punishmentPopup && ui.popups->punishmentPopup->infoText && !adMissing_) {
+    const std::string& text = ui.popups->punishmentPopup->infoText->text();
     skip = (policy_.skipGameOverByAd && text == "The game is over") ||
            (policy_.skipRestartByAd && text == "The game will restart");
   }
   // The hint pop-up's advertisement, unless none came: then "Not now".
   engine::Button* hintNotNow =
-      Shows(ui.hintPopup) ? ButtonOf(ui.hintPopup->FindDescendant("CloseHintPopup")) : nullptr;
+      Shows(ui.popups->hintPopup) ? ButtonOf(ui.popups->hintPopup->FindDescendant("CloseHintPopup"))
+                                  : nullptr;
   engine::Button* keyFoundClose =
-      Shows(ui.keyFoundPopUp) ? FirstButtonUnder(*ui.keyFoundPopUp) : nullptr;
+      Shows(ui.popups->keyFoundPopUp) ? FirstButtonUnder(*ui.popups->keyFoundPopUp) : nullptr;
   // The notice's way out of an empty bar: the store where it is offered, else leaving.
-  engine::Button* notice = oneBtn(ui.oneBtnPopUp);
-  if (const NoticeExtras* extras = ui.noticeExtras; extras && extras->wayOutShown()) {
+  engine::Button* notice = oneBtn(ui.popups->oneBtnPopUp);
+  if (const NoticeExtras* extras = ui.popups->noticeExtras; extras && extras->wayOutShown()) {
     engine::vec2 centre;
     if (Pressable(extras->buyStars, centre)) {
       notice = extras->buyStars;
@@ -312,7 +314,7 @@ bool AutoplayBot::PlanPopups(Target& t) {
   engine::Button* button = nullptr;
   switch (top->kind) {
   case ScreenKind::LeaveQuestion:
-    button = twoBtn(ui.warningPopUp, !leaving_);
+    button = twoBtn(ui.popups->warningPopUp, !leaving_);
     break;
   case ScreenKind::Notice:
     button = notice;
@@ -321,16 +323,16 @@ bool AutoplayBot::PlanPopups(Target& t) {
     button = StoreChoice();
     break;
   case ScreenKind::EnergyFinished:
-    button = twoBtn(ui.twoBtnPopUp, !pay);
+    button = twoBtn(ui.popups->twoBtnPopUp, !pay);
     break;
   case ScreenKind::Penalty:
-    button = twoBtn(ui.punishmentPopup, skip);
+    button = twoBtn(ui.popups->punishmentPopup, skip);
     break;
   case ScreenKind::TutorialWon:
-    button = oneBtn(ui.tutorialWinScreen);
+    button = oneBtn(ui.popups->tutorialWinScreen);
     break;
   case ScreenKind::LevelWon:
-    button = twoBtn(ui.winScreen, policy_.goOnAfterWin);
+    button = twoBtn(ui.popups->winScreen, policy_.goOnAfterWin);
     break;
   case ScreenKind::Hint:
     button = adMissing_ ? hintNotNow : ui.revealHintBtn;
@@ -357,8 +359,8 @@ bool AutoplayBot::PlanPopups(Target& t) {
 
 engine::Button* AutoplayBot::StoreChoice() {
   const UiManager& ui = *GameController::Instance->uiManager;
-  engine::Button* close = ButtonOf(ui.storePanel->FindDescendant("CloseStore"));
-  if (!Shows(ui.twoBtnPopUp))
+  engine::Button* close = ButtonOf(ui.popups->storePanel->FindDescendant("CloseStore"));
+  if (!Shows(ui.popups->twoBtnPopUp))
     return close;
   // The counters settle before they are read.
   const CounterFlight* stars = CounterOf(ui.starNum);
@@ -375,7 +377,7 @@ engine::Button* AutoplayBot::StoreChoice() {
     return close;
   // The cheapest package that covers what is missing, else the most stars the coins buy.
   std::vector<engine::Button*> packages;
-  CollectStarPackages(*ui.storePanel, packages);
+  CollectStarPackages(*ui.popups->storePanel, packages);
   engine::Button* covering = nullptr;
   engine::Button* most = nullptr;
   int coveringPrice = 0;

@@ -17,6 +17,7 @@
 #include "game/board/tile.hpp"
 #include "game/preference_keys.hpp"
 #include "game/ui/modal_stack.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/ad_overlay.hpp"
@@ -158,7 +159,7 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   const Tile* standsOn = player.currentTile;
   const bool onMoveBack = standsOn && standsOn->tileType == TileType::PUNISHMENT &&
                           IsMoveBack(standsOn->punishmentType);
-  const UiPopUp* penaltyPopUps[] = {ui.oneBtnPopUp, ui.punishmentPopup};
+  const UiPopUp* penaltyPopUps[] = {ui.popups->oneBtnPopUp, ui.popups->punishmentPopup};
   bool moveBackShows = false;
   for (const UiPopUp* p : penaltyPopUps) {
     if (!Shows(p) || !p->infoText)
@@ -223,7 +224,8 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   penaltyLock_ = player.isPenaltyLocked();
 
   // ---- pop-ups ----
-  const UiPopUp* messages[] = {ui.oneBtnPopUp, ui.twoBtnPopUp, ui.punishmentPopup};
+  const UiPopUp* messages[] = {ui.popups->oneBtnPopUp, ui.popups->twoBtnPopUp,
+                               ui.popups->punishmentPopup};
   for (size_t i = 0; i < std::size(messages); ++i) {
     const UiPopUp* p = messages[i];
     const bool open = p && p->gameObject().activeSelf() && p->infoText;
@@ -243,8 +245,9 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
     return Break("looks pressable, works",
                  "the hint bulb is lit but its button takes no click" + level);
   }
-  const UiPopUp* popUps[] = {ui.oneBtnPopUp, ui.twoBtnPopUp,       ui.punishmentPopup,
-                             ui.winScreen,   ui.tutorialWinScreen, ui.warningPopUp};
+  const UiPopUp* popUps[] = {ui.popups->oneBtnPopUp,       ui.popups->twoBtnPopUp,
+                             ui.popups->punishmentPopup,   ui.popups->winScreen,
+                             ui.popups->tutorialWinScreen, ui.popups->warningPopUp};
   for (const UiPopUp* p : popUps) {
     if (p && p->gameObject().activeSelf() && !p->gameObject().activeInHierarchy()) {
       return Break("pop-up open and closed",
@@ -255,7 +258,7 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   // ---- stuck ----
   const double now = Now();
   const bool ad = AdOnScreen(engine_);
-  if (engine_.time.timeScale <= 0.0f && !ad && !Shows(ui.warningPopUp)) {
+  if (engine_.time.timeScale <= 0.0f && !ad && !Shows(ui.popups->warningPopUp)) {
     if (pausedSince_ < 0.0)
       pausedSince_ = now;
     if (now - pausedSince_ > kPausedSeconds)
@@ -289,9 +292,9 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   } else if (now - unchangedSince_ > kStuckSeconds) {
     return Break("stuck", std::string("pop-ups open for ") + std::to_string(kStuckSeconds) +
                               " s and no press changed anything: \"" +
-                              std::string(TextOf(ui.oneBtnPopUp)) + "\" over \"" +
-                              std::string(TextOf(ui.twoBtnPopUp)) +
-                              std::string(TextOf(ui.punishmentPopup)) + "\"" + level);
+                              std::string(TextOf(ui.popups->oneBtnPopUp)) + "\" over \"" +
+                              std::string(TextOf(ui.popups->twoBtnPopUp)) +
+                              std::string(TextOf(ui.popups->punishmentPopup)) + "\"" + level);
   }
 
   // ---- winnable ----
@@ -299,7 +302,7 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
   const Tile* door = FirstTileOf(*gc.currentLevel, TileType::EXITDOOR);
   if (key && key->isOccupied && !player.hasExitKey)
     return Break("winnable", "the key tile was used but the key is not held" + level);
-  if (door && door->isOccupied && !player.isLandingPending() && !Shows(ui.oneBtnPopUp) &&
+  if (door && door->isOccupied && !player.isLandingPending() && !Shows(ui.popups->oneBtnPopUp) &&
       !player.isWalking()) {
     return Break("winnable", "the exit door is marked used and nothing will clear it" + level);
   }
@@ -315,9 +318,9 @@ bool ChaosInvariants::SomethingNew(const GameController& gc, bool adOnScreen) {
     open |= std::uint64_t{1} << static_cast<unsigned>(screen.kind);
   });
   state.Add(open);
-  for (const UiPopUp* p :
-       {static_cast<const UiPopUp*>(ui.oneBtnPopUp), static_cast<const UiPopUp*>(ui.twoBtnPopUp),
-        static_cast<const UiPopUp*>(ui.punishmentPopup)})
+  for (const UiPopUp* p : {static_cast<const UiPopUp*>(ui.popups->oneBtnPopUp),
+                           static_cast<const UiPopUp*>(ui.popups->twoBtnPopUp),
+                           static_cast<const UiPopUp*>(ui.popups->punishmentPopup)})
     state.Add(TextOf(p));
   state.Add(static_cast<std::uint64_t>(coins_) << 32 | static_cast<std::uint32_t>(stars_));
   state.Add(static_cast<std::uint64_t>(gc.energyContainer->currentEnergyCells));

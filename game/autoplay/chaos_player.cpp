@@ -15,6 +15,7 @@
 #include "game/autoplay/player_draws.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/local_ad_network.hpp"
@@ -81,10 +82,10 @@ void ChaosPlayer::Tick() {
     return;
   }
   // Now and then a player who pressed home means it: the confirmation's first button leaves.
-  if (gc && gc->uiManager && gc->uiManager->warningPopUp &&
-      gc->uiManager->warningPopUp->gameObject().activeInHierarchy() &&
+  if (gc && gc->uiManager && gc->uiManager->popups->warningPopUp &&
+      gc->uiManager->popups->warningPopUp->gameObject().activeInHierarchy() &&
       Draw() < policy_.leaveChance) {
-    if (engine::Button* leave = gc->uiManager->warningPopUp->btnOne) {
+    if (engine::Button* leave = gc->uiManager->popups->warningPopUp->btnOne) {
       if (const auto* rect = leave->gameObject().GetComponent<engine::RectTransform>()) {
         Report(BotPress{leave->gameObject().name(), "", "warningPopUp (leave)", leave});
         TapAt(rect->ScreenCenter(), 1);

@@ -7,6 +7,7 @@
 #include "engine/net/reachability.hpp"
 #include "game/autoplay/autoplay_session.hpp"
 #include "game/content/level_content.hpp"
+#include "game/scenes/scene_registry.hpp"
 #include "platform/headless/headless_platform.hpp"
 
 namespace game {
@@ -160,6 +161,7 @@ GameRecord PlaySimulatedGame(const SimulationSetup& setup, std::uint64_t seed,
 
   engine::EngineConfig config;
   config.seed = seed;
+  config.networkSwitch = kNetworkVariable.name;
   engine::Engine engine(std::move(config));
   engine.log.SetEchoToStderr(false);
   platform::HeadlessPlatform platform(engine);

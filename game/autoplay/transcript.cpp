@@ -23,6 +23,7 @@
 #include "game/scenes/loading_scenes.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/ad_overlay.hpp"
@@ -254,15 +255,19 @@ void Transcript::Attach(GameController& c) {
       popups_.push_back(Watched{name, kind, popup, object, false, {}});
   };
   auto objectOf = [](engine::Component* comp) { return comp ? &comp->gameObject() : nullptr; };
-  watch("oneBtnPopUp", PopupKind::Message, ui->oneBtnPopUp, objectOf(ui->oneBtnPopUp));
-  watch("twoBtnPopUp", PopupKind::Energy, ui->twoBtnPopUp, objectOf(ui->twoBtnPopUp));
-  watch("punishmentPopup", PopupKind::Message, ui->punishmentPopup, objectOf(ui->punishmentPopup));
-  watch("winScreen", PopupKind::Win, ui->winScreen, objectOf(ui->winScreen));
-  watch("tutorialWinScreen", PopupKind::Win, ui->tutorialWinScreen,
-        objectOf(ui->tutorialWinScreen));
-  watch("warningPopUp", PopupKind::Message, ui->warningPopUp, objectOf(ui->warningPopUp));
-  watch("hintPopup", PopupKind::Message, nullptr, ui->hintPopup);
-  watch("keyFoundPopUp", PopupKind::Message, nullptr, ui->keyFoundPopUp);
+  watch("oneBtnPopUp", PopupKind::Message, ui->popups->oneBtnPopUp,
+        objectOf(ui->popups->oneBtnPopUp));
+  watch("twoBtnPopUp", PopupKind::Energy, ui->popups->twoBtnPopUp,
+        objectOf(ui->popups->twoBtnPopUp));
+  watch("punishmentPopup", PopupKind::Message, ui->popups->punishmentPopup,
+        objectOf(ui->popups->punishmentPopup));
+  watch("winScreen", PopupKind::Win, ui->popups->winScreen, objectOf(ui->popups->winScreen));
+  watch("tutorialWinScreen", PopupKind::Win, ui->popups->tutorialWinScreen,
+        objectOf(ui->popups->tutorialWinScreen));
+  watch("warningPopUp", PopupKind::Message, ui->popups->warningPopUp,
+        objectOf(ui->popups->warningPopUp));
+  watch("hintPopup", PopupKind::Message, nullptr, ui->popups->hintPopup);
+  watch("keyFoundPopUp", PopupKind::Message, nullptr, ui->popups->keyFoundPopUp);
 }
 
 void Transcript::ObserveGamePlay() {

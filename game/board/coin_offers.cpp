@@ -1,12 +1,15 @@
-// The coin offers of the economy: coins paid after a number of watched rewarded advertisements.
+#include "game/board/coin_offers.hpp"
+
 #include <string>
 
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
 #include "game/ads/ad_manager.hpp"
 #include "game/ads/events_manager.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/store_offers.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/ui/counter_flight.hpp"
@@ -14,41 +17,37 @@
 
 namespace game {
 
-void GameController::RequestCoinOffer(bool& offerFlag) {
+void CoinOffers::Purchase(size_t offer) {
+  if (offer >= offers.size()) {
+    engine().log.Warning("PurchaseCoinOffer: there is no coin offer " + std::to_string(offer + 1) +
+                         " (the store has " + std::to_string(offers.size()) + ")");
+    return;
+  }
   if (engine().network.Current() == engine::NetworkReachability::NotReachable) {
-    OnInternetConnectionFailed();
+    if (GameController* gc = LiveController())
+      gc->OnInternetConnectionFailed();
     return;
   }
-  isCoinsReceived_Ad = true;
-  offerFlag = true;
-  if (AdManager::instance)
-    AdManager::instance->ShowRewardedAd();
-}
-
-void GameController::PurchaseCoinOffer(size_t offer) {
-  RequestCoinOffer(coinOffers.at(offer).requested);
-}
-
-void GameController::OnCoinsReceivedCallBack() {
-  // Every pending offer counts this one advertisement, in offer order.
-  for (size_t i = 0; i < coinOffers.size(); ++i) {
-    if (!coinOffers[i].requested)
-      continue;
-    coinOffers[i].requested = false;
-    OnCoinsReceivedAdCompleted(static_cast<int>(i) + 1);
-    SendDesignEvent(engine(), CoinOfferEvent(coinOffers[i].offer));
-  }
-}
-
-void GameController::DropCoinOffers() {
-  for (CoinOfferProgress& o : coinOffers)
-    o.requested = false;
-}
-
-void GameController::OnCoinsReceivedAdCompleted(int adsCount) {
-  if (adsCount < 1 || adsCount > static_cast<int>(coinOffers.size()))
+  if (!AdManager::instance) {
+    engine().log.Warning("PurchaseCoinOffer: no rewarded-ad manager is running");
     return;
-  CoinOfferProgress& o = coinOffers[static_cast<size_t>(adsCount - 1)];
+  }
+  // Watched to its close, the advertisement counts towards this offer and no other.
+  AdManager::instance->ShowRewardedAd({.watched = [self = engine::Ref<CoinOffers>(this), offer] {
+    if (self)
+      self->OnAdWatched(offer);
+  }});
+}
+
+void CoinOffers::OnAdWatched(size_t offer) {
+  OnCoinsReceivedAdCompleted(static_cast<int>(offer) + 1);
+  SendDesignEvent(engine(), CoinOfferEvent(offers[offer].offer));
+}
+
+void CoinOffers::OnCoinsReceivedAdCompleted(int adsCount) {
+  if (adsCount < 1 || adsCount > static_cast<int>(offers.size()))
+    return;
+  Progress& o = offers[static_cast<size_t>(adsCount - 1)];
   const CoinOffer& offer = o.offer;
   o.watchedAdCount += 1;
   if (o.watchedCountText)
@@ -56,11 +55,13 @@ void GameController::OnCoinsReceivedAdCompleted(int adsCount) {
   if (o.watchedAdCount != offer.adsNeeded)
     return;
   // The registered store is always the live one, even when this scene brought a duplicate.
-  StorePanelController* store =
-      StorePanelController::instance ? StorePanelController::instance.get() : storePanelController;
+  const GameController* gc = LiveController();
+  StorePanelController* store = StorePanelController::instance
+                                    ? StorePanelController::instance.get()
+                                    : (gc ? gc->storePanelController : nullptr);
   // The coins fly from the offer's row into the coin counter.
-  if (CounterFlight* coins = uiManager ? CounterOf(uiManager->coinsNum) : nullptr;
-      coins && o.watchAdBtn)
+  const UiManager* ui = gc ? gc->uiManager : nullptr;
+  if (CounterFlight* coins = ui ? CounterOf(ui->coinsNum) : nullptr; coins && o.watchAdBtn)
     coins->FlyNextFrom(o.watchAdBtn->gameObject());
   if (store)
     store->PurchaseCoins(offer.coins);

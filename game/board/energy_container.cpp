@@ -19,6 +19,7 @@
 #include "game/ui/affordable_look.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/notice_extras.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -32,8 +33,8 @@ void FlyEnergyIn(int before, int after) {
   if (!ui || !ui->energyFlight || after <= before)
     return;
   ui->energyFlight->Show(before);
-  if (ui->defaultPos)
-    ui->energyFlight->FlyNextFrom(*ui->defaultPos);
+  if (ui->popups && ui->popups->defaultPos)
+    ui->energyFlight->FlyNextFrom(*ui->popups->defaultPos);
   ui->energyFlight->Receive(after);
 }
 
@@ -140,12 +141,14 @@ engine::Sequence EnergyContainer::EnergyFinished(float delay) {
     p->PlayerFall();
   co_await engine::WaitSeconds(delay);
 
-  UiManager* ui = LiveUi();
-  if (!ui)
+  Popups* popups = LivePopups();
+  if (!popups)
     co_return;
-  ui->EnableDisablePopUps(
-      ui->twoBtnPopUp, PopupType::TWO_BTN, GenericPopTypeEnum::PUNISHMENT, false, true, "",
-      "YOUR ENERGY IS FINISHED", [this] { PayWithStars(); }, [this] { ShowAdOnEnergyFinish(); });
+  popups->Open(ScreenKind::EnergyFinished,
+               {.title = GenericPopTypeEnum::PUNISHMENT,
+                .text = "YOUR ENERGY IS FINISHED",
+                .choices = {{ChoiceRole::Costly, [this] { PayWithStars(); }},
+                            {ChoiceRole::Reward, [this] { ShowAdOnEnergyFinish(); }}}});
   ShowPayLook();
 }
 
@@ -154,16 +157,16 @@ int EnergyContainer::StarPrice() const {
 }
 
 bool EnergyContainer::IsWaitingForChoice() const {
-  const UiManager* ui = LiveUi();
-  return energyFinished && ui && ui->twoBtnPopUp && ui->twoBtnPopUp->gameObject().activeSelf();
+  const Popups* popups = LivePopups();
+  return energyFinished && popups && popups->IsOpen(ScreenKind::EnergyFinished);
 }
 
 // Pay still presses when the stars are short (the notice says so), but it looks unaffordable.
 void EnergyContainer::ShowPayLook() {
-  UiManager* ui = LiveUi();
-  if (!ui || !ui->twoBtnPopUp || !ui->twoBtnPopUp->btnOne)
+  const Popups* popups = LivePopups();
+  if (!popups || !popups->twoBtnPopUp || !popups->twoBtnPopUp->btnOne)
     return;
-  if (auto* look = ui->twoBtnPopUp->btnOne->gameObject().GetComponent<AffordableLook>())
+  if (auto* look = popups->twoBtnPopUp->btnOne->gameObject().GetComponent<AffordableLook>())
     look->Show(stars >= StarPrice());
 }
 
@@ -175,13 +178,13 @@ void EnergyContainer::CountBoughtStars(int count) {
 }
 
 void EnergyContainer::OfferWayOutIfWalled(bool noAd) {
-  UiManager* ui = LiveUi();
-  if (!noAd || !IsWaitingForChoice() || stars >= StarPrice() || !ui || !ui->noticeExtras ||
-      !ui->IsOneButtonPopUpOpen())
+  Popups* popups = LivePopups();
+  if (!noAd || !IsWaitingForChoice() || stars >= StarPrice() || !popups || !popups->noticeExtras ||
+      !popups->IsOpen(ScreenKind::Notice))
     return;
   const int coins = engine().prefs().GetInt(prefkey::kCoins, 0);
   const std::optional<int> cost = CoinsForStars(starPackages, StarPrice() - std::max(stars, 0));
-  ui->noticeExtras->ShowWayOut(cost.has_value() && coins >= *cost);
+  popups->noticeExtras->ShowWayOut(cost.has_value() && coins >= *cost);
 }
 
 void EnergyContainer::PayWithStars() {
@@ -192,16 +195,14 @@ void EnergyContainer::PayWithStars() {
     ProceedToGame();
     return;
   }
-  UiManager* ui = LiveUi();
-  if (!ui)
+  Popups* popups = LivePopups();
+  if (!popups)
     return;
   // The energy-finished pop-up stays open beneath: the advertisement is still a way on.
-  ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT,
-                          false, true, "", "Not Enough Stars. Please watch Ad to continue", [ui] {
-                            if (ui->oneBtnPopUp)
-                              ui->oneBtnPopUp->gameObject().SetActive(false);
-                            ui->test = false;
-                          });
+  popups->Open(ScreenKind::Notice,
+               {.title = GenericPopTypeEnum::PUNISHMENT,
+                .text = "Not Enough Stars. Please watch Ad to continue",
+                .choices = {{ChoiceRole::Safe, [popups] { popups->Close(ScreenKind::Notice); }}}});
   const bool offline = engine().network.Current() == engine::NetworkReachability::NotReachable;
   OfferWayOutIfWalled(offline || !AdManager::instance || !AdManager::instance->IsRewardedAdReady());
 }
@@ -215,9 +216,15 @@ void EnergyContainer::ShowAdOnEnergyFinish() {
       OfferWayOutIfWalled(true);
     return;
   }
-  gc->isEnergyFinished_Ad = true;
-  if (AdManager::instance)
-    AdManager::instance->ShowRewardedAd();
+  if (!AdManager::instance) {
+    engine().log.Warning("ShowAdOnEnergyFinish: no rewarded-ad manager is running");
+    return;
+  }
+  // Watched to its close, the advertisement fills the bar and play goes on.
+  AdManager::instance->ShowRewardedAd({.watched = [bar = engine::Ref<EnergyContainer>(this)] {
+    if (bar)
+      bar->ProceedToGame();
+  }});
 }
 
 void EnergyContainer::ProceedToGame() {
@@ -233,9 +240,8 @@ void EnergyContainer::ProceedToGame() {
   UiManager* ui = LiveUi();
   if (!ui)
     return;
-  if (ui->twoBtnPopUp)
-    ui->twoBtnPopUp->gameObject().SetActive(false);
-  ui->test = false;
+  if (ui->popups)
+    ui->popups->Close(ScreenKind::EnergyFinished);
   if (ui->dicePointingCanvas)
     ui->dicePointingCanvas->SetEnabled(true);
 }

@@ -21,6 +21,7 @@
 #include "game/ui/carried_reward.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/level_end_screens.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -170,8 +171,8 @@ engine::Sequence GameController::ShowUi() {
     // The objective's backdrop comes with its pop-up: the counter shows undimmed meanwhile.
     SetActive(uiManager->objectiveBg, false);
     SetActive(uiCanvas, true);
-    if (uiManager->defaultPos)
-      coins->FlyNextFrom(*uiManager->defaultPos);
+    if (uiManager->popups->defaultPos)
+      coins->FlyNextFrom(*uiManager->popups->defaultPos);
     coins->Receive(total);
     co_await engine::WaitSeconds(flight);
   }
@@ -181,19 +182,23 @@ engine::Sequence GameController::ShowUi() {
     co_return;
   SetActive(uiManager->BackgroundOverlayForDice, false);
   // A notice the early display opened (a hint or an offer tried meanwhile) is read first.
-  while (uiManager->IsOneButtonPopUpOpen())
-    co_await engine::NextFrame();
+  Popups* popups = uiManager->popups;
+  if (!popups)
+    co_return;
+  co_await popups->Free(ScreenKind::Notice);
   SetActive(uiManager->objectiveBg, true);
-  uiManager->EnableDisablePopUps(
-      uiManager->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false, true, "",
-      "Roll the dice for Player Movement", [this] { OnObjectiveClosed(); });
+  popups->Open(ScreenKind::Notice,
+               {.title = GenericPopTypeEnum::Objective,
+                .text = "Roll the dice for Player Movement",
+                .choices = {{ChoiceRole::Safe, [this] { OnObjectiveClosed(); }}}});
 }
 
 void GameController::OnObjectiveClosed() {
   UiManager* ui = uiManager;
   if (!ui)
     return;
-  SetActive(ui->oneBtnPopUp, false);
+  if (ui->popups)
+    ui->popups->Close(ScreenKind::Notice);
   SetActive(ui->objectiveBg, false);
   isGameStarted = true;
   SetActive(levelOneBg, true);
@@ -248,7 +253,7 @@ void GameController::ClosekeyFoundPopUp() {
   if (player)
     player->keyFound = false;
   if (uiManager) {
-    SetActive(uiManager->keyFoundPopUp, false);
+    SetActive(uiManager->popups->keyFoundPopUp, false);
     SetActive(uiManager->keyNotFound, false);
     SetActive(uiManager->keyFound, true);
   }
@@ -259,20 +264,22 @@ bool GameController::OnInternetConnectionFailed(const std::function<void()>& the
   UiManager* ui = uiManager;
   // One notice at a time: an open one-button pop-up, whatever it shows, swallows the call,
   // and the game goes on as the notice's button would have made it.
-  if (!ui || !ui->oneBtnPopUp || ui->IsOneButtonPopUpOpen()) {
+  Popups* popups = ui ? ui->popups : nullptr;
+  if (!popups || !popups->oneBtnPopUp || popups->IsOpen(ScreenKind::Notice)) {
     if (then)
       then();
     return false;
   }
   SendDesignEvent(engine(), "Gameplay:No_Internt_Popup");
   engine().log.Info("No internet connection");
-  ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,
-                          true, "", "OOPS! INTERNET CONNECTION IS REQUIRED", [ui, then] {
-                            SetActive(ui->oneBtnPopUp, false);
-                            SetActive(ui->objectiveBg, false);
-                            if (then)
-                              then();
-                          });
+  popups->Open(ScreenKind::Notice, {.title = GenericPopTypeEnum::Objective,
+                                    .text = "OOPS! INTERNET CONNECTION IS REQUIRED",
+                                    .choices = {{ChoiceRole::Safe, [ui, popups, then] {
+                                                   popups->Close(ScreenKind::Notice);
+                                                   SetActive(ui->objectiveBg, false);
+                                                   if (then)
+                                                     then();
+                                                 }}}});
   return true;
 }
 
@@ -281,18 +288,19 @@ void GameController::OnAdNotAvailable(const std::function<void()>& then) {
   UiManager* ui = uiManager;
   // An open one-button pop-up (a tile's, another notice) is not replaced: the player reads
   // that one, and the game goes on as the notice's button would have made it.
-  if (!ui || !ui->oneBtnPopUp || ui->IsOneButtonPopUpOpen()) {
+  Popups* popups = ui ? ui->popups : nullptr;
+  if (!popups || !popups->oneBtnPopUp || popups->IsOpen(ScreenKind::Notice)) {
     if (then)
       then();
     return;
   }
-  ui->EnableDisablePopUps(ui->oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::Objective, false,
-                          true, "", kNoVideoMessage, [ui, then] {
-                            SetActive(ui->oneBtnPopUp, false);
-                            ui->test = false;
-                            if (then)
-                              then();
-                          });
+  popups->Open(ScreenKind::Notice, {.title = GenericPopTypeEnum::Objective,
+                                    .text = kNoVideoMessage,
+                                    .choices = {{ChoiceRole::Safe, [popups, then] {
+                                                   popups->Close(ScreenKind::Notice);
+                                                   if (then)
+                                                     then();
+                                                 }}}});
   // Over an empty bar with too few stars, no choice of its pop-up is left: the notice says
   // what still is.
   if (energyContainer)
@@ -314,16 +322,21 @@ void GameController::OnPlayerMove(const std::string& dicenumber) {
 // ---- hints ----
 
 void GameController::RevealHintAd() {
-  isHintRevealed = true;
-  if (AdManager::instance)
-    AdManager::instance->ShowRewardedAd();
+  if (!AdManager::instance) {
+    engine().log.Warning("RevealHintAd: no rewarded-ad manager is running");
+    return;
+  }
+  AdManager::instance->ShowRewardedAd({.watched = [gc = engine::Ref<GameController>(this)] {
+    if (gc)
+      gc->CloseHintPopup();
+  }});
 }
 
 void GameController::CloseHintPopup() {
   if (!uiManager)
     return;
-  SetActive(uiManager->hintPopup, false);
-  uiManager->test = false;
+  if (uiManager->popups)
+    uiManager->popups->Close(ScreenKind::Hint);
 }
 
 } // namespace game

@@ -4,8 +4,9 @@
 // `GameController::Instance`.
 //
 // Index: creation and level set-up (game_controller.cpp); the dice reading's OnPlayerMove
-// (game_controller.cpp); level completion and progression (level_completion.cpp); coin offers
-// (coin_offers.cpp); hint advertisement (game_controller.cpp).
+// (game_controller.cpp); level completion and progression (level_completion.cpp); hint
+// advertisement (game_controller.cpp). The store's coin offers are its part CoinOffers
+// (coin_offers.hpp).
 #include <array>
 #include <functional>
 #include <string>
@@ -15,10 +16,12 @@
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/level_plan.hpp"
 #include "game/board/store_offers.hpp"
+#include "game/ui/game_screen.hpp"
 
 namespace game {
 
 class CameraSettings;
+class CoinOffers;
 class EnergyContainer;
 class Level;
 class Player;
@@ -47,6 +50,7 @@ public:
   engine::SceneObject* dicePlatform = nullptr;
   engine::SceneObject* levelOneBg = nullptr;
   StorePanelController* storePanelController = nullptr;
+  CoinOffers* coinOffers = nullptr; // the store's coin offers, a part on this object
 
   // ---- state ----
   bool isDiceThrow = false;
@@ -55,24 +59,6 @@ public:
   bool isGameStarted = false;
   int levelnumber = 0;
   int startingLevel = 0;
-
-  // ---- routing flags of advertisements ----
-  bool isEnergyFinished_Ad = false;
-  bool isLevelFinished_Ad = false;
-  bool isLevelPlayAgain_Ad = false;
-  bool isCoinsReceived_Ad = false;
-  bool isHintRevealed = false;
-
-  // ---- coin offers ----
-  // Where each offer of the economy stands, in its order (the scene gives the offers).
-  struct CoinOfferProgress {
-    CoinOffer offer{};
-    bool requested = false; // asked for with the coin advertisement now on its way
-    int watchedAdCount = 0;
-    engine::Button* watchAdBtn = nullptr;
-    engine::Text* watchedCountText = nullptr;
-  };
-  std::vector<CoinOfferProgress> coinOffers;
 
   // ---- hooks ----
   void Awake() override; // frame rate and registration
@@ -103,20 +89,10 @@ public:
   void LoadNextLevel();
   void PlayAgain();
   void ShowAd_OnNextLevel();
-  void OnLevelFinishedAd();
-  void OnLevelPlayAgainAd();
 
   // ---- hints ----
   void RevealHintAd();
   void CloseHintPopup();
-
-  // ---- coin offers ----
-  // Asks for offer `offer` of coinOffers: a rewarded advertisement that counts towards it.
-  void PurchaseCoinOffer(size_t offer);
-  void OnCoinsReceivedCallBack();
-  void OnCoinsReceivedAdCompleted(int adsCount);
-  // The offers asked for together with a coin advertisement that never came: none counts it.
-  void DropCoinOffers();
 
 private:
   // The stored level index, healed when it names no level.
@@ -127,8 +103,7 @@ private:
   [[nodiscard]] engine::Sequence ShowUi();
   void OnObjectiveClosed();
   void StartSunRays(engine::SceneObject& rays);
-  void ShowLevelCompleteDress(const UiPopUp* screen);
-  void RequestCoinOffer(bool& offerFlag);
+  void ShowLevelCompleteDress(ScreenKind screen);
 
   std::string coinsRewarded;
   int wonCoins_ = 0;            // what going on pays: the won level's reward

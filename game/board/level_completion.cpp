@@ -20,6 +20,7 @@
 #include "game/preference_keys.hpp"
 #include "game/ui/carried_reward.hpp"
 #include "game/ui/level_end_screens.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -42,27 +43,35 @@ engine::Sequence GameController::LevelComplete(float delay) {
         "<s color=#FF0000>Locate the Exit Tile</s>");
   }
   co_await engine::WaitSeconds(delay);
+  Popups* popups = uiManager->popups;
+  if (popups == nullptr)
+    co_return;
   if (!Plan().endsWithAd) {
     if (uiManager->tutorialWinScreenSunRays)
       StartSunRays(*uiManager->tutorialWinScreenSunRays);
-    uiManager->EnableDisablePopUps(uiManager->tutorialWinScreen, PopupType::ONE_BTN,
-                                   GenericPopTypeEnum::None, false, true, coinsRewarded, "REWARD",
-                                   [this] { LoadNextLevel(); });
-    ShowLevelCompleteDress(uiManager->tutorialWinScreen);
+    popups->Open(ScreenKind::TutorialWon,
+                 {.text = "REWARD", .coins = coinsRewarded, .choices = {{ChoiceRole::GoOn, [this] {
+                                                                           LoadNextLevel();
+                                                                         }}}});
+    ShowLevelCompleteDress(ScreenKind::TutorialWon);
   } else {
     if (uiManager->winScreenSunRays)
       StartSunRays(*uiManager->winScreenSunRays);
-    uiManager->EnableDisablePopUps(
-        uiManager->winScreen, PopupType::TWO_BTN, GenericPopTypeEnum::None, false, true,
-        coinsRewarded, "REWARD", [this] { PlayAgain(); }, [this] { ShowAd_OnNextLevel(); });
-    ShowLevelCompleteDress(uiManager->winScreen);
+    popups->Open(ScreenKind::LevelWon,
+                 {.text = "REWARD",
+                  .coins = coinsRewarded,
+                  .choices = {{ChoiceRole::Costly, [this] { PlayAgain(); }},
+                              {ChoiceRole::GoOn, [this] { ShowAd_OnNextLevel(); }}}});
+    ShowLevelCompleteDress(ScreenKind::LevelWon);
   }
 }
 
-void GameController::ShowLevelCompleteDress(const UiPopUp* screen) {
-  if (screen != nullptr && uiManager->levelEnd != nullptr)
-    uiManager->levelEnd->ShowLevelComplete(
-        *screen, levelnumber, currentLevel ? currentLevel->displayName : "", coinsRewarded);
+void GameController::ShowLevelCompleteDress(ScreenKind screen) {
+  Popups* popups = uiManager->popups;
+  const UiPopUp* popUp = popups ? popups->PopupOf(screen) : nullptr;
+  if (popUp != nullptr && popups->levelEnd != nullptr)
+    popups->levelEnd->ShowLevelComplete(
+        *popUp, levelnumber, currentLevel ? currentLevel->displayName : "", coinsRewarded);
 }
 
 // A steady turn about z of 36 degrees a second for as long as the scene lives.
@@ -104,18 +113,16 @@ void GameController::ShowAd_OnNextLevel() {
     OnInternetConnectionFailed([this] { LoadNextLevel(); });
     return;
   }
-  isLevelFinished_Ad = true;
-  if (InterstitialAdManager::instance)
-    InterstitialAdManager::instance->ShowInterstitialAd();
-}
-
-void GameController::OnLevelFinishedAd() {
-  LoadNextLevel();
-}
-
-void GameController::OnLevelPlayAgainAd() {
-  engine().log.Info("Level Play Again");
-  engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
+  if (!InterstitialAdManager::instance) {
+    engine().log.Warning("ShowAd_OnNextLevel: no interstitial manager is running");
+    return;
+  }
+  // The next level comes after the interstitial, or without it once the player has read why.
+  const auto next = [gc = engine::Ref<GameController>(this)] {
+    if (gc)
+      gc->LoadNextLevel();
+  };
+  InterstitialAdManager::instance->ShowInterstitialAd({.watched = next, .unavailable = next});
 }
 
 } // namespace game

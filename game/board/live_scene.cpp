@@ -5,6 +5,8 @@
 
 #include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/ui/popups.hpp"
+#include "game/ui/ui_manager.hpp"
 
 namespace game {
 
@@ -21,6 +23,11 @@ UiManager* LiveUi() {
 Player* LivePlayer() {
   GameController* gc = LiveController();
   return gc ? gc->player : nullptr;
+}
+
+Popups* LivePopups() {
+  UiManager* ui = LiveUi();
+  return ui ? ui->popups : nullptr;
 }
 
 RollingDice* LiveDice() {
@@ -48,6 +55,14 @@ UiManager& SceneUi() {
     MissingSceneObject("the game-play scene's UiManager",
                        "the scene was built without its screen manager");
   return *ui;
+}
+
+Popups& ScenePopups() {
+  Popups* popups = SceneUi().popups;
+  if (!popups)
+    MissingSceneObject("the game-play scene's Popups",
+                       "the scene was built without the screen manager's pop-ups");
+  return *popups;
 }
 
 void SetActive(engine::SceneObject* object, bool value) {

@@ -8,6 +8,7 @@ namespace game {
 
 class GameController;
 class Player;
+class Popups;
 class RollingDice;
 class UiManager;
 
@@ -15,6 +16,7 @@ GameController* LiveController();
 UiManager* LiveUi();
 Player* LivePlayer();
 RollingDice* LiveDice();
+Popups* LivePopups(); // the screen manager's pop-ups
 
 // The controller and screen manager for code that only runs inside a game-play scene (the
 // landing effects and the buttons of their pop-ups, which go with the scene); that scene
@@ -22,6 +24,7 @@ RollingDice* LiveDice();
 // stops with a line that names the missing object, instead of going on through a null.
 GameController& SceneController();
 UiManager& SceneUi();
+Popups& ScenePopups();
 
 // Writes "tavlon: <what> is missing (<why>)" to stderr and stops the game.
 [[noreturn]] void MissingSceneObject(const char* what, const char* why);

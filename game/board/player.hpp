@@ -37,7 +37,6 @@ public:
   bool isClueFound = false;
   bool isStarFound = false;
   bool isNoEnergyConsume = false;
-  bool isWatchAdOnSkip = false;
   bool isDiceRedo = false;
   engine::SequenceHandle diceRollRoutine;
   engine::SequenceHandle lockMovementRoutine;

@@ -23,6 +23,7 @@
 #include "game/scenery/camera_shake.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/motion_settings.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -51,18 +52,21 @@ void SendPenaltyEvent(const engine::Engine& engine, PunishmentType type) {
                               "Punishment:" + std::string(ToString(type)));
 }
 
-// Each tile's sequence first waits while the one-button pop-up shows (a notice: no video, no
-// internet), so the notice is read and the tile's message is not lost under it or over it.
+// Each tile's sequence first waits while the notice shows (no video, no internet: Free), so the
+// notice is read and the tile's message is not lost under it or over it.
 void OpenOneButton(std::string_view info, Callback onButton) {
-  UiManager& ui = SceneUi();
-  ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT, false,
-                         true, "", info, std::move(onButton));
+  ScenePopups().Open(ScreenKind::Notice, {.title = GenericPopTypeEnum::PUNISHMENT,
+                                          .text = info,
+                                          .choices = {{ChoiceRole::Safe, std::move(onButton)}}});
 }
 
+// A penalty the player takes, or skips by watching an advertisement.
 void OpenTwoButton(std::string_view info, Callback accept, Callback advertisement) {
-  UiManager& ui = SceneUi();
-  ui.EnableDisablePopUps(ui.punishmentPopup, PopupType::TWO_BTN, GenericPopTypeEnum::PUNISHMENT,
-                         false, true, "", info, std::move(accept), std::move(advertisement));
+  ScenePopups().Open(ScreenKind::Penalty,
+                     {.title = GenericPopTypeEnum::PUNISHMENT,
+                      .text = info,
+                      .choices = {{ChoiceRole::Costly, std::move(accept)},
+                                  {ChoiceRole::Reward, std::move(advertisement)}}});
 }
 
 // The ground a piece falls into, as the game-over screen says it.
@@ -85,13 +89,11 @@ std::string_view GroundWord(TextureType ground) {
 }
 
 void CloseOneButton() {
-  SceneUi().oneBtnPopUp->gameObject().SetActive(false);
-  SceneUi().test = false;
+  ScenePopups().Close(ScreenKind::Notice);
 }
 
 void CloseTwoButton() {
-  SceneUi().punishmentPopup->gameObject().SetActive(false);
-  SceneUi().test = false;
+  ScenePopups().Close(ScreenKind::Penalty);
 }
 
 void SetActive(engine::SceneObject* o, bool v) {
@@ -147,8 +149,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
   switch (type) {
   case PunishmentType::MOVE_2_BACKWARDS:
     co_await engine::WaitSeconds(delay);
-    while (SceneUi().IsOneButtonPopUpOpen())
-      co_await engine::NextFrame();
+    co_await ScenePopups().Free(ScreenKind::Notice);
     OpenOneButton("Rolls down to 2 tiles", [this] {
       MovePlayer(2, MovementType::BACKWARDS);
       CloseOneButton();
@@ -157,8 +158,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
     break;
   case PunishmentType::MOVE_4_BACKWARDS:
     co_await engine::WaitSeconds(delay);
-    while (SceneUi().IsOneButtonPopUpOpen())
-      co_await engine::NextFrame();
+    co_await ScenePopups().Free(ScreenKind::Notice);
     OpenOneButton("Rolls down to 4 tiles", [this] {
       MovePlayer(4, MovementType::BACKWARDS);
       CloseOneButton();
@@ -167,8 +167,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
     break;
   case PunishmentType::MOVE_3_BACKWARDS:
     co_await engine::WaitSeconds(delay);
-    while (SceneUi().IsOneButtonPopUpOpen())
-      co_await engine::NextFrame();
+    co_await ScenePopups().Free(ScreenKind::Notice);
     OpenOneButton("Move back to 3 tiles", [this] {
       MovePlayer(3, MovementType::BACKWARDS);
       CloseOneButton();
@@ -199,8 +198,7 @@ engine::Sequence Player::PunishmentTile(float delay) {
     break;
   case PunishmentType::LOCK_ONE_MINUTE:
     co_await engine::WaitSeconds(delay);
-    while (SceneUi().IsOneButtonPopUpOpen())
-      co_await engine::NextFrame();
+    co_await ScenePopups().Free(ScreenKind::Notice);
     OpenOneButton("The game will resume after 1 min", [this] {
       StartCoroutine(LockMovement(60.0f, LockKind::Penalty));
       StartCoroutine(ShowLockCountdown(&SceneUi(), 60.0f, true));
@@ -272,8 +270,7 @@ engine::Sequence Player::RestartLevel() {
   co_await engine::WaitSeconds(1.0);
   static constexpr const char* kText = "You have to move back to the starting tile";
   if (SceneController().Plan().Teaches(TutorialStep::MoveToStartWithoutAd)) {
-    while (SceneUi().IsOneButtonPopUpOpen())
-      co_await engine::NextFrame();
+    co_await ScenePopups().Free(ScreenKind::Notice);
     OpenOneButton(kText, [this] {
       // The tile the piece stands on when the button is pressed decides the distance.
       MovePlayer(IndexOfCurrentTile(), MovementType::BACKWARDS);
@@ -302,8 +299,8 @@ void Player::FeelPenalty() {
 
 void Player::DressGameOver() {
   GameController& gc = SceneController();
-  UiManager& ui = SceneUi();
-  if (ui.levelEnd == nullptr || currentTile == nullptr)
+  LevelEndScreens* ends = ScenePopups().levelEnd;
+  if (ends == nullptr || currentTile == nullptr)
     return;
   int tileNumber = 0;
   if (gc.currentLevel != nullptr) {
@@ -311,8 +308,8 @@ void Player::DressGameOver() {
     tileNumber =
         static_cast<int>(std::find(tiles.begin(), tiles.end(), currentTile) - tiles.begin()) + 1;
   }
-  ui.levelEnd->ShowGameOver(gc.levelnumber, gc.currentLevel ? gc.currentLevel->displayName : "",
-                            tileNumber, GroundWord(currentTile->textureType));
+  ends->ShowGameOver(gc.levelnumber, gc.currentLevel ? gc.currentLevel->displayName : "",
+                     tileNumber, GroundWord(currentTile->textureType));
 }
 
 // ---- energy half ----
@@ -379,7 +376,6 @@ engine::Sequence Player::GameRestart() {
       [this] {
         Proceeded();
         engine().scenes.LoadScene(engine().scenes.activeBuildIndex());
-        SceneUi().test = false;
       },
       [this] { OnAdButtonOfPenalty(); });
 }
@@ -415,9 +411,15 @@ void Player::StopLockMovement() {
 void Player::WatchAdToSkip() {
   if (auto* e = Events())
     e->PunishmentPopUp_WatchAdButton_DesignEvent(LevelNumber());
-  isWatchAdOnSkip = true;
-  if (AdManager::instance)
-    AdManager::instance->ShowRewardedAd();
+  if (!AdManager::instance) {
+    engine().log.Warning("WatchAdToSkip: no rewarded-ad manager is running");
+    return;
+  }
+  // Watched to its close, the advertisement skips the penalty.
+  AdManager::instance->ShowRewardedAd({.watched = [p = engine::Ref<Player>(this)] {
+    if (p)
+      p->ClosePunishmentPopup();
+  }});
 }
 
 void Player::SkipOnPunishment() {

@@ -18,6 +18,7 @@
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
 #include "game/ui/notice_extras.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -43,21 +44,17 @@ bool ClueIsAboutTheKey(std::string_view clue) {
   return mentions("key") && !mentions("door") && !mentions("exit");
 }
 
-// The common end of the one-button pop-up's buttons.
+// The common end of the notice's button.
 void CloseOneButtonPopUp(bool rearmPointingHint) {
-  UiManager& ui = SceneUi();
-  ui.oneBtnPopUp->gameObject().SetActive(false);
-  ui.test = false;
-  if (rearmPointingHint)
-    SceneController().EnablePointingCanvas(true, 0.1f);
+  SceneUi().CloseNotice(rearmPointingHint);
 }
 
-// Each tile's sequence first waits while the one-button pop-up shows (a notice: no video, no
-// internet), so the notice is read and the tile's message is not lost under it or over it.
+// Each tile's sequence first waits while the notice shows (no video, no internet: Free), so the
+// notice is read and the tile's message is not lost under it or over it.
 void OpenOneButtonPopUp(GenericPopTypeEnum title, std::string_view info, Callback onButton) {
-  UiManager& ui = SceneUi();
-  ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, title, false, true, "", info,
-                         std::move(onButton));
+  ScenePopups().Open(
+      ScreenKind::Notice,
+      {.title = title, .text = info, .choices = {{ChoiceRole::Safe, std::move(onButton)}}});
 }
 } // namespace
 
@@ -74,8 +71,7 @@ engine::Sequence Player::RewardTile() {
     break;
   case RewardType::LOCKPIN:
     SendRewardEvent(engine(), "Reward:LOCKPIN");
-    while (SceneUi().IsOneButtonPopUpOpen())
-      co_await engine::NextFrame();
+    co_await ScenePopups().Free(ScreenKind::Notice);
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "You Get LockPin", [this] {
       hasLockPin = true;
       CloseOneButtonPopUp(false);
@@ -84,8 +80,7 @@ engine::Sequence Player::RewardTile() {
   case RewardType::EXTRA_ENERGY_BAR:
     co_await engine::WaitSeconds(1.0);
     SendRewardEvent(engine(), "Reward:EXTRA_ENERGY_BAR");
-    while (SceneUi().IsOneButtonPopUpOpen())
-      co_await engine::NextFrame();
+    co_await ScenePopups().Free(ScreenKind::Notice);
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "You got an extra energy bar", [] {
       SceneController().energyContainer->GiveExtraEnergyBar();
       CloseOneButtonPopUp(true);
@@ -94,8 +89,7 @@ engine::Sequence Player::RewardTile() {
   case RewardType::ENERGY_GETS_FULL:
     co_await engine::WaitSeconds(1.0);
     SendRewardEvent(engine(), "Reward:ENERGY_GETS_FULL");
-    while (SceneUi().IsOneButtonPopUpOpen())
-      co_await engine::NextFrame();
+    co_await ScenePopups().Free(ScreenKind::Notice);
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "The energy gets full", [] {
       SceneController().energyContainer->EnergyBarGetsFull();
       CloseOneButtonPopUp(true);
@@ -105,8 +99,7 @@ engine::Sequence Player::RewardTile() {
     // The next move is free from the landing on, whether or not the button is pressed.
     isNoEnergyConsume = true;
     co_await engine::WaitSeconds(1.0);
-    while (SceneUi().IsOneButtonPopUpOpen())
-      co_await engine::NextFrame();
+    co_await ScenePopups().Free(ScreenKind::Notice);
     OpenOneButtonPopUp(GenericPopTypeEnum::REWARD, "No energy will consume for a next dice roll",
                        [] { CloseOneButtonPopUp(true); });
     break;
@@ -129,13 +122,12 @@ engine::Sequence Player::OpenCluePopUp(float delay) {
   const Hold pending = LandingPending();
   PlayClueSound();
   co_await engine::WaitSeconds(delay);
-  while (SceneUi().IsOneButtonPopUpOpen())
-    co_await engine::NextFrame();
+  co_await ScenePopups().Free(ScreenKind::Notice);
   OpenOneButtonPopUp(GenericPopTypeEnum::CLUE, currentTile->clueText,
                      [] { CloseOneButtonPopUp(true); });
   // The clue's words stay as the level wrote them; a line under them says they are stale.
   if (hasExitKey && ClueIsAboutTheKey(currentTile->clueText)) {
-    if (NoticeExtras* extras = SceneUi().noticeExtras)
+    if (NoticeExtras* extras = ScenePopups().noticeExtras)
       extras->ShowNote(kKeyAlreadyHeld);
   }
 }
@@ -169,8 +161,7 @@ engine::Sequence Player::ExitDoorTile(float delay) {
   co_await engine::WaitSeconds(delay);
   PlayClueSound();
   Tile* door = currentTile;
-  while (SceneUi().IsOneButtonPopUpOpen())
-    co_await engine::NextFrame();
+  co_await ScenePopups().Free(ScreenKind::Notice);
   OpenOneButtonPopUp(GenericPopTypeEnum::CLUE, "Find the Exit Key", [door] {
     // The door takes effect again on the next landing.
     door->isOccupied = false;
@@ -196,9 +187,10 @@ engine::Sequence Player::ChangeObjective() {
 
 void Player::ExitKeyFound() {
   UiManager& ui = SceneUi();
-  if (ui.keyFoundPopUp && currentTile)
-    ui.AnimatePopUp(*ui.keyFoundPopUp, currentTile->gameObject());
-  SetActive(ui.keyFoundPopUp, true);
+  Popups& popups = ScenePopups();
+  if (popups.keyFoundPopUp && currentTile)
+    popups.AnimatePopUp(*popups.keyFoundPopUp, currentTile->gameObject());
+  SetActive(popups.keyFoundPopUp, true);
   SetActive(SceneController().dicePlatform, false);
   if (ui.keyFound)
     engine().tweens.Scale(*ui.keyFound, engine::vec3(2, 2, 0), 3.0f);

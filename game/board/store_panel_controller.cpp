@@ -8,6 +8,7 @@
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/preference_keys.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -52,18 +53,15 @@ void StorePanelController::PurchaseCoins(int coinsCount) {
 
 engine::Sequence StorePanelController::NotEnoughCoins() {
   co_await engine::WaitSeconds(0.1);
-  UiManager* live = LiveUi();
-  if (!live)
+  Popups* popups = LivePopups();
+  if (!popups)
     co_return;
-  UiManager& ui = *live;
   // A tile's message (or another notice) that opened meanwhile is read first.
-  while (ui.IsOneButtonPopUpOpen())
-    co_await engine::NextFrame();
-  ui.EnableDisablePopUps(ui.oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT, false,
-                         true, "", "You don't have enough coins", [&ui] {
-                           ui.oneBtnPopUp->gameObject().SetActive(false);
-                           ui.test = false;
-                         });
+  co_await popups->Free(ScreenKind::Notice);
+  popups->Open(ScreenKind::Notice,
+               {.title = GenericPopTypeEnum::PUNISHMENT,
+                .text = "You don't have enough coins",
+                .choices = {{ChoiceRole::Safe, [popups] { popups->Close(ScreenKind::Notice); }}}});
 }
 
 } // namespace game

@@ -11,14 +11,14 @@ void WayPointFollower::Update() {
     return;
   engine::SceneObject& self = gameObject();
   const auto count = static_cast<int>(Waypoints.size());
-  if (glm::distance(Waypoints[static_cast<size_t>(currentWaypointIndex_)]->WorldPosition(),
-                    self.WorldPosition()) < 0.1f) {
+  // Each place read once: nothing moves between the reads.
+  const engine::vec3 here = self.WorldPosition();
+  engine::vec3 target = Waypoints[static_cast<size_t>(currentWaypointIndex_)]->WorldPosition();
+  if (glm::distance(target, here) < 0.1f) {
     currentWaypointIndex_ = (currentWaypointIndex_ + 1) % count;
+    target = Waypoints[static_cast<size_t>(currentWaypointIndex_)]->WorldPosition();
   }
-  const engine::vec3 target =
-      Waypoints[static_cast<size_t>(currentWaypointIndex_)]->WorldPosition();
-  self.SetWorldPosition(
-      engine::MoveTowards(self.WorldPosition(), target, speed * engine().time.deltaTime));
+  self.SetWorldPosition(engine::MoveTowards(here, target, speed * engine().time.deltaTime));
 }
 
 } // namespace game

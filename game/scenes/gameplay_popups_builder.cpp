@@ -15,6 +15,7 @@
 #include "engine/input/key_shortcut.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/volume_slider_binding.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/scenes/gameplay_builder.hpp"
@@ -22,11 +23,13 @@
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/affordable_look.hpp"
+#include "game/ui/choice_mark.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/game_screen.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/message_title.hpp"
 #include "game/ui/notice_extras.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/setting_toggle.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -62,11 +65,6 @@ engine::SceneObject& PanelOf(engine::SceneObject& root, vec2 size) {
 // The coins line is the win screens' only; elsewhere it stays hidden.
 enum class CoinsLine { Hidden, Shown };
 
-// The button that closes a pop-up at no cost to the player, if it has one: Escape presses it,
-// and so does Enter, before the first button (a confirmation's first button is the costly one).
-// A pop-up with none (every choice costs: stars, an advertisement, a penalty) takes no key.
-enum class SafeChoice { None, First, Second };
-
 struct PopupLayout {
   const char* name;
   ScreenKind kind;
@@ -77,20 +75,7 @@ struct PopupLayout {
   const char* sunRaysName; // a win screen's rays behind its panel, or null
   ButtonKind kindOne = ButtonKind::Primary;
   ButtonKind kindTwo = ButtonKind::Reward;
-  SafeChoice safe = SafeChoice::None;
 };
-
-engine::KeyShortcut& MarkSafeChoice(engine::Button& button) {
-  auto& keys = button.gameObject().AddComponent<engine::KeyShortcut>();
-  keys.key = engine::Key::Escape;
-  keys.pressedByEnter = true;
-  return keys;
-}
-
-// A choice only the player's own press makes: Enter passes it by.
-void MarkNoKeyChoice(engine::Button& button) {
-  button.gameObject().AddComponent<engine::KeyShortcut>().access = engine::KeyAccess::NeverPressed;
-}
 
 struct PopupParts {
   engine::SceneObject* root = nullptr;
@@ -139,14 +124,13 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout
     p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
                         {.size = {420, 130}, .offset = {0, -320}}, layout.kindOne);
   }
-  if (layout.safe != SafeChoice::None) {
-    MarkSafeChoice(layout.safe == SafeChoice::Second ? *p.two : *p.one);
-  } else {
-    for (engine::Button* b : {p.one, p.two}) {
-      if (b)
-        MarkNoKeyChoice(*b);
-    }
-  }
+  // What each button is to the player, and so which keys press it (RolesOf): a pop-up whose
+  // every choice costs (stars, an advertisement, a penalty) takes no key.
+  const ButtonRoles roles = RolesOf(layout.kind);
+  if (roles.one)
+    MarkChoice(*p.one, *roles.one);
+  if (p.two && roles.two)
+    MarkChoice(*p.two, *roles.two);
 
   AttachTitleKinds(p, layout.firstKind, title);
   return p;
@@ -254,9 +238,9 @@ void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
       MakeButton(o, "CloseKeyFound", "Continue", {.size = {380, 120}, .offset = {0, -250}},
                  ButtonKind::Primary);
   close.onClick.AddPersistentListener([controller] { controller->ClosekeyFoundPopUp(); });
-  MarkSafeChoice(close);
+  MarkChoice(close, ChoiceRole::Safe);
   o.SetActive(false);
-  r.ui.keyFoundPopUp = &o;
+  r.ui.popups->keyFoundPopUp = &o;
 }
 
 void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject& layer) {
@@ -273,8 +257,8 @@ void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject&
       MakeButton(panel, "CloseHintPopup", "Not now", {.size = {360, 130}, .offset = {200, -260}},
                  ButtonKind::Secondary);
   notNow.onClick.AddPersistentListener([&root] { root.SetActive(false); });
-  MarkSafeChoice(notNow);
-  r.ui.hintPopup = &root;
+  MarkChoice(notNow, ChoiceRole::Safe);
+  r.ui.popups->hintPopup = &root;
 
   // The footer's "?" opens it with the hint of the level being played.
   std::vector<std::string> hints;
@@ -321,17 +305,17 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
   GameController* controller = &r.controller;
   const RowLayout offerRows = RowsDown(-100.0f, -540.0f, economy.coinOffers.size(), 110.0f, 96.0f);
   y = -100.0f;
-  controller->coinOffers.assign(economy.coinOffers.size(), {});
+  controller->coinOffers->offers.assign(economy.coinOffers.size(), {});
   for (size_t i = 0; i < economy.coinOffers.size(); ++i) {
     const CoinOffer& offer = economy.coinOffers[i];
-    controller->coinOffers[i].offer = offer;
+    controller->coinOffers->offers[i].offer = offer;
     const std::string name = CoinOfferName(offer);
     engine::Button& button =
         MakeButton(panel, name + "WatchAdBtn", CoinOfferCaption(offer),
                    {.size = {640, offerRows.height}, .offset = {-90, y}}, ButtonKind::Reward);
-    button.onClick.AddPersistentListener([controller, i] { controller->PurchaseCoinOffer(i); });
-    controller->coinOffers[i].watchAdBtn = &button;
-    controller->coinOffers[i].watchedCountText = &Label(
+    button.onClick.AddPersistentListener([controller, i] { controller->coinOffers->Purchase(i); });
+    controller->coinOffers->offers[i].watchAdBtn = &button;
+    controller->coinOffers->offers[i].watchedCountText = &Label(
         panel, name + "WatchedCount", "0", {.size = {120, 90}, .offset = {330, y}}, type::kBody);
     Label(panel, name + "Needed", "/" + std::to_string(offer.adsNeeded),
           {.size = {80, 90}, .offset = {410, y}}, type::kSmall);
@@ -341,9 +325,9 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
       MakeButton(panel, "CloseStore", style::words::kClose,
                  {.size = {360, 110}, .offset = {0, -720}}, ButtonKind::Secondary);
   close.onClick.AddPersistentListener([&root] { root.SetActive(false); });
-  MarkSafeChoice(close);
+  MarkChoice(close, ChoiceRole::Safe);
   opener.onClick.AddPersistentListener([&root] { root.SetActive(true); });
-  r.ui.storePanel = &root;
+  r.ui.popups->storePanel = &root;
 }
 
 void BuildSettings(const Roots& r, engine::SceneObject& layer) {
@@ -384,8 +368,8 @@ void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   r.ui.settingCloseBtn =
       &MakeButton(panel, "SettingCloseBtn", style::words::kClose,
                   {.size = {360, 120}, .offset = {0, -410}}, ButtonKind::Secondary);
-  MarkSafeChoice(*r.ui.settingCloseBtn);
-  r.ui.SettingScreen = &root;
+  MarkChoice(*r.ui.settingCloseBtn, ChoiceRole::Safe);
+  r.ui.popups->SettingScreen = &root;
 }
 
 void BuildEnergyExtras(UiManager& ui, const PopupParts& energy) {
@@ -410,7 +394,7 @@ void BuildEnergyExtras(UiManager& ui, const PopupParts& energy) {
 
 // Under the one-button pop-up's message: a plain line, and the way out of an empty bar.
 void BuildNoticeExtras(UiManager& ui) {
-  engine::SceneObject& popup = ui.oneBtnPopUp->gameObject();
+  engine::SceneObject& popup = ui.popups->oneBtnPopUp->gameObject();
   auto* generic = popup.GetComponent<GenericPopUp>();
   engine::SceneObject& panel = *generic->infoPopUp;
   auto& extras = popup.AddComponent<NoticeExtras>();
@@ -430,13 +414,13 @@ void BuildNoticeExtras(UiManager& ui) {
   extras.buyStars->onClick.AddPersistentListener([manager] { manager->BuyStarsAtTheWall(); });
   extras.leaveLevel->onClick.AddPersistentListener([manager] { manager->LeaveAtTheWall(); });
   // Neither is Enter's: OK stays the default. Escape is the leave question's while they show.
-  MarkNoKeyChoice(*extras.buyStars);
+  MarkChoice(*extras.buyStars, ChoiceRole::Costly);
   auto& leaveKeys = extras.leaveLevel->gameObject().AddComponent<engine::KeyShortcut>();
   leaveKeys.access = engine::KeyAccess::NeverPressed;
   extras.leaveKeys = &leaveKeys;
   wayOut.SetActive(false);
-  extras.okKeys = ui.oneBtnPopUp->btnOne->gameObject().GetComponent<engine::KeyShortcut>();
-  ui.noticeExtras = &extras;
+  extras.okKeys = ui.popups->oneBtnPopUp->btnOne->gameObject().GetComponent<engine::KeyShortcut>();
+  ui.popups->noticeExtras = &extras;
 }
 
 } // namespace
@@ -447,36 +431,38 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
   layer.AddComponent<engine::RectTransform>().size = {1080.0f, 1920.0f};
   UiManager& ui = r.ui;
   // Where panels come to rest after flying in: the screen's centre.
-  ui.defaultPos = &Node(layer, "DefaultPos", {.size = {10, 10}});
+  ui.popups->defaultPos = &Node(layer, "DefaultPos", {.size = {10, 10}});
 
   auto& ends = layer.AddComponent<LevelEndScreens>();
-  ui.levelEnd = &ends;
+  ui.popups->levelEnd = &ends;
   const auto win = AttachPopup<TwoBtnPopup>(
       BuildWinFrame(layer,
                     {"WinScreen", ScreenKind::LevelWon, GenericPopTypeEnum::REWARD, "Play again",
                      "Next level", CoinsLine::Shown, "WinScreenSunRays"},
                     ends.winScreen));
-  ui.winScreen = &win.popup;
+  ui.popups->winScreen = &win.popup;
   ui.winScreenSunRays = win.frame.sunRays;
   ends.winScreen.screen = &win.popup;
+  MarkChoices(win.popup, ScreenKind::LevelWon);
   const auto tutorialWin = AttachPopup<OneBtnPopup>(
       BuildWinFrame(layer,
                     {"TutorialWinScreen", ScreenKind::TutorialWon, GenericPopTypeEnum::REWARD,
                      "Next level", nullptr, CoinsLine::Shown, "TutorialWinScreenSunRays"},
                     ends.tutorialWinScreen));
-  ui.tutorialWinScreen = &tutorialWin.popup;
+  ui.popups->tutorialWinScreen = &tutorialWin.popup;
   ui.tutorialWinScreenSunRays = tutorialWin.frame.sunRays;
   ends.tutorialWinScreen.screen = &tutorialWin.popup;
+  MarkChoices(tutorialWin.popup, ScreenKind::TutorialWon);
   const auto energy = MakePopup<TwoBtnPopup>(
       layer, {"TwoBtnPopUp", ScreenKind::EnergyFinished, GenericPopTypeEnum::PUNISHMENT, "Pay",
               "Watch ad", CoinsLine::Hidden, nullptr, ButtonKind::Primary, ButtonKind::Reward});
-  ui.twoBtnPopUp = &energy.popup;
+  ui.popups->twoBtnPopUp = &energy.popup;
   BuildEnergyExtras(ui, energy.frame);
   const auto penalty = MakePopup<TwoBtnPopup>(layer, {"PunishmentPopup", ScreenKind::Penalty,
                                                       GenericPopTypeEnum::PUNISHMENT, "Accept",
                                                       "Skip: watch ad", CoinsLine::Hidden, nullptr,
                                                       ButtonKind::Danger, ButtonKind::Reward});
-  ui.punishmentPopup = &penalty.popup;
+  ui.popups->punishmentPopup = &penalty.popup;
   BuildGameOverDetails(ends, penalty.frame);
   BuildKeyFoundPanel(r, layer);
   BuildHintPopup(r, hud.hintPopupButton, layer);
@@ -484,23 +470,25 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
   BuildSettings(r, layer);
   // The home confirmation: leaving is the first button, and staying the one Enter and Escape
   // press.
-  ui.warningPopUp = &MakePopup<TwoBtnPopup>(layer, {"WarningPopUp", ScreenKind::LeaveQuestion,
-                                                    GenericPopTypeEnum::Objective, "Leave", "Stay",
-                                                    CoinsLine::Hidden, nullptr, ButtonKind::Danger,
-                                                    ButtonKind::Secondary, SafeChoice::Second})
-                         .popup;
+  ui.popups->warningPopUp =
+      &MakePopup<TwoBtnPopup>(layer,
+                              {"WarningPopUp", ScreenKind::LeaveQuestion,
+                               GenericPopTypeEnum::Objective, "Leave", "Stay", CoinsLine::Hidden,
+                               nullptr, ButtonKind::Danger, ButtonKind::Secondary})
+           .popup;
   // The home confirmation asks about leaving: the picture of its kind is the way out.
-  ui.warningPopUp->gameObject().GetComponent<GenericPopUp>()->objectiveSprite = Art("title_leave");
-  ui.oneBtnPopUp = &MakePopup<OneBtnPopup>(layer, {"OneBtnPopUp", ScreenKind::Notice,
-                                                   GenericPopTypeEnum::Objective, "OK", nullptr,
-                                                   CoinsLine::Hidden, nullptr, ButtonKind::Primary,
-                                                   ButtonKind::Primary, SafeChoice::First})
-                        .popup;
+  ui.popups->warningPopUp->gameObject().GetComponent<GenericPopUp>()->objectiveSprite =
+      Art("title_leave");
+  ui.popups->oneBtnPopUp =
+      &MakePopup<OneBtnPopup>(
+           layer, {"OneBtnPopUp", ScreenKind::Notice, GenericPopTypeEnum::Objective, "OK", nullptr,
+                   CoinsLine::Hidden, nullptr, ButtonKind::Primary, ButtonKind::Primary})
+           .popup;
   for (const auto& [message, picture] :
        {std::pair{kGotTheKeyMessage, "title_key"}, std::pair{kNoVideoMessage, "title_no_video"}}) {
-    auto& title = ui.oneBtnPopUp->gameObject().AddComponent<MessageTitle>();
-    title.popUp = ui.oneBtnPopUp;
-    title.title = ui.oneBtnPopUp->gameObject().GetComponent<GenericPopUp>();
+    auto& title = ui.popups->oneBtnPopUp->gameObject().AddComponent<MessageTitle>();
+    title.popUp = ui.popups->oneBtnPopUp;
+    title.title = ui.popups->oneBtnPopUp->gameObject().GetComponent<GenericPopUp>();
     title.message = std::string(message);
     title.picture = Art(picture);
   }

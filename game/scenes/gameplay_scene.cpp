@@ -9,6 +9,7 @@
 #include "engine/fx/mesh_exploder.hpp"
 #include "game/audio/effects_mix.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/store_panel_controller.hpp"
@@ -16,6 +17,7 @@
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -96,7 +98,9 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   // screen manager come first, so every other component finds them on waking and still finds
   // them while the scene is unloaded.
   auto& controller = engine.CreateObject("GameController").AddComponent<GameController>();
+  controller.coinOffers = &controller.gameObject().AddComponent<CoinOffers>();
   auto& ui = engine.CreateObject("UiManager").AddComponent<UiManager>();
+  ui.popups = &ui.gameObject().AddComponent<Popups>();
   auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
   energy.starPriceStep = content.tuning.economy.energyStarPriceStep;
   energy.starPackages = content.tuning.economy.starPackages;

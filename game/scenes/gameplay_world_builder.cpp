@@ -23,6 +23,7 @@
 #include "game/scenery/way_point_follower.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game::gameplay {
@@ -124,11 +125,13 @@ engine::SceneObject& BuildFrost(engine::Engine& engine, float reach) {
   return frost;
 }
 
-// The far shore; it shows when play starts.
+// The far shore; it shows when play starts. Its land is the same at every level: made once and
+// shared by every scene that shows it (on any thread: the mesh is never changed once made).
 engine::SceneObject& BuildShore(engine::Engine& engine) {
+  static const std::shared_ptr<const engine::Mesh> land = ShoreMesh(kShoreWidth, kShoreDepth);
   engine::SceneObject& shore = engine.CreateObject("LevelOneBg");
   shore.localPosition = engine::vec3(0.0f, kLagoonHeight, -kShoreDistance);
-  AddMesh(shore, ShoreMesh(kShoreWidth, kShoreDepth), {0.42f, 0.62f, 0.40f, 1.0f},
+  AddMesh(shore, land, {0.42f, 0.62f, 0.40f, 1.0f},
           scene_art::SurfaceTexture(scene_art::Surface::Grass));
   shore.SetActive(false);
   return shore;
@@ -287,7 +290,7 @@ CameraParts BuildCameras(const Roots& r, const BoardParts& board) {
 
   r.controller.cameraManager = &manager;
   r.controller.cameraSettings = &settings;
-  r.ui.mainCam = &camera;
+  r.ui.popups->mainCam = &camera;
   return {framing};
 }
 

@@ -27,6 +27,11 @@ inline constexpr engine::EnvironmentVariable kSiteHostVariable{
     "TAVLON_SITE_HOST", "URL",
     "where the privacy and terms pages live: an http or https address with a host and nothing "
     "after it (default https://tavlon.example)"};
+// Handed to the engine (EngineConfig::networkSwitch) by every run of the game.
+inline constexpr engine::EnvironmentVariable kNetworkVariable{
+    "TAVLON_NETWORK", "on|off",
+    "on or off forces the network (off: no ad loads, and every internet notice shows); "
+    "otherwise the system is asked"};
 inline constexpr float kDefaultLoadingSpeed = 0.5f;
 
 // What the splash, menu and loading scenes take from outside the code.

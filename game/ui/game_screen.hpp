@@ -3,6 +3,7 @@
 // hint introduction): each is marked on its backdrop with what kind of screen it is, and that
 // mark is what puts it on the interface's modal stack (engine::Modal) while it shows. The game
 // reads the stack through game/ui/modal_stack.hpp.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/ui/modal.hpp"
@@ -22,6 +23,7 @@ enum class ScreenKind : uint8_t {
   Settings,         // the settings screen
   HintIntroduction, // the level's hint lesson: a dimmed board and the free hint's button
 };
+inline constexpr size_t kScreenKinds = static_cast<size_t>(ScreenKind::HintIntroduction) + 1;
 
 // The screen's name in transcripts, the bot's presses and the chaos player's findings
 // ("oneBtnPopUp", "winScreen", ...).

@@ -15,7 +15,7 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/preference_keys.hpp"
-#include "game/ui/ui_popup.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_text.hpp"
 
 namespace game {
@@ -74,12 +74,6 @@ void UiManager::Start() {
   wire(hintBtnWithAd, "hintBtnWithAd", [this] { OnHintWithAdBtnClick(); });
 }
 
-void UiManager::Update() {
-  // The pop-up fly-in: each frame covers 5.5 x frame time of what is left, so it eases out.
-  if (test && targetPopUp != nullptr)
-    Reposition(*targetPopUp, engine().time.deltaTime * 5.5f);
-}
-
 // ---- display blocks ----
 
 void UiManager::DiceNumberUiUpdate(bool show, std::string_view num) {
@@ -122,29 +116,31 @@ void UiManager::LockTime(bool isEnable, float timeToDisplay) {
 // ---- settings and home ----
 
 void UiManager::OnSettingBtnClick() {
-  if (SettingScreen != nullptr)
-    SettingScreen->SetActive(true);
+  if (popups != nullptr && popups->SettingScreen != nullptr)
+    popups->SettingScreen->SetActive(true);
 }
 
 void UiManager::OnSettingCloseBtn() {
-  if (SettingScreen != nullptr)
-    SettingScreen->SetActive(false);
+  if (popups != nullptr)
+    popups->Close(ScreenKind::Settings);
 }
 
 void UiManager::OnHomeBtnClick() {
   engine().log.Info("Home");
   // Physics, tweens and timed waits stand still; interface clicks still arrive.
   engine().time.timeScale = 0.0f;
-  EnableDisablePopUps(
-      warningPopUp, PopupType::TWO_BTN, GenericPopTypeEnum::None, false, true, "", kHomeQuestion,
-      [this] {
-        engine().scenes.LoadScene("splash");
-        engine().time.timeScale = 1.0f;
-      },
-      [this] {
-        engine().time.timeScale = 1.0f;
-        ClosePopUp(warningPopUp, false);
-      });
+  if (popups == nullptr)
+    return;
+  popups->Open(ScreenKind::LeaveQuestion, {.text = kHomeQuestion,
+                                           .choices = {{ChoiceRole::Costly,
+                                                        [this] {
+                                                          engine().scenes.LoadScene("splash");
+                                                          engine().time.timeScale = 1.0f;
+                                                        }},
+                                                       {ChoiceRole::Safe, [this] {
+                                                          engine().time.timeScale = 1.0f;
+                                                          popups->Close(ScreenKind::LeaveQuestion);
+                                                        }}}});
 }
 
 // ---- coins ----
@@ -159,8 +155,11 @@ void UiManager::InvestCoinsForDiceRedo() {
     player->DeductCoins(kRedoPrice);
     return;
   }
-  EnableDisablePopUps(oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::PUNISHMENT, false, true,
-                      "", kNotEnoughCoins, [this] { ClosePopUp(oneBtnPopUp, true); });
+  if (popups != nullptr)
+    popups->Open(ScreenKind::Notice,
+                 {.title = GenericPopTypeEnum::PUNISHMENT,
+                  .text = kNotEnoughCoins,
+                  .choices = {{ChoiceRole::Safe, [this] { CloseNotice(true); }}}});
 }
 
 } // namespace game

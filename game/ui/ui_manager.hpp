@@ -2,9 +2,10 @@
 // The screen manager of the game-play scene: every element of the heads-up display and every
 // in-game screen, the pop-up operations, the reward animations and the hints.
 //
-// Index: first frame, HUD blocks, settings and home (ui_manager.cpp); pop-ups and fly-in
-// (ui_manager_popups.cpp); star, key and freeze animations (ui_manager_animations.cpp);
-// hints (ui_manager_hints.cpp).
+// Index: first frame, HUD blocks, settings and home (ui_manager.cpp); the way out of an empty
+// bar (ui_manager_popups.cpp); star, key and freeze animations (ui_manager_animations.cpp);
+// hints (ui_manager_hints.cpp). The screens that hold the player are its part Popups
+// (game/ui/popups.hpp).
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,7 @@ namespace game {
 
 class CounterFlight;
 class DieGuide;
-class LevelEndScreens;
-class NoticeExtras;
+class Popups;
 
 // What the one-button pop-up says when the key's flight ends on level 1.
 inline constexpr std::string_view kGotTheKeyMessage = "You got the key";
@@ -26,10 +26,7 @@ inline constexpr std::string_view kGotTheKeyMessage = "You got the key";
 inline constexpr std::string_view kNoVideoMessage = "No video available right now";
 
 class ObjectiveHandler;
-class OneBtnPopup;
-class TwoBtnPopup;
 class UIText;
-class UiPopUp;
 
 class UiManager : public engine::Component {
 public:
@@ -40,22 +37,8 @@ public:
   engine::Button* store = nullptr;
   engine::Button* hintBtn = nullptr;
 
-  // ---- pop-ups ----
-  OneBtnPopup* oneBtnPopUp = nullptr;
-  TwoBtnPopup* twoBtnPopUp = nullptr;
-  TwoBtnPopup* punishmentPopup = nullptr;
-  TwoBtnPopup* winScreen = nullptr;
-  TwoBtnPopup* warningPopUp = nullptr;
-  OneBtnPopup* tutorialWinScreen = nullptr;
-  engine::SceneObject* hintPopup = nullptr;
-  engine::SceneObject* SettingScreen = nullptr;
-  engine::Camera* mainCam = nullptr;
-  engine::SceneObject* defaultPos = nullptr;
-  engine::SceneObject* targetPopUp = nullptr;
-  LevelEndScreens* levelEnd = nullptr;  // the dress of the win screens and of game over
-  NoticeExtras* noticeExtras = nullptr; // the line and the way out under the one-button message
-  engine::SceneObject* storePanel = nullptr; // the store screen, opened by the store button
-  bool test = false;                         // the pop-up fly-in runs while true
+  // ---- the parts ----
+  Popups* popups = nullptr; // the screens that hold the player, opened and closed
 
   // ---- display blocks and labels ----
   UIText* diceNumberBlock = nullptr;
@@ -80,7 +63,6 @@ public:
   engine::SceneObject* sunRays = nullptr;
   engine::SceneObject* winScreenSunRays = nullptr;
   engine::SceneObject* tutorialWinScreenSunRays = nullptr;
-  engine::SceneObject* keyFoundPopUp = nullptr;
   engine::SceneObject* animatedKey = nullptr;
   engine::SceneObject* star = nullptr;
   engine::SceneObject* flyingStar = nullptr;
@@ -118,26 +100,13 @@ public:
   // sells no hints), hidden until a hint reveals them.
   std::vector<engine::SceneObject*> keyHints;
   std::vector<engine::SceneObject*> exitDoorHints;
-  // A hint advertisement was asked for on the level being played.
-  bool isLevelHintAdWatch = false;
 
   // ---- the re-roll window ----
   engine::Button* DiceReRollCheck = nullptr;
   engine::Button* DiceReRollCheckRedo = nullptr;
   bool isDiceReRollCheckEnable = false;
 
-  void Start() override;  // wires the display's buttons
-  void Update() override; // the pop-up fly-in
-
-  // ---- pop-ups ----
-  void EnableDisablePopUps(UiPopUp* popUp, PopupType type, GenericPopTypeEnum popupTyp,
-                           bool isFirst, bool show, std::string_view coins, std::string_view info,
-                           Callback actionOne, Callback actionTwo = nullptr);
-  bool IsOneButtonPopUpOpen() const;
-  void AnimatePopUp(engine::SceneObject& obj, engine::SceneObject& Target);
-  [[nodiscard]] engine::Sequence UiObjectTrack(engine::SceneObject* obj,
-                                               engine::SceneObject* Target);
-  void Reposition(engine::SceneObject& a, float step);
+  void Start() override; // wires the display's buttons
 
   // ---- display ----
   void DiceNumberUiUpdate(bool show, std::string_view num);
@@ -158,7 +127,7 @@ public:
   void RevealFirstHint();
   void OnHintBtnClick();
   void OnHintWithAdBtnClick();
-  // A rewarded advertisement closed after isLevelHintAdWatch: the level's hint rule decides.
+  // The hint advertisement was watched: the level's hint rule decides what it reveals.
   void OnLevelHintRevealed();
   // The markers of level number `levelNumber` (null where it has none).
   engine::SceneObject* KeyHintOf(int levelNumber) const;
@@ -172,11 +141,13 @@ public:
   void BuyStarsAtTheWall();
   // The notice goes and the home confirmation asks whether to leave the level.
   void LeaveAtTheWall();
+  // The end of a notice's button: it closes and, where asked, the dice-pointing hint comes back
+  // a moment later.
+  void CloseNotice(bool rearmPointingHint);
 
 private:
   void RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject* exitDoorHint);
   void SpendHintButton();
-  void ClosePopUp(UiPopUp* popUp, bool rearmPointingHint);
   // The text last written to the timer block, so an unchanged second writes nothing.
   int shownTimerSeconds_ = -1;
   int starFlights_ = 0; // star animations under way (one flies, the others wait)

@@ -12,6 +12,7 @@
 #include "game/board/level.hpp"
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -154,14 +155,16 @@ engine::Sequence UiManager::KeyAnimation() {
   co_await WaitUntilElapsed(engine(), start, 3.8);
 
   // 6. A level that explains the key does so once a notice that shows has been read.
-  while (IsOneButtonPopUpOpen())
-    co_await engine::NextFrame();
-  EnableDisablePopUps(oneBtnPopUp, PopupType::ONE_BTN, GenericPopTypeEnum::REWARD, false, true, "",
-                      kGotTheKeyMessage, [this] {
-                        if (Player* player = LivePlayer())
-                          player->hasExitKey = true;
-                        ClosePopUp(oneBtnPopUp, true);
-                      });
+  if (popups == nullptr)
+    co_return;
+  co_await popups->Free(ScreenKind::Notice);
+  popups->Open(ScreenKind::Notice, {.title = GenericPopTypeEnum::REWARD,
+                                    .text = kGotTheKeyMessage,
+                                    .choices = {{ChoiceRole::Safe, [this] {
+                                                   if (Player* player = LivePlayer())
+                                                     player->hasExitKey = true;
+                                                   CloseNotice(true);
+                                                 }}}});
 }
 
 // ---- the freeze ----

@@ -67,13 +67,19 @@ void UiManager::OnHintBtnClick() {
 }
 
 void UiManager::OnHintWithAdBtnClick() {
-  if (LevelHints() != HintRule::None)
-    isLevelHintAdWatch = true;
   if (!AdManager::instance) {
     engine().log.Warning("OnHintWithAdBtnClick: no rewarded-ad manager is running");
     return;
   }
-  AdManager::instance->ShowRewardedAd();
+  AdRequest request;
+  // Watched to its close, the advertisement reveals what the level's hint rule gives.
+  if (LevelHints() != HintRule::None) {
+    request.watched = [ui = engine::Ref<UiManager>(this)] {
+      if (ui)
+        ui->OnLevelHintRevealed();
+    };
+  }
+  AdManager::instance->ShowRewardedAd(std::move(request));
 }
 
 void UiManager::OnLevelHintRevealed() {

@@ -260,6 +260,22 @@ TEST(CommandHelp, NamesEveryEnvironmentVariableTheCodeReads) {
   ASSERT_TRUE(inCode.contains("TAVLON_ADS_FILL_RATE")) << "the sources were not found at " << root;
   const std::regex variable(R"((?:^|\n)  ([A-Z][A-Z_]*)=)");
   EXPECT_EQ(Matches(Section(app::GameHelp(), "environment:"), variable), inCode);
+  // And the page people read has a row for each of them, and for no other.
+  std::ifstream page(root / "docs" / "playing-and-testing.md");
+  const std::string docs((std::istreambuf_iterator<char>(page)), {});
+  const size_t section = docs.find("\n## The command line and the environment");
+  ASSERT_NE(section, std::string::npos) << "the environment's section of the docs";
+  std::istringstream lines(docs.substr(section + 1, docs.find("\n## ", section + 1) - section));
+  const std::regex quoted("`((?:TAVLON|XDG)_[A-Z_]+|HOME)`");
+  std::set<std::string> inDocs;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("| `"))
+      continue;
+    const std::string firstCell = line.substr(0, line.find('|', 1));
+    for (const std::string& name : Matches(firstCell, quoted))
+      inDocs.insert(name);
+  }
+  EXPECT_EQ(inDocs, inCode) << "docs/playing-and-testing.md's table of the environment";
 
   // Each command names what it reads.
   struct Case {

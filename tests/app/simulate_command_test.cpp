@@ -320,6 +320,57 @@ TEST(SimulateCommand, AdConditionsPlayTheSameSeedsAndShowWhatEachCosts) {
   EXPECT_NE(table.out.find("offline: --ads offline: 2 games"), std::string::npos) << table.out;
 }
 
+// On a terminal the error stream shows one bar over every game the command plays, naming the
+// run playing, and erased before each line written under it (that a pipe or a file gets no
+// bar: tests/e2e/simulate_progress_test.cpp).
+TEST(SimulateCommand, AProgressBarCountsEveryRunsGamesOnATerminalOnly) {
+  engine::TempFolder folder;
+  const std::string shipped = kAssets + "/tuning.json";
+  const auto same = folder.path() / "same.json";
+  Write(same, Read(shipped));
+  struct Case {
+    std::vector<std::string> args;
+    int total;
+    std::vector<std::string> runs; // what the bar names, in the order they play
+  };
+  const Case cases[] = {
+      {{"--seeds", "1-3", "--threads", "2"}, 3, {""}},
+      {{"--seeds", "1-4", "--shard", "1/2", "--json"}, 2, {"shard 1/2"}},
+      {{"--seeds", "1-2", "--ads", "fill,none"}, 4, {"--ads fill", "--ads none"}},
+      {{"--seeds", "1-2", "--compare", shipped, same.string(), "--json"},
+       4,
+       {"A: tuning.json", "B: same.json"}},
+  };
+  int columns = 200;
+  const app::ProgressTerminal terminal{[&columns] { return columns; }, [] { return 0.0; }};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--assets", kAssets};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunSimulateCommand(views, out, err, terminal), 0) << err.str();
+    const std::string written = err.str();
+    SCOPED_TRACE(args.back() + ": " + written);
+    EXPECT_EQ(out.str().find('\r'), std::string::npos) << "no bar in what the command prints";
+
+    const std::string total = "/" + std::to_string(c.total) + " games";
+    size_t at = 0;
+    for (const std::string& run : c.runs) {
+      const std::string named = total + (run.empty() ? "" : ", " + run) + "\033[K";
+      at = written.find(named, at);
+      ASSERT_NE(at, std::string::npos) << "a frame naming " << run;
+      // Erased before the run's timing line.
+      const size_t timing = written.find("tavlon simulate: ", at);
+      ASSERT_NE(timing, std::string::npos);
+      EXPECT_EQ(written.substr(timing - 4, 4), "\r\033[K");
+      at = timing;
+    }
+    EXPECT_NE(written.find("] " + std::to_string(c.total) + total), std::string::npos)
+        << "the last game drawn";
+    EXPECT_EQ(written.find('\r', at), std::string::npos) << "nothing drawn after the last run";
+  }
+}
+
 } // namespace
 
 namespace {

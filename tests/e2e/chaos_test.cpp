@@ -14,6 +14,7 @@
 #include "game/board/tile.hpp"
 #include "game/content/level_content.hpp"
 #include "game/scenes/scene_registry.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/service_settings.hpp"
@@ -112,8 +113,8 @@ std::optional<game::InvariantBreak> PressOn(testing_support::GamePlayFixture& f,
     if (t < nextPress)
       continue;
     nextPress = t + 1.5;
-    for (game::UiPopUp* p : {static_cast<game::UiPopUp*>(ui.oneBtnPopUp),
-                             static_cast<game::UiPopUp*>(ui.twoBtnPopUp)}) {
+    for (game::UiPopUp* p : {static_cast<game::UiPopUp*>(ui.popups->oneBtnPopUp),
+                             static_cast<game::UiPopUp*>(ui.popups->twoBtnPopUp)}) {
       auto* one = dynamic_cast<game::OneBtnPopup*>(p);
       engine::Button* b = one ? one->btnOne : static_cast<game::TwoBtnPopup*>(p)->btnOne;
       if (f.IsOpen(p) && f.harness().Click(*b)) {
@@ -139,9 +140,10 @@ TEST(ChaosInvariants, PopUpsThatNoPressChangesAreADeadEnd) {
        [](game::UiManager& ui) {
          static void (*again)(game::UiManager&) = nullptr;
          again = [](game::UiManager& u) {
-           u.EnableDisablePopUps(u.oneBtnPopUp, game::PopupType::ONE_BTN,
-                                 game::GenericPopTypeEnum::PUNISHMENT, false, true, "",
-                                 "Nothing to do", [&u] { again(u); });
+           u.popups->Open(game::ScreenKind::Notice,
+                          {.title = game::GenericPopTypeEnum::PUNISHMENT,
+                           .text = "Nothing to do",
+                           .choices = {{game::ChoiceRole::Safe, [&u] { again(u); }}}});
          };
          again(ui);
        }},
@@ -149,14 +151,17 @@ TEST(ChaosInvariants, PopUpsThatNoPressChangesAreADeadEnd) {
       {"a choice and its notice, round and round", true,
        [](game::UiManager& ui) {
          const auto notice = [&ui] {
-           ui.EnableDisablePopUps(ui.oneBtnPopUp, game::PopupType::ONE_BTN,
-                                  game::GenericPopTypeEnum::PUNISHMENT, false, true, "",
-                                  "It cannot be done",
-                                  [&ui] { ui.oneBtnPopUp->gameObject().SetActive(false); });
+           ui.popups->Open(game::ScreenKind::Notice,
+                           {.title = game::GenericPopTypeEnum::PUNISHMENT,
+                            .text = "It cannot be done",
+                            .choices = {{game::ChoiceRole::Safe,
+                                         [&ui] { ui.popups->Close(game::ScreenKind::Notice); }}}});
          };
-         ui.EnableDisablePopUps(ui.twoBtnPopUp, game::PopupType::TWO_BTN,
-                                game::GenericPopTypeEnum::PUNISHMENT, false, true, "", "Choose",
-                                notice, notice);
+         ui.popups->Open(
+             game::ScreenKind::EnergyFinished,
+             {.title = game::GenericPopTypeEnum::PUNISHMENT,
+              .text = "Choose",
+              .choices = {{game::ChoiceRole::Costly, notice}, {game::ChoiceRole::Reward, notice}}});
        }},
       // Every press says something new: a long talk, not a dead end.
       {"a notice that says something new each time", false,
@@ -164,9 +169,11 @@ TEST(ChaosInvariants, PopUpsThatNoPressChangesAreADeadEnd) {
          static void (*next)(game::UiManager&) = nullptr;
          presses = 0;
          next = [](game::UiManager& u) {
-           u.EnableDisablePopUps(u.oneBtnPopUp, game::PopupType::ONE_BTN,
-                                 game::GenericPopTypeEnum::PUNISHMENT, false, true, "",
-                                 "Page " + std::to_string(++presses), [&u] { next(u); });
+           const std::string page = "Page " + std::to_string(++presses);
+           u.popups->Open(game::ScreenKind::Notice,
+                          {.title = game::GenericPopTypeEnum::PUNISHMENT,
+                           .text = page,
+                           .choices = {{game::ChoiceRole::Safe, [&u] { next(u); }}}});
          };
          next(ui);
        }},

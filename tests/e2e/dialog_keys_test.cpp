@@ -10,6 +10,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "platform/glfw/key_shortcuts.hpp"
@@ -35,7 +36,7 @@ protected:
     ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
     f.harness().StepSeconds(1.0);
   }
-  engine::SceneObject* Warning() const { return &f.ui()->warningPopUp->gameObject(); }
+  engine::SceneObject* Warning() const { return &f.ui()->popups->warningPopUp->gameObject(); }
   // Level 4: the whole display shows from the start.
   testing_support::GamePlayFixture f{{.levelIndex = 3}};
 };
@@ -68,9 +69,9 @@ TEST_F(DialogKeys, EscapeClosesTheTopScreenOnlyAndEnterCannotBuy) {
     const char* opener;
     engine::SceneObject* screen;
   };
-  for (const Case c :
-       {Case{"SettingBtn", f.ui()->SettingScreen}, Case{"StoreBtn", f.harness().Find("StorePanel")},
-        Case{"HintPopupBtn", f.ui()->hintPopup}}) {
+  for (const Case c : {Case{"SettingBtn", f.ui()->popups->SettingScreen},
+                       Case{"StoreBtn", f.harness().Find("StorePanel")},
+                       Case{"HintPopupBtn", f.ui()->popups->hintPopup}}) {
     ASSERT_TRUE(f.harness().Click(*f.harness().Get(c.opener).GetComponent<engine::Button>()))
         << c.opener << ": " << f.harness().lastError();
     Settle(f.harness());
@@ -126,8 +127,8 @@ TEST(DialogKeysOnChoicesThatCost, EnterAndEscapePressNothing) {
     ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
     for (int roll = 0; roll < c.rolls; ++roll)
       ASSERT_TRUE(f.RollAndWalk(1)) << f.lastError();
-    game::UiPopUp* popup =
-        c.energyPopUp ? static_cast<game::UiPopUp*>(f.ui()->twoBtnPopUp) : f.ui()->punishmentPopup;
+    game::UiPopUp* popup = c.energyPopUp ? static_cast<game::UiPopUp*>(f.ui()->popups->twoBtnPopUp)
+                                         : f.ui()->popups->punishmentPopup;
     ASSERT_TRUE(f.StepUntilOpen(popup, 3.0));
     f.harness().StepSeconds(1.0);
     ASSERT_EQ(f.PopupText(popup), c.message);
@@ -151,30 +152,30 @@ TEST(DialogKeysAtTheWall, EscapeAsksToLeaveAndEnterOnlyClosesTheNotice) {
   for (int roll = 0; roll < 10; ++roll)
     ASSERT_TRUE(f.RollAndWalk(1)) << f.lastError();
   game::UiManager& ui = *f.ui();
-  ASSERT_TRUE(f.StepUntilOpen(ui.twoBtnPopUp, 3.0));
+  ASSERT_TRUE(f.StepUntilOpen(ui.popups->twoBtnPopUp, 3.0));
   f.engine().network.Force(false);
   const auto reachTheNotice = [&] {
-    ASSERT_TRUE(f.ClickPopupButton(ui.twoBtnPopUp, 1)) << f.lastError();
-    ASSERT_TRUE(f.StepUntilOpen(ui.oneBtnPopUp, 2.0));
+    ASSERT_TRUE(f.ClickPopupButton(ui.popups->twoBtnPopUp, 1)) << f.lastError();
+    ASSERT_TRUE(f.StepUntilOpen(ui.popups->oneBtnPopUp, 2.0));
     f.harness().StepSeconds(1.0);
-    ASSERT_EQ(f.PopupText(ui.oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+    ASSERT_EQ(f.PopupText(ui.popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
   };
   reachTheNotice();
   ASSERT_TRUE(keys::PressFirstPopupButton(f.engine()));
   Settle(f.harness());
-  EXPECT_FALSE(f.IsOpen(ui.oneBtnPopUp));
-  EXPECT_TRUE(f.IsOpen(ui.twoBtnPopUp)) << "Enter did not leave";
-  EXPECT_FALSE(Shows(&ui.warningPopUp->gameObject()));
+  EXPECT_FALSE(f.IsOpen(ui.popups->oneBtnPopUp));
+  EXPECT_TRUE(f.IsOpen(ui.popups->twoBtnPopUp)) << "Enter did not leave";
+  EXPECT_FALSE(Shows(&ui.popups->warningPopUp->gameObject()));
 
   reachTheNotice();
   ASSERT_TRUE(keys::PressHome(f.engine()));
   Settle(f.harness());
-  ASSERT_TRUE(Shows(&ui.warningPopUp->gameObject())) << "Escape asks whether to leave";
-  EXPECT_EQ(f.PopupText(ui.warningPopUp), "Are you sure you want to leave the game?");
+  ASSERT_TRUE(Shows(&ui.popups->warningPopUp->gameObject())) << "Escape asks whether to leave";
+  EXPECT_EQ(f.PopupText(ui.popups->warningPopUp), "Are you sure you want to leave the game?");
   ASSERT_TRUE(keys::PressHome(f.engine())); // and a second Escape stays
   Settle(f.harness());
-  EXPECT_FALSE(Shows(&ui.warningPopUp->gameObject()));
-  EXPECT_TRUE(f.IsOpen(ui.twoBtnPopUp));
+  EXPECT_FALSE(Shows(&ui.popups->warningPopUp->gameObject()));
+  EXPECT_TRUE(f.IsOpen(ui.popups->twoBtnPopUp));
   EXPECT_EQ(f.engine().scenes.activeSceneName(), game::kGamePlayScene);
 }
 

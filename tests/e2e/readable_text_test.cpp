@@ -26,6 +26,7 @@
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/style.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/service_settings.hpp"
@@ -179,8 +180,8 @@ TEST(ReadableText, TheGamePlaySettingsStoreHintAndHomeConfirmationRead) {
                            "HintPopupBtn", "CloseHintPopup", "HomeBtn"}) {
     EXPECT_TRUE(Press(f.harness(), watch, name)) << name << ": " << f.harness().lastError();
   }
-  ASSERT_TRUE(f.IsOpen(f.ui()->warningPopUp));
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->warningPopUp, 1)) << f.lastError();
+  ASSERT_TRUE(f.IsOpen(f.ui()->popups->warningPopUp));
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->warningPopUp, 1)) << f.lastError();
   // The re-roll window counts down over the board.
   f.ForceRoll(2);
   ASSERT_TRUE(f.TapDice());

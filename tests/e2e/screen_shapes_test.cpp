@@ -35,6 +35,7 @@
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/service_settings.hpp"
@@ -215,11 +216,11 @@ TEST_P(ScreenShape, DisplayAndTheScreensItOpensLieInTheSafeArea) {
     const char* close;
   };
   const Opener openers[] = {
-      {"settings", ui.settingBtn, ui.SettingScreen, "SettingCloseBtn"},
+      {"settings", ui.settingBtn, ui.popups->SettingScreen, "SettingCloseBtn"},
       {"store", ui.store, &f.harness().Get("StorePanel"), "CloseStore"},
-      {"hint", f.harness().Get("HintPopupBtn").GetComponent<engine::Button>(), ui.hintPopup,
+      {"hint", f.harness().Get("HintPopupBtn").GetComponent<engine::Button>(), ui.popups->hintPopup,
        "CloseHintPopup"},
-      {"home confirmation", ui.home, &ui.warningPopUp->gameObject(), "BtnTwo"},
+      {"home confirmation", ui.home, &ui.popups->warningPopUp->gameObject(), "BtnTwo"},
   };
   for (const Opener& o : openers) {
     SCOPED_TRACE(o.what);
@@ -256,23 +257,24 @@ TEST_P(ScreenShape, PopUpsOfPlayedLevelsLieInTheSafeArea) {
     GamePlayFixture f(std::move(options));
     game::UiManager& ui = *f.ui();
     ASSERT_TRUE(f.StepToObjective());
-    auto opened = [&] { return f.OpenPopup() != nullptr || IsShown(ui.keyFoundPopUp); };
+    auto opened = [&] { return f.OpenPopup() != nullptr || IsShown(ui.popups->keyFoundPopUp); };
     bool won = false;
     for (int round = 0; round < 60 && !won; ++round) {
       ASSERT_TRUE(f.PlayLikeANewPlayer(opened, 300.0)) << f.lastError();
       f.harness().StepSeconds(1.5); // the fly-in
       game::UiPopUp* popup = f.OpenPopup();
-      const std::string name = popup ? popup->gameObject().name() : ui.keyFoundPopUp->name();
+      const std::string name =
+          popup ? popup->gameObject().name() : ui.popups->keyFoundPopUp->name();
       SCOPED_TRACE(name);
       seen.insert(name);
       EXPECT_EQ(Outside(f.engine(), PopupLayer(f), Look::Shown), "") << SafeAreaText();
       EXPECT_EQ(Outside(f.engine(), Hud(f), Look::Shown), "") << SafeAreaText();
       if (popup == nullptr) {
-        engine::SceneObject* close = ui.keyFoundPopUp->FindChild("CloseKeyFound");
+        engine::SceneObject* close = ui.popups->keyFoundPopUp->FindChild("CloseKeyFound");
         ASSERT_NE(close, nullptr);
         ASSERT_TRUE(f.harness().Click(*close->GetComponent<engine::Button>()))
             << f.harness().lastError();
-      } else if (popup == ui.tutorialWinScreen || popup == ui.winScreen) {
+      } else if (popup == ui.popups->tutorialWinScreen || popup == ui.popups->winScreen) {
         won = true;
       } else {
         ASSERT_TRUE(f.ClickPopupButton(popup, 0)) << f.lastError();

@@ -37,6 +37,7 @@ TEST(OffscreenRenderer, NeedsTheWindowBackends) {
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
 #include "game/scenes/style.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "platform/glfw/key_shortcuts.hpp"
@@ -343,12 +344,12 @@ TEST_P(ScreenShapes, LevelOneShowsTheObjectivePanelWhereItIsLaidOut) {
   OPEN_OR_SKIP(camera, f.engine(), GetParam());
   ASSERT_TRUE(f.StepToObjective()) << "the objective pop-up never opened";
   f.harness().StepSeconds(1.5); // the panel's fly-in
-  const engine::SceneObject* panel = f.ui()->oneBtnPopUp->gameObject().FindChild("Panel");
+  const engine::SceneObject* panel = f.ui()->popups->oneBtnPopUp->gameObject().FindChild("Panel");
   ASSERT_NE(panel, nullptr);
   const Picture p = camera.Shoot(f.engine());
   ExpectNotBlank(p);
   ExpectDrawnWhereLaidOut(p, *panel);
-  ExpectDrawnWhereLaidOut(p, f.ui()->oneBtnPopUp->btnOne->gameObject());
+  ExpectDrawnWhereLaidOut(p, f.ui()->popups->oneBtnPopUp->btnOne->gameObject());
 }
 
 // An open pop-up's backdrop dims the whole screen: the header's buttons and every corner as
@@ -362,7 +363,7 @@ TEST_P(ScreenShapes, ObjectivePopUpDimsTheHeaderAndTheCorners) {
   OPEN_OR_SKIP(camera, f.engine(), GetParam());
   ASSERT_TRUE(f.StepToObjective()) << "the objective pop-up never opened";
   f.harness().StepSeconds(1.5);
-  engine::SceneObject& popup = f.ui()->oneBtnPopUp->gameObject();
+  engine::SceneObject& popup = f.ui()->popups->oneBtnPopUp->gameObject();
   const Picture open = camera.Shoot(f.engine());
   popup.SetActive(false);
   const Picture closed = camera.Shoot(f.engine());
@@ -416,10 +417,10 @@ TEST_P(ScreenShapes, LevelCompleteScreenShowsNextLevelFirstAndEnterPressesIt) {
   Shooter camera;
   OPEN_OR_SKIP(camera, f.engine(), GetParam());
   ASSERT_TRUE(f.StepToObjectiveAndClose() && f.RollAndWalk(1) && f.StepUntilIdle() &&
-              f.RollAndWalk(1) && f.StepUntilOpen(f.ui()->winScreen, 5.0))
+              f.RollAndWalk(1) && f.StepUntilOpen(f.ui()->popups->winScreen, 5.0))
       << f.lastError();
   f.harness().StepSeconds(1.5); // the burst settles
-  game::TwoBtnPopup& win = *f.ui()->winScreen;
+  game::TwoBtnPopup& win = *f.ui()->popups->winScreen;
   const Picture p = camera.Shoot(f.engine());
   ExpectNotBlank(p);
   ExpectDrawnWhereLaidOut(p, *win.gameObject().FindChild("Panel"));
@@ -429,7 +430,9 @@ TEST_P(ScreenShapes, LevelCompleteScreenShowsNextLevelFirstAndEnterPressesIt) {
       << "Enter goes on to the next level; Play again is never the default";
   ASSERT_TRUE(platform::glfw::PressFirstPopupButton(f.engine()));
   f.harness().Step();
-  EXPECT_TRUE(f.controller()->isLevelFinished_Ad) << "Next level asked for its interstitial";
+  // The scene runs no interstitial manager: the press reached the request for one.
+  EXPECT_TRUE(f.harness().log().Contains("ShowAd_OnNextLevel: no interstitial manager is running"))
+      << "Next level asked for its interstitial";
   EXPECT_EQ(f.engine().prefs().GetInt("Coins"), 0) << "nothing paid before the advertisement";
 }
 
@@ -442,10 +445,10 @@ TEST_P(ScreenShapes, GameOverShowsWhatHappenedOnItsPanel) {
   Shooter camera;
   OPEN_OR_SKIP(camera, f.engine(), GetParam());
   ASSERT_TRUE(f.StepToObjectiveAndClose() && f.RollAndWalk(1) &&
-              f.StepUntilOpen(f.ui()->punishmentPopup, 5.0))
+              f.StepUntilOpen(f.ui()->popups->punishmentPopup, 5.0))
       << f.lastError();
   f.harness().StepSeconds(1.5); // the panel's fly-in
-  game::TwoBtnPopup& penalty = *f.ui()->punishmentPopup;
+  game::TwoBtnPopup& penalty = *f.ui()->popups->punishmentPopup;
   const Picture p = camera.Shoot(f.engine());
   ExpectNotBlank(p);
   ExpectDrawnWhereLaidOut(p, *penalty.gameObject().FindChild("Panel"));
@@ -510,7 +513,7 @@ TEST(OffscreenRenderer, LevelFourBoardStaysDrawnUnderTheGrownObjectivePanel) {
   OPEN_OR_SKIP(camera, f.engine(), (Size{270, 480}));
   ASSERT_TRUE(f.StepToObjective()) << "the objective pop-up never opened";
   f.harness().StepSeconds(1.5); // the panel's fly-in
-  engine::SceneObject* panel = f.ui()->oneBtnPopUp->gameObject().FindChild("Panel");
+  engine::SceneObject* panel = f.ui()->popups->oneBtnPopUp->gameObject().FindChild("Panel");
   ASSERT_NE(panel, nullptr);
   const auto* rt = panel->GetComponent<engine::RectTransform>();
   ASSERT_NE(rt, nullptr);

@@ -15,6 +15,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/scenes/gameplay_scene.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -231,12 +232,12 @@ int GamePlayFixture::currentTileIndex() const {
 // ---- driving ----
 
 bool GamePlayFixture::StepToObjective() {
-  return harness_.StepUntil([this] { return ui() && IsOpen(ui()->oneBtnPopUp); }, 6.0);
+  return harness_.StepUntil([this] { return ui() && IsOpen(ui()->popups->oneBtnPopUp); }, 6.0);
 }
 
 bool GamePlayFixture::CloseObjective() {
   auto* gc = controller();
-  return gc && ClickPopupButton(ui()->oneBtnPopUp, 0) && gc->isGameStarted;
+  return gc && ClickPopupButton(ui()->popups->oneBtnPopUp, 0) && gc->isGameStarted;
 }
 
 bool GamePlayFixture::StepToObjectiveAndClose() {
@@ -308,14 +309,14 @@ bool GamePlayFixture::StepUntilOpen(const game::UiPopUp* popup, double maxSecond
 bool GamePlayFixture::WaitForFlyIn(const game::UiPopUp& popup) {
   auto* generic = popup.gameObject().GetComponent<game::GenericPopUp>();
   game::UiManager* u = ui();
-  if (!generic || !generic->infoPopUp || !u || !u->defaultPos)
+  if (!generic || !generic->infoPopUp || !u || !u->popups->defaultPos)
     return true;
   engine::SceneObject* panel = generic->infoPopUp;
-  engine::SceneObject* rest = u->defaultPos;
+  engine::SceneObject* rest = u->popups->defaultPos;
   // The fly-in pulls the panel a fraction of the way each frame: near enough is a few pixels.
   return harness_.StepUntil(
       [panel, rest, u] {
-        if (!u->test || u->targetPopUp != panel)
+        if (!u->popups->IsFlying() || u->popups->targetPopUp != panel)
           return true;
         const engine::vec2 d = engine::vec2(panel->WorldPosition() - rest->WorldPosition());
         return glm::length(d) < 2.0f && std::abs(panel->localScale.x - 0.9f) < 0.01f;
@@ -350,8 +351,9 @@ game::UiPopUp* GamePlayFixture::OpenPopup() const {
   if (!u)
     return nullptr;
   // Topmost first, as the player sees them.
-  game::UiPopUp* order[] = {u->oneBtnPopUp, u->warningPopUp,      u->punishmentPopup,
-                            u->twoBtnPopUp, u->tutorialWinScreen, u->winScreen};
+  game::UiPopUp* order[] = {u->popups->oneBtnPopUp,       u->popups->warningPopUp,
+                            u->popups->punishmentPopup,   u->popups->twoBtnPopUp,
+                            u->popups->tutorialWinScreen, u->popups->winScreen};
   for (game::UiPopUp* p : order) {
     if (IsOpen(p))
       return p;
@@ -380,7 +382,7 @@ bool GamePlayFixture::PlayLikeANewPlayer(const std::function<bool()>& done, doub
     }
     game::UiManager& u = *ui();
     if (game::UiPopUp* p = OpenPopup()) {
-      if (p == u.tutorialWinScreen || p == u.winScreen)
+      if (p == u.popups->tutorialWinScreen || p == u.popups->winScreen)
         return done();
       if (!ClickPopupButton(p, 0))
         return false;

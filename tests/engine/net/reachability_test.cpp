@@ -10,7 +10,7 @@ namespace {
 struct Fixture {
   Fixture() { log.SetEchoToStderr(false); }
   NetworkStatus Status(const char* setting) {
-    return NetworkStatus(log, setting, [this] {
+    return NetworkStatus(log, "NET_SWITCH", setting, [this] {
       ++probes;
       return system;
     });
@@ -58,7 +58,7 @@ TEST(NetworkStatus, AnInvalidSettingIsLoggedOnceAndIgnored) {
     EXPECT_EQ(status.Current(), NetworkReachability::NotReachable);
     EXPECT_EQ(status.Current(), NetworkReachability::NotReachable);
     ASSERT_EQ(f.log.Lines().size(), 1u) << setting;
-    EXPECT_EQ(f.log.Lines()[0], "network: TAVLON_NETWORK=" + QuotedForLog(setting) +
+    EXPECT_EQ(f.log.Lines()[0], "network: NET_SWITCH=" + QuotedForLog(setting) +
                                     " is not \"on\" or \"off\"; ignoring it and asking the system");
   }
 }

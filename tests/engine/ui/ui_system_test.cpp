@@ -402,6 +402,29 @@ TEST(UiSystem, DisabledNestedCanvasHidesItsSubtreeFromPresses) {
   EXPECT_EQ(w.clicks, (std::vector<std::string>{"popup", "beneath", "popup"}));
 }
 
+// A hit test reads each world place once; what moves after it is seen where it now is, by the
+// next hit test and by any other read.
+TEST(UiSystem, AnElementMovedAfterAHitTestIsFoundWhereItNowIs) {
+  UiWorld w;
+  auto& canvas = w.Canvas("canvas");
+  auto& panel = w.Element(canvas, "panel", {0, 0}, {0, -500}, {400, 200});
+  auto& badge = w.Element(panel, "badge", {0, 0}, {0, 0}, {100, 100});
+  w.e.Step(kFrame);
+  const vec2 before = w.CentreOf(badge);
+  const engine::Graphic* badgeGraphic = badge.GetComponent<engine::Image>();
+  ASSERT_EQ(w.e.ui.HitTest(before), badgeGraphic);
+
+  panel.localPosition.x += 300.0f; // the parent moves: the badge goes with it
+  EXPECT_FLOAT_EQ(badge.WorldPosition().x, before.x + 300.0f);
+  const vec2 after = before + vec2(300.0f, 0.0f);
+  EXPECT_EQ(w.e.ui.HitTest(after), badgeGraphic);
+  EXPECT_EQ(w.e.ui.HitTest(before), nullptr) << "nothing is left where it was";
+
+  badge.localPosition.y += 150.0f; // and the badge itself, out of its parent
+  EXPECT_EQ(w.e.ui.HitTest(after + vec2(0.0f, 150.0f)), badgeGraphic);
+  EXPECT_EQ(w.e.ui.HitTest(after), panel.GetComponent<engine::Image>());
+}
+
 TEST(UiSystem, PressOnAnElementWithoutAButtonIsStillTaken) {
   UiWorld w;
   auto& canvas = w.Canvas("canvas");

@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
 #include "game/ads/ads_objects.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/analytics/local_product_analytics.hpp"
@@ -202,7 +207,62 @@ TEST(AdManager, ShowWithNothingReadyAsksForALoadAndShowsNothing) {
   EXPECT_EQ(std::count(ids.begin(), ids.end(), "applovin:rad:radWillDisplay"), 0);
 }
 
-// ---- reward routing ----
+// ---- requests and their completions ----
+
+// What a test request saw of its end.
+struct Ends {
+  int watched = 0;
+  int unavailable = 0;
+};
+
+game::AdRequest CountingRequest(Ends& ends) {
+  return {.watched = [&ends] { ++ends.watched; }, .unavailable = [&ends] { ++ends.unavailable; }};
+}
+
+TEST(AdManager, TheRewardOfOneRequestNeverReachesAnother) {
+  // The first request's advertisement is on screen when the second asks, or it failed to
+  // display before the second's was shown: either way each request ends once, as its own.
+  struct Case {
+    const char* name;
+    bool firstFailsToDisplay;
+    Ends first;
+    Ends second;
+  };
+  const Case cases[] = {
+      {"the second asks while the first's ad is on screen", false, {1, 0}, {0, 1}},
+      {"the first's ad failed to display, the second's shows", true, {0, 1}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsGame g;
+    ASSERT_TRUE(g.StepUntilRewardedReady());
+    Ends first, second;
+    if (c.firstFailsToDisplay)
+      g.network->InjectDisplayFailures(1);
+    g.rewarded().ShowRewardedAd(CountingRequest(first));
+    if (c.firstFailsToDisplay) {
+      ASSERT_TRUE(
+          g.h().StepUntil([&] { return g.LogCount("OnRewardedAdFailedToDisplayEvent") > 0; }, 1.0));
+      // The player reads why and presses OK: the failed request ends then.
+      ASSERT_TRUE(g.f.ClickPopupButton(g.gc().uiManager->popups->oneBtnPopUp)) << g.f.lastError();
+      ASSERT_TRUE(g.StepUntilRewardedReady());
+    } else {
+      ASSERT_TRUE(g.network->isShowing());
+    }
+    g.rewarded().ShowRewardedAd(CountingRequest(second));
+    ASSERT_TRUE(g.WatchAndClose());
+    // Whatever opened in the meantime is read, and the next ad closes for no request.
+    if (g.f.IsOpen(g.gc().uiManager->popups->oneBtnPopUp))
+      ASSERT_TRUE(g.f.ClickPopupButton(g.gc().uiManager->popups->oneBtnPopUp)) << g.f.lastError();
+    ASSERT_TRUE(g.StepUntilRewardedReady());
+    g.rewarded().ShowRewardedAd();
+    ASSERT_TRUE(g.WatchAndClose());
+    EXPECT_EQ(first.watched, c.first.watched);
+    EXPECT_EQ(first.unavailable, c.first.unavailable);
+    EXPECT_EQ(second.watched, c.second.watched);
+    EXPECT_EQ(second.unavailable, c.second.unavailable);
+  }
+}
 
 TEST(AdManager, ACoinOfferThatFoundNoAdIsDroppedAndTheNextAdPaysOnlyItsOwnRequest) {
   AdsGame g;
@@ -210,11 +270,10 @@ TEST(AdManager, ACoinOfferThatFoundNoAdIsDroppedAndTheNextAdPaysOnlyItsOwnReques
   game::GameController& gc = g.gc();
   game::EnergyContainer& energy = *gc.energyContainer;
 
-  gc.PurchaseCoinOffer(0); // the first load is still on its way
+  gc.coinOffers->Purchase(0); // the first load is still on its way
   EXPECT_FALSE(g.network->isShowing());
-  EXPECT_FALSE(gc.isCoinsReceived_Ad) << "no ad, no pending request";
-  EXPECT_FALSE(gc.coinOffers[0].requested);
-  EXPECT_EQ(g.f.PopupText(gc.uiManager->oneBtnPopUp), "No video available right now");
+  EXPECT_EQ(g.f.PopupText(gc.uiManager->popups->oneBtnPopUp), "No video available right now");
+  ASSERT_TRUE(g.f.ClickPopupButton(gc.uiManager->popups->oneBtnPopUp)) << g.f.lastError();
 
   ASSERT_TRUE(g.StepUntilRewardedReady());
   energy.currentEnergyCells = 0;
@@ -222,74 +281,32 @@ TEST(AdManager, ACoinOfferThatFoundNoAdIsDroppedAndTheNextAdPaysOnlyItsOwnReques
   ASSERT_TRUE(g.network->isShowing());
   ASSERT_TRUE(g.WatchAndClose());
 
-  EXPECT_FALSE(gc.isEnergyFinished_Ad);
-  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 0);
+  EXPECT_EQ(gc.coinOffers->offers[0].watchedAdCount, 0);
   EXPECT_EQ(energy.currentEnergyCells, game::EnergyContainer::kCells);
 }
 
-TEST(AdManager, RoutingRunsTheCompletionsInTheirFixedOrder) {
-  // The coin offer (first) and the punishment skip (third) both send a design event on
-  // completion, so their order shows in what the services received.
+TEST(AdManager, ACloseCompletesTheRequestItWasShownForOnce) {
   AdsGame g;
   ASSERT_TRUE(g.StepUntilRewardedReady());
   game::GameController& gc = g.gc();
-  // Both requests are pending when the ad shows (the coin offer set its flags just before).
-  gc.isCoinsReceived_Ad = true;
-  gc.coinOffers[1].requested = true;
-  gc.player->WatchAdToSkip(); // shows the ad
+  gc.coinOffers->Purchase(1);
   ASSERT_TRUE(g.network->isShowing());
+  EXPECT_TRUE(g.rewarded().IsShowingForARequest());
   ASSERT_TRUE(g.WatchAndClose());
+  EXPECT_FALSE(g.rewarded().IsShowingForARequest());
+  EXPECT_EQ(gc.coinOffers->offers[1].watchedAdCount, 1);
+  EXPECT_EQ(gc.coinOffers->offers[0].watchedAdCount, 0) << "only the offer that asked counts it";
 
-  const auto ids = g.DesignIds();
-  const size_t coins = IndexOf(ids, "Gameplay:StorePanel:1000CoinsRecived");
-  const size_t skip = IndexOf(ids, "Gameplay:PunishmentPopUp:Ad_Has_Been_Watched:Episode1:Level4");
-  ASSERT_LT(coins, ids.size());
-  ASSERT_LT(skip, ids.size());
-  EXPECT_LT(coins, skip);
-  EXPECT_FALSE(gc.player->isWatchAdOnSkip);
-}
-
-TEST(AdManager, OneCloseCompletesEveryPendingFlagOnce) {
-  AdsGame g;
-  ASSERT_TRUE(g.StepUntilRewardedReady());
-  game::GameController& gc = g.gc();
-  game::UiManager& ui = *gc.uiManager;
-  gc.isCoinsReceived_Ad = true;
-  gc.coinOffers[0].requested = true;
-  gc.isEnergyFinished_Ad = true;
-  gc.energyContainer->currentEnergyCells = 2;
-  gc.player->isWatchAdOnSkip = true;
-  gc.isHintRevealed = true;
-  ui.hintPopup->SetActive(true);
-  ui.isLevelHintAdWatch = true;
-  engine::SceneObject* keyHint = ui.KeyHintOf(gc.levelnumber);
-  ASSERT_NE(keyHint, nullptr) << "level " << gc.levelnumber << " sells hints";
-  keyHint->SetActive(false);
-
-  g.rewarded().ShowRewardedAd();
-  ASSERT_TRUE(g.WatchAndClose());
-
-  for (bool flag : {gc.isCoinsReceived_Ad, gc.isEnergyFinished_Ad, gc.player->isWatchAdOnSkip,
-                    gc.isHintRevealed, ui.isLevelHintAdWatch}) {
-    EXPECT_FALSE(flag);
-  }
-  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 1);
-  EXPECT_EQ(gc.energyContainer->currentEnergyCells, game::EnergyContainer::kCells);
-  EXPECT_FALSE(ui.hintPopup->activeSelf());
-  EXPECT_TRUE(keyHint->activeSelf());
-
-  // A later close with no flag set completes nothing again.
+  // A later close for a request of nothing completes nothing again.
   ASSERT_TRUE(g.StepUntilRewardedReady());
   g.rewarded().ShowRewardedAd();
   ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 1);
+  EXPECT_EQ(gc.coinOffers->offers[1].watchedAdCount, 1);
   const auto ids = g.DesignIds();
-  EXPECT_EQ(std::count(ids.begin(), ids.end(),
-                       "Gameplay:PunishmentPopUp:Ad_Has_Been_Watched:Episode1:Level4"),
-            1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "Gameplay:StorePanel:1000CoinsRecived"), 1);
 }
 
-TEST(AdManager, AFlagSetAgainIsCompletedAgainAtALaterClose) {
+TEST(AdManager, ARequestMadeAgainIsCompletedAgainAtALaterClose) {
   AdsGame g;
   game::EnergyContainer& energy = *g.gc().energyContainer;
   for (int round = 0; round < 2; ++round) {
@@ -301,6 +318,21 @@ TEST(AdManager, AFlagSetAgainIsCompletedAgainAtALaterClose) {
   }
 }
 
+TEST(AdManager, AnAdWhoseSceneWentCompletesNothingAtItsClose) {
+  AdsGame g;
+  ASSERT_TRUE(g.StepUntilRewardedReady());
+  engine::Ref<game::GameController> before = &g.gc();
+  g.gc().coinOffers->Purchase(0);
+  ASSERT_TRUE(g.network->isShowing());
+  g.engine().scenes.LoadScene(g.engine().scenes.activeBuildIndex());
+  g.h().Step();
+  ASSERT_FALSE(before) << "the scene was loaded again";
+  ASSERT_TRUE(g.WatchAndClose());
+  ASSERT_NE(game::GameController::Instance.get(), nullptr);
+  EXPECT_EQ(game::GameController::Instance->coinOffers->offers[0].watchedAdCount, 0)
+      << "the new scene's offer never asked for that ad";
+}
+
 TEST(AdManager, NoAdReadyTellsThePlayerAndALaterAdPaysNothingForIt) {
   AdsGame g;
   ASSERT_TRUE(g.h().StepUntil([&] { return g.LogCount("LoadRewardedAd") > 0; }, 2.0));
@@ -308,16 +340,37 @@ TEST(AdManager, NoAdReadyTellsThePlayerAndALaterAdPaysNothingForIt) {
   game::EnergyContainer& energy = *gc.energyContainer;
   energy.currentEnergyCells = 0;
   energy.ShowAdOnEnergyFinish(); // nothing loaded yet
-  EXPECT_FALSE(gc.isEnergyFinished_Ad);
-  EXPECT_TRUE(g.f.IsOpen(gc.uiManager->oneBtnPopUp));
-  EXPECT_EQ(g.f.PopupText(gc.uiManager->oneBtnPopUp), "No video available right now");
+  EXPECT_TRUE(g.f.IsOpen(gc.uiManager->popups->oneBtnPopUp));
+  EXPECT_EQ(g.f.PopupText(gc.uiManager->popups->oneBtnPopUp), "No video available right now");
   EXPECT_EQ(g.LogCount("No video available right now"), 1u);
+  ASSERT_TRUE(g.f.ClickPopupButton(gc.uiManager->popups->oneBtnPopUp)) << g.f.lastError();
 
   ASSERT_TRUE(g.StepUntilRewardedReady());
+  gc.uiManager->popups->hintPopup->SetActive(true);
   gc.RevealHintAd(); // another request shows the ad
   ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_FALSE(gc.isHintRevealed);
+  EXPECT_FALSE(gc.uiManager->popups->hintPopup->activeSelf()) << "the hint's request completed";
   EXPECT_EQ(energy.currentEnergyCells, 0) << "the energy request never had its ad";
+}
+
+TEST(AdManager, AWatchedHintAdvertisementRevealsOnlyWhereTheLevelSellsHints) {
+  struct Case {
+    int levelIndex;
+    bool sellsHints;
+  };
+  for (const Case c : {Case{1, false}, Case{3, true}}) {
+    SCOPED_TRACE("level " + std::to_string(c.levelIndex + 1));
+    AdsGame g({.levelIndex = c.levelIndex});
+    ASSERT_TRUE(g.StepUntilRewardedReady());
+    game::UiManager& ui = *g.gc().uiManager;
+    engine::SceneObject* keyHint = ui.KeyHintOf(g.gc().levelnumber);
+    ASSERT_EQ(keyHint != nullptr, c.sellsHints);
+    ui.OnHintWithAdBtnClick();
+    ASSERT_TRUE(g.network->isShowing());
+    ASSERT_TRUE(g.WatchAndClose());
+    if (keyHint)
+      EXPECT_TRUE(keyHint->activeSelf()) << "the watched hint shows where the key lies";
+  }
 }
 
 TEST(AdManager, ADisplayFailureGrantsNothingAndTheNextPressCompletes) {
@@ -332,8 +385,7 @@ TEST(AdManager, ADisplayFailureGrantsNothingAndTheNextPressCompletes) {
       g.h().StepUntil([&] { return g.LogCount("OnRewardedAdFailedToDisplayEvent") > 0; }, 1.0));
   EXPECT_EQ(g.LogCount("LoadRewardedAd"), loads + 1);
   EXPECT_LT(IndexOf(g.AdPlacements(), "rad_FailedToShow"), g.AdPlacements().size());
-  EXPECT_FALSE(g.gc().isEnergyFinished_Ad);
-  EXPECT_EQ(g.f.PopupText(g.gc().uiManager->oneBtnPopUp), "No video available right now");
+  EXPECT_EQ(g.f.PopupText(g.gc().uiManager->popups->oneBtnPopUp), "No video available right now");
   EXPECT_EQ(energy.currentEnergyCells, 0);
 
   ASSERT_TRUE(g.StepUntilRewardedReady());
@@ -367,7 +419,7 @@ TEST(AdManager, ACloseWithNoFlagSetOnlyAsksForTheNextAd) {
   EXPECT_EQ(g.LogCount("LoadRewardedAd"), loads + 1);
   EXPECT_EQ(g.DesignIds().size(), designEvents) << "no completion sent anything";
   EXPECT_EQ(gc.energyContainer->currentEnergyCells, 4);
-  EXPECT_EQ(gc.coinOffers[0].watchedAdCount, 0);
+  EXPECT_EQ(gc.coinOffers->offers[0].watchedAdCount, 0);
   ASSERT_TRUE(g.StepUntilRewardedReady()) << "the next ad arrives";
 }
 

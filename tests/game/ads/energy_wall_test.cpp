@@ -14,6 +14,7 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/store_offers.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/game/ads/ads_fixture.hpp"
@@ -78,14 +79,17 @@ struct Wall {
         return false;
     }
     g.h().StepSeconds(2.0); // the ad network has had its time to fill, or not
-    return g.f.StepUntilOpen(ui().twoBtnPopUp, 3.0);
+    return g.f.StepUntilOpen(ui().popups->twoBtnPopUp, 3.0);
   }
   // Presses a choice of the energy pop-up and waits for the notice over it.
   bool Choose(int button, const std::string& notice) {
-    if (!g.f.ClickPopupButton(ui().twoBtnPopUp, button))
+    if (!g.f.ClickPopupButton(ui().popups->twoBtnPopUp, button))
       return false;
     return g.h().StepUntil(
-        [&] { return g.f.IsOpen(ui().oneBtnPopUp) && g.f.PopupText(ui().oneBtnPopUp) == notice; },
+        [&] {
+          return g.f.IsOpen(ui().popups->oneBtnPopUp) &&
+                 g.f.PopupText(ui().popups->oneBtnPopUp) == notice;
+        },
         3.0);
   }
   // Clicks a button by name once what it lies on has come to rest.
@@ -132,26 +136,26 @@ TEST(EnergyWall, TheNoticeOffersTheStoreAndTheStarsBoughtThereThenPay) {
     Wall w(o, 3, 100);
     ASSERT_TRUE(w.EmptyTheBar());
     ASSERT_TRUE(w.Choose(1, o.notice)) << w.g.f.lastError();
-    EXPECT_EQ(w.g.f.PopupText(w.ui().oneBtnPopUp), o.notice) << "the quoted notice stays";
+    EXPECT_EQ(w.g.f.PopupText(w.ui().popups->oneBtnPopUp), o.notice) << "the quoted notice stays";
     EXPECT_TRUE(w.Offers("BuyStarsBtn"));
     EXPECT_TRUE(w.Offers("LeaveLevelBtn"));
     EXPECT_NE(w.Note().find("Buy stars"), std::string::npos) << w.Note();
 
     ASSERT_TRUE(w.Click("BuyStarsBtn")) << w.error;
-    EXPECT_FALSE(w.g.f.IsOpen(w.ui().oneBtnPopUp));
+    EXPECT_FALSE(w.g.f.IsOpen(w.ui().popups->oneBtnPopUp));
     ASSERT_TRUE(w.Shows("StorePanel")) << "the store opens over the energy pop-up";
-    EXPECT_TRUE(w.g.f.IsOpen(w.ui().twoBtnPopUp));
+    EXPECT_TRUE(w.g.f.IsOpen(w.ui().popups->twoBtnPopUp));
     ASSERT_TRUE(w.Click("Buy3Stars")) << w.error;
     EXPECT_EQ(w.Stars(), 6);
     EXPECT_EQ(w.Coins(), 0);
     ASSERT_TRUE(w.Click("CloseStore")) << w.error;
-    ASSERT_TRUE(w.g.f.IsOpen(w.ui().twoBtnPopUp)) << "and returns to it";
+    ASSERT_TRUE(w.g.f.IsOpen(w.ui().popups->twoBtnPopUp)) << "and returns to it";
 
     // The stars bought count towards the price the pop-up remembered.
-    ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().twoBtnPopUp, 0)) << w.g.f.lastError();
+    ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().popups->twoBtnPopUp, 0)) << w.g.f.lastError();
     w.g.h().Step(2);
-    EXPECT_FALSE(w.g.f.IsOpen(w.ui().twoBtnPopUp));
-    EXPECT_FALSE(w.g.f.IsOpen(w.ui().oneBtnPopUp)) << "no \"Not Enough Stars\" now";
+    EXPECT_FALSE(w.g.f.IsOpen(w.ui().popups->twoBtnPopUp));
+    EXPECT_FALSE(w.g.f.IsOpen(w.ui().popups->oneBtnPopUp)) << "no \"Not Enough Stars\" now";
     EXPECT_EQ(w.Stars(), 1);
     EXPECT_EQ(w.g.f.energy()->currentEnergyCells, game::EnergyContainer::kCells);
     EXPECT_TRUE(w.g.f.RollAndWalk(1)) << "play goes on: " << w.g.f.lastError();
@@ -170,13 +174,13 @@ TEST(EnergyWall, WithTooFewCoinsTheNoticeOffersLeavingAndTheLevelIsPlayedAgain) 
 
     // Staying brings the energy pop-up back; leaving asks first, then goes home.
     ASSERT_TRUE(w.Click("LeaveLevelBtn")) << w.error;
-    ASSERT_TRUE(w.g.f.IsOpen(w.ui().warningPopUp));
-    ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().warningPopUp, 1)) << w.g.f.lastError();
+    ASSERT_TRUE(w.g.f.IsOpen(w.ui().popups->warningPopUp));
+    ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().popups->warningPopUp, 1)) << w.g.f.lastError();
     w.g.h().Step(2);
-    ASSERT_TRUE(w.g.f.IsOpen(w.ui().twoBtnPopUp));
+    ASSERT_TRUE(w.g.f.IsOpen(w.ui().popups->twoBtnPopUp));
     ASSERT_TRUE(w.Choose(1, o.notice)) << w.g.f.lastError();
     ASSERT_TRUE(w.Click("LeaveLevelBtn")) << w.error;
-    ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().warningPopUp, 0)) << w.g.f.lastError();
+    ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().popups->warningPopUp, 0)) << w.g.f.lastError();
     w.g.h().Step(3);
     EXPECT_EQ(w.g.engine().scenes.activeSceneName(), "splash");
     EXPECT_EQ(w.g.engine().prefs().GetInt("STARTING_LEVEL", -1), 1) << "the same level next";
@@ -218,11 +222,11 @@ TEST(EnergyWall, TheWayOutGoesWithItsNoticeAndComesBackWithTheNext) {
   ASSERT_TRUE(w.EmptyTheBar());
   ASSERT_TRUE(w.Choose(1, kNoVideo)) << w.g.f.lastError();
   ASSERT_TRUE(w.Offers("BuyStarsBtn"));
-  ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().oneBtnPopUp)) << w.g.f.lastError();
+  ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().popups->oneBtnPopUp)) << w.g.f.lastError();
   w.g.h().Step(2);
-  ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().twoBtnPopUp, 0)) << w.g.f.lastError();
-  ASSERT_TRUE(w.g.h().StepUntil([&] { return w.g.f.IsOpen(w.ui().oneBtnPopUp); }, 2.0));
-  EXPECT_EQ(w.g.f.PopupText(w.ui().oneBtnPopUp), kNotEnoughStars);
+  ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().popups->twoBtnPopUp, 0)) << w.g.f.lastError();
+  ASSERT_TRUE(w.g.h().StepUntil([&] { return w.g.f.IsOpen(w.ui().popups->oneBtnPopUp); }, 2.0));
+  EXPECT_EQ(w.g.f.PopupText(w.ui().popups->oneBtnPopUp), kNotEnoughStars);
   EXPECT_TRUE(w.Offers("BuyStarsBtn")) << "no ad and short: the way out again";
 }
 
@@ -241,11 +245,12 @@ TEST(EnergyWall, OtherMessagesOfTheNoticeShowNoWayOut) {
   ASSERT_TRUE(w.Click("BuyStarsBtn")) << w.error;
   ASSERT_TRUE(w.Click("Buy3Stars")) << w.error;
   ASSERT_TRUE(w.Click("CloseStore")) << w.error;
-  ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().twoBtnPopUp, 0)) << w.g.f.lastError();
+  ASSERT_TRUE(w.g.f.ClickPopupButton(w.ui().popups->twoBtnPopUp, 0)) << w.g.f.lastError();
   w.g.h().Step(2);
   ASSERT_TRUE(w.g.f.RollAndWalk(1)) << w.g.f.lastError(); // onto the clue
   ASSERT_TRUE(w.g.h().StepUntil(
-      [&] { return w.g.f.PopupText(w.ui().oneBtnPopUp) == "The key is 2 tiles ahead."; }, 3.0));
+      [&] { return w.g.f.PopupText(w.ui().popups->oneBtnPopUp) == "The key is 2 tiles ahead."; },
+      3.0));
   EXPECT_FALSE(w.Offers("BuyStarsBtn"));
   EXPECT_FALSE(w.Offers("LeaveLevelBtn"));
   EXPECT_EQ(w.Note(), "");
@@ -253,7 +258,7 @@ TEST(EnergyWall, OtherMessagesOfTheNoticeShowNoWayOut) {
 
 TEST(EnergyWall, PayLooksUnaffordableWhileTheStarsAreShortAndStillSaysWhy) {
   const auto face = [](Wall& w) {
-    return w.ui().twoBtnPopUp->btnOne->gameObject().GetComponent<engine::Image>()->color;
+    return w.ui().popups->twoBtnPopUp->btnOne->gameObject().GetComponent<engine::Image>()->color;
   };
   engine::vec4 affordable;
   {

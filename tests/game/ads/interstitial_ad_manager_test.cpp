@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ref.hpp"
+
 #include <algorithm>
 
 #include "engine/core/scene_manager.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/game/ads/ads_fixture.hpp"
@@ -52,12 +55,10 @@ TEST(InterstitialAdManager, TheNextLevelFollowsTheCloseOfAnInterstitial) {
   game::GameController* gc = &g.gc();
   ASSERT_TRUE(g.h().StepUntil([&] { return g.LogCount("LoadInterstitial") > 0; }, 2.0));
 
-  gc->coinOffers[4].requested =
-      true; // marks this scene's controller: a fresh one starts without it
+  const engine::Ref<game::GameController> scene = gc; // reads null once the scene has gone
   ASSERT_TRUE(g.StepUntilInterstitialReady());
   g.h().Step(2);
-  EXPECT_TRUE(game::GameController::Instance->coinOffers[4].requested)
-      << "the level stays until the press";
+  EXPECT_TRUE(scene) << "the level stays until the press";
   EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3);
   const size_t from = g.EventCount();
   gc->ShowAd_OnNextLevel();
@@ -66,8 +67,7 @@ TEST(InterstitialAdManager, TheNextLevelFollowsTheCloseOfAnInterstitial) {
   EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 4);
   g.h().Step();
   ASSERT_NE(game::GameController::Instance.get(), nullptr);
-  EXPECT_FALSE(game::GameController::Instance->coinOffers[4].requested)
-      << "the scene was loaded again";
+  EXPECT_FALSE(scene) << "the scene was loaded again";
   EXPECT_EQ(game::GameController::Instance->levelnumber, 5);
 
   const std::vector<std::string> expected = {"applovin:iad:iadShowCall",
@@ -90,11 +90,10 @@ TEST(InterstitialAdManager, ADisplayFailureTellsThePlayerAndGoesOnWithoutTheAd) 
   EXPECT_EQ(g.LogCount("LoadInterstitial"), 2u);
   const auto placements = g.AdPlacements();
   EXPECT_NE(std::find(placements.begin(), placements.end(), "iad_FailedToShow"), placements.end());
-  EXPECT_FALSE(gc->isLevelFinished_Ad);
   game::UiManager& ui = *gc->uiManager;
-  EXPECT_EQ(g.f.PopupText(ui.oneBtnPopUp), "No video available right now");
+  EXPECT_EQ(g.f.PopupText(ui.popups->oneBtnPopUp), "No video available right now");
   EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3) << "until the player presses";
-  ASSERT_TRUE(g.f.ClickPopupButton(ui.oneBtnPopUp)) << g.f.lastError();
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->oneBtnPopUp)) << g.f.lastError();
   EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 4);
 }
 
@@ -107,34 +106,16 @@ TEST(InterstitialAdManager, ClosingOnTheLastLevelLeadsToTheMainMenu) {
       g.h().StepUntil([&] { return g.engine().scenes.activeSceneName() == "MainMenu"; }, 2.0));
 }
 
-TEST(InterstitialAdManager, ThePlayAgainFlagLoadsTheSameLevelOnce) {
+TEST(InterstitialAdManager, ACloseForARequestOfNothingOnlyReloads) {
   AdsGame g;
   ASSERT_TRUE(g.StepUntilInterstitialReady());
-  game::GameController* gc = &g.gc();
-  gc->isLevelPlayAgain_Ad = true;
-  gc->coinOffers[4].requested = true; // marks this scene's controller
-  g.interstitial().ShowInterstitialAd();
-  ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_EQ(g.LogCount("Level Play Again"), 1u);
-  EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3);
-  g.h().Step();
-  ASSERT_NE(game::GameController::Instance.get(), nullptr);
-  EXPECT_FALSE(game::GameController::Instance->coinOffers[4].requested)
-      << "the scene was loaded again";
-  EXPECT_EQ(game::GameController::Instance->levelnumber, 4);
-}
-
-TEST(InterstitialAdManager, ACloseWithNoFlagOnlyReloads) {
-  AdsGame g;
-  ASSERT_TRUE(g.StepUntilInterstitialReady());
-  game::GameController* gc = &g.gc();
+  const engine::Ref<game::GameController> scene = &g.gc();
   g.interstitial().ShowInterstitialAd();
   ASSERT_TRUE(g.WatchAndClose());
   EXPECT_EQ(g.LogCount("LoadInterstitial"), 2u);
-  gc->coinOffers[4].requested = true;
   g.h().Step(2);
-  EXPECT_TRUE(game::GameController::Instance->coinOffers[4].requested) << "the same scene goes on";
-  EXPECT_EQ(g.LogCount("Level Play Again"), 0u);
+  EXPECT_TRUE(scene) << "the same scene goes on";
+  EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 3);
 }
 
 TEST(InterstitialAdManager, FailedLoadsCountUpAndALoadResetsThem) {

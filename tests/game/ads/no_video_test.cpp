@@ -6,9 +6,11 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/net/reachability.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/game/ads/ads_fixture.hpp"
@@ -46,7 +48,11 @@ AdsGameOptions With(const Outage& o, game::GameContent content, int levelIndex) 
 bool TellsNoVideo(AdsGame& g) {
   game::UiManager& ui = *g.f.ui();
   return g.h().StepUntil(
-      [&] { return g.f.IsOpen(ui.oneBtnPopUp) && g.f.PopupText(ui.oneBtnPopUp) == kNoVideo; }, 3.0);
+      [&] {
+        return g.f.IsOpen(ui.popups->oneBtnPopUp) &&
+               g.f.PopupText(ui.popups->oneBtnPopUp) == kNoVideo;
+      },
+      3.0);
 }
 
 // Plays ten one-step rolls over empty tiles: the bar is empty and its pop-up open.
@@ -57,7 +63,7 @@ bool EmptyTheBar(AdsGame& g) {
     if (!g.f.RollAndWalk(1))
       return false;
   }
-  return g.f.StepUntilOpen(g.f.ui()->twoBtnPopUp, 3.0);
+  return g.f.StepUntilOpen(g.f.ui()->popups->twoBtnPopUp, 3.0);
 }
 
 game::GameContent LongLevel(int levelIndex) {
@@ -92,21 +98,24 @@ TEST(NoVideo, TheNextLevelComesWithoutItsInterstitialAndIsPaidOnce) {
     ASSERT_TRUE(g.f.RollAndWalk(1)) << g.f.lastError();
     ASSERT_TRUE(g.f.RollAndWalk(1)) << g.f.lastError();
     game::UiManager& ui = *g.f.ui();
-    ASSERT_TRUE(g.f.StepUntilOpen(ui.winScreen, 3.0));
+    ASSERT_TRUE(g.f.StepUntilOpen(ui.popups->winScreen, 3.0));
     g.h().StepSeconds(2.0); // the interstitial's first load has had its time
     if (c.offline)
       g.engine().network.Force(false);
     const int coins = g.engine().prefs().GetInt("Coins");
-    ASSERT_TRUE(g.f.ClickPopupButton(ui.winScreen, 1)) << g.f.lastError();
+    ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->winScreen, 1)) << g.f.lastError();
     ASSERT_TRUE(g.h().StepUntil(
-        [&] { return g.f.IsOpen(ui.oneBtnPopUp) && g.f.PopupText(ui.oneBtnPopUp) == c.notice; },
+        [&] {
+          return g.f.IsOpen(ui.popups->oneBtnPopUp) &&
+                 g.f.PopupText(ui.popups->oneBtnPopUp) == c.notice;
+        },
         3.0));
-    EXPECT_FALSE(g.gc().isLevelFinished_Ad) << "the flag goes with its request";
     EXPECT_EQ(g.engine().prefs().GetInt("Coins"), coins) << "nothing is paid before the button";
     // A second press of the notice's button (a double tap) pays no more.
-    ASSERT_TRUE(g.f.ClickPopupButton(ui.oneBtnPopUp)) << g.f.lastError();
-    g.h().TapScreen(
-        ui.oneBtnPopUp->btnOne->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter());
+    ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->oneBtnPopUp)) << g.f.lastError();
+    g.h().TapScreen(ui.popups->oneBtnPopUp->btnOne->gameObject()
+                        .GetComponent<engine::RectTransform>()
+                        ->ScreenCenter());
     g.h().Step(2);
     EXPECT_EQ(g.engine().prefs().GetInt("STARTING_LEVEL", -1), 2);
     EXPECT_EQ(g.engine().prefs().GetInt("Coins"), coins + 100) << "level 2 pays 100, once";
@@ -123,16 +132,15 @@ TEST(NoVideo, TheEnergyAdCanBeTriedAgainAndStarsStillPay) {
     ASSERT_TRUE(EmptyTheBar(g));
     game::UiManager& ui = *g.f.ui();
     for (int attempt = 0; attempt < 2; ++attempt) {
-      ASSERT_TRUE(g.f.ClickPopupButton(ui.twoBtnPopUp, 1)) << g.f.lastError();
+      ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->twoBtnPopUp, 1)) << g.f.lastError();
       ASSERT_TRUE(TellsNoVideo(g)) << "attempt " << attempt;
-      ASSERT_TRUE(g.f.ClickPopupButton(ui.oneBtnPopUp)) << g.f.lastError();
-      EXPECT_TRUE(g.f.IsOpen(ui.twoBtnPopUp)) << "the choice stays";
+      ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->oneBtnPopUp)) << g.f.lastError();
+      EXPECT_TRUE(g.f.IsOpen(ui.popups->twoBtnPopUp)) << "the choice stays";
       EXPECT_EQ(g.f.energy()->currentEnergyCells, 0) << "nothing without its ad";
     }
-    ASSERT_TRUE(g.f.ClickPopupButton(ui.twoBtnPopUp, 0)) << g.f.lastError();
+    ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->twoBtnPopUp, 0)) << g.f.lastError();
     EXPECT_EQ(g.f.energy()->currentEnergyCells, game::EnergyContainer::kCells);
     EXPECT_EQ(g.engine().prefs().GetInt("Stars"), 2);
-    EXPECT_FALSE(g.gc().isEnergyFinished_Ad);
   }
 }
 
@@ -143,10 +151,10 @@ TEST(NoVideo, AFailedEnergyAdIsNotPaidByALaterCoinOfferAd) {
   game::UiManager& ui = *g.f.ui();
   ASSERT_TRUE(g.StepUntilRewardedReady());
   g.network->InjectDisplayFailures(1);
-  ASSERT_TRUE(g.f.ClickPopupButton(ui.twoBtnPopUp, 1)) << g.f.lastError();
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->twoBtnPopUp, 1)) << g.f.lastError();
   ASSERT_TRUE(TellsNoVideo(g));
-  ASSERT_TRUE(g.f.ClickPopupButton(ui.oneBtnPopUp)) << g.f.lastError();
-  ASSERT_TRUE(g.f.ClickPopupButton(ui.twoBtnPopUp, 0)) << g.f.lastError(); // pays 5 stars
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->oneBtnPopUp)) << g.f.lastError();
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->twoBtnPopUp, 0)) << g.f.lastError(); // pays 5 stars
   ASSERT_TRUE(g.f.RollAndWalk(1)) << g.f.lastError();
   ASSERT_TRUE(g.f.RollAndWalk(1)) << g.f.lastError();
   ASSERT_EQ(g.f.energy()->currentEnergyCells, 8);
@@ -154,10 +162,10 @@ TEST(NoVideo, AFailedEnergyAdIsNotPaidByALaterCoinOfferAd) {
   // A coin offer of the store, with an ad that shows this time.
   ASSERT_TRUE(g.StepUntilRewardedReady());
   ASSERT_TRUE(g.h().Click(*ui.store)) << g.h().lastError();
-  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers->offers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(g.network->isShowing());
   ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_EQ(g.gc().coinOffers[0].watchedAdCount, 1);
+  EXPECT_EQ(g.gc().coinOffers->offers[0].watchedAdCount, 1);
   EXPECT_EQ(g.f.energy()->currentEnergyCells, 8) << "the failed energy ad is not paid now";
 }
 
@@ -169,13 +177,12 @@ TEST(NoVideo, APenaltyThatFoundNoAdStaysAndCanBeAccepted) {
   ASSERT_TRUE(g.f.StepToObjectiveAndClose());
   ASSERT_TRUE(g.f.RollAndWalk(1)) << g.f.lastError();
   game::UiManager& ui = *g.f.ui();
-  ASSERT_TRUE(g.f.StepUntilOpen(ui.punishmentPopup, 3.0));
-  ASSERT_TRUE(g.f.ClickPopupButton(ui.punishmentPopup, 1)) << g.f.lastError();
+  ASSERT_TRUE(g.f.StepUntilOpen(ui.popups->punishmentPopup, 3.0));
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->punishmentPopup, 1)) << g.f.lastError();
   ASSERT_TRUE(TellsNoVideo(g));
-  EXPECT_FALSE(g.f.player()->isWatchAdOnSkip);
-  ASSERT_TRUE(g.f.ClickPopupButton(ui.oneBtnPopUp)) << g.f.lastError();
-  ASSERT_TRUE(g.f.IsOpen(ui.punishmentPopup));
-  ASSERT_TRUE(g.f.ClickPopupButton(ui.punishmentPopup, 0)) << g.f.lastError();
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->oneBtnPopUp)) << g.f.lastError();
+  ASSERT_TRUE(g.f.IsOpen(ui.popups->punishmentPopup));
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->punishmentPopup, 0)) << g.f.lastError();
   EXPECT_EQ(g.f.energy()->currentEnergyCells, 4) << "nine cells halved";
 }
 
@@ -194,14 +201,14 @@ TEST(NoVideo, TheNoticeAndATilesMessageAreBothRead) {
   ASSERT_TRUE(g.f.TapDice()) << g.f.lastError();
   // While the die rolls and the piece walks, the player tries a coin offer of the store.
   ASSERT_TRUE(g.h().Click(*ui.store)) << g.h().lastError();
-  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers->offers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(TellsNoVideo(g));
   g.h().StepSeconds(6.0); // the walk has landed on the clue and its second has passed
-  EXPECT_EQ(g.f.PopupText(ui.oneBtnPopUp), kNoVideo) << "the notice is not replaced";
-  ASSERT_TRUE(g.f.ClickPopupButton(ui.oneBtnPopUp)) << g.f.lastError();
+  EXPECT_EQ(g.f.PopupText(ui.popups->oneBtnPopUp), kNoVideo) << "the notice is not replaced";
+  ASSERT_TRUE(g.f.ClickPopupButton(ui.popups->oneBtnPopUp)) << g.f.lastError();
   g.h().Step();
-  EXPECT_TRUE(g.f.IsOpen(ui.oneBtnPopUp));
-  EXPECT_EQ(g.f.PopupText(ui.oneBtnPopUp), "A clue under the notice");
+  EXPECT_TRUE(g.f.IsOpen(ui.popups->oneBtnPopUp));
+  EXPECT_EQ(g.f.PopupText(ui.popups->oneBtnPopUp), "A clue under the notice");
 }
 
 } // namespace
@@ -213,11 +220,11 @@ TEST(NoVideo, TheNoticeWearsItsOwnPicture) {
   AdsGame g(With(kOutages[0], LongLevel(1), 1));
   ASSERT_TRUE(g.f.StepToObjectiveAndClose());
   game::UiManager& ui = *g.f.ui();
-  const auto* title = ui.oneBtnPopUp->gameObject().GetComponent<game::GenericPopUp>();
+  const auto* title = ui.popups->oneBtnPopUp->gameObject().GetComponent<game::GenericPopUp>();
   const engine::Sprite* objective = title->popUpTitleImage->sprite;
   ASSERT_NE(objective, nullptr);
   ASSERT_TRUE(g.h().Click(*ui.store)) << g.h().lastError();
-  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers->offers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(TellsNoVideo(g));
   const engine::Sprite* picture = title->popUpTitleImage->sprite;
   ASSERT_NE(picture, nullptr);
@@ -241,11 +248,11 @@ TEST(NoVideo, ANoticeOfTheEarlyDisplayIsReadBeforeTheObjective) {
   game::UiManager* ui = g.f.ui();
   ASSERT_TRUE(g.f.StepToObjectiveAndClose());
   ASSERT_TRUE(g.f.RollAndWalk(1)) << g.f.lastError(); // the key: its pop-up on level 1
-  ASSERT_TRUE(g.f.StepUntilOpen(ui->oneBtnPopUp, 6.0));
-  ASSERT_TRUE(g.f.ClickPopupButton(ui->oneBtnPopUp)) << g.f.lastError();
+  ASSERT_TRUE(g.f.StepUntilOpen(ui->popups->oneBtnPopUp, 6.0));
+  ASSERT_TRUE(g.f.ClickPopupButton(ui->popups->oneBtnPopUp)) << g.f.lastError();
   ASSERT_TRUE(g.f.StepUntilIdle() && g.f.RollAndWalk(1)) << g.f.lastError();
-  ASSERT_TRUE(g.f.StepUntilOpen(ui->tutorialWinScreen, 5.0));
-  ASSERT_TRUE(g.f.ClickPopupButton(ui->tutorialWinScreen)) << g.f.lastError();
+  ASSERT_TRUE(g.f.StepUntilOpen(ui->popups->tutorialWinScreen, 5.0));
+  ASSERT_TRUE(g.f.ClickPopupButton(ui->popups->tutorialWinScreen)) << g.f.lastError();
   g.h().Step(2);
   ui = g.f.ui();
   ASSERT_EQ(g.f.controller()->levelnumber, 2);
@@ -254,15 +261,16 @@ TEST(NoVideo, ANoticeOfTheEarlyDisplayIsReadBeforeTheObjective) {
   engine::SceneObject* hintOpener = g.h().Find("HintPopupBtn");
   ASSERT_NE(hintOpener, nullptr);
   ASSERT_TRUE(g.h().StepUntil([&] { return hintOpener->activeInHierarchy(); }, 5.0));
-  ASSERT_FALSE(g.f.IsOpen(ui->oneBtnPopUp)) << "the objective is not open yet";
+  ASSERT_FALSE(g.f.IsOpen(ui->popups->oneBtnPopUp)) << "the objective is not open yet";
   ASSERT_TRUE(g.h().Click(*hintOpener->GetComponent<engine::Button>())) << g.h().lastError();
   ASSERT_TRUE(g.h().Click(*ui->revealHintBtn)) << g.h().lastError();
   ASSERT_TRUE(TellsNoVideo(g));
   g.h().StepSeconds(3.0);
-  EXPECT_EQ(g.f.PopupText(ui->oneBtnPopUp), kNoVideo) << "the objective waits for the notice";
-  ASSERT_TRUE(g.f.ClickPopupButton(ui->oneBtnPopUp)) << g.f.lastError();
-  ASSERT_TRUE(g.h().StepUntil([&] { return g.f.IsOpen(ui->oneBtnPopUp); }, 1.0));
-  EXPECT_EQ(g.f.PopupText(ui->oneBtnPopUp), "Roll the dice for Player Movement");
+  EXPECT_EQ(g.f.PopupText(ui->popups->oneBtnPopUp), kNoVideo)
+      << "the objective waits for the notice";
+  ASSERT_TRUE(g.f.ClickPopupButton(ui->popups->oneBtnPopUp)) << g.f.lastError();
+  ASSERT_TRUE(g.h().StepUntil([&] { return g.f.IsOpen(ui->popups->oneBtnPopUp); }, 1.0));
+  EXPECT_EQ(g.f.PopupText(ui->popups->oneBtnPopUp), "Roll the dice for Player Movement");
 }
 
 } // namespace

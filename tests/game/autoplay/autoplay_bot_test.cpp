@@ -5,6 +5,7 @@
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/game/autoplay/bot_run.hpp"
@@ -29,9 +30,9 @@ TEST(AutoplayBot, SkipsTheGameOverByAnAdvertisement) {
   BotRun run(GameOverLevel(), game::BotPolicy{});
   run.f.ForceRoll(1);
   auto* ui = run.f.ui();
-  ASSERT_TRUE(run.PlayUntil([&] { return run.Open(ui->punishmentPopup); }, 30.0));
-  EXPECT_EQ(run.f.PopupText(ui->punishmentPopup), "The game is over");
-  ASSERT_TRUE(run.PlayUntil([&] { return !run.Open(ui->punishmentPopup); }, 30.0));
+  ASSERT_TRUE(run.PlayUntil([&] { return run.Open(ui->popups->punishmentPopup); }, 30.0));
+  EXPECT_EQ(run.f.PopupText(ui->popups->punishmentPopup), "The game is over");
+  ASSERT_TRUE(run.PlayUntil([&] { return !run.Open(ui->popups->punishmentPopup); }, 30.0));
 
   EXPECT_TRUE(run.Pressed("BtnTwo", "punishmentPopup"));
   EXPECT_FALSE(run.Pressed("BtnOne", "punishmentPopup"));
@@ -69,7 +70,7 @@ void RunOutOfEnergy(BotRun& run) {
   game::EnergyContainer* energy = run.f.energy();
   while (energy->currentEnergyCells > 1)
     energy->OnEnergyConsume();
-  auto* popup = run.f.ui()->twoBtnPopUp;
+  auto* popup = run.f.ui()->popups->twoBtnPopUp;
   ASSERT_TRUE(run.PlayUntil([&] { return run.Open(popup); }, 30.0));
   ASSERT_TRUE(run.PlayUntil([&] { return !run.Open(popup); }, 30.0));
   EXPECT_EQ(energy->currentEnergyCells, game::EnergyContainer::kCells);
@@ -114,7 +115,7 @@ TEST(AutoplayBot, AtAnEmptyBarWithNoAdBuysTheStarsMissingOrLeaves) {
     run.f.engine().prefs().SetInt("Coins", c.coins);
     run.f.ForceRoll(1);
     game::EnergyContainer* energy = run.f.energy();
-    auto* popup = run.f.ui()->twoBtnPopUp;
+    auto* popup = run.f.ui()->popups->twoBtnPopUp;
     ASSERT_TRUE(run.PlayUntil([&] { return run.Open(popup); }, 200.0));
     ASSERT_EQ(run.f.currentTileIndex(), 10);
     ASSERT_TRUE(run.PlayUntil(
@@ -170,7 +171,7 @@ TEST(AutoplayBot, RollsAgainInTheReRollWindowWhenItsPolicySaysSo) {
 TEST(AutoplayBot, NeverTapsTheDieUnderAPopUp) {
   BotRun run(LongLevel(), game::BotPolicy{});
   run.f.ForceRoll(1);
-  auto* popup = run.f.ui()->oneBtnPopUp;
+  auto* popup = run.f.ui()->popups->oneBtnPopUp;
   // The objective pop-up opens first; the bot's first press is its button, not the die.
   ASSERT_TRUE(run.PlayUntil(
       [&] { return !run.events.empty() && run.Pressed("BtnOne", "oneBtnPopUp"); }, 10.0));

@@ -13,6 +13,8 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "game/ads/events_manager.hpp"
+#include "game/ui/choice_mark.hpp"
+#include "game/ui/popups.hpp"
 #include "services/service_host.hpp"
 
 namespace board_test {
@@ -175,13 +177,17 @@ void Board::BuildUi() {
   canvas->AddComponent<engine::Canvas>();
   auto& manager = canvas->CreateChild("UiManager");
   ui = &manager.AddComponent<game::UiManager>();
-  ui->mainCam = camera;
-  ui->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
+  ui->popups = &manager.AddComponent<game::Popups>();
+  ui->popups->mainCam = camera;
+  ui->popups->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
-  ui->oneBtnPopUp = MakePopUp<game::OneBtnPopup>("OneBtnPopUp", game::ScreenKind::Notice);
-  ui->twoBtnPopUp = MakePopUp<game::TwoBtnPopup>("TwoBtnPopUp", game::ScreenKind::EnergyFinished);
-  ui->punishmentPopup = MakePopUp<game::TwoBtnPopup>("PunishmentPopup", game::ScreenKind::Penalty);
-  ui->warningPopUp = MakePopUp<game::TwoBtnPopup>("WarningPopUp", game::ScreenKind::LeaveQuestion);
+  ui->popups->oneBtnPopUp = MakePopUp<game::OneBtnPopup>("OneBtnPopUp", game::ScreenKind::Notice);
+  ui->popups->twoBtnPopUp =
+      MakePopUp<game::TwoBtnPopup>("TwoBtnPopUp", game::ScreenKind::EnergyFinished);
+  ui->popups->punishmentPopup =
+      MakePopUp<game::TwoBtnPopup>("PunishmentPopup", game::ScreenKind::Penalty);
+  ui->popups->warningPopUp =
+      MakePopUp<game::TwoBtnPopup>("WarningPopUp", game::ScreenKind::LeaveQuestion);
 
   ui->starNum = MakeLabel(*canvas, "StarNum");
   ui->coinsNum = MakeLabel(*canvas, "CoinsNum");
@@ -212,14 +218,14 @@ void Board::BuildUi() {
   ui->footer = object("Footer", true);
   ui->backgroundOverlay = object("BackgroundOverlay", false);
   ui->backgroundOverlayRedo = object("BackgroundOverlayRedo", false);
-  ui->keyFoundPopUp = screen("KeyFoundPopUp", game::ScreenKind::KeyFound);
+  ui->popups->keyFoundPopUp = screen("KeyFoundPopUp", game::ScreenKind::KeyFound);
   ui->keyFound = object("KeyFound", false);
   ui->keyNotFound = object("KeyNotFound", true);
   // The hint lesson's free hint: the button is the HintButton object itself, as in the game.
   ui->hintBtn = MakeButton(*canvas, "HintButton", vec2(0.0f, -0.2f), false);
   ui->HintButton = &ui->hintBtn->gameObject();
   ui->blackscreen = screen("Blackscreen", game::ScreenKind::HintIntroduction);
-  ui->hintPopup = screen("HintPopup", game::ScreenKind::Hint);
+  ui->popups->hintPopup = screen("HintPopup", game::ScreenKind::Hint);
   ui->freezingEffect = object("FreezingEffect", false);
   ui->hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.4f), false);
   ui->DiceReRollCheck = MakeButton(*canvas, "DiceReRollCheck", vec2(-0.3f, -0.4f), false);
@@ -358,6 +364,7 @@ template <class PopUp> PopUp* Board::MakePopUp(std::string name, game::ScreenKin
   generic.popUpTitleImage = &Element(panel, name + "Title", vec2(0.0f, 0.4f), vec2(100.0f, 50.0f))
                                  .AddComponent<engine::Image>();
   generic.infoPopUp = &panel;
+  game::MarkChoices(*popUp, kind); // the roles the game gives its buttons
   return popUp;
 }
 
@@ -377,12 +384,12 @@ size_t Board::IndexOf(const game::Tile* tile) const {
 }
 
 void Board::PressObjective() {
-  ASSERT_TRUE(IsOpen(ui->oneBtnPopUp)) << "the objective pop-up is not open";
-  ui->oneBtnPopUp->btnOne->onClick.Invoke();
+  ASSERT_TRUE(IsOpen(ui->popups->oneBtnPopUp)) << "the objective pop-up is not open";
+  ui->popups->oneBtnPopUp->btnOne->onClick.Invoke();
 }
 
 void Board::StartPlay() {
-  ASSERT_TRUE(h.StepUntil([this] { return IsOpen(ui->oneBtnPopUp); }, 5.0));
+  ASSERT_TRUE(h.StepUntil([this] { return IsOpen(ui->popups->oneBtnPopUp); }, 5.0));
   PressObjective();
   h.Step();
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/store_panel_controller.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {
@@ -16,41 +19,35 @@ std::unique_ptr<GamePlayFixture> Level() {
   return f;
 }
 
-TEST(CoinOffers, SeveralPendingOffersAreCompletedByOneCloseInOrder) {
+// What a watched advertisement's completion does: it counts for the offer that asked for it.
+TEST(CoinOffers, AWatchedAdvertisementCountsOnlyForItsOffer) {
   auto f = Level();
   game::GameController& gc = *f->controller();
-  f->engine().network.Force(true);
-  gc.PurchaseCoinOffer(0);
-  gc.PurchaseCoinOffer(2);
-  EXPECT_TRUE(gc.isCoinsReceived_Ad);
-  // A rewarded advertisement closes: the routing clears its flag and runs the completion.
-  gc.isCoinsReceived_Ad = false;
-  gc.OnCoinsReceivedCallBack();
-  EXPECT_FALSE(gc.coinOffers[0].requested);
-  EXPECT_FALSE(gc.coinOffers[2].requested);
+  gc.coinOffers->OnCoinsReceivedAdCompleted(1);
+  gc.coinOffers->OnCoinsReceivedAdCompleted(3);
   EXPECT_EQ(Coins(*f), 500) << "offer 1 paid; offer 3 counted 1 of 3";
-  EXPECT_EQ(gc.coinOffers[0].watchedCountText->text(), "1");
-  EXPECT_EQ(gc.coinOffers[2].watchedCountText->text(), "1");
-  EXPECT_FALSE(gc.coinOffers[0].watchAdBtn->interactable);
-  EXPECT_TRUE(gc.coinOffers[2].watchAdBtn->interactable);
+  EXPECT_EQ(gc.coinOffers->offers[0].watchedCountText->text(), "1");
+  EXPECT_EQ(gc.coinOffers->offers[1].watchedAdCount, 0);
+  EXPECT_EQ(gc.coinOffers->offers[2].watchedCountText->text(), "1");
+  EXPECT_FALSE(gc.coinOffers->offers[0].watchAdBtn->interactable);
+  EXPECT_TRUE(gc.coinOffers->offers[2].watchAdBtn->interactable);
 }
 
 TEST(CoinOffers, OfferTwoPaysOnItsSecondAdvertisement) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   for (int watched = 1; watched <= 2; ++watched) {
-    gc.coinOffers[1].requested = true;
-    gc.OnCoinsReceivedCallBack();
-    EXPECT_EQ(gc.coinOffers[1].watchedCountText->text(), std::to_string(watched));
+    gc.coinOffers->OnCoinsReceivedAdCompleted(2);
+    EXPECT_EQ(gc.coinOffers->offers[1].watchedCountText->text(), std::to_string(watched));
   }
   EXPECT_EQ(Coins(*f), 1000);
-  EXPECT_FALSE(gc.coinOffers[1].watchAdBtn->interactable);
+  EXPECT_FALSE(gc.coinOffers->offers[1].watchAdBtn->interactable);
 }
 
 TEST(CoinOffers, AnOfferNumberOutsideOneToFiveDoesNothing) {
   auto f = Level();
-  f->controller()->OnCoinsReceivedAdCompleted(0);
-  f->controller()->OnCoinsReceivedAdCompleted(6);
+  f->controller()->coinOffers->OnCoinsReceivedAdCompleted(0);
+  f->controller()->coinOffers->OnCoinsReceivedAdCompleted(6);
   EXPECT_EQ(Coins(*f), 0);
 }
 
@@ -58,10 +55,18 @@ TEST(CoinOffers, WithoutInternetNothingIsAskedFor) {
   auto f = Level();
   game::GameController& gc = *f->controller();
   f->engine().network.Force(false);
-  gc.PurchaseCoinOffer(4);
-  EXPECT_FALSE(gc.isCoinsReceived_Ad);
-  EXPECT_FALSE(gc.coinOffers[4].requested);
-  EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+  gc.coinOffers->Purchase(4);
+  EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+}
+
+TEST(CoinOffers, AnOfferTheStoreDoesNotHaveIsRefusedByName) {
+  auto f = Level();
+  game::GameController& gc = *f->controller();
+  f->engine().network.Force(true);
+  gc.coinOffers->Purchase(gc.coinOffers->offers.size());
+  EXPECT_TRUE(
+      f->harness().log().Contains("PurchaseCoinOffer: there is no coin offer 6 (the store has 5)"));
+  EXPECT_FALSE(f->IsOpen(f->ui()->popups->oneBtnPopUp));
 }
 
 TEST(StorePanelController, StarPackagesNeedTheirPriceInCoins) {
@@ -84,11 +89,11 @@ TEST(StorePanelController, StarPackagesNeedTheirPriceInCoins) {
     EXPECT_EQ(Stars(*f), 2 + c.starsAdded) << c.coins << " coins";
     EXPECT_EQ(Coins(*f), c.coinsLeft) << c.coins << " coins";
     const bool refused = c.starsAdded == 0;
-    EXPECT_FALSE(f->IsOpen(f->ui()->oneBtnPopUp)) << "the notice waits 0.1 s";
+    EXPECT_FALSE(f->IsOpen(f->ui()->popups->oneBtnPopUp)) << "the notice waits 0.1 s";
     f->harness().StepSeconds(0.1);
-    EXPECT_EQ(f->IsOpen(f->ui()->oneBtnPopUp), refused) << c.coins << " coins";
+    EXPECT_EQ(f->IsOpen(f->ui()->popups->oneBtnPopUp), refused) << c.coins << " coins";
     if (refused) {
-      EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "You don't have enough coins");
+      EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "You don't have enough coins");
     }
   }
 }

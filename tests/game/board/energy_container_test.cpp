@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/reachability.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/board/board_fixture.hpp"
 
 namespace {
@@ -18,7 +19,7 @@ void OpenEnergyFinished(Board& b) {
   ASSERT_TRUE(b.energy->energyFinished);
   b.energy->OnEnergyFinishedPopUp();
   b.h.Step(FramesFor(0.3) + FramesFor(0.5));
-  ASSERT_TRUE(b.IsOpen(b.ui->twoBtnPopUp));
+  ASSERT_TRUE(b.IsOpen(b.ui->popups->twoBtnPopUp));
 }
 
 TEST(EnergyContainer, FreshLevelHasTenFilledCells) {
@@ -99,10 +100,10 @@ TEST(EnergyContainer, EnergyFinishedPopUpOpensAfterTheFall) {
   b.h.Step(1);
   EXPECT_EQ(b.animator->TriggerCount("IsFall"), 1);
   b.h.Step(FramesFor(0.5) - 1);
-  EXPECT_FALSE(b.IsOpen(b.ui->twoBtnPopUp));
+  EXPECT_FALSE(b.IsOpen(b.ui->popups->twoBtnPopUp));
   b.h.Step(1);
-  ASSERT_TRUE(b.IsOpen(b.ui->twoBtnPopUp));
-  EXPECT_EQ(b.ui->twoBtnPopUp->infoText->text(), "YOUR ENERGY IS FINISHED");
+  ASSERT_TRUE(b.IsOpen(b.ui->popups->twoBtnPopUp));
+  EXPECT_EQ(b.ui->popups->twoBtnPopUp->infoText->text(), "YOUR ENERGY IS FINISHED");
 }
 
 TEST(EnergyContainer, StarPriceRisesByFiveEachTimeInALevelRun) {
@@ -114,10 +115,10 @@ TEST(EnergyContainer, StarPriceRisesByFiveEachTimeInALevelRun) {
     OpenEnergyFinished(b);
     EXPECT_EQ(b.ui->starInvestCount->text(), std::to_string(5 * time));
     const int before = b.h.prefs().GetInt("Stars");
-    b.ui->twoBtnPopUp->btnOne->onClick.Invoke();
+    b.ui->popups->twoBtnPopUp->btnOne->onClick.Invoke();
     EXPECT_EQ(b.h.prefs().GetInt("Stars"), before - 5 * time);
     EXPECT_EQ(b.ui->starNum->text(), std::to_string(before - 5 * time));
-    EXPECT_FALSE(b.IsOpen(b.ui->twoBtnPopUp));
+    EXPECT_FALSE(b.IsOpen(b.ui->popups->twoBtnPopUp));
   }
 }
 
@@ -126,16 +127,15 @@ TEST(EnergyContainer, PayingExactlyThePriceLeavesNoStarsAndPlayGoesOn) {
   o.storedStars = 5;
   Board b(o);
   OpenEnergyFinished(b);
-  b.ui->test = true;
   b.engine().time.timeScale = 0.5f;
   b.ui->dicePointingCanvas->SetEnabled(false);
-  b.ui->twoBtnPopUp->btnOne->onClick.Invoke();
+  b.ui->popups->twoBtnPopUp->btnOne->onClick.Invoke();
   EXPECT_EQ(b.h.prefs().GetInt("Stars"), 0);
   EXPECT_EQ(b.energy->currentEnergyCells, 10);
   EXPECT_EQ(b.FilledCells(), 10);
   EXPECT_FALSE(b.energy->energyFinished);
   EXPECT_TRUE(b.animator->GetBool("IsIdle"));
-  EXPECT_FALSE(b.ui->test);
+  EXPECT_FALSE(b.ui->popups->IsFlying());
   EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());
   EXPECT_FLOAT_EQ(b.engine().time.timeScale, 1.0f);
   EXPECT_EQ(b.energy->energyFinishCounter, 1) << "the next emptying costs more";
@@ -147,31 +147,34 @@ TEST(EnergyContainer, PriceIsCheckedAgainstTheBalanceWhenTheBarRanOut) {
   Board b(o);
   OpenEnergyFinished(b);
   b.player->AddStars(10); // earned while the pop-up is open
-  b.ui->twoBtnPopUp->btnOne->onClick.Invoke();
+  b.ui->popups->twoBtnPopUp->btnOne->onClick.Invoke();
   EXPECT_EQ(b.h.prefs().GetInt("Stars"), 13) << "nothing is deducted";
-  ASSERT_TRUE(b.IsOpen(b.ui->oneBtnPopUp));
-  EXPECT_EQ(b.ui->oneBtnPopUp->infoText->text(), "Not Enough Stars. Please watch Ad to continue");
-  EXPECT_TRUE(b.IsOpen(b.ui->twoBtnPopUp)) << "the advertisement is still a way on";
-  b.ui->test = true;
-  b.ui->oneBtnPopUp->btnOne->onClick.Invoke();
-  EXPECT_FALSE(b.IsOpen(b.ui->oneBtnPopUp));
-  EXPECT_FALSE(b.ui->test);
-  EXPECT_TRUE(b.IsOpen(b.ui->twoBtnPopUp));
+  ASSERT_TRUE(b.IsOpen(b.ui->popups->oneBtnPopUp));
+  EXPECT_EQ(b.ui->popups->oneBtnPopUp->infoText->text(),
+            "Not Enough Stars. Please watch Ad to continue");
+  EXPECT_TRUE(b.IsOpen(b.ui->popups->twoBtnPopUp)) << "the advertisement is still a way on";
+  b.ui->popups->oneBtnPopUp->btnOne->onClick.Invoke();
+  EXPECT_FALSE(b.IsOpen(b.ui->popups->oneBtnPopUp));
+  EXPECT_FALSE(b.ui->popups->IsFlying());
+  EXPECT_TRUE(b.IsOpen(b.ui->popups->twoBtnPopUp));
 }
 
 TEST(EnergyContainer, AdvertisementNeedsTheNetwork) {
   Board b;
   OpenEnergyFinished(b);
   b.engine().network.Force(false);
-  b.ui->twoBtnPopUp->btnTwo->onClick.Invoke();
-  EXPECT_FALSE(b.gc->isEnergyFinished_Ad);
-  ASSERT_TRUE(b.IsOpen(b.ui->oneBtnPopUp));
-  EXPECT_EQ(b.ui->oneBtnPopUp->infoText->text(), "OOPS! INTERNET CONNECTION IS REQUIRED");
-  EXPECT_TRUE(b.IsOpen(b.ui->twoBtnPopUp));
+  b.ui->popups->twoBtnPopUp->btnTwo->onClick.Invoke();
+  ASSERT_TRUE(b.IsOpen(b.ui->popups->oneBtnPopUp));
+  EXPECT_EQ(b.ui->popups->oneBtnPopUp->infoText->text(), "OOPS! INTERNET CONNECTION IS REQUIRED");
+  EXPECT_TRUE(b.IsOpen(b.ui->popups->twoBtnPopUp));
+
+  EXPECT_FALSE(b.h.log().Contains("ShowAdOnEnergyFinish: no rewarded-ad manager is running"))
+      << "offline, no advertisement is asked for";
 
   b.engine().network.Force(true);
-  b.ui->twoBtnPopUp->btnTwo->onClick.Invoke();
-  EXPECT_TRUE(b.gc->isEnergyFinished_Ad);
+  b.ui->popups->twoBtnPopUp->btnTwo->onClick.Invoke();
+  // The board runs no advertisement manager: the request reaches the point of asking for one.
+  EXPECT_TRUE(b.h.log().Contains("ShowAdOnEnergyFinish: no rewarded-ad manager is running"));
 }
 
 TEST(EnergyContainer, AdvertisementCompletionRefillsLikePaying) {
@@ -179,7 +182,7 @@ TEST(EnergyContainer, AdvertisementCompletionRefillsLikePaying) {
   OpenEnergyFinished(b);
   b.energy->OnEnergyFinishedAdCompleted();
   EXPECT_EQ(b.FilledCells(), 10);
-  EXPECT_FALSE(b.IsOpen(b.ui->twoBtnPopUp));
+  EXPECT_FALSE(b.IsOpen(b.ui->popups->twoBtnPopUp));
   EXPECT_EQ(b.h.prefs().GetInt("Stars"), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/board/board_fixture.hpp"
 #include "tests/support/gameplay_fixture.hpp"
 
@@ -199,12 +200,12 @@ TEST(GameController, ObjectivePopUpOpensThreeAndAHalfSecondsIn) {
   Board b;
   EXPECT_TRUE(b.ui->BackgroundOverlayForDice->activeSelf());
   b.h.Step(FramesFor(3.5) - 1);
-  EXPECT_FALSE(b.IsOpen(b.ui->oneBtnPopUp));
+  EXPECT_FALSE(b.IsOpen(b.ui->popups->oneBtnPopUp));
   EXPECT_FALSE(b.gc->uiCanvas->gameObject().activeSelf());
   EXPECT_FALSE(b.dicePlatform->activeSelf());
   b.h.Step(1);
-  ASSERT_TRUE(b.IsOpen(b.ui->oneBtnPopUp));
-  EXPECT_EQ(b.ui->oneBtnPopUp->infoText->text(), "Roll the dice for Player Movement");
+  ASSERT_TRUE(b.IsOpen(b.ui->popups->oneBtnPopUp));
+  EXPECT_EQ(b.ui->popups->oneBtnPopUp->infoText->text(), "Roll the dice for Player Movement");
   EXPECT_TRUE(b.gc->uiCanvas->gameObject().activeSelf());
   EXPECT_TRUE(b.dicePlatform->activeSelf());
   EXPECT_FALSE(b.ui->BackgroundOverlayForDice->activeSelf());
@@ -215,7 +216,7 @@ TEST(GameController, DiceCannotRollBeforeTheObjectiveButton) {
   BoardOptions o;
   o.startingLevel = 3;
   Board b(o);
-  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->oneBtnPopUp); }));
+  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->popups->oneBtnPopUp); }));
   b.TapDice();
   EXPECT_EQ(b.dice->diceCount(), 0);
   EXPECT_FALSE(b.dice->isRolling);
@@ -223,7 +224,7 @@ TEST(GameController, DiceCannotRollBeforeTheObjectiveButton) {
 
   b.PressObjective();
   EXPECT_TRUE(b.gc->isGameStarted);
-  EXPECT_FALSE(b.IsOpen(b.ui->oneBtnPopUp));
+  EXPECT_FALSE(b.IsOpen(b.ui->popups->oneBtnPopUp));
   EXPECT_FALSE(b.ui->objectiveBg->activeSelf());
   EXPECT_TRUE(b.gc->levelOneBg->activeSelf());
   EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());
@@ -247,7 +248,7 @@ TEST(GameController, ObjectiveButtonSetsTheHintButtonsPerLevel) {
   for (const ObjectiveCase& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.levelnumber));
     Board b(Levels(5, c.levelnumber - 1));
-    ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->oneBtnPopUp); }));
+    ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->popups->oneBtnPopUp); }));
     b.ui->HintButton->SetActive(true);
     b.ui->hintBtnWithAd->gameObject().SetActive(!c.hintWithAd);
     b.PressObjective();
@@ -260,7 +261,7 @@ TEST(GameController, ObjectiveButtonSetsTheHintButtonsPerLevel) {
 
 TEST(GameController, LevelOneOverlayShowsOneFrameAfterTheObjective) {
   Board b;
-  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->oneBtnPopUp); }));
+  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->popups->oneBtnPopUp); }));
   b.PressObjective();
   EXPECT_FALSE(b.ui->overlay->activeSelf());
   EXPECT_TRUE(b.ui->header->activeSelf());
@@ -277,13 +278,13 @@ TEST(GameController, NoInternetNoticeOpensOnceAtATime) {
   Board b;
   b.gc->OnInternetConnectionFailed();
   b.gc->OnInternetConnectionFailed();
-  ASSERT_TRUE(b.IsOpen(b.ui->oneBtnPopUp));
-  EXPECT_EQ(b.ui->oneBtnPopUp->infoText->text(), "OOPS! INTERNET CONNECTION IS REQUIRED");
+  ASSERT_TRUE(b.IsOpen(b.ui->popups->oneBtnPopUp));
+  EXPECT_EQ(b.ui->popups->oneBtnPopUp->infoText->text(), "OOPS! INTERNET CONNECTION IS REQUIRED");
   EXPECT_EQ(b.LogCount("No internet connection"), 1u);
   EXPECT_EQ(b.analytics->DesignCount("Gameplay:No_Internt_Popup"), 1u);
 
-  b.ui->oneBtnPopUp->btnOne->onClick.Invoke();
-  EXPECT_FALSE(b.IsOpen(b.ui->oneBtnPopUp));
+  b.ui->popups->oneBtnPopUp->btnOne->onClick.Invoke();
+  EXPECT_FALSE(b.IsOpen(b.ui->popups->oneBtnPopUp));
   EXPECT_FALSE(b.ui->objectiveBg->activeSelf());
   b.gc->OnInternetConnectionFailed();
   EXPECT_EQ(b.LogCount("No internet connection"), 2u) << "a closed notice may open again";
@@ -291,16 +292,16 @@ TEST(GameController, NoInternetNoticeOpensOnceAtATime) {
 
 TEST(GameController, NoInternetNoticeWaitsBehindAnyOpenOneButtonPopUp) {
   Board b;
-  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->oneBtnPopUp); }));
+  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->popups->oneBtnPopUp); }));
   b.gc->OnInternetConnectionFailed();
-  EXPECT_EQ(b.ui->oneBtnPopUp->infoText->text(), "Roll the dice for Player Movement");
+  EXPECT_EQ(b.ui->popups->oneBtnPopUp->infoText->text(), "Roll the dice for Player Movement");
   EXPECT_EQ(b.LogCount("No internet connection"), 0u);
   EXPECT_EQ(b.analytics->DesignCount("Gameplay:No_Internt_Popup"), 0u);
 }
 
 TEST(GameController, PointingHintSwitchesAfterItsDelayWhateverIsOpen) {
   Board b;
-  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->oneBtnPopUp); }));
+  ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->popups->oneBtnPopUp); }));
   b.ui->dicePointingCanvas->SetEnabled(false);
   b.gc->EnablePointingCanvas(true, 1.0f);
   b.h.Step(FramesFor(1.0) - 1);
@@ -323,10 +324,10 @@ TEST(GameController, EachPendingPointingSwitchActsInTurn) {
 TEST(GameController, ClosingTheKeyFoundPopUpShowsTheKeyAndThePlatform) {
   Board b;
   b.player->keyFound = true;
-  b.ui->keyFoundPopUp->SetActive(true);
+  b.ui->popups->keyFoundPopUp->SetActive(true);
   b.gc->ClosekeyFoundPopUp();
   EXPECT_FALSE(b.player->keyFound);
-  EXPECT_FALSE(b.ui->keyFoundPopUp->activeSelf());
+  EXPECT_FALSE(b.ui->popups->keyFoundPopUp->activeSelf());
   EXPECT_FALSE(b.ui->keyNotFound->activeSelf());
   EXPECT_TRUE(b.ui->keyFound->activeSelf());
   EXPECT_TRUE(b.dicePlatform->activeSelf());
@@ -354,15 +355,11 @@ TEST(GameController, PlayerMoveShowsTheNumberAndUsesOneCell) {
   EXPECT_EQ(b.energy->currentEnergyCells, 9);
 }
 
-TEST(GameController, HintAdvertisementIsRoutedAndThePopUpCloses) {
+TEST(GameController, TheHintAdvertisementsCompletionClosesThePopUp) {
   Board b;
-  b.gc->RevealHintAd();
-  EXPECT_TRUE(b.gc->isHintRevealed);
-  b.ui->hintPopup->SetActive(true);
-  b.ui->test = true;
+  b.ui->popups->hintPopup->SetActive(true);
   b.gc->CloseHintPopup();
-  EXPECT_FALSE(b.ui->hintPopup->activeSelf());
-  EXPECT_FALSE(b.ui->test);
+  EXPECT_FALSE(b.ui->popups->hintPopup->activeSelf());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_text.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
@@ -44,7 +45,8 @@ bool WinLevel(GamePlayFixture& f, game::UiPopUp* winScreen) {
     return false;
   if (plan.Teaches(game::TutorialStep::ExplainKey)) {
     // On level 1 the key's flight ends with its own pop-up.
-    if (!f.StepUntilOpen(f.ui()->oneBtnPopUp, 6.0) || !f.ClickPopupButton(f.ui()->oneBtnPopUp))
+    if (!f.StepUntilOpen(f.ui()->popups->oneBtnPopUp, 6.0) ||
+        !f.ClickPopupButton(f.ui()->popups->oneBtnPopUp))
       return false;
   }
   return f.StepUntilIdle() && f.RollAndWalk(1) && f.StepUntilOpen(winScreen, 5.0);
@@ -61,14 +63,14 @@ std::unique_ptr<GamePlayFixture> PlayWithNext(int index) {
 
 TEST(LevelComplete, LevelOneGoesOnWithoutAnAdvertisementAndPaysFifty) {
   auto f = PlayWithNext(0);
-  ASSERT_TRUE(WinLevel(*f, f->ui()->tutorialWinScreen)) << f->lastError();
+  ASSERT_TRUE(WinLevel(*f, f->ui()->popups->tutorialWinScreen)) << f->lastError();
   game::GameController& gc = *f->controller();
   EXPECT_TRUE(gc.isGameWin);
-  EXPECT_EQ(f->ui()->tutorialWinScreen->rewardedCoinsText->text(), "50 Coins");
+  EXPECT_EQ(f->ui()->popups->tutorialWinScreen->rewardedCoinsText->text(), "50 Coins");
   EXPECT_EQ(f->ui()->objectiveTexts->objectiveTexts[1]->text(),
             "<s color=#FF0000>Locate the Exit Tile</s>");
   EXPECT_FALSE(f->tile(2)->isOccupied) << "the winning door is not marked";
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->tutorialWinScreen)) << f->lastError();
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->tutorialWinScreen)) << f->lastError();
   EXPECT_EQ(Coins(*f), 50);
   EXPECT_EQ(f->engine().prefs().GetInt("STARTING_LEVEL"), 1);
   EXPECT_EQ(f->engine().prefs().GetInt("LAST_LEVEL"), 1);
@@ -85,8 +87,9 @@ TEST(LevelComplete, CoinsOfEachLevelShowOnTheWinScreen) {
   for (const Case c :
        {Case{1, "100 Coins"}, Case{2, "150 Coins"}, Case{4, "250 Coins"}, Case{5, "300 Coins"}}) {
     auto f = Play({Start(), Key(), Door(), Plain()}, c.index);
-    ASSERT_TRUE(WinLevel(*f, f->ui()->winScreen)) << "index " << c.index << ": " << f->lastError();
-    EXPECT_EQ(f->ui()->winScreen->rewardedCoinsText->text(), c.coins);
+    ASSERT_TRUE(WinLevel(*f, f->ui()->popups->winScreen))
+        << "index " << c.index << ": " << f->lastError();
+    EXPECT_EQ(f->ui()->popups->winScreen->rewardedCoinsText->text(), c.coins);
   }
 }
 
@@ -97,14 +100,14 @@ TEST(LevelComplete, StrikesTheObjectiveAtOnceAndOpensTheScreenAFifthOfASecondLat
   ASSERT_TRUE(f->StepUntilIdle());
   ASSERT_TRUE(f->RollAndWalk(1)); // walk ends 0.5 s after the landing, the win 0.2 s after it
   EXPECT_TRUE(f->controller()->isGameWin);
-  EXPECT_TRUE(f->IsOpen(f->ui()->winScreen));
+  EXPECT_TRUE(f->IsOpen(f->ui()->popups->winScreen));
   EXPECT_EQ(f->ui()->objectiveTexts->objectiveTexts[1]->text(),
             "<s color=#FF0000>Locate the Exit Tile</s>");
 }
 
 TEST(LevelComplete, SunRaysTurnThirtySixDegreesASecond) {
   auto f = Play({Start(), Key(), Door(), Plain()}, 3);
-  ASSERT_TRUE(WinLevel(*f, f->ui()->winScreen));
+  ASSERT_TRUE(WinLevel(*f, f->ui()->popups->winScreen));
   engine::SceneObject& rays = *f->ui()->winScreenSunRays;
   const float before = engine::EulerFromQuat(rays.localRotation).z;
   f->harness().StepSeconds(2.0);
@@ -114,8 +117,8 @@ TEST(LevelComplete, SunRaysTurnThirtySixDegreesASecond) {
 
 TEST(LevelComplete, PlayAgainReplaysWithoutPaying) {
   auto f = Play({Start(), Key(), Door(), Plain()}, 2);
-  ASSERT_TRUE(WinLevel(*f, f->ui()->winScreen));
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->winScreen, 0));
+  ASSERT_TRUE(WinLevel(*f, f->ui()->popups->winScreen));
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->winScreen, 0));
   f->harness().Step(2);
   EXPECT_EQ(Coins(*f), 0);
   EXPECT_EQ(f->controller()->levelnumber, 3);
@@ -126,7 +129,7 @@ TEST(LevelComplete, GoingOnNeverLowersTheHighestLevelReached) {
   auto f = PlayWithNext(1);
   f->engine().prefs().SetInt("LAST_LEVEL", 4);
   f->engine().prefs().SetInt("Coins", 10);
-  ASSERT_TRUE(WinLevel(*f, f->ui()->winScreen));
+  ASSERT_TRUE(WinLevel(*f, f->ui()->popups->winScreen));
   f->controller()->LoadNextLevel(); // as the interstitial's close does
   EXPECT_EQ(f->engine().prefs().GetInt("STARTING_LEVEL"), 2);
   EXPECT_EQ(f->engine().prefs().GetInt("LAST_LEVEL"), 4);
@@ -135,7 +138,7 @@ TEST(LevelComplete, GoingOnNeverLowersTheHighestLevelReached) {
 
 TEST(LevelComplete, TheLastLevelLeadsToTheMainMenuAndKeepsItsIndex) {
   auto f = Play({Start(), Key(), Door(), Plain()}, 5); // level 6 of six
-  ASSERT_TRUE(WinLevel(*f, f->ui()->winScreen));
+  ASSERT_TRUE(WinLevel(*f, f->ui()->popups->winScreen));
   f->controller()->LoadNextLevel();
   EXPECT_EQ(Coins(*f), 300);
   EXPECT_TRUE(f->harness().log().Contains("You not have more levels to play"));
@@ -147,11 +150,10 @@ TEST(LevelComplete, TheLastLevelLeadsToTheMainMenuAndKeepsItsIndex) {
 TEST(LevelComplete, NextLevelWithoutInternetShowsTheNoticeAndPaysNothing) {
   auto f = Play({Start(), Key(), Door(), Plain()}, 2);
   f->engine().network.Force(false);
-  ASSERT_TRUE(WinLevel(*f, f->ui()->winScreen));
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->winScreen, 1));
-  EXPECT_FALSE(f->controller()->isLevelFinished_Ad);
-  EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
-  EXPECT_TRUE(f->IsOpen(f->ui()->winScreen));
+  ASSERT_TRUE(WinLevel(*f, f->ui()->popups->winScreen));
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->winScreen, 1));
+  EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+  EXPECT_TRUE(f->IsOpen(f->ui()->popups->winScreen));
   EXPECT_EQ(Coins(*f), 0);
 }
 
@@ -173,11 +175,11 @@ TEST(LevelComplete, EachLevelOfALongerFilePaysWhatItsWinScreenShows) {
   for (size_t i = 0; i < std::size(rewards); ++i) {
     SCOPED_TRACE("level " + std::to_string(i + 1));
     ASSERT_NE(f.controller(), nullptr);
-    ASSERT_TRUE(WinLevel(f, f.ui()->tutorialWinScreen)) << f.lastError();
+    ASSERT_TRUE(WinLevel(f, f.ui()->popups->tutorialWinScreen)) << f.lastError();
     ASSERT_EQ(f.controller()->levelnumber, static_cast<int>(i) + 1);
-    const std::string shown = f.ui()->tutorialWinScreen->rewardedCoinsText->text();
+    const std::string shown = f.ui()->popups->tutorialWinScreen->rewardedCoinsText->text();
     EXPECT_EQ(shown, std::to_string(rewards[i]) + " Coins");
-    ASSERT_TRUE(f.ClickPopupButton(f.ui()->tutorialWinScreen)) << f.lastError();
+    ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->tutorialWinScreen)) << f.lastError();
     paid += rewards[i];
     EXPECT_EQ(Coins(f), paid) << "after a win screen that showed " << shown;
     f.harness().Step(2);

@@ -7,6 +7,7 @@
 #include "engine/net/reachability.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_text.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
@@ -33,9 +34,9 @@ TEST(PunishmentTile, MovesBackTheNamedNumberOfTilesAsAFullWalk) {
     // The penalty on tile 5 of eight: back 2, 4 or 3 lands on 3, 1 or 2.
     auto f =
         Play({Start(), Plain(), Plain(), Plain(), Plain(), F::Punishment(c.type), Key(), Door()});
-    ASSERT_TRUE(LandOn(*f, 5, f->ui()->oneBtnPopUp)) << c.text;
-    EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), c.text);
-    ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp)) << f->lastError();
+    ASSERT_TRUE(LandOn(*f, 5, f->ui()->popups->oneBtnPopUp)) << c.text;
+    EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), c.text);
+    ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
     EXPECT_EQ(f->ui()->diceNumberText->text(), std::to_string(c.back));
     ASSERT_TRUE(f->harness().StepUntil([&] { return !f->player()->isWalking(); }, 20.0));
     EXPECT_EQ(f->currentTileIndex(), 5 - c.back) << c.text;
@@ -51,8 +52,8 @@ TEST(PunishmentTile, LostAllRewardTakesNothingAndOpensNothing) {
   ASSERT_TRUE(f->StepToObjectiveAndClose());
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   f->harness().StepSeconds(3.0);
-  EXPECT_FALSE(f->IsOpen(f->ui()->oneBtnPopUp));
-  EXPECT_FALSE(f->IsOpen(f->ui()->punishmentPopup));
+  EXPECT_FALSE(f->IsOpen(f->ui()->popups->oneBtnPopUp));
+  EXPECT_FALSE(f->IsOpen(f->ui()->popups->punishmentPopup));
   EXPECT_EQ(Coins(*f), 120);
   EXPECT_EQ(Stars(*f), 7);
   EXPECT_EQ(Cells(*f), 9);
@@ -68,25 +69,25 @@ TEST(PunishmentTile, AKindOutsideTheListIsLoggedWithItsTileAndDoesNothing) {
   f->harness().StepSeconds(3.0);
   EXPECT_TRUE(f->harness().log().Contains("punishment type 42"));
   EXPECT_TRUE(f->harness().log().Contains(f->tile(1)->gameObject().name()));
-  EXPECT_FALSE(f->IsOpen(f->ui()->oneBtnPopUp));
-  EXPECT_FALSE(f->IsOpen(f->ui()->punishmentPopup));
+  EXPECT_FALSE(f->IsOpen(f->ui()->popups->oneBtnPopUp));
+  EXPECT_FALSE(f->IsOpen(f->ui()->popups->punishmentPopup));
 }
 
 TEST(PunishmentTile, EnergyHalfHalvesOnItsAcceptButton) {
   auto f = Play({Start(), F::Punishment(PunishmentType::ENERGY_GET_HALF), Key(), Door()});
-  ASSERT_TRUE(LandOn(*f, 1, f->ui()->punishmentPopup));
-  EXPECT_EQ(f->PopupText(f->ui()->punishmentPopup), "The energy will get half");
+  ASSERT_TRUE(LandOn(*f, 1, f->ui()->popups->punishmentPopup));
+  EXPECT_EQ(f->PopupText(f->ui()->popups->punishmentPopup), "The energy will get half");
   EXPECT_EQ(Cells(*f), 9);
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->punishmentPopup, 0)) << f->lastError();
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->punishmentPopup, 0)) << f->lastError();
   EXPECT_EQ(Cells(*f), 4);
   EXPECT_TRUE(f->harness().log().Contains("4Your Energy Reduce"));
 }
 
 TEST(PunishmentTile, FreezeLocksForFifteenSecondsAndShowsTheCountdown) {
   auto f = Play({Start(), F::Punishment(PunishmentType::LOCK_15_SEC), Plain(), Key(), Door()});
-  ASSERT_TRUE(LandOn(*f, 1, f->ui()->punishmentPopup));
-  EXPECT_EQ(f->PopupText(f->ui()->punishmentPopup), "GAME IS STUCK FOR 15 SECONDS");
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->punishmentPopup, 0)) << f->lastError();
+  ASSERT_TRUE(LandOn(*f, 1, f->ui()->popups->punishmentPopup));
+  EXPECT_EQ(f->PopupText(f->ui()->popups->punishmentPopup), "GAME IS STUCK FOR 15 SECONDS");
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->punishmentPopup, 0)) << f->lastError();
   game::GameController& gc = *f->controller();
   game::UiManager& ui = *f->ui();
   EXPECT_TRUE(gc.hasLocked);
@@ -113,9 +114,9 @@ TEST(PunishmentTile, FreezeLocksForFifteenSecondsAndShowsTheCountdown) {
 
 TEST(PunishmentTile, OneMinuteLockHoldsPlayThenEndsWithoutAWalkNobodyRolled) {
   auto f = Play({Start(), F::Punishment(PunishmentType::LOCK_ONE_MINUTE), Plain(), Key(), Door()});
-  ASSERT_TRUE(LandOn(*f, 1, f->ui()->oneBtnPopUp));
-  EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "The game will resume after 1 min");
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp)) << f->lastError();
+  ASSERT_TRUE(LandOn(*f, 1, f->ui()->popups->oneBtnPopUp));
+  EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "The game will resume after 1 min");
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
   game::GameController& gc = *f->controller();
   EXPECT_TRUE(gc.hasLocked);
   EXPECT_EQ(f->ui()->timerBlock->dialogue->text(), "01:00");
@@ -141,9 +142,10 @@ TEST(PunishmentTile, MoveToStartEndsOnTheFirstTileFromAnyTile) {
                                             Plain(), Plain(), Key(),   Door()};
     tiles[static_cast<size_t>(at)] = F::Punishment(PunishmentType::MOVE_TO_START);
     auto f = Play(tiles, 1); // level 2: one button
-    ASSERT_TRUE(LandOn(*f, at, f->ui()->oneBtnPopUp)) << "from tile " << at;
-    EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "You have to move back to the starting tile");
-    ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp)) << f->lastError();
+    ASSERT_TRUE(LandOn(*f, at, f->ui()->popups->oneBtnPopUp)) << "from tile " << at;
+    EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp),
+              "You have to move back to the starting tile");
+    ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
     ASSERT_TRUE(f->harness().StepUntil([&] { return !f->player()->isWalking(); }, 30.0));
     EXPECT_EQ(f->currentTileIndex(), 0) << "from tile " << at;
   }
@@ -151,29 +153,29 @@ TEST(PunishmentTile, MoveToStartEndsOnTheFirstTileFromAnyTile) {
 
 TEST(PunishmentTile, MoveToStartOffersTheAdvertisementAfterTheTutorials) {
   auto f = Play({Start(), Plain(), F::Punishment(PunishmentType::MOVE_TO_START), Key(), Door()}, 3);
-  ASSERT_TRUE(LandOn(*f, 2, f->ui()->punishmentPopup));
-  EXPECT_FALSE(f->IsOpen(f->ui()->oneBtnPopUp));
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->punishmentPopup, 0)) << f->lastError();
+  ASSERT_TRUE(LandOn(*f, 2, f->ui()->popups->punishmentPopup));
+  EXPECT_FALSE(f->IsOpen(f->ui()->popups->oneBtnPopUp));
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->punishmentPopup, 0)) << f->lastError();
   ASSERT_TRUE(f->harness().StepUntil([&] { return !f->player()->isWalking(); }, 30.0));
   EXPECT_EQ(f->currentTileIndex(), 0);
 }
 
 TEST(PunishmentTile, GameOverLeavesForTheMainMenu) {
   auto f = Play({Start(), F::Punishment(PunishmentType::GAME_OVER), Key(), Door()});
-  ASSERT_TRUE(LandOn(*f, 1, f->ui()->punishmentPopup));
-  EXPECT_EQ(f->PopupText(f->ui()->punishmentPopup), "The game is over");
+  ASSERT_TRUE(LandOn(*f, 1, f->ui()->popups->punishmentPopup));
+  EXPECT_EQ(f->PopupText(f->ui()->popups->punishmentPopup), "The game is over");
   EXPECT_EQ(f->player()->playerAnimation->TriggerCount("IsFall"), 1);
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->punishmentPopup, 0)) << f->lastError();
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->punishmentPopup, 0)) << f->lastError();
   f->harness().Step(2);
   EXPECT_EQ(f->engine().scenes.activeSceneName(), "MainMenu");
 }
 
 TEST(PunishmentTile, RestartStartsTheSameLevelAfresh) {
   auto f = Play({Start(), F::Punishment(PunishmentType::GAME_RESTART), Key(), Door()});
-  ASSERT_TRUE(LandOn(*f, 1, f->ui()->punishmentPopup));
-  EXPECT_EQ(f->PopupText(f->ui()->punishmentPopup), "The game will restart");
+  ASSERT_TRUE(LandOn(*f, 1, f->ui()->popups->punishmentPopup));
+  EXPECT_EQ(f->PopupText(f->ui()->popups->punishmentPopup), "The game will restart");
   const int loads = f->engine().scenes.loadsCompleted();
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->punishmentPopup, 0)) << f->lastError();
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->punishmentPopup, 0)) << f->lastError();
   f->harness().Step(2);
   EXPECT_EQ(f->engine().scenes.loadsCompleted(), loads + 1);
   EXPECT_EQ(f->engine().scenes.activeSceneName(), "GamePlay");
@@ -188,14 +190,13 @@ TEST(PunishmentTile, SkippedByAdvertisementLeavesThePieceOnItsTile) {
   auto f =
       Play({Start(), F::Punishment(PunishmentType::LOCK_15_SEC), Plain(), Plain(), Key(), Door()});
   f->engine().network.Force(true);
-  ASSERT_TRUE(LandOn(*f, 1, f->ui()->punishmentPopup));
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->punishmentPopup, 1)) << f->lastError();
-  EXPECT_TRUE(f->player()->isWatchAdOnSkip);
-  EXPECT_TRUE(f->IsOpen(f->ui()->punishmentPopup)) << "the pop-up waits for the advertisement";
-  // The rewarded advertisement closes: its routing clears the flag and closes the pop-up.
-  f->player()->isWatchAdOnSkip = false;
+  ASSERT_TRUE(LandOn(*f, 1, f->ui()->popups->punishmentPopup));
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->punishmentPopup, 1)) << f->lastError();
+  EXPECT_TRUE(f->IsOpen(f->ui()->popups->punishmentPopup))
+      << "the pop-up waits for the advertisement";
+  // The rewarded advertisement closes: its completion closes the pop-up.
   f->player()->ClosePunishmentPopup();
-  EXPECT_FALSE(f->IsOpen(f->ui()->punishmentPopup));
+  EXPECT_FALSE(f->IsOpen(f->ui()->popups->punishmentPopup));
   EXPECT_FALSE(f->controller()->hasLocked);
   EXPECT_TRUE(f->player()->playerAnimation->GetBool("IsIdle"));
   EXPECT_EQ(f->currentTileIndex(), 1);
@@ -205,12 +206,11 @@ TEST(PunishmentTile, SkippedByAdvertisementLeavesThePieceOnItsTile) {
 TEST(PunishmentTile, AdvertisementButtonWithoutInternetShowsTheNotice) {
   auto f = Play({Start(), F::Punishment(PunishmentType::GAME_RESTART), Key(), Door()});
   f->engine().network.Force(false);
-  ASSERT_TRUE(LandOn(*f, 1, f->ui()->punishmentPopup));
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->punishmentPopup, 1)) << f->lastError();
-  EXPECT_FALSE(f->player()->isWatchAdOnSkip);
-  EXPECT_TRUE(f->IsOpen(f->ui()->oneBtnPopUp));
-  EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
-  EXPECT_TRUE(f->IsOpen(f->ui()->punishmentPopup));
+  ASSERT_TRUE(LandOn(*f, 1, f->ui()->popups->punishmentPopup));
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->punishmentPopup, 1)) << f->lastError();
+  EXPECT_TRUE(f->IsOpen(f->ui()->popups->oneBtnPopUp));
+  EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+  EXPECT_TRUE(f->IsOpen(f->ui()->popups->punishmentPopup));
 }
 
 } // namespace

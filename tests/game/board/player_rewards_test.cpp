@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {
@@ -36,13 +37,13 @@ TEST(RewardTile, EnergyRewardsChangeTheBarOnlyOnTheirButton) {
     auto f = Play({Start(), F::Reward(c.reward), Key(), Door()});
     ASSERT_TRUE(f->StepToObjectiveAndClose());
     ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
-    ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp)) << c.text;
-    EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), c.text);
+    ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->oneBtnPopUp)) << c.text;
+    EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), c.text);
     f->harness().StepSeconds(5.0);
     EXPECT_EQ(Cells(*f), 9) << "the roll used one cell; the reward waits for its button";
-    ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp)) << f->lastError();
+    ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
     EXPECT_EQ(Cells(*f), c.cellsAfterPress) << c.text;
-    EXPECT_FALSE(f->IsOpen(f->ui()->oneBtnPopUp));
+    EXPECT_FALSE(f->IsOpen(f->ui()->popups->oneBtnPopUp));
   }
 }
 
@@ -52,15 +53,16 @@ TEST(RewardTile, NoEnergyConsumeFreesTheNextRollFromTheLandingOn) {
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   // Set at the landing, before its pop-up opens.
   EXPECT_TRUE(f->player()->isNoEnergyConsume);
-  ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp));
-  EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "No energy will consume for a next dice roll");
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp));
+  ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->oneBtnPopUp));
+  EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp),
+            "No energy will consume for a next dice roll");
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp));
   ASSERT_TRUE(f->StepUntilIdle());
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   EXPECT_EQ(Cells(*f), 9) << "the free roll used no cell";
   EXPECT_FALSE(f->player()->isNoEnergyConsume);
-  ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp)); // the clue
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp));
+  ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->oneBtnPopUp)); // the clue
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp));
   ASSERT_TRUE(f->StepUntilIdle());
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   EXPECT_EQ(Cells(*f), 8);
@@ -74,7 +76,7 @@ TEST(RewardTile, RewardsWithoutAnEffectOnlyPlayTheSoundAndMarkTheTile) {
     f->engine().audio.ClearPlayed();
     ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
     f->harness().StepSeconds(3.0);
-    EXPECT_FALSE(f->IsOpen(f->ui()->oneBtnPopUp)) << game::ToString(r);
+    EXPECT_FALSE(f->IsOpen(f->ui()->popups->oneBtnPopUp)) << game::ToString(r);
     EXPECT_TRUE(f->tile(1)->isOccupied);
     EXPECT_EQ(Stars(*f), 0);
     EXPECT_EQ(Cells(*f), 9);
@@ -85,9 +87,9 @@ TEST(ClueTile, ShowsItsTextAfterOneSecond) {
   auto f = Play({Start(), F::Clue("The key lies two tiles ahead."), Key(), Door()});
   ASSERT_TRUE(f->StepToObjectiveAndClose());
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
-  ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp));
-  EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "The key lies two tiles ahead.");
-  auto* generic = f->ui()->oneBtnPopUp->gameObject().GetComponent<game::GenericPopUp>();
+  ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->oneBtnPopUp));
+  EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "The key lies two tiles ahead.");
+  auto* generic = f->ui()->popups->oneBtnPopUp->gameObject().GetComponent<game::GenericPopUp>();
   EXPECT_EQ(generic->popUpType, game::GenericPopTypeEnum::CLUE);
 }
 
@@ -98,10 +100,10 @@ TEST(ExitDoorTile, WithoutTheKeyAsksForItAgainOnEveryLanding) {
     // First from the start, then once round the ring of four back onto the door (past the key).
     ASSERT_TRUE(f->RollAndWalk(landing == 1 ? 1 : 4)) << f->lastError();
     ASSERT_EQ(f->currentTileIndex(), 1);
-    ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp)) << "landing " << landing;
-    EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), "Find the Exit Key");
+    ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->oneBtnPopUp)) << "landing " << landing;
+    EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), "Find the Exit Key");
     EXPECT_TRUE(f->tile(1)->isOccupied);
-    ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp));
+    ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp));
     EXPECT_FALSE(f->tile(1)->isOccupied) << "the button re-arms the door";
     EXPECT_FALSE(f->controller()->isGameWin);
     ASSERT_TRUE(f->StepUntilIdle());
@@ -190,9 +192,9 @@ TEST(StaleClue, AKeyClueReadOnceTheKeyIsHeldSaysSoUnderItsWords) {
     ASSERT_TRUE(f->StepUntilIdle());
     f->harness().StepSeconds(6.0); // the key's flight, if it was the key
     ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
-    ASSERT_TRUE(
-        f->harness().StepUntil([&] { return f->PopupText(f->ui()->oneBtnPopUp) == c.clue; }, 4.0));
-    EXPECT_EQ(f->PopupText(f->ui()->oneBtnPopUp), c.clue) << "the clue's words stay";
+    ASSERT_TRUE(f->harness().StepUntil(
+        [&] { return f->PopupText(f->ui()->popups->oneBtnPopUp) == c.clue; }, 4.0));
+    EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), c.clue) << "the clue's words stay";
     const engine::SceneObject* note = f->harness().Find("NoticeNote");
     const std::string shown = note && note->activeInHierarchy()
                                   ? note->GetComponent<engine::Text>()->text()

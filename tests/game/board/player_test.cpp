@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/board/board_fixture.hpp"
 
 namespace {
@@ -210,7 +211,7 @@ TEST(Player, SecondLandingOnAUsedTileOnlyTidiesUp) {
   ASSERT_TRUE(b.StepUntilIdle());
   ASSERT_TRUE(b.T(2).isOccupied);
   b.h.Step(FramesFor(2.0));
-  b.ui->oneBtnPopUp->gameObject().SetActive(false); // the clue was read
+  b.ui->popups->oneBtnPopUp->gameObject().SetActive(false); // the clue was read
 
   b.PlacePieceOn(0);
   b.ui->dicePointingCanvas->SetEnabled(false);
@@ -219,7 +220,7 @@ TEST(Player, SecondLandingOnAUsedTileOnlyTidiesUp) {
   EXPECT_EQ(b.ui->diceNumberText->text(), "");
   EXPECT_TRUE(b.ui->dicePointingCanvas->enabled()) << "the hint is re-armed 0.3 s in";
   b.h.Step(FramesFor(2.0));
-  EXPECT_FALSE(b.IsOpen(b.ui->oneBtnPopUp)) << "the clue does not show again";
+  EXPECT_FALSE(b.IsOpen(b.ui->popups->oneBtnPopUp)) << "the clue does not show again";
 }
 
 TEST(Player, PointingHintIsReArmedAtTheLandingFromLevelThree) {
@@ -253,7 +254,7 @@ TEST(Player, EmptyBarTakesOverTheLanding) {
     EXPECT_EQ(b.energy->energyFinishCounter, 1);
     EXPECT_EQ(b.analytics->progression.back(), "Fail:Level4");
     b.h.Step(FramesFor(0.3) + FramesFor(0.5));
-    EXPECT_TRUE(b.IsOpen(b.ui->twoBtnPopUp));
+    EXPECT_TRUE(b.IsOpen(b.ui->popups->twoBtnPopUp));
     EXPECT_EQ(b.animator->TriggerCount("IsFall"), 1);
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {
@@ -36,8 +37,10 @@ TEST(TurnGate, ATapBetweenTheLandingAndItsPopUpIsRefused) {
     game::TileContent tile;
     game::UiPopUp* (*popup)(const game::UiManager&);
   };
-  const auto one = [](const game::UiManager& u) -> game::UiPopUp* { return u.oneBtnPopUp; };
-  const auto two = [](const game::UiManager& u) -> game::UiPopUp* { return u.punishmentPopup; };
+  const auto one = [](const game::UiManager& u) -> game::UiPopUp* { return u.popups->oneBtnPopUp; };
+  const auto two = [](const game::UiManager& u) -> game::UiPopUp* {
+    return u.popups->punishmentPopup;
+  };
   const Case cases[] = {
       {"move back 2", F::Punishment(PunishmentType::MOVE_2_BACKWARDS), one},
       {"one-minute lock", F::Punishment(PunishmentType::LOCK_ONE_MINUTE), one},
@@ -72,11 +75,11 @@ TEST(TurnGate, MoveBackPenaltyTappedInTheGapWalksBackOnceAndKeepsItsPopUp) {
   f->harness().Step(); // 0.52 s after the landing
   EXPECT_FALSE(f->TapDice());
   game::UiManager& ui = *f->ui();
-  ASSERT_TRUE(f->StepUntilOpen(ui.oneBtnPopUp, 2.0));
-  EXPECT_EQ(f->PopupText(ui.oneBtnPopUp), "Rolls down to 2 tiles");
+  ASSERT_TRUE(f->StepUntilOpen(ui.popups->oneBtnPopUp, 2.0));
+  EXPECT_EQ(f->PopupText(ui.popups->oneBtnPopUp), "Rolls down to 2 tiles");
   f->harness().StepSeconds(3.0);
-  EXPECT_EQ(f->PopupText(ui.oneBtnPopUp), "Rolls down to 2 tiles") << "the penalty stays";
-  ASSERT_TRUE(f->ClickPopupButton(ui.oneBtnPopUp)) << f->lastError();
+  EXPECT_EQ(f->PopupText(ui.popups->oneBtnPopUp), "Rolls down to 2 tiles") << "the penalty stays";
+  ASSERT_TRUE(f->ClickPopupButton(ui.popups->oneBtnPopUp)) << f->lastError();
   ASSERT_TRUE(f->StepUntilIdle());
   EXPECT_EQ(f->currentTileIndex(), 1);
   EXPECT_EQ(Cells(*f), 8) << "the roll and the walk back";
@@ -92,7 +95,7 @@ TEST(TurnGate, AnEmptyBarRefusesTheDieUntilItIsRefilled) {
   ASSERT_TRUE(f->energy()->energyFinished);
   EXPECT_FALSE(f->TapDice()) << "a walk for free on an empty bar";
   game::UiManager& ui = *f->ui();
-  ASSERT_TRUE(f->StepUntilOpen(ui.twoBtnPopUp, 2.0));
+  ASSERT_TRUE(f->StepUntilOpen(ui.popups->twoBtnPopUp, 2.0));
   EXPECT_EQ(f->currentTileIndex(), 10);
   EXPECT_EQ(ui.starInvestCount->text(), "5") << "the first emptying costs 5 stars";
   EXPECT_EQ(f->energy()->energyFinishCounter, 1);
@@ -115,8 +118,8 @@ TEST(TurnGate, ATapDuringTheFreezeIsRefusedAndTheFreezeEndsWithoutAWalk) {
   auto f = Play({Start(), F::Punishment(PunishmentType::LOCK_15_SEC), Empty(), Key(), Door()}, 1);
   ASSERT_TRUE(f->StepToObjectiveAndClose());
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
-  ASSERT_TRUE(f->StepUntilOpen(f->ui()->punishmentPopup, 2.0));
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->punishmentPopup, 0)) << f->lastError();
+  ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->punishmentPopup, 2.0));
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->punishmentPopup, 0)) << f->lastError();
   f->harness().StepSeconds(5.0);
   EXPECT_FALSE(f->TapDice());
   f->harness().StepSeconds(12.0);
@@ -153,10 +156,10 @@ TEST(OneButtonTurns, TheStoresNoticeWaitsForTheClueThatOpenedFirst) {
   // No coins: the store's notice comes 0.1 s after the press, when the clue already shows.
   ASSERT_TRUE(f->harness().Click(StoreButton(*f, "Buy1Star"))) << f->harness().lastError();
   f->harness().StepSeconds(0.5);
-  ASSERT_EQ(f->PopupText(ui.oneBtnPopUp), "The clue");
-  ASSERT_TRUE(f->ClickPopupButton(ui.oneBtnPopUp)) << f->lastError();
+  ASSERT_EQ(f->PopupText(ui.popups->oneBtnPopUp), "The clue");
+  ASSERT_TRUE(f->ClickPopupButton(ui.popups->oneBtnPopUp)) << f->lastError();
   f->harness().Step(2);
-  EXPECT_EQ(f->PopupText(ui.oneBtnPopUp), "You don't have enough coins");
+  EXPECT_EQ(f->PopupText(ui.popups->oneBtnPopUp), "You don't have enough coins");
 }
 
 TEST(OneButtonTurns, LevelOnesKeyMessageWaitsForANoticeAndStillHandsOverTheKey) {
@@ -170,11 +173,11 @@ TEST(OneButtonTurns, LevelOnesKeyMessageWaitsForANoticeAndStillHandsOverTheKey) 
   f->harness().StepSeconds(3.5); // the key's message comes 3.8 s after the landing
   ASSERT_TRUE(f->harness().Click(StoreButton(*f, "Buy1Star"))) << f->harness().lastError();
   f->harness().StepSeconds(0.5);
-  ASSERT_EQ(f->PopupText(ui.oneBtnPopUp), "You don't have enough coins");
-  ASSERT_TRUE(f->ClickPopupButton(ui.oneBtnPopUp)) << f->lastError();
+  ASSERT_EQ(f->PopupText(ui.popups->oneBtnPopUp), "You don't have enough coins");
+  ASSERT_TRUE(f->ClickPopupButton(ui.popups->oneBtnPopUp)) << f->lastError();
   f->harness().Step(2);
-  ASSERT_EQ(f->PopupText(ui.oneBtnPopUp), "You got the key");
-  ASSERT_TRUE(f->ClickPopupButton(ui.oneBtnPopUp)) << f->lastError();
+  ASSERT_EQ(f->PopupText(ui.popups->oneBtnPopUp), "You got the key");
+  ASSERT_TRUE(f->ClickPopupButton(ui.popups->oneBtnPopUp)) << f->lastError();
   EXPECT_TRUE(f->player()->hasExitKey);
 }
 

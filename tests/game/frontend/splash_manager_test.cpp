@@ -6,6 +6,7 @@
 #include "game/ads/ad_manager.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/frontend/loading_scene.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/local_ad_network.hpp"
@@ -105,17 +106,17 @@ TEST(SplashManager, TheHomeButtonLeadsBackWithoutTheConsent) {
   auto ui = [] { return game::GameController::Instance->uiManager; };
   ASSERT_TRUE(f.h.StepUntil(
       [&] {
-        return game::GameController::Instance && ui()->oneBtnPopUp &&
-               ui()->oneBtnPopUp->gameObject().activeInHierarchy();
+        return game::GameController::Instance && ui()->popups->oneBtnPopUp &&
+               ui()->popups->oneBtnPopUp->gameObject().activeInHierarchy();
       },
       10.0));
   f.h.StepSeconds(1.0); // the objective pop-up flies in
-  ASSERT_TRUE(f.h.Click(*ui()->oneBtnPopUp->btnOne)) << f.h.lastError();
+  ASSERT_TRUE(f.h.Click(*ui()->popups->oneBtnPopUp->btnOne)) << f.h.lastError();
   f.h.Step();
   ASSERT_TRUE(f.h.Click(*ui()->home)) << f.h.lastError();
   f.h.Step();
-  ASSERT_TRUE(ui()->warningPopUp->gameObject().activeInHierarchy());
-  ASSERT_TRUE(f.h.Click(*ui()->warningPopUp->btnOne)) << f.h.lastError(); // leave
+  ASSERT_TRUE(ui()->popups->warningPopUp->gameObject().activeInHierarchy());
+  ASSERT_TRUE(f.h.Click(*ui()->popups->warningPopUp->btnOne)) << f.h.lastError(); // leave
   f.h.Step();
 
   EXPECT_EQ(f.engine().scenes.activeSceneName(), game::kSplashScene);

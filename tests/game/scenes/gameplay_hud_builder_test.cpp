@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
@@ -19,6 +21,7 @@
 #include "game/board/tile.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/ui/modal_stack.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -44,16 +47,16 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"home", ui.home},
       {"store", ui.store},
       {"hintBtn", ui.hintBtn},
-      {"oneBtnPopUp", ui.oneBtnPopUp},
-      {"twoBtnPopUp", ui.twoBtnPopUp},
-      {"punishmentPopup", ui.punishmentPopup},
-      {"winScreen", ui.winScreen},
-      {"warningPopUp", ui.warningPopUp},
-      {"tutorialWinScreen", ui.tutorialWinScreen},
-      {"hintPopup", ui.hintPopup},
-      {"SettingScreen", ui.SettingScreen},
-      {"mainCam", ui.mainCam},
-      {"defaultPos", ui.defaultPos},
+      {"oneBtnPopUp", ui.popups->oneBtnPopUp},
+      {"twoBtnPopUp", ui.popups->twoBtnPopUp},
+      {"punishmentPopup", ui.popups->punishmentPopup},
+      {"winScreen", ui.popups->winScreen},
+      {"warningPopUp", ui.popups->warningPopUp},
+      {"tutorialWinScreen", ui.popups->tutorialWinScreen},
+      {"hintPopup", ui.popups->hintPopup},
+      {"SettingScreen", ui.popups->SettingScreen},
+      {"mainCam", ui.popups->mainCam},
+      {"defaultPos", ui.popups->defaultPos},
       {"diceNumberBlock", ui.diceNumberBlock},
       {"timerBlock", ui.timerBlock},
       {"diceNumberText", ui.diceNumberText},
@@ -70,7 +73,7 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"sunRays", ui.sunRays},
       {"winScreenSunRays", ui.winScreenSunRays},
       {"tutorialWinScreenSunRays", ui.tutorialWinScreenSunRays},
-      {"keyFoundPopUp", ui.keyFoundPopUp},
+      {"keyFoundPopUp", ui.popups->keyFoundPopUp},
       {"animatedKey", ui.animatedKey},
       {"star", ui.star},
       {"flyingStar", ui.flyingStar},
@@ -122,16 +125,16 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"dicePlatform", gc.dicePlatform},
       {"levelOneBg", gc.levelOneBg},
       {"storePanelController", gc.storePanelController},
-      {"coinOffers[0].watchAdBtn", gc.coinOffers[0].watchAdBtn},
-      {"coinOffers[1].watchAdBtn", gc.coinOffers[1].watchAdBtn},
-      {"coinOffers[2].watchAdBtn", gc.coinOffers[2].watchAdBtn},
-      {"coinOffers[3].watchAdBtn", gc.coinOffers[3].watchAdBtn},
-      {"coinOffers[4].watchAdBtn", gc.coinOffers[4].watchAdBtn},
-      {"coinOffers[0].watchedCountText", gc.coinOffers[0].watchedCountText},
-      {"coinOffers[1].watchedCountText", gc.coinOffers[1].watchedCountText},
-      {"coinOffers[2].watchedCountText", gc.coinOffers[2].watchedCountText},
-      {"coinOffers[3].watchedCountText", gc.coinOffers[3].watchedCountText},
-      {"coinOffers[4].watchedCountText", gc.coinOffers[4].watchedCountText},
+      {"coinOffers[0].watchAdBtn", gc.coinOffers->offers[0].watchAdBtn},
+      {"coinOffers[1].watchAdBtn", gc.coinOffers->offers[1].watchAdBtn},
+      {"coinOffers[2].watchAdBtn", gc.coinOffers->offers[2].watchAdBtn},
+      {"coinOffers[3].watchAdBtn", gc.coinOffers->offers[3].watchAdBtn},
+      {"coinOffers[4].watchAdBtn", gc.coinOffers->offers[4].watchAdBtn},
+      {"coinOffers[0].watchedCountText", gc.coinOffers->offers[0].watchedCountText},
+      {"coinOffers[1].watchedCountText", gc.coinOffers->offers[1].watchedCountText},
+      {"coinOffers[2].watchedCountText", gc.coinOffers->offers[2].watchedCountText},
+      {"coinOffers[3].watchedCountText", gc.coinOffers->offers[3].watchedCountText},
+      {"coinOffers[4].watchedCountText", gc.coinOffers->offers[4].watchedCountText},
       // the die's
       {"freezingTile", f.dice()->freezingTile},
       {"dicePlatform (die)", f.dice()->dicePlatform},
@@ -151,7 +154,7 @@ TEST(GamePlayHud, InterfaceStartsHiddenAndShowsWithTheObjective) {
   ASSERT_TRUE(f.StepToObjective());
   EXPECT_TRUE(f.controller()->uiCanvas->gameObject().activeInHierarchy());
   EXPECT_FALSE(f.ui()->BackgroundOverlayForDice->activeSelf());
-  EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "Roll the dice for Player Movement");
+  EXPECT_EQ(f.PopupText(f.ui()->popups->oneBtnPopUp), "Roll the dice for Player Movement");
 }
 
 TEST(GamePlayHud, EnergyBarHasTenCellsInBarOrder) {
@@ -237,10 +240,10 @@ TEST(GamePlayHud, DisplayButtonsOpenTheirScreens) {
     engine::SceneObject* screen;
   };
   engine::Button* hintPopupBtn = f.harness().Get("HintPopupBtn").GetComponent<engine::Button>();
-  for (const Case& c : {Case{"settings", ui.settingBtn, ui.SettingScreen},
+  for (const Case& c : {Case{"settings", ui.settingBtn, ui.popups->SettingScreen},
                         Case{"store", ui.store, &f.harness().Get("StorePanel")},
-                        Case{"hint pop-up", hintPopupBtn, ui.hintPopup},
-                        Case{"home", ui.home, &ui.warningPopUp->gameObject()}}) {
+                        Case{"hint pop-up", hintPopupBtn, ui.popups->hintPopup},
+                        Case{"home", ui.home, &ui.popups->warningPopUp->gameObject()}}) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(f.harness().Click(*c.open)) << f.harness().lastError();
     EXPECT_TRUE(c.screen->activeInHierarchy());
@@ -260,7 +263,7 @@ TEST(GamePlayHud, EveryPressOfAButtonIsHeard) {
   engine::AudioSource& click = *game::SoundManager::soundManager->btnAudio;
   game::UiManager& ui = *f.ui();
   click.Stop();
-  ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.ClickPopupButton(ui.popups->oneBtnPopUp)) << f.lastError();
   EXPECT_TRUE(click.isPlaying()) << "the objective's button";
   click.Stop();
   ASSERT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
@@ -275,7 +278,9 @@ TEST(GamePlayHud, HintWithAdButtonShowsLitFromLevelFour) {
   EXPECT_TRUE(ui.activebulb->activeInHierarchy());
   EXPECT_FALSE(ui.deActivebulb->activeInHierarchy());
   EXPECT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
-  EXPECT_TRUE(ui.isLevelHintAdWatch);
+  // The scene runs no advertisement manager: the press reached the request for one.
+  EXPECT_TRUE(
+      f.harness().log().Contains("OnHintWithAdBtnClick: no rewarded-ad manager is running"));
 }
 
 TEST(GamePlayHud, RolledNumberSlidesInAndOut) {
@@ -289,8 +294,8 @@ TEST(GamePlayHud, RolledNumberSlidesInAndOut) {
   f.harness().StepSeconds(1.4);
   EXPECT_FLOAT_EQ(block.localPosition.x, hiddenX);
   // Tile 3 gives an extra energy cell: its pop-up comes first.
-  ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp));
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->popups->oneBtnPopUp));
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->oneBtnPopUp)) << f.lastError();
   f.ForceRoll(4);
   ASSERT_TRUE(f.TapDice());
   ASSERT_TRUE(f.harness().StepUntil([&] { return f.player()->isWalking(); }));
@@ -353,7 +358,7 @@ TEST(GamePlayHud, TheReRollButtonCountsDownItsWindow) {
   ASSERT_TRUE(f.harness().Click(*f.ui()->home)) << f.harness().lastError();
   f.harness().StepSeconds(2.0);
   EXPECT_EQ(caption.text(), "Roll again (3)") << "paused with the game";
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->warningPopUp, 1)) << f.lastError();
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->warningPopUp, 1)) << f.lastError();
   f.harness().StepSeconds(2.0);
   EXPECT_EQ(caption.text(), "Roll again (1)");
   ASSERT_TRUE(f.harness().StepUntil([&] { return !button.activeInHierarchy(); }, 2.0))

@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
+#include "game/board/coin_offers.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/content/tuning_content.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/choice_mark.hpp"
 #include "game/ui/modal_stack.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -24,7 +28,6 @@
 namespace {
 
 using game::GenericPopTypeEnum;
-using game::PopupType;
 using testing_support::GamePlayFixture;
 
 struct Pressed {
@@ -32,17 +35,22 @@ struct Pressed {
   int two = 0;
 };
 
+// Opens `p` as the game does, from a description whose choices count their presses.
 void Open(game::UiManager& ui, game::UiPopUp* p, Pressed& pressed) {
-  const bool two = dynamic_cast<game::TwoBtnPopup*>(p) != nullptr;
-  ui.EnableDisablePopUps(
-      p, two ? PopupType::TWO_BTN : PopupType::ONE_BTN, GenericPopTypeEnum::None, false, true, "",
-      "message", [&pressed] { ++pressed.one; },
-      two ? game::Callback([&pressed] { ++pressed.two; }) : game::Callback());
+  const auto* screen = p->gameObject().GetComponent<game::GameScreen>();
+  ASSERT_NE(screen, nullptr) << p->gameObject().name() << " is not marked as a screen";
+  const game::ButtonRoles roles = game::RolesOf(screen->kind);
+  game::PopupDescription description{.text = "message"};
+  if (roles.one)
+    description.choices.push_back({*roles.one, [&pressed] { ++pressed.one; }});
+  if (roles.two)
+    description.choices.push_back({*roles.two, [&pressed] { ++pressed.two; }});
+  ui.popups->Open(screen->kind, description);
 }
 
 std::vector<game::UiPopUp*> SixPopups(game::UiManager& ui) {
-  return {ui.oneBtnPopUp, ui.twoBtnPopUp,       ui.punishmentPopup,
-          ui.winScreen,   ui.tutorialWinScreen, ui.warningPopUp};
+  return {ui.popups->oneBtnPopUp, ui.popups->twoBtnPopUp,       ui.popups->punishmentPopup,
+          ui.popups->winScreen,   ui.popups->tutorialWinScreen, ui.popups->warningPopUp};
 }
 
 class GamePlayPopups : public testing::Test {
@@ -64,28 +72,26 @@ TEST_F(GamePlayPopups, EveryPopupsButtonsCanBePressed) {
     }
     EXPECT_EQ(pressed.one, 1);
     p->gameObject().SetActive(false);
-    ui.test = false;
   }
 }
 
 TEST_F(GamePlayPopups, NoticeOpensOverEveryOtherScreenAndCanBePressed) {
   game::UiManager& ui = *f.ui();
-  std::vector<engine::SceneObject*> screens = {ui.SettingScreen, ui.hintPopup,
+  std::vector<engine::SceneObject*> screens = {ui.popups->SettingScreen, ui.popups->hintPopup,
                                                &f.harness().Get("StorePanel")};
   for (game::UiPopUp* p : SixPopups(ui)) {
-    if (p != ui.oneBtnPopUp)
+    if (p != ui.popups->oneBtnPopUp)
       screens.push_back(&p->gameObject());
   }
   for (engine::SceneObject* screen : screens) {
     SCOPED_TRACE(screen->name());
     screen->SetActive(true);
     Pressed pressed;
-    Open(ui, ui.oneBtnPopUp, pressed);
-    EXPECT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp, 0)) << f.lastError();
+    Open(ui, ui.popups->oneBtnPopUp, pressed);
+    EXPECT_TRUE(f.ClickPopupButton(ui.popups->oneBtnPopUp, 0)) << f.lastError();
     EXPECT_EQ(pressed.one, 1);
-    ui.oneBtnPopUp->gameObject().SetActive(false);
+    ui.popups->oneBtnPopUp->gameObject().SetActive(false);
     screen->SetActive(false);
-    ui.test = false;
   }
 }
 
@@ -93,22 +99,23 @@ TEST_F(GamePlayPopups, NoticeOpensOverEveryOtherScreenAndCanBePressed) {
 TEST_F(GamePlayPopups, DieStaysStillUnderALowerScreenAfterTheUpperCloses) {
   game::UiManager& ui = *f.ui();
   Pressed energy, notice;
-  Open(ui, ui.twoBtnPopUp, energy);
-  Open(ui, ui.oneBtnPopUp, notice);
+  Open(ui, ui.popups->twoBtnPopUp, energy);
+  Open(ui, ui.popups->oneBtnPopUp, notice);
   EXPECT_EQ(game::TopScreen(f.engine())->kind, game::ScreenKind::Notice);
-  ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp, 0));
-  ui.oneBtnPopUp->gameObject().SetActive(false);
+  ASSERT_TRUE(f.ClickPopupButton(ui.popups->oneBtnPopUp, 0));
+  ui.popups->oneBtnPopUp->gameObject().SetActive(false);
   EXPECT_TRUE(game::ScreensHoldTheDie(f.engine())) << "the energy pop-up is still open";
   EXPECT_EQ(game::TopScreen(f.engine())->kind, game::ScreenKind::EnergyFinished);
   EXPECT_STREQ(f.dice()->TurnRefusal(), "a pop-up or screen is open");
   EXPECT_FALSE(f.TapDice());
   EXPECT_EQ(f.dice()->count(), 0);
-  EXPECT_TRUE(f.ClickPopupButton(ui.twoBtnPopUp, 1)) << "the lower screen is still usable";
+  EXPECT_TRUE(f.ClickPopupButton(ui.popups->twoBtnPopUp, 1)) << "the lower screen is still usable";
 }
 
 TEST_F(GamePlayPopups, EveryScreenOverTheBoardRefusesTheDie) {
   game::UiManager& ui = *f.ui();
-  std::vector<engine::SceneObject*> screens = {ui.SettingScreen, ui.hintPopup, ui.keyFoundPopUp,
+  std::vector<engine::SceneObject*> screens = {ui.popups->SettingScreen, ui.popups->hintPopup,
+                                               ui.popups->keyFoundPopUp,
                                                &f.harness().Get("StorePanel")};
   for (game::UiPopUp* p : SixPopups(ui))
     screens.push_back(&p->gameObject());
@@ -126,23 +133,24 @@ TEST_F(GamePlayPopups, EveryScreenOverTheBoardRefusesTheDie) {
 TEST_F(GamePlayPopups, OnlyTheWinScreensShowTheCoinsLine) {
   game::UiManager& ui = *f.ui();
   for (game::UiPopUp* p : SixPopups(ui)) {
-    const bool win = p == ui.winScreen || p == ui.tutorialWinScreen;
+    const bool win = p == ui.popups->winScreen || p == ui.popups->tutorialWinScreen;
     EXPECT_EQ(p->rewardedCoinsText->gameObject().activeSelf(), win) << p->gameObject().name();
   }
-  EXPECT_TRUE(ui.winScreenSunRays->IsDescendantOf(ui.winScreen->gameObject()));
-  EXPECT_TRUE(ui.tutorialWinScreenSunRays->IsDescendantOf(ui.tutorialWinScreen->gameObject()));
+  EXPECT_TRUE(ui.winScreenSunRays->IsDescendantOf(ui.popups->winScreen->gameObject()));
+  EXPECT_TRUE(
+      ui.tutorialWinScreenSunRays->IsDescendantOf(ui.popups->tutorialWinScreen->gameObject()));
 }
 
 TEST_F(GamePlayPopups, ClueFliesInFromThePiecesTileAndComesToRest) {
   game::UiManager& ui = *f.ui();
-  auto* generic = ui.oneBtnPopUp->gameObject().GetComponent<game::GenericPopUp>();
+  auto* generic = ui.popups->oneBtnPopUp->gameObject().GetComponent<game::GenericPopUp>();
   ASSERT_NE(generic, nullptr);
   Pressed pressed;
-  Open(ui, ui.oneBtnPopUp, pressed);
+  Open(ui, ui.popups->oneBtnPopUp, pressed);
   engine::SceneObject& panel = *generic->infoPopUp;
   EXPECT_NEAR(panel.localScale.x, 0.1f, 0.02f);
   f.harness().StepSeconds(1.5);
-  const engine::vec3 rest = ui.defaultPos->WorldPosition();
+  const engine::vec3 rest = ui.popups->defaultPos->WorldPosition();
   EXPECT_NEAR(panel.WorldPosition().x, rest.x, 2.0f);
   EXPECT_NEAR(panel.WorldPosition().y, rest.y, 2.0f);
   EXPECT_NEAR(panel.localScale.x, 0.9f, 0.01f);
@@ -150,12 +158,12 @@ TEST_F(GamePlayPopups, ClueFliesInFromThePiecesTileAndComesToRest) {
 
 TEST_F(GamePlayPopups, KeyFoundPanelClosesThroughTheController) {
   game::UiManager& ui = *f.ui();
-  ui.keyFoundPopUp->SetActive(true);
+  ui.popups->keyFoundPopUp->SetActive(true);
   f.controller()->dicePlatform->SetActive(false);
   f.player()->keyFound = true;
   engine::Button* close = f.harness().Get("CloseKeyFound").GetComponent<engine::Button>();
   ASSERT_TRUE(f.harness().Click(*close)) << f.harness().lastError();
-  EXPECT_FALSE(ui.keyFoundPopUp->activeSelf());
+  EXPECT_FALSE(ui.popups->keyFoundPopUp->activeSelf());
   EXPECT_TRUE(ui.keyFound->activeSelf());
   EXPECT_TRUE(f.controller()->dicePlatform->activeSelf());
   EXPECT_FALSE(f.player()->keyFound);
@@ -179,24 +187,24 @@ TEST_F(GamePlayPopups, StoreButtonsBuyStars) {
   EXPECT_EQ(f.ui()->coinsNum->text(), "0");
   // Too few coins: the notice opens over the store and can be pressed.
   ASSERT_TRUE(f.harness().Click(*f.harness().Get("Buy1Star").GetComponent<engine::Button>()));
-  ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp, 1.0));
-  EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "You don't have enough coins");
-  EXPECT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp, 0)) << f.lastError();
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->popups->oneBtnPopUp, 1.0));
+  EXPECT_EQ(f.PopupText(f.ui()->popups->oneBtnPopUp), "You don't have enough coins");
+  EXPECT_TRUE(f.ClickPopupButton(f.ui()->popups->oneBtnPopUp, 0)) << f.lastError();
 }
 
 TEST_F(GamePlayPopups, CoinOfferButtonsAskForTheirAdvertisement) {
   f.engine().network.Force(false);
   ASSERT_TRUE(f.harness().Click(*f.ui()->store));
-  ASSERT_TRUE(f.harness().Click(*f.controller()->coinOffers[2].watchAdBtn))
+  ASSERT_TRUE(f.harness().Click(*f.controller()->coinOffers->offers[2].watchAdBtn))
       << f.harness().lastError();
-  EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp, 0)) << f.lastError();
+  EXPECT_EQ(f.PopupText(f.ui()->popups->oneBtnPopUp), "OOPS! INTERNET CONNECTION IS REQUIRED");
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->oneBtnPopUp, 0)) << f.lastError();
 
   f.engine().network.Force(true);
-  ASSERT_TRUE(f.harness().Click(*f.controller()->coinOffers[2].watchAdBtn));
-  EXPECT_TRUE(f.controller()->isCoinsReceived_Ad);
-  EXPECT_TRUE(f.controller()->coinOffers[2].requested);
-  EXPECT_EQ(f.controller()->coinOffers[2].watchedCountText->text(), "0");
+  ASSERT_TRUE(f.harness().Click(*f.controller()->coinOffers->offers[2].watchAdBtn));
+  // The scene runs no advertisement manager: the press reached the request for one.
+  EXPECT_TRUE(f.harness().log().Contains("PurchaseCoinOffer: no rewarded-ad manager is running"));
+  EXPECT_EQ(f.controller()->coinOffers->offers[2].watchedCountText->text(), "0");
 }
 
 TEST_F(GamePlayPopups, VolumeSlidersShowAndStoreTheVolumes) {
@@ -211,7 +219,7 @@ TEST_F(GamePlayPopups, VolumeSlidersShowAndStoreTheVolumes) {
   music->SetValue(1.0f);
   EXPECT_FLOAT_EQ(f.harness().prefs().GetFloat("_MUSIC"), 1.0f);
   EXPECT_TRUE(f.harness().Click(*f.ui()->settingCloseBtn));
-  EXPECT_FALSE(f.ui()->SettingScreen->activeSelf());
+  EXPECT_FALSE(f.ui()->popups->SettingScreen->activeSelf());
 }
 
 TEST_F(GamePlayPopups, FirstTitleKindsSuitEachPopup) {
@@ -219,12 +227,12 @@ TEST_F(GamePlayPopups, FirstTitleKindsSuitEachPopup) {
   auto kind = [](game::UiPopUp* p) {
     return p->gameObject().GetComponent<game::GenericPopUp>()->popUpType;
   };
-  EXPECT_EQ(kind(ui.oneBtnPopUp), GenericPopTypeEnum::Objective);
-  EXPECT_EQ(kind(ui.twoBtnPopUp), GenericPopTypeEnum::PUNISHMENT);
-  EXPECT_EQ(kind(ui.punishmentPopup), GenericPopTypeEnum::PUNISHMENT);
-  EXPECT_EQ(kind(ui.winScreen), GenericPopTypeEnum::REWARD);
-  EXPECT_EQ(kind(ui.tutorialWinScreen), GenericPopTypeEnum::REWARD);
-  EXPECT_EQ(kind(ui.warningPopUp), GenericPopTypeEnum::Objective);
+  EXPECT_EQ(kind(ui.popups->oneBtnPopUp), GenericPopTypeEnum::Objective);
+  EXPECT_EQ(kind(ui.popups->twoBtnPopUp), GenericPopTypeEnum::PUNISHMENT);
+  EXPECT_EQ(kind(ui.popups->punishmentPopup), GenericPopTypeEnum::PUNISHMENT);
+  EXPECT_EQ(kind(ui.popups->winScreen), GenericPopTypeEnum::REWARD);
+  EXPECT_EQ(kind(ui.popups->tutorialWinScreen), GenericPopTypeEnum::REWARD);
+  EXPECT_EQ(kind(ui.popups->warningPopUp), GenericPopTypeEnum::Objective);
 }
 
 } // namespace
@@ -272,22 +280,22 @@ TEST(GamePlayPopupTitles, TheKeyShowsAKeyARewardAGiftAndLeavingADoor) {
   ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
   game::UiManager& ui = *f.ui();
   ASSERT_TRUE(f.RollAndWalk(1));
-  ASSERT_TRUE(f.StepUntilOpen(ui.oneBtnPopUp));
-  ASSERT_EQ(f.PopupText(ui.oneBtnPopUp), "You got the key");
-  EXPECT_EQ(TitleShown(ui.oneBtnPopUp), game::scene_art::SpriteNamed("title_key"));
-  ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.StepUntilOpen(ui.popups->oneBtnPopUp));
+  ASSERT_EQ(f.PopupText(ui.popups->oneBtnPopUp), "You got the key");
+  EXPECT_EQ(TitleShown(ui.popups->oneBtnPopUp), game::scene_art::SpriteNamed("title_key"));
+  ASSERT_TRUE(f.ClickPopupButton(ui.popups->oneBtnPopUp)) << f.lastError();
   ASSERT_TRUE(f.StepUntilIdle());
 
   ASSERT_TRUE(f.RollAndWalk(1));
-  ASSERT_TRUE(f.StepUntilOpen(ui.oneBtnPopUp));
-  ASSERT_NE(f.PopupText(ui.oneBtnPopUp), "You got the key");
-  EXPECT_EQ(TitleShown(ui.oneBtnPopUp), game::scene_art::SpriteNamed("title_reward"));
-  ASSERT_TRUE(f.ClickPopupButton(ui.oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.StepUntilOpen(ui.popups->oneBtnPopUp));
+  ASSERT_NE(f.PopupText(ui.popups->oneBtnPopUp), "You got the key");
+  EXPECT_EQ(TitleShown(ui.popups->oneBtnPopUp), game::scene_art::SpriteNamed("title_reward"));
+  ASSERT_TRUE(f.ClickPopupButton(ui.popups->oneBtnPopUp)) << f.lastError();
 
   ASSERT_TRUE(f.harness().Click(*ui.home)) << f.harness().lastError();
   f.harness().Step();
-  ASSERT_TRUE(f.IsOpen(ui.warningPopUp));
-  EXPECT_EQ(TitleShown(ui.warningPopUp), game::scene_art::SpriteNamed("title_leave"));
+  ASSERT_TRUE(f.IsOpen(ui.popups->warningPopUp));
+  EXPECT_EQ(TitleShown(ui.popups->warningPopUp), game::scene_art::SpriteNamed("title_leave"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/board/tile.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -26,8 +27,8 @@ TEST(GamePlayScene, LevelOneIsWonByTappingTheDieAndPressingEveryButton) {
   GamePlayFixture f;
   ASSERT_TRUE(f.StepToObjective());
   std::vector<int> stops;
-  const bool won =
-      f.PlayLikeANewPlayer([&] { return f.IsOpen(f.ui()->tutorialWinScreen); }, 90.0, &stops);
+  const bool won = f.PlayLikeANewPlayer([&] { return f.IsOpen(f.ui()->popups->tutorialWinScreen); },
+                                        90.0, &stops);
   EXPECT_TRUE(won);
   // Clue, key, clue, exit door: four rolls.
   EXPECT_EQ(stops, (std::vector<int>{5, 11, 15, 21}));
@@ -39,7 +40,8 @@ TEST(GamePlayScene, LevelTwoTeachesTheMudTileAndIsWonOnTheScriptedRolls) {
   GamePlayFixture f({.levelIndex = 1});
   ASSERT_TRUE(f.StepToObjective());
   std::vector<int> stops;
-  EXPECT_TRUE(f.PlayLikeANewPlayer([&] { return f.IsOpen(f.ui()->winScreen); }, 120.0, &stops));
+  EXPECT_TRUE(
+      f.PlayLikeANewPlayer([&] { return f.IsOpen(f.ui()->popups->winScreen); }, 120.0, &stops));
   // The first roll lands on mud, which slides the piece back onto the extra-energy tile.
   EXPECT_EQ(stops, (std::vector<int>{5, 3, 9, 13, 19}));
 }

@@ -1,7 +1,9 @@
 // What the player earns reaches its counter as a player sees it: icons fly from where it was
 // earned, and the counter's number climbs frame by frame to the saved total.
+#include "game/board/coin_offers.hpp"
 #include "game/ui/carried_reward.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/popups.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,7 @@ TEST(CounterFlight, OfferCoinsFlyInAfterTheAdvertisementCloses) {
   ASSERT_TRUE(g.f.StepToObjectiveAndClose()) << g.f.lastError();
   ASSERT_TRUE(g.StepUntilRewardedReady());
   ASSERT_TRUE(g.h().Click(*g.f.ui()->store));
-  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers[0].watchAdBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*g.gc().coinOffers->offers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(g.WatchAndClose());
   ASSERT_EQ(g.engine().prefs().GetInt("Coins"), 500);
   const engine::Text& label = *g.f.ui()->coinsNum;
@@ -91,9 +93,9 @@ TEST(CounterFlight, EnergyFromAPopUpFliesIntoTheBar) {
   auto f = Play({Start(), F::Reward(game::RewardType::ENERGY_GETS_FULL), Key(), Door()});
   ASSERT_TRUE(f->StepToObjectiveAndClose());
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
-  ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp));
+  ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->oneBtnPopUp));
   f->harness().StepSeconds(1.0);
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp)) << f->lastError();
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
   CounterFlight& bar = *f->ui()->energyFlight;
   f->harness().Step();
   ASSERT_TRUE(bar.isFlying()) << "the cell flies from the pop-up";
@@ -115,8 +117,8 @@ TEST(CounterFlight, AnArmingLapsesWhenNothingIsEarnedInItsFrame) {
   ASSERT_TRUE(f->StepToObjectiveAndClose());
   ASSERT_TRUE(f->harness().Click(*f->ui()->store));
   ASSERT_TRUE(f->harness().Click(*f->harness().Get("Buy1Star").GetComponent<engine::Button>()));
-  ASSERT_TRUE(f->StepUntilOpen(f->ui()->oneBtnPopUp, 1.0));
-  ASSERT_TRUE(f->ClickPopupButton(f->ui()->oneBtnPopUp)) << f->lastError();
+  ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->oneBtnPopUp, 1.0));
+  ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
   f->harness().Get("StorePanel").SetActive(false);
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   // The gem's own star flies to the counter; the store row's arming is long gone.
@@ -139,11 +141,11 @@ TEST(CounterFlight, ALevelsCoinsFlyInWithTheNextLevelsDisplay) {
   f.harness().prefs().SetInt("Coins", 20);
   ASSERT_TRUE(f.StepToObjectiveAndClose());
   ASSERT_TRUE(f.RollAndWalk(1)) << f.lastError();
-  ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp, 6.0)); // "You got the key"
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->popups->oneBtnPopUp, 6.0)); // "You got the key"
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->oneBtnPopUp)) << f.lastError();
   ASSERT_TRUE(f.StepUntilIdle() && f.RollAndWalk(1));
-  ASSERT_TRUE(f.StepUntilOpen(f.ui()->tutorialWinScreen, 5.0));
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->tutorialWinScreen)) << f.lastError();
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->popups->tutorialWinScreen, 5.0));
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->tutorialWinScreen)) << f.lastError();
   ASSERT_EQ(Coins(f), 70) << "paid as the next level loads";
   f.harness().Step(2);
   ASSERT_EQ(f.controller()->levelnumber, 2);
@@ -154,7 +156,7 @@ TEST(CounterFlight, ALevelsCoinsFlyInWithTheNextLevelsDisplay) {
   ASSERT_TRUE(f.harness().StepUntil([&] { return label.isActiveAndEnabled(); }, 6.0));
   Watch w;
   bool dimmedWhileFlying = false;
-  while (!f.IsOpen(f.ui()->oneBtnPopUp) && w.shown.size() < 400) {
+  while (!f.IsOpen(f.ui()->popups->oneBtnPopUp) && w.shown.size() < 400) {
     w.shown.push_back(std::stoi(label.text()));
     w.iconsFlew = w.iconsFlew || counter.isFlying();
     dimmedWhileFlying =
@@ -163,8 +165,8 @@ TEST(CounterFlight, ALevelsCoinsFlyInWithTheNextLevelsDisplay) {
   }
   EXPECT_FALSE(dimmedWhileFlying) << "the objective's backdrop comes with its pop-up";
   w.shown.push_back(std::stoi(label.text()));
-  ASSERT_TRUE(f.IsOpen(f.ui()->oneBtnPopUp)) << "the objective opens";
-  EXPECT_EQ(f.PopupText(f.ui()->oneBtnPopUp), "Roll the dice for Player Movement");
+  ASSERT_TRUE(f.IsOpen(f.ui()->popups->oneBtnPopUp)) << "the objective opens";
+  EXPECT_EQ(f.PopupText(f.ui()->popups->oneBtnPopUp), "Roll the dice for Player Movement");
   EXPECT_TRUE(w.iconsFlew);
   ExpectRollUp(w, 20, 70);
   EXPECT_FALSE(counter.isFlying()) << "landed before the pop-up";

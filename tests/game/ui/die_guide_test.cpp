@@ -14,6 +14,7 @@
 #include "engine/ui/ui_elements.hpp"
 #include "game/board/level.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {
@@ -109,10 +110,10 @@ TEST(DieGuide, ThePromptAndTheArrowShowOnlyWhileATapWouldRoll) {
 
   // Onto the clue: its pop-up covers the die.
   ASSERT_TRUE(f.RollAndWalk(1)) << f.lastError();
-  ASSERT_TRUE(f.StepUntilOpen(f.ui()->oneBtnPopUp, 3.0));
+  ASSERT_TRUE(f.StepUntilOpen(f.ui()->popups->oneBtnPopUp, 3.0));
   EXPECT_FALSE(g.Prompt()) << "behind the clue's pop-up";
   EXPECT_FALSE(g.Arrow());
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->oneBtnPopUp)) << f.lastError();
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->oneBtnPopUp)) << f.lastError();
   f.harness().StepSeconds(1.0);
   EXPECT_TRUE(g.Arrow()) << "the pop-up closed: the arrow points at the die again";
 }
@@ -141,6 +142,54 @@ TEST(DieGuide, TheArrowLiesBesideTheDieOverNoTileWhateverTheCamera) {
   }
 }
 
+// Beside the die, level with it, not over it.
+void ExpectBesideTheDie(GamePlayFixture& f) {
+  const auto& rt = *f.harness().Get("PointingArrow").GetComponent<engine::RectTransform>();
+  const ScreenRect arrow = OnScreen(rt);
+  const ScreenRect die = OnScreen(f.engine(), f.dice()->gameObject());
+  EXPECT_FALSE(arrow.Overlaps(die)) << "it does not hide the die";
+  EXPECT_GT(arrow.lo.x, die.hi.x - 1.0f);
+  EXPECT_LT(arrow.lo.x - die.hi.x, die.hi.y - die.lo.y) << "right beside it";
+  const float arrowMid = (arrow.lo.y + arrow.hi.y) * 0.5f;
+  EXPECT_GT(arrowMid, die.lo.y);
+  EXPECT_LT(arrowMid, die.hi.y);
+}
+
+// The die's place on screen is found again whenever what it depends on changes: the die's
+// platform carries it; the screen changes shape, and the camera's view with it.
+TEST(DieGuide, TheArrowFollowsTheDieWhenItOrTheViewMoves) {
+  Guide g(Ring({}));
+  GamePlayFixture& f = *g.f;
+  ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+  f.harness().StepSeconds(2.0);
+  ASSERT_TRUE(g.Arrow());
+  ExpectBesideTheDie(f);
+  const auto& arrow = f.harness().Get("PointingArrow");
+  const struct {
+    const char* change;
+    void (*apply)(GamePlayFixture&);
+  } changes[] = {
+      {"the platform carries the die",
+       [](GamePlayFixture& f) {
+         f.dice()->gameObject().parent()->localPosition += engine::vec3(0.8f, 0.0f, 0.3f);
+       }},
+      {"the screen widens", [](GamePlayFixture& f) { f.engine().screenWidth += 240; }},
+      {"the platform carries the die back",
+       [](GamePlayFixture& f) {
+         f.dice()->gameObject().parent()->localPosition -= engine::vec3(0.8f, 0.0f, 0.3f);
+       }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    const engine::vec3 before = arrow.WorldPosition();
+    c.apply(f);
+    f.harness().Step();
+    ASSERT_TRUE(g.Arrow());
+    EXPECT_NE(arrow.WorldPosition(), before) << "the arrow moved with the die on screen";
+    ExpectBesideTheDie(f);
+  }
+}
+
 TEST(DieGuide, ARefusedTapSaysWhyByTheDie) {
   struct Case {
     const char* when;
@@ -161,8 +210,8 @@ TEST(DieGuide, ARefusedTapSaysWhyByTheDie) {
        "Wait for the walk"},
       {"the freeze's frost", Ring({F::Punishment(game::PunishmentType::LOCK_15_SEC)}), 3,
        [](GamePlayFixture& f) {
-         if (!f.RollAndWalk(1) || !f.StepUntilOpen(f.ui()->punishmentPopup, 3.0) ||
-             !f.ClickPopupButton(f.ui()->punishmentPopup, 0))
+         if (!f.RollAndWalk(1) || !f.StepUntilOpen(f.ui()->popups->punishmentPopup, 3.0) ||
+             !f.ClickPopupButton(f.ui()->popups->punishmentPopup, 0))
            return false;
          f.harness().StepSeconds(1.5);
          return true;
@@ -171,8 +220,8 @@ TEST(DieGuide, ARefusedTapSaysWhyByTheDie) {
       {"the one-minute lock counts down",
        Ring({F::Punishment(game::PunishmentType::LOCK_ONE_MINUTE)}), 3,
        [](GamePlayFixture& f) {
-         if (!f.RollAndWalk(1) || !f.StepUntilOpen(f.ui()->oneBtnPopUp, 3.0) ||
-             !f.ClickPopupButton(f.ui()->oneBtnPopUp, 0))
+         if (!f.RollAndWalk(1) || !f.StepUntilOpen(f.ui()->popups->oneBtnPopUp, 3.0) ||
+             !f.ClickPopupButton(f.ui()->popups->oneBtnPopUp, 0))
            return false;
          f.harness().StepSeconds(1.5);
          return f.player()->isPenaltyLocked();

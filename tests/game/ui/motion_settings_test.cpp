@@ -1,6 +1,7 @@
 // The two comfort settings as a player meets them: switched on the settings screen of either
 // scene, kept in the preference file, and obeyed by the shake, the bursts and the buzz.
 #include "game/ui/motion_settings.hpp"
+#include "game/ui/popups.hpp"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +123,9 @@ TEST(MotionSettings, ReduceMotionShowsTheWinBurstInPlace) {
         << f->lastError();
     f->ForceRoll(1);
     ASSERT_TRUE(f->TapDice()) << f->lastError();
-    game::UiPopUp* win = f->ui()->winScreen;
+    game::UiPopUp* win = f->ui()->popups->winScreen;
     ASSERT_TRUE(f->harness().StepUntil([&] { return f->IsOpen(win); }, 15.0));
-    const engine::SceneObject& sparkle = *f->ui()->levelEnd->winScreen.sparkles[0];
+    const engine::SceneObject& sparkle = *f->ui()->popups->levelEnd->winScreen.sparkles[0];
     const float early = glm::length(sparkle.localPosition);
     f->harness().StepSeconds(1.5);
     const float settled = glm::length(sparkle.localPosition);

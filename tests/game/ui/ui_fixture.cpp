@@ -11,6 +11,8 @@
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/ui/choice_mark.hpp"
+#include "game/ui/popups.hpp"
 
 namespace ui_test {
 
@@ -38,8 +40,9 @@ UiScene::UiScene(UiSceneOptions options) {
 
   auto& manager = Child(*canvas, "UiManager");
   ui = &manager.AddComponent<game::UiManager>();
-  ui->mainCam = camera;
-  ui->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
+  ui->popups = &manager.AddComponent<game::Popups>();
+  ui->popups->mainCam = camera;
+  ui->popups->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
   BuildHud();
   BuildHints();
@@ -57,7 +60,7 @@ vec2 UiScene::TileOnScreen() const {
 }
 
 vec2 UiScene::DefaultPosOnScreen() const {
-  return vec2(ui->defaultPos->WorldPosition());
+  return vec2(ui->popups->defaultPos->WorldPosition());
 }
 
 game::GenericPopUp& UiScene::Generic(game::UiPopUp& popUp) {
@@ -157,6 +160,7 @@ PopUp* UiScene::MakePopUp(std::string name, game::ScreenKind kind, bool withGene
     g.popUpTitleImage->raycastTarget = false;
     g.infoPopUp = &panel;
   }
+  game::MarkChoices(*popUp, kind); // the roles the game gives its buttons
   return popUp;
 }
 
@@ -165,9 +169,10 @@ PopUp* UiScene::MakePopUp(std::string name, game::ScreenKind kind, bool withGene
 void UiScene::BuildHud() {
   game::UiManager& u = *ui;
   u.settingBtn = MakeButton(*canvas, "SettingBtn", vec2(-0.4f, 0.45f));
-  u.SettingScreen = &Element(*canvas, "SettingScreen", vec2(0.0f), vec2(900.0f, 900.0f), false);
-  u.SettingScreen->AddComponent<game::GameScreen>().kind = game::ScreenKind::Settings;
-  u.settingCloseBtn = MakeButton(*u.SettingScreen, "SettingCloseBtn", vec2(0.4f, 0.4f));
+  u.popups->SettingScreen =
+      &Element(*canvas, "SettingScreen", vec2(0.0f), vec2(900.0f, 900.0f), false);
+  u.popups->SettingScreen->AddComponent<game::GameScreen>().kind = game::ScreenKind::Settings;
+  u.settingCloseBtn = MakeButton(*u.popups->SettingScreen, "SettingCloseBtn", vec2(0.4f, 0.4f));
   u.home = MakeButton(*canvas, "Home", vec2(0.4f, 0.45f));
   u.store = MakeButton(*canvas, "Store", vec2(0.2f, 0.45f));
   u.DiceReRollCheck = MakeButton(*canvas, "DiceReRollCheck", vec2(0.0f, -0.3f));
@@ -217,9 +222,9 @@ void UiScene::BuildHints() {
   u.activebulb = &Element(u.hintBtnWithAd->gameObject(), "ActiveBulb", vec2(0.0f), vec2(20.0f));
   u.deActivebulb =
       &Element(u.hintBtnWithAd->gameObject(), "DeActiveBulb", vec2(0.0f), vec2(20.0f), false);
-  u.hintPopup = &Element(*canvas, "HintPopup", vec2(0.0f), vec2(800.0f, 600.0f), false);
-  u.hintPopup->AddComponent<game::GameScreen>().kind = game::ScreenKind::Hint;
-  u.revealHintBtn = MakeButton(*u.hintPopup, "RevealHintBtn", vec2(0.0f, -0.3f));
+  u.popups->hintPopup = &Element(*canvas, "HintPopup", vec2(0.0f), vec2(800.0f, 600.0f), false);
+  u.popups->hintPopup->AddComponent<game::GameScreen>().kind = game::ScreenKind::Hint;
+  u.revealHintBtn = MakeButton(*u.popups->hintPopup, "RevealHintBtn", vec2(0.0f, -0.3f));
   SceneObject* markers[10];
   const char* names[10] = {"Level3KeyHint",      "Level3ExitDoorHint", "Level4KeyHint",
                            "Level4ExitDoorHint", "Level5KeyHint",      "Level5ExitDoorHint",
@@ -238,18 +243,18 @@ void UiScene::BuildPopUps(const UiSceneOptions& options) {
   game::UiManager& u = *ui;
   // Later in the hierarchy is drawn on top: the home confirmation covers everything.
   using game::ScreenKind;
-  u.oneBtnPopUp = MakePopUp<game::OneBtnPopup>("OneBtnPopUp", ScreenKind::Notice, true,
-                                               GenericPopTypeEnum::Objective);
-  u.twoBtnPopUp = MakePopUp<game::TwoBtnPopup>("TwoBtnPopUp", ScreenKind::EnergyFinished, true,
-                                               GenericPopTypeEnum::PUNISHMENT);
-  u.punishmentPopup = MakePopUp<game::TwoBtnPopup>("PunishmentPopup", ScreenKind::Penalty, true,
-                                                   GenericPopTypeEnum::PUNISHMENT);
-  u.winScreen =
+  u.popups->oneBtnPopUp = MakePopUp<game::OneBtnPopup>("OneBtnPopUp", ScreenKind::Notice, true,
+                                                       GenericPopTypeEnum::Objective);
+  u.popups->twoBtnPopUp = MakePopUp<game::TwoBtnPopup>("TwoBtnPopUp", ScreenKind::EnergyFinished,
+                                                       true, GenericPopTypeEnum::PUNISHMENT);
+  u.popups->punishmentPopup = MakePopUp<game::TwoBtnPopup>("PunishmentPopup", ScreenKind::Penalty,
+                                                           true, GenericPopTypeEnum::PUNISHMENT);
+  u.popups->winScreen =
       MakePopUp<game::TwoBtnPopup>("WinScreen", ScreenKind::LevelWon, true, options.winScreenKind);
-  u.tutorialWinScreen = MakePopUp<game::OneBtnPopup>("TutorialWinScreen", ScreenKind::TutorialWon,
-                                                     false, GenericPopTypeEnum::None);
-  u.warningPopUp = MakePopUp<game::TwoBtnPopup>("WarningPopUp", ScreenKind::LeaveQuestion, false,
-                                                GenericPopTypeEnum::None);
+  u.popups->tutorialWinScreen = MakePopUp<game::OneBtnPopup>(
+      "TutorialWinScreen", ScreenKind::TutorialWon, false, GenericPopTypeEnum::None);
+  u.popups->warningPopUp = MakePopUp<game::TwoBtnPopup>("WarningPopUp", ScreenKind::LeaveQuestion,
+                                                        false, GenericPopTypeEnum::None);
 }
 
 void UiScene::BuildBoard(int levelnumber) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
@@ -93,7 +94,7 @@ TEST(UiManagerAnimations, KeyFliesToTheKeyDisplayAndTheRaysKeepTurning) {
 
   s.h.StepSeconds(2.1); // the hidden key went back to its place
   ExpectNear(ui.animatedKey->WorldPosition(), ui.keyReferencePosition->WorldPosition(), 0.5f);
-  EXPECT_FALSE(ui.oneBtnPopUp->gameObject().activeSelf()); // no pop-up after level 1
+  EXPECT_FALSE(ui.popups->oneBtnPopUp->gameObject().activeSelf()); // no pop-up after level 1
   EXPECT_TRUE(ui.dicePointingCanvas->enabled());
 
   // A turn each 5 s, for good: 72 degrees a second, long after the first turns.
@@ -111,9 +112,9 @@ TEST(UiManagerAnimations, FirstLevelKeyFlightEndsWithTheKeyPopUp) {
   game::UiManager& ui = *s.ui;
   ui.AnimationKey();
   s.h.Step(170); // 3.78 s
-  EXPECT_FALSE(ui.oneBtnPopUp->gameObject().activeSelf());
+  EXPECT_FALSE(ui.popups->oneBtnPopUp->gameObject().activeSelf());
   s.h.Step();
-  game::OneBtnPopup& popUp = *ui.oneBtnPopUp;
+  game::OneBtnPopup& popUp = *ui.popups->oneBtnPopUp;
   ASSERT_TRUE(popUp.gameObject().activeSelf());
   EXPECT_EQ(UiScene::Info(popUp), "You got the key");
   EXPECT_EQ(UiScene::Title(popUp), &s.rewardSprite);
@@ -126,7 +127,7 @@ TEST(UiManagerAnimations, FirstLevelKeyFlightEndsWithTheKeyPopUp) {
   ASSERT_TRUE(s.h.Click(*popUp.btnOne)) << s.h.lastError();
   EXPECT_TRUE(s.player->hasExitKey);
   EXPECT_FALSE(popUp.gameObject().activeSelf());
-  EXPECT_FALSE(ui.test);
+
   s.h.StepSeconds(0.15);
   EXPECT_TRUE(ui.dicePointingCanvas->enabled());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
+#include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
@@ -127,28 +128,18 @@ TEST(UiManagerHints, KeyFoundBeforeAnyHintMakesTheFirstPaidHintTheExitDoor) {
   EXPECT_FALSE(ui.KeyHintOf(5)->activeSelf());
 }
 
-TEST(UiManagerHints, HintWithAdButtonSetsTheFlagOnlyWhereTheLevelSellsHints) {
-  for (int level = 1; level <= 7; ++level) {
-    UiScene s({.levelnumber = level});
-    game::UiManager& ui = *s.ui;
-    ui.OnHintWithAdBtnClick();
-    EXPECT_EQ(ui.isLevelHintAdWatch, level >= 3) << "level " << level;
-    // No advertisement manager runs in this scene: the click says so and the flag waits.
-    EXPECT_TRUE(s.h.log().Contains("no rewarded-ad manager is running")) << "level " << level;
-  }
-}
-
+// No advertisement manager runs in this scene: a request says so where it would ask for one.
 TEST(UiManagerHints, ClickOnTheArmedHintWithAdButtonAsksForTheAdvertisement) {
   UiScene s({.levelnumber = 4});
   ASSERT_TRUE(s.h.Click(*s.ui->hintBtnWithAd)) << s.h.lastError();
-  EXPECT_TRUE(s.ui->isLevelHintAdWatch);
+  EXPECT_TRUE(s.h.log().Contains("OnHintWithAdBtnClick: no rewarded-ad manager is running"));
 }
 
 TEST(UiManagerHints, RevealButtonOfTheHintPopUpAsksTheControllerForTheAdvertisement) {
   UiScene s({.levelnumber = 4});
-  s.ui->hintPopup->SetActive(true);
+  s.ui->popups->hintPopup->SetActive(true);
   ASSERT_TRUE(s.h.Click(*s.ui->revealHintBtn)) << s.h.lastError();
-  EXPECT_TRUE(s.gc->isHintRevealed);
+  EXPECT_TRUE(s.h.log().Contains("RevealHintAd: no rewarded-ad manager is running"));
 }
 
 // ---- in the game-play scene ----

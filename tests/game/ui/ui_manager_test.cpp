@@ -8,6 +8,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
 namespace {
@@ -34,10 +35,10 @@ TEST(UiManager, FirstFrameHidesTheFirstHintButtonAndShowsTheAdHintFromLevelFour)
 TEST(UiManager, SettingsButtonsOpenAndCloseTheSettingsScreenWithoutPausing) {
   UiScene s;
   ASSERT_TRUE(s.h.Click(*s.ui->settingBtn)) << s.h.lastError();
-  EXPECT_TRUE(s.ui->SettingScreen->activeSelf());
+  EXPECT_TRUE(s.ui->popups->SettingScreen->activeSelf());
   EXPECT_EQ(s.engine().time.timeScale, 1.0f);
   ASSERT_TRUE(s.h.Click(*s.ui->settingCloseBtn)) << s.h.lastError();
-  EXPECT_FALSE(s.ui->SettingScreen->activeSelf());
+  EXPECT_FALSE(s.ui->popups->SettingScreen->activeSelf());
 }
 
 TEST(UiManager, WiringAddsOneRunTimeListenerPerDisplayButton) {
@@ -157,8 +158,8 @@ TEST(UiManager, HomeConfirmationFreezesWaitsAndTweensUntilTheChoiceToStay) {
   ASSERT_TRUE(s.h.Click(*ui.home)) << s.h.lastError();
   EXPECT_TRUE(s.h.log().Contains("Home"));
   EXPECT_EQ(s.engine().time.timeScale, 0.0f);
-  EXPECT_TRUE(ui.warningPopUp->gameObject().activeSelf());
-  EXPECT_EQ(UiScene::Info(*ui.warningPopUp), "Are you sure you want to leave the game?");
+  EXPECT_TRUE(ui.popups->warningPopUp->gameObject().activeSelf());
+  EXPECT_EQ(UiScene::Info(*ui.popups->warningPopUp), "Are you sure you want to leave the game?");
 
   const vec3 scale = ui.flyingStar->localScale;
   const double gameTime = s.engine().time.time;
@@ -167,10 +168,10 @@ TEST(UiManager, HomeConfirmationFreezesWaitsAndTweensUntilTheChoiceToStay) {
   EXPECT_EQ(s.engine().time.time, gameTime);
   EXPECT_EQ(s.engine().prefs().GetInt("Stars"), 2); // the flight's waits stand still too
 
-  ASSERT_TRUE(s.h.Click(*ui.warningPopUp->btnTwo)) << s.h.lastError(); // stay
+  ASSERT_TRUE(s.h.Click(*ui.popups->warningPopUp->btnTwo)) << s.h.lastError(); // stay
   EXPECT_EQ(s.engine().time.timeScale, 1.0f);
-  EXPECT_FALSE(ui.warningPopUp->gameObject().activeSelf());
-  EXPECT_FALSE(ui.test);
+  EXPECT_FALSE(ui.popups->warningPopUp->gameObject().activeSelf());
+
   s.h.Step();
   EXPECT_NE(ui.flyingStar->localScale, scale);
   // The flight resumes where it stood: the star comes after 3.8 s of play in all.
@@ -184,7 +185,7 @@ TEST(UiManager, HomeConfirmationLeaveLoadsTheSplashAtNormalSpeed) {
   bool splashBuilt = false;
   s.engine().scenes.Register("splash", 0, [&](engine::Engine&) { splashBuilt = true; });
   ASSERT_TRUE(s.h.Click(*s.ui->home)) << s.h.lastError();
-  ASSERT_TRUE(s.h.Click(*s.ui->warningPopUp->btnOne)) << s.h.lastError();
+  ASSERT_TRUE(s.h.Click(*s.ui->popups->warningPopUp->btnOne)) << s.h.lastError();
   EXPECT_EQ(s.engine().time.timeScale, 1.0f);
   EXPECT_TRUE(splashBuilt);
   EXPECT_EQ(s.engine().scenes.activeSceneName(), "splash");
@@ -198,7 +199,7 @@ TEST(UiManager, InvestCoinsForDiceRedoChargesFiveCoins) {
   s.ui->InvestCoinsForDiceRedo();
   EXPECT_EQ(s.engine().prefs().GetInt("Coins"), 0);
   EXPECT_EQ(s.ui->coinsNum->text(), "0");
-  EXPECT_FALSE(s.ui->oneBtnPopUp->gameObject().activeSelf());
+  EXPECT_FALSE(s.ui->popups->oneBtnPopUp->gameObject().activeSelf());
 }
 
 TEST(UiManager, InvestCoinsForDiceRedoWithoutFiveCoinsSaysSo) {
@@ -206,7 +207,7 @@ TEST(UiManager, InvestCoinsForDiceRedoWithoutFiveCoinsSaysSo) {
   s.engine().prefs().SetInt("Coins", 4);
   s.ui->InvestCoinsForDiceRedo();
   EXPECT_EQ(s.engine().prefs().GetInt("Coins"), 4);
-  game::OneBtnPopup& popUp = *s.ui->oneBtnPopUp;
+  game::OneBtnPopup& popUp = *s.ui->popups->oneBtnPopUp;
   ASSERT_TRUE(popUp.gameObject().activeSelf());
   EXPECT_EQ(UiScene::Info(popUp), "You do not have enough coins");
   EXPECT_EQ(UiScene::Title(popUp), &s.punishmentSprite);
@@ -215,7 +216,7 @@ TEST(UiManager, InvestCoinsForDiceRedoWithoutFiveCoinsSaysSo) {
   s.h.SetFrameTime(1.0 / 45.0);
   ASSERT_TRUE(s.h.Click(*popUp.btnOne)) << s.h.lastError();
   EXPECT_FALSE(popUp.gameObject().activeSelf());
-  EXPECT_FALSE(s.ui->test);
+
   EXPECT_FALSE(s.ui->dicePointingCanvas->enabled());
   s.h.StepSeconds(0.15);
   EXPECT_TRUE(s.ui->dicePointingCanvas->enabled());
@@ -245,7 +246,7 @@ TEST(UiManager, HomeConfirmationInTheGamePlaySceneHoldsARollUntilTheChoiceToStay
   ASSERT_TRUE(f.TapDice()) << f.lastError();
   f.harness().StepSeconds(0.3);
   ASSERT_TRUE(f.harness().Click(*ui.home)) << f.harness().lastError();
-  ASSERT_TRUE(f.IsOpen(ui.warningPopUp));
+  ASSERT_TRUE(f.IsOpen(ui.popups->warningPopUp));
   EXPECT_EQ(f.engine().time.timeScale, 0.0f);
 
   const engine::quat spin = f.diceObject()->localRotation;
@@ -255,8 +256,8 @@ TEST(UiManager, HomeConfirmationInTheGamePlaySceneHoldsARollUntilTheChoiceToStay
   EXPECT_EQ(f.diceObject()->WorldPosition(), dice);
   EXPECT_EQ(f.currentTileIndex(), 0);
 
-  ASSERT_TRUE(f.ClickPopupButton(ui.warningPopUp, 1)) << f.lastError(); // stay
-  EXPECT_FALSE(f.IsOpen(ui.warningPopUp));
+  ASSERT_TRUE(f.ClickPopupButton(ui.popups->warningPopUp, 1)) << f.lastError(); // stay
+  EXPECT_FALSE(f.IsOpen(ui.popups->warningPopUp));
   EXPECT_EQ(f.engine().time.timeScale, 1.0f);
   // The roll lands, the re-roll window passes and the piece walks the two tiles.
   EXPECT_TRUE(f.harness().StepUntil([&] { return f.currentTileIndex() == 2; }, 15.0));
@@ -266,7 +267,7 @@ TEST(UiManager, HomeConfirmationInTheGamePlaySceneLeavesForTheSplash) {
   GamePlayFixture f;
   ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
   ASSERT_TRUE(f.harness().Click(*f.ui()->home)) << f.harness().lastError();
-  ASSERT_TRUE(f.ClickPopupButton(f.ui()->warningPopUp, 0)) << f.lastError();
+  ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->warningPopUp, 0)) << f.lastError();
   f.harness().Step();
   EXPECT_EQ(f.engine().scenes.activeSceneName(), "splash");
   EXPECT_EQ(f.engine().time.timeScale, 1.0f);

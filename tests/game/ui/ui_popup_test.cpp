@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
+#include "game/ui/popups.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
 namespace {
@@ -18,20 +19,20 @@ TEST(UiPopUp, CoinsLineIsTheCountFollowedByCoins) {
     const char* line;
   };
   for (const Case c : {Case{"50", "50 Coins"}, Case{"", " Coins"}, Case{"1250", "1250 Coins"}}) {
-    s.ui->winScreen->UpdateCoins(c.count);
-    EXPECT_EQ(UiScene::CoinsLine(*s.ui->winScreen), c.line) << "count '" << c.count << "'";
+    s.ui->popups->winScreen->UpdateCoins(c.count);
+    EXPECT_EQ(UiScene::CoinsLine(*s.ui->popups->winScreen), c.line) << "count '" << c.count << "'";
   }
 }
 
 TEST(UiPopUp, DisplayTextSetsTheMessage) {
   UiScene s;
-  s.ui->oneBtnPopUp->DisplayText("Find the Exit Key");
-  EXPECT_EQ(UiScene::Info(*s.ui->oneBtnPopUp), "Find the Exit Key");
+  s.ui->popups->oneBtnPopUp->DisplayText("Find the Exit Key");
+  EXPECT_EQ(UiScene::Info(*s.ui->popups->oneBtnPopUp), "Find the Exit Key");
 }
 
 TEST(UiPopUp, MissingLabelIsReportedNotFatal) {
   UiScene s;
-  game::UiPopUp& popUp = *s.ui->twoBtnPopUp;
+  game::UiPopUp& popUp = *s.ui->popups->twoBtnPopUp;
   popUp.infoText = nullptr;
   popUp.DisplayText("hello");
   EXPECT_TRUE(s.h.log().Contains("'TwoBtnPopUp' has no infoText"));
@@ -39,7 +40,7 @@ TEST(UiPopUp, MissingLabelIsReportedNotFatal) {
 
 TEST(OneBtnPopup, LatestRegistrationReplacesRunTimeCallbacksAndKeepsSceneBindings) {
   UiScene s;
-  game::OneBtnPopup& popUp = *s.ui->oneBtnPopUp;
+  game::OneBtnPopup& popUp = *s.ui->popups->oneBtnPopUp;
   int scene = 0, first = 0, second = 0;
   popUp.btnOne->onClick.AddPersistentListener([&] { ++scene; });
   popUp.RegisterFunctionOnBtnOne([&] { ++first; });
@@ -53,7 +54,7 @@ TEST(OneBtnPopup, LatestRegistrationReplacesRunTimeCallbacksAndKeepsSceneBinding
 
 TEST(TwoBtnPopup, EachButtonRunsOnlyItsOwnLatestCallback) {
   UiScene s;
-  game::TwoBtnPopup& popUp = *s.ui->punishmentPopup;
+  game::TwoBtnPopup& popUp = *s.ui->popups->punishmentPopup;
   int one = 0, two = 0, stale = 0;
   popUp.RegisterFunctionOnBtnOne([&] { ++stale; });
   popUp.RegisterFunctionOnBtnTwo([&] { ++stale; });
@@ -70,7 +71,7 @@ TEST(TwoBtnPopup, EachButtonRunsOnlyItsOwnLatestCallback) {
 
 TEST(TwoBtnPopup, EmptyCallbackLeavesOnlySceneBindingsAndSaysSo) {
   UiScene s;
-  game::TwoBtnPopup& popUp = *s.ui->twoBtnPopUp;
+  game::TwoBtnPopup& popUp = *s.ui->popups->twoBtnPopUp;
   int old = 0;
   popUp.RegisterFunctionOnBtnTwo([&] { ++old; });
   popUp.RegisterFunctionOnBtnTwo(nullptr);
@@ -82,7 +83,7 @@ TEST(TwoBtnPopup, EmptyCallbackLeavesOnlySceneBindingsAndSaysSo) {
 
 TEST(GenericPopUp, EachOpeningShowsThePictureOfItsKind) {
   UiScene s;
-  game::UiPopUp& popUp = *s.ui->oneBtnPopUp;
+  game::UiPopUp& popUp = *s.ui->popups->oneBtnPopUp;
   game::GenericPopUp& generic = UiScene::Generic(popUp);
   struct Case {
     GenericPopTypeEnum kind;
