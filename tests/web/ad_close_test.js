@@ -61,7 +61,14 @@ async function expectAdStaysUp(page, lines, what, act) {
 // `act` on a closable ad closes it: the store is back under it, the offer counted once more.
 async function expectAdCloses(page, lines, url, what, act, closedBefore) {
   await act();
+  const start = Date.now();
+  while (count(lines, kAdClosed) === closedBefore) {
+    if (Date.now() - start > 30000)
+      fail(`${what} on the finished ad did not close it; the page shows ${JSON.stringify(await mirror(page))}`);
+    await page.waitForTimeout(100);
+  }
   await waitForMirror(page, `the store after ${what}`, showsStore);
+  await page.waitForTimeout(600);
   if (count(lines, kAdClosed) !== closedBefore + 1)
     fail(`${what} closed the ad ${count(lines, kAdClosed) - closedBefore} times`);
   if (page.url() !== url) fail(`${what} on the ad left the game for ${page.url()}`);
