@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Lays PNG screenshots side by side in rows: one PNG of them all, for a note or a review.
 
-    scripts/contact_sheet.py OUT.png COLUMNS IN.png [IN.png ...]
+    scripts/contact_sheet.py [--cell WxH] OUT.png COLUMNS IN.png [IN.png ...]
 
-Every input is scaled (nearest pixel) to the first one's size; 8-bit RGB or RGBA, not
+Every input is scaled to the first one's size, or with --cell fitted into a cell of WxH pixels
+keeping its own shape (a landscape picture beside portrait ones stays landscape), centred on
+the sheet's ground. Scaling down averages the pixels each one covers. 8-bit RGB or RGBA, not
 interlaced, as `tavlon --screenshot` writes them. Only the standard library is needed."""
 import struct
 import sys
@@ -56,18 +58,31 @@ def read_png(path):
 
 
 def scaled(image, width, height):
+    """The picture at width x height: each pixel the mean of a few samples of what it covers."""
     w, h, rows = image
     if (w, h) == (width, height):
         return rows
+    samples = 3 if w > width or h > height else 1
     out = []
     for y in range(height):
-        src = rows[y * h // height]
         line = bytearray()
+        srcs = [rows[min(h - 1, ((2 * (y * samples + k) + 1) * h) // (2 * height * samples))]
+                for k in range(samples)]
         for x in range(width):
-            sx = x * w // width
-            line += src[sx * 3:sx * 3 + 3]
+            xs = [min(w - 1, ((2 * (x * samples + k) + 1) * w) // (2 * width * samples)) * 3
+                  for k in range(samples)]
+            for c in range(3):
+                line.append(sum(src[sx + c] for src in srcs for sx in xs) // (samples * samples))
         out.append(line)
     return out
+
+
+def fitted(image, cell_w, cell_h):
+    """The picture fitted into the cell, its shape kept: (left, top, rows) within the cell."""
+    w, h, _ = image
+    scale = min(cell_w / w, cell_h / h)
+    fw, fh = max(1, round(w * scale)), max(1, round(h * scale))
+    return (cell_w - fw) // 2, (cell_h - fh) // 2, fw, scaled(image, fw, fh)
 
 
 def write_png(path, width, height, rows):
@@ -84,11 +99,20 @@ def write_png(path, width, height, rows):
 
 
 def main():
-    if len(sys.argv) < 4:
+    args = sys.argv[1:]
+    cell = None
+    if args[:1] == ["--cell"] and len(args) > 1:
+        try:
+            cell = tuple(int(v) for v in args[1].lower().split("x"))
+            assert len(cell) == 2 and min(cell) > 0
+        except (ValueError, AssertionError):
+            sys.exit(f"--cell {args[1]}: give the cell as WxH, e.g. 540x960")
+        args = args[2:]
+    if len(args) < 3:
         sys.exit(__doc__)
-    out, columns, inputs = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+    out, columns, inputs = args[0], int(args[1]), args[2:]
     images = [read_png(p) for p in inputs]
-    w, h = images[0][0], images[0][1]
+    w, h = cell if cell else (images[0][0], images[0][1])
     gap = 8
     count_rows = (len(images) + columns - 1) // columns
     sheet_w = columns * w + (columns + 1) * gap
@@ -97,8 +121,12 @@ def main():
     for n, image in enumerate(images):
         top = gap + (n // columns) * (h + gap)
         left = gap + (n % columns) * (w + gap)
-        for y, row in enumerate(scaled(image, w, h)):
-            sheet[top + y][left * 3:(left + w) * 3] = row
+        if cell:
+            dx, dy, fw, rows = fitted(image, w, h)
+        else:
+            dx, dy, fw, rows = 0, 0, w, scaled(image, w, h)
+        for y, row in enumerate(rows):
+            sheet[top + dy + y][(left + dx) * 3:(left + dx + fw) * 3] = row
     write_png(out, sheet_w, sheet_h, sheet)
     print(f"{out}: {len(images)} pictures, {sheet_w}x{sheet_h}")
 

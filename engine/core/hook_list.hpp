@@ -34,7 +34,7 @@ public:
   void Remove(size_t place) {
     items_[place] = nullptr;
     SetRunnable(place, false);
-    dirty_ = true;
+    ++holes_;
   }
   void SetRunnable(size_t place, bool runnable) {
     const uint64_t bit = uint64_t{1} << (place % 64);
@@ -59,11 +59,13 @@ public:
     return end;
   }
 
-  // Drops the removed places; `moved(c, place)` tells each component its new place.
+  // Drops the removed places once they are a quarter of the list (a pass skips a hole as it
+  // skips a sleeper, by its bit, so a few cost nothing, and closing them moves every component
+  // after them); `moved(c, place)` tells each component its new place.
   template <class Moved> void Compact(Moved moved) {
-    if (!dirty_)
+    if (holes_ == 0 || holes_ * 4 < items_.size())
       return;
-    dirty_ = false;
+    holes_ = 0;
     // In place: the bit of a place is read before any write reaches it (kept <= i).
     size_t kept = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -85,7 +87,7 @@ public:
 private:
   std::vector<Component*> items_;
   std::vector<uint64_t> bits_;
-  bool dirty_ = false;
+  size_t holes_ = 0; // removed places not yet dropped
 };
 
 } // namespace engine

@@ -28,6 +28,12 @@ template <class T> bool Same(const T& a, const T& b) {
   // Bits, not values: a cache is stale when any bit changed (-0 for 0, a NaN for itself).
   return std::memcmp(&a, &b, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
+
+// Component::isActiveAndEnabled in line, for a collider on the physics list (always attached):
+// the pair loop asks it of every collider at every step.
+bool Live(const BoxCollider& c) {
+  return c.enabled() && !c.isDestroyed() && c.gameObject().activeInHierarchy();
+}
 } // namespace
 
 const BoxCollider::BoxCache& BoxCollider::Box() const {
@@ -126,10 +132,14 @@ bool PhysicsSystem::Listens(BoxCollider& c) {
 // NOTE: a pair whose messages nobody would handle is not tested: nothing could tell. A trigger
 // nobody listens to is paired only with the solid colliders that have listeners, found once a
 // round, so a die's face triggers cost nothing while only the reading zone listens.
-size_t PhysicsSystem::NextPartner(BoxCollider& trigger, size_t from) {
+inline size_t PhysicsSystem::NextPartner(BoxCollider& trigger, size_t from) {
   const uint64_t round = engine_->transformRound();
   if (round != 0 && trigger.listensRound_ == round && trigger.listens_)
     return from; // known to listen in this round: every collider is a partner
+  return NextQuietPartner(trigger, from, round);
+}
+
+size_t PhysicsSystem::NextQuietPartner(BoxCollider& trigger, size_t from, uint64_t round) {
   if (Listens(trigger))
     return from;
   if (round == 0 || listeningSolidsRound_ != round)
@@ -153,7 +163,7 @@ void PhysicsSystem::FixedStep() {
   engine_->BeginTransformRound();
   for (size_t i = 0; i < colliders_.size(); ++i) {
     BoxCollider* trigger = colliders_[i];
-    if (!trigger->isTrigger || !trigger->isActiveAndEnabled())
+    if (!trigger->isTrigger || !Live(*trigger))
       continue;
     // A copy, taken when a pair first needs it (before any handler of this trigger's pairs
     // runs): a handler may move the trigger, which is seen at the next step.
@@ -163,7 +173,7 @@ void PhysicsSystem::FixedStep() {
       BoxCollider* other = colliders_[j];
       if (other == trigger)
         continue;
-      if (!other->isActiveAndEnabled() || &other->gameObject() == &trigger->gameObject())
+      if (!Live(*other) || &other->gameObject() == &trigger->gameObject())
         continue;
       if (!own)
         own = trigger->Box();

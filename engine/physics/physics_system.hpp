@@ -39,7 +39,9 @@ private:
   void FixedStep();
   void SendTriggerStay(SceneObject& to, BoxCollider& other);
   bool Listens(BoxCollider& c);
-  size_t NextPartner(BoxCollider& trigger, size_t from); // the next collider to pair it with
+  // The next collider to pair the trigger with.
+  size_t NextPartner(BoxCollider& trigger, size_t from);
+  size_t NextQuietPartner(BoxCollider& trigger, size_t from, uint64_t round);
   void FindListeningSolids(uint64_t round);
   bool TriggerOverlaps(BoxCollider& trigger, const BoxCollider::BoxCache& own, size_t place,
                        const BoxCollider& other);

@@ -19,6 +19,8 @@ namespace meshes {
 std::shared_ptr<const Mesh> Box(vec3 size) {
   auto m = std::make_shared<Mesh>();
   m->name = "box";
+  m->vertices.reserve(24); // four corners a face
+  m->indices.reserve(36);
   const vec3 h = size * 0.5f;
   const vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (const vec3& normal : n) {

@@ -40,6 +40,33 @@ void Button::OnDetach() {
   engine().ui.Forget(*this);
 }
 
+void Button::ShowPress() {
+  if (!looksPressed_) {
+    restScale_ = gameObject().localScale;
+    gameObject().localScale = restScale_ * kPressedScale;
+    looksPressed_ = true;
+  }
+  lookUntil_ = engine().time.unscaledTime + kPressLookSeconds;
+}
+
+void Button::EndPressLook() {
+  if (!looksPressed_)
+    return;
+  looksPressed_ = false;
+  // Whatever set the button's scale meanwhile keeps it.
+  if (gameObject().localScale == restScale_ * kPressedScale)
+    gameObject().localScale = restScale_;
+}
+
+void Button::Update() {
+  if (looksPressed_ && !pressed_ && engine().time.unscaledTime >= lookUntil_)
+    EndPressLook();
+}
+
+void Button::OnDisable() {
+  EndPressLook();
+}
+
 void Slider::OnDetach() {
   engine().ui.Forget(*this);
 }

@@ -137,17 +137,33 @@ private:
 
 class Button : public Component {
 public:
+  // A press shows for at least this long, however quick the tap: the button darkens (drawn
+  // with its press area shaded) and shrinks to kPressedScale of its size.
+  static constexpr double kPressLookSeconds = 0.1;
+  static constexpr float kPressedScale = 0.94f;
+
   bool interactable = true;
   Event<> onClick;
   Graphic* targetGraphic = nullptr; // the press area; the object's Graphic when unset
-  bool isPressed() const { return pressed_; }
+  // Whether the button looks pressed: held, or pressed less than kPressLookSeconds ago.
+  bool isPressed() const { return pressed_ || looksPressed_; }
+  // Whether the pointer holds it now.
+  bool isHeld() const { return pressed_; }
+
+  void Update() override; // ends the press's look once it has shown long enough
 
 protected:
-  void OnDetach() override; // a button that goes while held is forgotten
+  void OnDetach() override;  // a button that goes while held is forgotten
+  void OnDisable() override; // a button hidden by its own click comes back at its size
 
 private:
   friend class UiSystem;
+  void ShowPress();
+  void EndPressLook();
   bool pressed_ = false;
+  bool looksPressed_ = false;
+  double lookUntil_ = 0.0;
+  vec3 restScale_{1.0f};
 };
 
 class Slider : public Component {

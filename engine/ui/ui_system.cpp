@@ -204,6 +204,7 @@ bool UiSystem::PointerDown(vec2 p) {
     return false;
   if (auto* b = FindUpwards<Button>(&g->gameObject()); b && b->interactable && b->enabled()) {
     b->pressed_ = true;
+    b->ShowPress();
     pressedButton_ = b;
   } else if (auto* s = FindUpwards<Slider>(&g->gameObject()); s && s->interactable) {
     draggedSlider_ = s;

@@ -10,6 +10,7 @@
 #include "game/ads/events_manager.hpp"
 #include "game/ads/interstitial_ad_manager.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 
 namespace game {
 
@@ -128,7 +129,7 @@ void AdManager::NoVideoAvailable(AdRequest request) {
 }
 
 void ads::TellNoAdThen(engine::Engine& engine, std::function<void()> then) {
-  if (GameController* gc = GameController::Instance.get()) {
+  if (GameController* gc = LiveController()) {
     gc->OnAdNotAvailable(then);
     return;
   }

@@ -16,6 +16,7 @@
 #include "game/autoplay/player_draws.hpp"
 #include "game/autoplay/transcript.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/frontend/main_menu_ui_manager.hpp"
 #include "game/scenes/main_menu_scene.hpp"
@@ -211,7 +212,7 @@ bool AutoplayBot::PlanGamePlay(Target& t) {
     Wait("the next scene");
     return false;
   }
-  const GameController* c = GameController::Instance.get();
+  const GameController* c = LiveController();
   if (!c || !c->uiManager) {
     Wait("the level to be set up");
     return true;
@@ -255,7 +256,7 @@ bool AutoplayBot::PlanGamePlay(Target& t) {
 }
 
 bool AutoplayBot::PlanPopups(Target& t) {
-  const GameController& c = *GameController::Instance;
+  const GameController& c = *LiveController();
   const UiManager& ui = *c.uiManager;
   auto twoBtn = [](const TwoBtnPopup* p, bool second) {
     return p ? (second ? p->btnTwo : p->btnOne) : nullptr;
@@ -358,7 +359,7 @@ bool AutoplayBot::PlanPopups(Target& t) {
 }
 
 engine::Button* AutoplayBot::StoreChoice() {
-  const UiManager& ui = *GameController::Instance->uiManager;
+  const UiManager& ui = *LiveController()->uiManager;
   engine::Button* close = ButtonOf(ui.popups->storePanel->FindDescendant("CloseStore"));
   if (!Shows(ui.popups->twoBtnPopUp))
     return close;
@@ -401,7 +402,7 @@ engine::Button* AutoplayBot::StoreChoice() {
 }
 
 bool AutoplayBot::PlanDie(Target& t) {
-  const GameController& c = *GameController::Instance;
+  const GameController& c = *LiveController();
   const UiManager& ui = *c.uiManager;
   const RollingDice* dice = c.rollingDice;
   if (!dice || !Shows(dice)) {
@@ -464,7 +465,7 @@ bool AutoplayBot::Press(engine::Button& button, const char* screen) {
 }
 
 bool AutoplayBot::TapDie() {
-  const GameController* c = GameController::Instance.get();
+  const GameController* c = LiveController();
   engine::Camera* camera = engine_.mainCamera();
   if (!c || !c->rollingDice || !camera)
     return false;

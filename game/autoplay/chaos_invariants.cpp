@@ -12,6 +12,7 @@
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
@@ -118,7 +119,7 @@ void ChaosInvariants::NotePress(const BotPress&) {
 std::optional<InvariantBreak> ChaosInvariants::Check() {
   if (auto broken = CheckWallet())
     return broken;
-  GameController* gc = GameController::Instance.get();
+  GameController* gc = LiveController();
   if (!gc || gc->isDestroyed() || !gc->player || !gc->uiManager || !gc->energyContainer ||
       !gc->rollingDice || !gc->currentLevel) {
     controller_ = nullptr;
@@ -340,7 +341,7 @@ bool ChaosInvariants::SomethingNew(const GameController& gc, bool adOnScreen) {
 }
 
 std::optional<InvariantBreak> ChaosInvariants::CheckWallet() {
-  const GameController* gc = GameController::Instance.get();
+  const GameController* gc = LiveController();
   if (gc && gc->uiManager && Shows(gc->uiManager->flyingStar))
     lastStarFlightAt_ = Now();
   const std::int32_t coins = engine_.prefs().GetInt(prefkey::kCoins);

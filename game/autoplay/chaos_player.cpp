@@ -14,6 +14,7 @@
 #include "game/autoplay/die_tap_point.hpp"
 #include "game/autoplay/player_draws.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -72,7 +73,7 @@ void ChaosPlayer::Tick() {
     nextWeatherAt_ = now + policy_.adWeatherSeconds * (0.5 + Draw());
   }
   // The frame the piece stops (its steps leave the display): the impatient tap.
-  const GameController* gc = GameController::Instance.get();
+  const GameController* gc = LiveController();
   const bool walking = gc && gc->uiManager && gc->uiManager->diceNumberText &&
                        !gc->uiManager->diceNumberText->text().empty();
   const bool stopped = walkShown_ && !walking;
@@ -121,7 +122,7 @@ void ChaosPlayer::Act() {
 }
 
 bool ChaosPlayer::TapDie(int times) {
-  const GameController* gc = GameController::Instance.get();
+  const GameController* gc = LiveController();
   engine::Camera* camera = engine_.mainCamera();
   if (!gc || !gc->rollingDice || !camera || !gc->rollingDice->gameObject().activeInHierarchy())
     return false;
@@ -155,7 +156,7 @@ bool ChaosPlayer::PressAnyButton() {
 }
 
 bool ChaosPlayer::PressHome() {
-  const GameController* gc = GameController::Instance.get();
+  const GameController* gc = LiveController();
   engine::Button* home = gc && gc->uiManager ? gc->uiManager->home : nullptr;
   if (!home || !home->isActiveAndEnabled())
     return false;

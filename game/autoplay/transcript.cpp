@@ -15,6 +15,7 @@
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/level.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
@@ -156,7 +157,7 @@ void Transcript::ObserveScene() {
     return;
   }
   // The level is known once the controller has set it up, on the scene's first frame.
-  const GameController* c = GameController::Instance.get();
+  const GameController* c = LiveController();
   if (c && c->levelnumber > 0) {
     scenePending_ = false;
     Emit("scene", sceneName_ + " level " + std::to_string(c->levelnumber),
@@ -271,7 +272,7 @@ void Transcript::Attach(GameController& c) {
 }
 
 void Transcript::ObserveGamePlay() {
-  GameController* c = GameController::Instance.get();
+  GameController* c = LiveController();
   if (c != controller_ || (c && loadsSeen_ != engine_.scenes.loadsCompleted())) {
     loadsSeen_ = engine_.scenes.loadsCompleted();
     controller_ = nullptr;
@@ -431,7 +432,7 @@ void Transcript::ObserveEnergy() {
 // ---- diagnostics ----
 
 int Transcript::currentLevel() const {
-  const GameController* c = GameController::Instance.get();
+  const GameController* c = LiveController();
   return c ? c->levelnumber : 0;
 }
 

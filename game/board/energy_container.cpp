@@ -208,7 +208,7 @@ void EnergyContainer::PayWithStars() {
 }
 
 void EnergyContainer::ShowAdOnEnergyFinish() {
-  GameController* gc = GameController::Instance.get();
+  GameController* gc = LiveController();
   if (!gc)
     return;
   if (engine().network.Current() == engine::NetworkReachability::NotReachable) {
@@ -231,8 +231,8 @@ void EnergyContainer::ProceedToGame() {
   Player* p = LivePlayer();
   if (p && p->playerAnimation)
     p->playerAnimation->SetBool("IsIdle", true);
-  if (GameController::Instance && GameController::Instance->energyContainer) {
-    EnergyContainer& bar = *GameController::Instance->energyContainer;
+  if (LiveController() && LiveController()->energyContainer) {
+    EnergyContainer& bar = *LiveController()->energyContainer;
     const int before = bar.currentEnergyCells;
     bar.ResetHealth();
     FlyEnergyIn(before, bar.currentEnergyCells);

@@ -1,7 +1,8 @@
 #pragma once
 // The hub of the game-play scene: sets a level up on its first frame, runs the level-start
 // timeline, and offers the shared services and flags every other component reaches through
-// `GameController::Instance`.
+// LiveController() (or SceneController() where the scene must have one: game/board/
+// live_scene.hpp), never through the registration slot `Instance` itself.
 //
 // Index: creation and level set-up (game_controller.cpp); the dice reading's OnPlayerMove
 // (game_controller.cpp); level completion and progression (level_completion.cpp); hint

@@ -4,6 +4,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/board/wallet.hpp"
 #include "game/preference_keys.hpp"
@@ -19,7 +20,7 @@ namespace {
 enum class Purse { Coins, Stars };
 
 engine::Text* WalletLabel(Purse purse) {
-  GameController* gc = GameController::Instance.get();
+  GameController* gc = LiveController();
   if (!gc || !gc->uiManager)
     return nullptr;
   return purse == Purse::Coins ? gc->uiManager->coinsNum : gc->uiManager->starNum;

@@ -4,9 +4,11 @@
 // first rolls; the reward animations; the freeze overlay; the level-3 hint introduction.
 //
 // Layout, reference units from the screen centre (y up): header band y 720..960, objective
-// band about 590..670, the die near the centre, re-roll button y -560 (above the footer),
-// footer band y -960..-700. Only buttons, the blocking covers and the hint introduction's
-// dimming screen take presses; every other picture lets them through to the die.
+// band about 590..670, the die near the centre, the status row y -700..-580 above the footer
+// (the roll's prompt, the re-roll buttons), footer band y -960..-700 (the hint buttons, the
+// rolled number and the lock's timer between them). A wide screen has another arrangement
+// (HudArrangement). Only buttons, the blocking covers and the hint introduction's dimming screen
+// take presses; every other picture lets them through to the die.
 #include <string>
 #include <tuple>
 
@@ -25,6 +27,8 @@
 #include "game/ui/die_guide.hpp"
 #include "game/ui/display_readouts.hpp"
 #include "game/ui/game_screen.hpp"
+#include "game/ui/hud_arrangement.hpp"
+#include "game/ui/hud_block.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_text.hpp"
 
@@ -41,9 +45,6 @@ namespace type = style::type;
 constexpr vec2 kRef{1080.0f, 1920.0f};
 constexpr float kHeaderHeight = 240.0f;
 constexpr float kFooterHeight = 260.0f;
-// Where the sliding blocks wait: past the side of a landscape screen too, whose width shows
-// far more than the 1080 reference units.
-constexpr float kHiddenX = 2000.0f;
 
 const engine::Sprite* Art(std::string_view name) {
   return scene_art::SpriteNamed(name);
@@ -57,7 +58,7 @@ void SpanTheScreen(engine::SceneObject& bar) {
   rt->reachScreenEdges = true;
 }
 
-void BuildHeader(const Roots& r, engine::SceneObject& hud) {
+void BuildHeader(const Roots& r, engine::SceneObject& hud, HudArrangement& arrangement) {
   UiManager& ui = r.ui;
   engine::SceneObject& header = Picture(hud, "Header",
                                         {.size = {kRef.x, kHeaderHeight},
@@ -67,9 +68,14 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
                                     .gameObject();
   SpanTheScreen(header);
   ui.header = &header;
+  // The counters and buttons of the header's top line: the safe area's width on a phone, a
+  // row over the board on a wide screen (HudArrangement).
+  engine::SceneObject& row = Node(header, "HeaderRow", {.size = {kRef.x, kHeaderHeight}});
+  row.GetComponent<engine::RectTransform>()->stretchWidth = true;
+  arrangement.headerRow = row.GetComponent<engine::RectTransform>();
 
   engine::SceneObject& stars =
-      Node(header, "Stars", {.size = {220, 90}, .anchor = {-0.5f, 0.0f}, .offset = {130, 45}});
+      Node(row, "Stars", {.size = {220, 90}, .anchor = {-0.5f, 0.0f}, .offset = {130, 45}});
   ui.star = &Picture(stars, "Star", {.size = {80, 80}, .offset = {-60, 0}},
                      style::ColorOf(IconKind::Treasure), Art("star"))
                  .gameObject();
@@ -79,7 +85,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
   ui.starNum->gameObject().AddComponent<engine::SpokenName>("Stars", true);
 
   engine::SceneObject& coins =
-      Node(header, "Coins", {.size = {260, 90}, .anchor = {-0.5f, 0.0f}, .offset = {390, 45}});
+      Node(row, "Coins", {.size = {260, 90}, .anchor = {-0.5f, 0.0f}, .offset = {390, 45}});
   ui.coinIcon = &Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}},
                          style::ColorOf(IconKind::Treasure), Art("coin"))
                      .gameObject();
@@ -87,20 +93,19 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud) {
                        type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
   ui.Coins = &coins;
   ui.coinsNum->gameObject().AddComponent<engine::SpokenName>("Coins", true);
-  ui.store = &MakeButton(header, "StoreBtn", "",
+  ui.store = &MakeButton(row, "StoreBtn", "",
                          {.size = {90, 90}, .anchor = {-0.5f, 0.0f}, .offset = {580, 45}},
                          ButtonKind::Primary);
 
   engine::SceneObject& settings =
-      Node(header, "Settings", {.size = {110, 110}, .anchor = {0.5f, 0.0f}, .offset = {-80, 45}});
+      Node(row, "Settings", {.size = {110, 110}, .anchor = {0.5f, 0.0f}, .offset = {-80, 45}});
   ui.settingBtn =
       &MakeButton(settings, "SettingBtn", "", {.size = {100, 100}}, ButtonKind::Secondary);
   ui.Settings = &settings;
-  ui.home = &MakeButton(header, "HomeBtn", "",
+  ui.home = &MakeButton(row, "HomeBtn", "",
                         {.size = {100, 100}, .anchor = {0.5f, 0.0f}, .offset = {-210, 45}},
                         ButtonKind::Secondary);
   ui.home->gameObject().AddComponent<engine::KeyShortcut>().key = engine::Key::Escape;
-  // Each header button says what it does by its picture, not only by its colour.
   // Each header button says what it does by its picture, not only by its colour, and by its
   // name to a screen reader.
   const std::tuple<engine::Button*, const char*, const char*> icons[] = {
@@ -183,49 +188,86 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
   ui.exitDoorObjective = &doorLine.gameObject();
 }
 
-// Whether a sliding block goes back off-screen ("out") after it came in.
-enum class SlideBack { No, Yes };
+// Whether a block goes away again ("out") after it came in.
+enum class PopBack { No, Yes };
 
-// Where a sliding block waits off-screen and where it comes to rest.
-struct SlidePath {
-  vec2 hidden;
-  vec2 shown;
-};
-
-// How long a block that goes back waits before it slides out: a rolled number stays readable
-// for at least this long, however short the walk after it.
+// How long a block that goes back waits before it shrinks away: a rolled number stays
+// readable for at least this long, however short the walk after it.
 constexpr float kNumberHoldSeconds = 1.0f;
+constexpr float kBlockSize = 170.0f;
 
-// A block that slides in from off-screen: "in" brings it to `shown`, "out" takes it back.
-UIText& SlidingBlock(engine::SceneObject& hud, const char* name, const char* textName,
-                     SlidePath path, std::string_view text, SlideBack back) {
-  const auto [hidden, shown] = path;
-  const bool goesBack = back == SlideBack::Yes;
-  engine::SceneObject& block =
-      Picture(hud, name, {.size = {220, 220}, .offset = hidden}, style::ColorOf(PanelKind::Paper))
+// A block that pops up where it stands: "in" grows it from nothing, "out" shrinks it away
+// again; at rest it is hidden where it is (HudBlock), never parked off to a side.
+UIText& PopUpBlock(engine::SceneObject& row, const char* name, const char* textName,
+                   std::string_view text, PopBack back) {
+  const bool goesBack = back == PopBack::Yes;
+  engine::SceneObject& block = Node(row, name, {.size = {kBlockSize, kBlockSize}});
+  block.localScale = vec3(0.0f);
+  engine::SceneObject& card =
+      Picture(block, std::string(name) + "Card", {.size = {kBlockSize, kBlockSize}},
+              style::ColorOf(PanelKind::Paper), Art("panel"))
           .gameObject();
-  engine::Text& label = Label(block, textName, text, {.size = {200, 200}},
+  card.SetActive(false);
+  block.AddComponent<HudBlock>().card = &card;
+  engine::Text& label = Label(card, textName, text, {.size = {kBlockSize - 20, kBlockSize - 20}},
                               goesBack ? type::kBigNumber : type::kTimer);
   auto& tweens = block.AddComponent<engine::TweenAnimation>();
-  tweens.presets.push_back({"in", engine::TweenKind::LocalMove, vec3(hidden, 0.0f),
-                            vec3(shown, 0.0f), 0.35f, engine::Ease::OutBack});
+  tweens.presets.push_back(
+      {"in", engine::TweenKind::Scale, vec3(0.0f), vec3(1.0f), 0.3f, engine::Ease::OutBack});
   if (goesBack) {
-    tweens.presets.push_back({"out", engine::TweenKind::LocalMove, vec3(shown, 0.0f),
-                              vec3(hidden, 0.0f), 0.3f, engine::Ease::InQuad, kNumberHoldSeconds});
+    tweens.presets.push_back({"out", engine::TweenKind::Scale, vec3(1.0f), vec3(0.0f), 0.25f,
+                              engine::Ease::InQuad, kNumberHoldSeconds});
   }
   auto& uiText = block.AddComponent<UIText>();
   uiText.dialogue = &label;
   return uiText;
 }
 
-void BuildDieHelpers(const Roots& r, const BoardParts& board, engine::SceneObject& hud) {
+// The row of the roll's prompt and the re-roll buttons, which the number and the lock's timer
+// are placed from: above the footer on a phone, within the footer on a wide screen. Both
+// arrangements keep it off the board: on a phone the board is framed above it.
+constexpr float kStatusHeight = 120.0f;
+engine::SceneObject& BuildStatusRow(engine::SceneObject& hud, const char* name,
+                                    HudArrangement& arrangement) {
+  engine::SceneObject& row = Node(hud, name,
+                                  {.size = {kRef.x, kStatusHeight},
+                                   .anchor = {0.0f, -0.5f},
+                                   .offset = {0.0f, kFooterHeight + kStatusHeight * 0.5f}});
+  auto* rt = row.GetComponent<engine::RectTransform>();
+  rt->stretchWidth = true;
+  if (arrangement.statusRow == nullptr)
+    arrangement.statusRow = rt;
+  else
+    arrangement.alsoRows.push_back(rt);
+  arrangement.places.push_back(
+      {rt, {0.0f, kFooterHeight + kStatusHeight * 0.5f}, {0.0f, kFooterHeight * 0.5f}});
+  return row;
+}
+
+// Where the status row's elements stand. On a phone the prompt and the re-roll button (never
+// shown at once) fill the row, and the timer and the number stand in the footer between its
+// hint buttons; on a wide screen all of them are in the footer: the timer and the number
+// outside the hint buttons, the prompt between them.
+constexpr float kFooterFromRow = -(kStatusHeight + kFooterHeight) * 0.5f;
+constexpr vec2 kTimerTall{-150.0f, kFooterFromRow}, kTimerWide{-680.0f, 0.0f};
+constexpr vec2 kNumberTall{150.0f, kFooterFromRow}, kNumberWide{680.0f, 0.0f};
+constexpr vec2 kPromptTall{0.0f, 0.0f}, kPromptWide{0.0f, 0.0f};
+constexpr vec2 kReRollTall{0.0f, 0.0f}, kReRollWide{0.0f, 0.0f};
+
+void Place(HudArrangement& arrangement, engine::SceneObject& o, vec2 tall, vec2 wide) {
+  auto* rt = o.GetComponent<engine::RectTransform>();
+  rt->offset = tall;
+  arrangement.places.push_back({rt, tall, wide});
+}
+
+void BuildDieHelpers(const Roots& r, const BoardParts& board, engine::SceneObject& hud,
+                     engine::SceneObject& status, HudArrangement& arrangement) {
   UiManager& ui = r.ui;
-  // Words over the world sit on a plate of their own (the sea behind them is bright), just
-  // above the footer, where they hide no tile of the ring. The game switches the prompt's
-  // object; its plate shows only while a tap on the die would roll it.
-  engine::SceneObject& reference =
-      Node(hud, "TextReference",
-           {.size = {500, 76}, .anchor = {0.0f, -0.5f}, .offset = {0.0f, kFooterHeight + 48.0f}});
+  // Words over the world sit on a plate of their own (the sea behind them is bright), in the
+  // status row, where they hide no tile of the ring. The game switches the prompt's object;
+  // its plate shows only while a tap on the die would roll it.
+  engine::SceneObject& reference = Node(status, "TextReference", {.size = {500, 76}});
+  Place(arrangement, reference, kPromptTall, kPromptWide);
   engine::SceneObject& plate = Picture(reference, "TextReferencePlate", {.size = {500, 76}},
                                        style::ColorOf(PanelKind::Plate), Art("panel"))
                                    .gameObject();
@@ -261,20 +303,18 @@ void BuildDieHelpers(const Roots& r, const BoardParts& board, engine::SceneObjec
   guide.note = &note;
   ui.dieGuide = &guide;
 
-  UIText& number =
-      SlidingBlock(hud, "DiceNumberBlock", "DiceNumberText",
-                   {.hidden = {kHiddenX, 330}, .shown = {400, 330}}, "", SlideBack::Yes);
+  UIText& number = PopUpBlock(status, "DiceNumberBlock", "DiceNumberText", "", PopBack::Yes);
+  Place(arrangement, number.gameObject(), kNumberTall, kNumberWide);
   ui.diceNumberBlock = &number;
   ui.diceNumberText = number.dialogue;
   // The record is emptied when the piece arrives; the block shows its last number meanwhile.
   auto& held = number.gameObject().AddComponent<HeldNumber>();
   held.source = number.dialogue;
-  held.shown =
-      &Label(number.gameObject(), "DiceNumberShown", "", {.size = {200, 200}}, type::kBigNumber);
+  held.shown = &Label(*number.dialogue->gameObject().parent(), "DiceNumberShown", "",
+                      {.size = {kBlockSize - 20, kBlockSize - 20}}, type::kBigNumber);
   number.dialogue->gameObject().SetActive(false);
-  ui.timerBlock =
-      &SlidingBlock(hud, "TimerBlock", "TimerText",
-                    {.hidden = {-kHiddenX, 330}, .shown = {-400, 330}}, "00:00", SlideBack::No);
+  ui.timerBlock = &PopUpBlock(status, "TimerBlock", "TimerText", "00:00", PopBack::No);
+  Place(arrangement, ui.timerBlock->gameObject(), kTimerTall, kTimerWide);
 }
 
 engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
@@ -308,7 +348,8 @@ engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
                     ButtonKind::Secondary);
 }
 
-void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject& hud) {
+void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject& hud,
+                   HudArrangement& arrangement) {
   UiManager& ui = r.ui;
   // The overlays of the first rolls only dim: presses go through to the die.
   engine::SceneObject& dim =
@@ -344,13 +385,14 @@ void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject&
   cover.SetActive(false);
   ui.BackgroundOverlayForDice = &cover;
 
-  // Both re-roll buttons roll the die again through DiceRedoo.
+  // Both re-roll buttons roll the die again through DiceRedoo. They lie in the status row's
+  // place, drawn over the overlays of the first rolls.
+  engine::SceneObject& status = BuildStatusRow(hud, "ReRollRow", arrangement);
   RollingDice* dice = &board.dice;
   auto reroll = [&](const char* name) -> engine::Button& {
-    engine::Button& button = MakeButton(
-        hud, name, "Roll again",
-        {.size = {420, 120}, .anchor = {0.0f, -0.5f}, .offset = {0.0f, kFooterHeight + 140.0f}},
-        ButtonKind::Reward);
+    engine::Button& button =
+        MakeButton(status, name, "Roll again", {.size = {420, 120}}, ButtonKind::Reward);
+    Place(arrangement, button.gameObject(), kReRollTall, kReRollWide);
     button.onClick.AddPersistentListener([dice] { dice->DiceRedoo(); });
     button.gameObject().SetActive(false);
     return button;
@@ -462,14 +504,18 @@ HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& s
   hud.SetActive(false); // the level start shows it 3.5 seconds in
   r.controller.uiCanvas = &canvas;
 
-  BuildHeader(r, hud);
+  // On an object of its own: the display is hidden for the level's first seconds.
+  auto& arrangement = r.engine.CreateObject("HudArrangement").AddComponent<HudArrangement>();
+  BuildHeader(r, hud, arrangement);
   BuildObjectives(r, hud);
-  BuildDieHelpers(r, board, hud);
   engine::Button& hintPopupButton = BuildFooter(r, hud);
-  BuildOverlays(r, board, hud);
+  engine::SceneObject& status = BuildStatusRow(hud, "StatusRow", arrangement);
+  BuildDieHelpers(r, board, hud, status, arrangement);
+  BuildOverlays(r, board, hud, arrangement);
   BuildRewardFx(r, board, scenery, hud);
   BuildHintIntroduction(r, hud);
   BuildCounterFlights(r);
+  arrangement.Arrange();
 
   r.ui.Diceplatform = &board.dicePlatform;
   r.ui.diceIsland = board.dicePlatform.parent();
@@ -477,7 +523,7 @@ HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& s
   return {hintPopupButton,
           *r.ui.store,
           {rect(r.ui.header), rect(hud.FindChild("ObjectivePanel"))},
-          {rect(r.ui.footer)}};
+          {rect(r.ui.footer), rect(&status)}};
 }
 
 } // namespace game::gameplay

@@ -23,12 +23,16 @@
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/affordable_look.hpp"
+#include "game/ui/card_fit.hpp"
 #include "game/ui/choice_mark.hpp"
+#include "game/ui/confetti.hpp"
+#include "game/ui/count_up.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/game_screen.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/message_title.hpp"
 #include "game/ui/notice_extras.hpp"
+#include "game/ui/open_ease.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/setting_toggle.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -60,6 +64,13 @@ engine::SceneObject& PanelOf(engine::SceneObject& root, vec2 size) {
   engine::Image& panel = Picture(root, "Panel", {.size = size}, style::ColorOf(PanelKind::Paper),
                                  Art("panel"), Presses::Take);
   return panel.gameObject();
+}
+
+// A screen that opens in place (not flown in from a tile) opens with the short ease.
+engine::SceneObject& EasedPanelOf(engine::SceneObject& root, vec2 size) {
+  engine::SceneObject& panel = PanelOf(root, size);
+  root.AddComponent<OpenEase>().panel = &panel;
+  return panel;
 }
 
 // The coins line is the win screens' only; elsewhere it stays hidden.
@@ -110,7 +121,8 @@ PopupParts BuildPopupFrame(engine::SceneObject& layer, const PopupLayout& layout
   p.panel = &PanelOf(*p.root, kPanelSize);
   engine::Image& title = Picture(*p.panel, "Title", {.size = {520, 150}, .offset = {0, 360}},
                                  style::ColorOf(IconKind::Treasure), Art("title_objective"));
-  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 320}, .offset = {0, 90}}, type::kBody);
+  p.info =
+      &Label(*p.panel, "InfoText", "", {.size = {760, 320}, .offset = {0, 90}}, type::kMessage);
   p.coins =
       &Label(*p.panel, "CoinsText", "", {.size = {600, 90}, .offset = {0, -130}}, type::kAmount);
   p.coins->color = palette::kCoinInk;
@@ -146,10 +158,23 @@ PopupParts BuildWinFrame(engine::SceneObject& layer, const PopupLayout& layout,
   p.sunRays = &Picture(*p.root, layout.sunRaysName, {.size = {1000, 1000}, .offset = {0, 60}},
                        palette::kRays, Art("sun_rays"))
                    .gameObject();
-  p.panel = &PanelOf(*p.root, {860, 1160});
-  engine::Image& title = Picture(*p.panel, "Title", {.size = {360, 110}, .offset = {0, 500}},
+  // The confetti flies behind the panel.
+  engine::SceneObject& confetti = Node(*p.root, "Confetti", {.size = {10, 10}});
+  confetti.GetComponent<engine::RectTransform>()->stretch = true;
+  extras.confetti = &confetti.AddComponent<Confetti>();
+  extras.confetti->MakePieces(style::ConfettiColours());
+  // The card is as tall as what it holds: the one-button screen has no "Play again" and no
+  // warning under it, and is shorter by their room, its contents lowered to stay centred.
+  const bool twoButtons = layout.captionTwo != nullptr;
+  const float lower = twoButtons ? 0.0f : -130.0f;
+  const auto at = [lower](float x, float y) { return vec2(x, y + lower); };
+  p.panel = &PanelOf(*p.root, {860, twoButtons ? 1160.0f : 900.0f});
+  engine::Image& title = Picture(*p.panel, "Title", {.size = {360, 110}, .offset = at(0, 500)},
                                  style::ColorOf(IconKind::Treasure), Art("title_objective"));
-  engine::SceneObject& burst = Node(*p.panel, "Burst", {.size = {10, 10}, .offset = {0, 300}});
+  // The stars burst from behind the title and come to rest beside its ends (LevelEndScreens):
+  // the title's box leaves room for them within the panel.
+  const vec2 titleAt = at(0, 340);
+  engine::SceneObject& burst = Node(*p.panel, "Burst", {.size = {10, 10}, .offset = titleAt});
   for (int i = 0; i < 12; ++i) {
     engine::SceneObject& s = Picture(burst, "Sparkle" + std::to_string(i), {.size = {48, 48}},
                                      style::ColorOf(IconKind::Treasure), Art("star"))
@@ -157,18 +182,27 @@ PopupParts BuildWinFrame(engine::SceneObject& layer, const PopupLayout& layout,
     s.SetActive(false);
     extras.sparkles.push_back(&s);
   }
-  extras.title = &Label(*p.panel, "LevelCompleteTitle", "", {.size = {800, 90}, .offset = {0, 330}},
+  extras.title = &Label(*p.panel, "LevelCompleteTitle", "", {.size = {600, 90}, .offset = titleAt},
                         type::kHeading);
   extras.name =
-      &Label(*p.panel, "LevelName", "", {.size = {800, 70}, .offset = {0, 255}}, type::kBody);
-  p.info = &Label(*p.panel, "InfoText", "", {.size = {760, 70}, .offset = {0, 110}}, type::kLabel);
-  Picture(*p.panel, "RewardCoin", {.size = {90, 90}, .offset = {-190, 10}},
+      &Label(*p.panel, "LevelName", "", {.size = {800, 70}, .offset = at(0, 255)}, type::kBody);
+  p.info =
+      &Label(*p.panel, "InfoText", "", {.size = {760, 70}, .offset = at(0, 110)}, type::kLabel);
+  Picture(*p.panel, "RewardCoin", {.size = {90, 90}, .offset = at(-190, 10)},
           style::ColorOf(IconKind::Treasure), Art("coin"));
-  p.coins =
-      &Label(*p.panel, "CoinsText", "", {.size = {420, 100}, .offset = {40, 10}}, type::kHeading);
-  p.coins->color = palette::kCoinInk;
-  engine::Button& next = MakeButton(*p.panel, layout.captionTwo ? "BtnTwo" : "BtnOne", "Next level",
-                                    {.size = {560, 150}, .offset = {0, -210}}, ButtonKind::Primary);
+  // The reward as the game writes it ("50 Coins"), not drawn; the line drawn counts up to it.
+  p.coins = &Label(*p.panel, "CoinsValue", "", {.size = {420, 100}, .offset = at(40, 10)},
+                   type::kHeading);
+  p.coins->SetEnabled(false);
+  engine::Text& counted =
+      Label(*p.panel, "CoinsText", "", {.size = {420, 100}, .offset = at(40, 10)}, type::kHeading);
+  counted.color = palette::kCoinInk;
+  auto& count = counted.gameObject().AddComponent<CountUp>();
+  count.source = p.coins;
+  count.shown = &counted;
+  engine::Button& next =
+      MakeButton(*p.panel, layout.captionTwo ? "BtnTwo" : "BtnOne", "Next level",
+                 {.size = {560, 150}, .offset = at(0, -210)}, ButtonKind::Primary);
   if (layout.captionTwo) {
     p.two = &next;
     p.one = &MakeButton(*p.panel, "BtnOne", layout.captionOne,
@@ -232,7 +266,7 @@ void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
   Picture(o, "Key", {.size = {240, 240}, .offset = {0, 140}}, style::ColorOf(IconKind::Treasure),
           Art("key"));
   Label(o, "KeyFoundText", "You found the key! Now find the exit door.",
-        {.size = {700, 160}, .offset = {0, -80}}, type::kBody);
+        {.size = {700, 160}, .offset = {0, -80}}, type::kMessage);
   GameController* controller = &r.controller;
   engine::Button& close =
       MakeButton(o, "CloseKeyFound", "Continue", {.size = {380, 120}, .offset = {0, -250}},
@@ -245,11 +279,11 @@ void BuildKeyFoundPanel(const Roots& r, engine::SceneObject& layer) {
 
 void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "HintPopup", ScreenKind::Hint);
-  engine::SceneObject& panel = PanelOf(root, {860, 760});
+  engine::SceneObject& panel = EasedPanelOf(root, {860, 760});
   Picture(panel, "Title", {.size = {520, 150}, .offset = {0, 300}},
           style::ColorOf(IconKind::Treasure), Art("title_hint"));
   engine::Text& text =
-      Label(panel, "HintText", "", {.size = {760, 300}, .offset = {0, 60}}, type::kBody);
+      Label(panel, "HintText", "", {.size = {760, 300}, .offset = {0, 60}}, type::kMessage);
   r.ui.revealHintBtn =
       &MakeButton(panel, "RevealHintBtn", "Watch ad", {.size = {360, 130}, .offset = {-200, -260}},
                   ButtonKind::Reward);
@@ -275,7 +309,7 @@ void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject&
 
 void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "StorePanel", ScreenKind::Store);
-  engine::SceneObject& panel = PanelOf(root, {980, 1640});
+  engine::SceneObject& panel = EasedPanelOf(root, {980, 1640});
   Label(panel, "StoreTitle", style::words::kStore, {.size = {600, 100}, .offset = {0, 740}},
         type::kHeading);
   Label(panel, "StarsHeading", "Stars for coins", {.size = {800, 70}, .offset = {0, 650}},
@@ -332,7 +366,7 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
 
 void BuildSettings(const Roots& r, engine::SceneObject& layer) {
   engine::SceneObject& root = ModalRoot(layer, "SettingScreen", ScreenKind::Settings);
-  engine::SceneObject& panel = PanelOf(root, {860, 1040});
+  engine::SceneObject& panel = EasedPanelOf(root, {860, 1040});
   Label(panel, "SettingsTitle", style::words::kSettings, {.size = {600, 100}, .offset = {0, 430}},
         type::kHeading);
   auto slider = [&](const char* name, const char* caption, float y) -> engine::Slider& {
@@ -423,6 +457,27 @@ void BuildNoticeExtras(UiManager& ui) {
   ui.popups->noticeExtras = &extras;
 }
 
+// The room between a pop-up's message and its buttons: the lines that show only at times.
+constexpr float kOccasionalRoom = 185.0f;
+
+// Closes the card up around its picture, message and buttons while nothing of `roomHolds`
+// shows in the room kept for it.
+void FitCard(const PopupParts& p, std::vector<const engine::SceneObject*> roomHolds) {
+  auto rect = [](const engine::SceneObject* o) {
+    return o ? o->GetComponent<engine::RectTransform>() : nullptr;
+  };
+  auto& fit = p.root->AddComponent<CardFit>();
+  fit.card = rect(p.panel);
+  fit.room = kOccasionalRoom;
+  fit.above = {rect(p.panel->FindChild("Title")), rect(&p.info->gameObject())};
+  for (engine::Button* b : {p.one, p.two}) {
+    if (b != nullptr)
+      fit.below.push_back(rect(&b->gameObject()));
+  }
+  fit.roomHolds = std::move(roomHolds);
+  fit.Remember();
+}
+
 } // namespace
 
 void BuildPopups(const Roots& r, const HudParts& hud) {
@@ -464,26 +519,25 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
                                                       ButtonKind::Danger, ButtonKind::Reward});
   ui.popups->punishmentPopup = &penalty.popup;
   BuildGameOverDetails(ends, penalty.frame);
+  FitCard(penalty.frame, {ends.gameOverDetails});
   BuildKeyFoundPanel(r, layer);
   BuildHintPopup(r, hud.hintPopupButton, layer);
   BuildStore(r, hud.storeButton, layer);
   BuildSettings(r, layer);
   // The home confirmation: leaving is the first button, and staying the one Enter and Escape
   // press.
-  ui.popups->warningPopUp =
-      &MakePopup<TwoBtnPopup>(layer,
-                              {"WarningPopUp", ScreenKind::LeaveQuestion,
-                               GenericPopTypeEnum::Objective, "Leave", "Stay", CoinsLine::Hidden,
-                               nullptr, ButtonKind::Danger, ButtonKind::Secondary})
-           .popup;
+  const auto warning = MakePopup<TwoBtnPopup>(
+      layer, {"WarningPopUp", ScreenKind::LeaveQuestion, GenericPopTypeEnum::Objective, "Leave",
+              "Stay", CoinsLine::Hidden, nullptr, ButtonKind::Danger, ButtonKind::Secondary});
+  ui.popups->warningPopUp = &warning.popup;
+  FitCard(warning.frame, {});
   // The home confirmation asks about leaving: the picture of its kind is the way out.
   ui.popups->warningPopUp->gameObject().GetComponent<GenericPopUp>()->objectiveSprite =
       Art("title_leave");
-  ui.popups->oneBtnPopUp =
-      &MakePopup<OneBtnPopup>(
-           layer, {"OneBtnPopUp", ScreenKind::Notice, GenericPopTypeEnum::Objective, "OK", nullptr,
-                   CoinsLine::Hidden, nullptr, ButtonKind::Primary, ButtonKind::Primary})
-           .popup;
+  const auto notice = MakePopup<OneBtnPopup>(
+      layer, {"OneBtnPopUp", ScreenKind::Notice, GenericPopTypeEnum::Objective, "OK", nullptr,
+              CoinsLine::Hidden, nullptr, ButtonKind::Primary, ButtonKind::Primary});
+  ui.popups->oneBtnPopUp = &notice.popup;
   for (const auto& [message, picture] :
        {std::pair{kGotTheKeyMessage, "title_key"}, std::pair{kNoVideoMessage, "title_no_video"}}) {
     auto& title = ui.popups->oneBtnPopUp->gameObject().AddComponent<MessageTitle>();
@@ -493,6 +547,8 @@ void BuildPopups(const Roots& r, const HudParts& hud) {
     title.picture = Art(picture);
   }
   BuildNoticeExtras(ui);
+  FitCard(notice.frame,
+          {notice.frame.panel->FindChild("NoticeNote"), notice.frame.panel->FindChild("WayOut")});
 }
 
 } // namespace game::gameplay

@@ -1,5 +1,6 @@
 #include "game/scenes/main_menu_scene.hpp"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/engine.hpp"
@@ -15,7 +16,10 @@
 #include "game/scenes/menu_backdrop_builder.hpp"
 #include "game/scenes/row_layout.hpp"
 #include "game/scenes/scene_art.hpp"
+#include "game/ui/confetti.hpp"
+#include "game/ui/count_up.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/open_ease.hpp"
 #include "game/ui/setting_toggle.hpp"
 
 namespace game {
@@ -128,6 +132,7 @@ SettingScreenParts BuildSettingScreen(engine::SceneObject& canvas) {
   engine::SceneObject& panel = widgets::Panel(screen, "SettingPanel", {.size = {860, 1040}},
                                               PanelKind::Paper, widgets::Presses::Take)
                                    .gameObject();
+  screen.AddComponent<OpenEase>().panel = &panel;
   widgets::Label(panel, "SettingTitle", style::words::kSettings,
                  {.size = {600, 100}, .offset = {0, 430}}, type::kHeading, PanelKind::Paper);
   widgets::Label(panel, "VolumeCaption", style::words::kSoundVolume,
@@ -166,6 +171,7 @@ void BuildNotice(engine::SceneObject& screen, MenuShop& shop) {
   engine::SceneObject& panel = widgets::Panel(notice, "NoticePanel", {.size = {860, 560}},
                                               PanelKind::Paper, widgets::Presses::Take)
                                    .gameObject();
+  notice.AddComponent<OpenEase>().panel = &panel;
   shop.noticeText =
       &widgets::Label(panel, "NoticeText", "", {.size = {780, 240}, .offset = {0, 90}}, type::kBody,
                       PanelKind::Paper);
@@ -191,6 +197,7 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas, engine::SceneObject
   engine::SceneObject& panel = widgets::Panel(screen, "ShopPanel", {.size = {980, 1640}},
                                               PanelKind::Paper, widgets::Presses::Take)
                                    .gameObject();
+  screen.AddComponent<OpenEase>().panel = &panel;
   widgets::Label(panel, "ShopTitle", style::words::kStore, {.size = {800, 100}, .offset = {0, 720}},
                  type::kHeading, PanelKind::Paper);
   BuildWallet(panel, "ShopWallet", {0, 590}, WalletOf::Shop, PanelKind::Bar, &flights);
@@ -220,23 +227,59 @@ ShopScreenParts BuildShopScreen(engine::SceneObject& canvas, engine::SceneObject
   return {screen, close};
 }
 
-// After the last level: the totals over the menu, until the player goes on to it.
+// A total of the ending: its picture and its line, counted up from nothing. The line the game
+// writes ("Coins: 1250", `name`) is kept whole and not drawn; the drawn one counts up to it.
+void EndingTotal(engine::SceneObject& panel, const char* name, const char* sprite,
+                 const std::string& line, float y) {
+  widgets::Image(panel, std::string(name) + "Icon", {.size = {96, 96}, .offset = {-250, y}},
+                 style::ColorOf(style::IconKind::Treasure), widgets::Presses::PassThrough)
+      .sprite = scene_art::SpriteNamed(sprite);
+  constexpr ui::Rect kLine{.size = {460, 100}};
+  engine::Text& whole = widgets::Label(panel, name, line, {.size = kLine.size, .offset = {40, y}},
+                                       type::kHeading, PanelKind::Paper);
+  whole.SetEnabled(false);
+  engine::Text& shown =
+      widgets::Label(panel, std::string(name) + "Shown", "",
+                     {.size = kLine.size, .offset = {40, y}}, type::kHeading, PanelKind::Paper);
+  auto& count = shown.gameObject().AddComponent<CountUp>();
+  count.source = &whole;
+  count.shown = &shown;
+}
+
+// After the last level, over the menu until the player goes on to it: a celebration. Rays
+// turn behind the panel and confetti bursts behind it; a crown of stars over "THE END", the
+// levels cleared, the totals counted up, and the ending's fanfare.
 void BuildEndingScreen(engine::SceneObject& canvas, const GameEnding& ending) {
   engine::SceneObject& screen = widgets::Stretched(canvas, kEndingScreenName);
   widgets::Backdrop(screen, "EndingDim", PanelKind::Dim);
+  widgets::Image(screen, "EndingRays", {.size = {1200, 1200}, .offset = {0, 120}},
+                 style::palette::kRays, widgets::Presses::PassThrough)
+      .sprite = scene_art::SpriteNamed("sun_rays");
+  engine::SceneObject& confetti = widgets::Stretched(screen, "EndingConfetti");
+  auto& burst = confetti.AddComponent<Confetti>();
+  burst.MakePieces(style::ConfettiColours());
+  burst.throwOnStart = true;
   engine::SceneObject& panel = widgets::Panel(screen, "EndingPanel", {.size = {900, 1100}},
                                               PanelKind::Paper, widgets::Presses::Take)
                                    .gameObject();
-  widgets::Label(panel, "EndingTitle", "THE END", {.size = {820, 160}, .offset = {0, 400}},
+  screen.AddComponent<OpenEase>().panel = &panel;
+  // The crown: five stars in an arc over the title, the middle one the largest.
+  for (int i = 0; i < 5; ++i) {
+    const float k = static_cast<float>(i - 2);
+    const float size = i == 2 ? 120.0f : (i == 1 || i == 3 ? 96.0f : 76.0f);
+    widgets::Image(panel, "EndingStar" + std::to_string(i),
+                   {.size = {size, size}, .offset = {k * 120.0f, 475.0f - k * k * 14.0f}},
+                   style::ColorOf(style::IconKind::Treasure), widgets::Presses::PassThrough)
+        .sprite = scene_art::SpriteNamed("star");
+  }
+  widgets::Label(panel, "EndingTitle", "THE END", {.size = {820, 150}, .offset = {0, 330}},
                  type::kTitle, PanelKind::Paper);
   widgets::Label(panel, "EndingHeadline", EndingHeadline(ending.levelsWon),
-                 {.size = {820, 100}, .offset = {0, 250}}, type::kNumber, PanelKind::Paper);
-  widgets::Label(panel, "EndingCoins", "Coins: " + std::to_string(ending.coins),
-                 {.size = {820, 90}, .offset = {0, 80}}, type::kHeading, PanelKind::Paper);
-  widgets::Label(panel, "EndingStars", "Stars: " + std::to_string(ending.stars),
-                 {.size = {820, 90}, .offset = {0, -30}}, type::kHeading, PanelKind::Paper);
+                 {.size = {820, 100}, .offset = {0, 200}}, type::kNumber, PanelKind::Paper);
+  EndingTotal(panel, "EndingCoins", "coin", "Coins: " + std::to_string(ending.coins), 60);
+  EndingTotal(panel, "EndingStars", "star", "Stars: " + std::to_string(ending.stars), -60);
   widgets::Label(panel, "EndingThanks", "Thank you for playing Tavlon.",
-                 {.size = {820, 80}, .offset = {0, -170}}, type::kLabel, PanelKind::Paper);
+                 {.size = {820, 80}, .offset = {0, -200}}, type::kLabel, PanelKind::Paper);
   engine::Button& close =
       widgets::Button(panel, kEndingCloseButtonName, "Back to menu",
                       {.size = {560, 150}, .offset = {0, -400}}, ButtonKind::Primary);

@@ -72,4 +72,13 @@ services::AdOverlayLook AdOverlay() {
   return look;
 }
 
+std::vector<vec4> ConfettiColours() {
+  return {palette::kGold,
+          {0.95f, 0.33f, 0.38f, 1.0f},
+          palette::kEnergy,
+          {0.45f, 0.85f, 0.40f, 1.0f},
+          {0.75f, 0.50f, 0.95f, 1.0f},
+          palette::kLight};
+}
+
 } // namespace game::style

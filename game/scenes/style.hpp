@@ -7,6 +7,8 @@
 // Sizes are in the 1080 x 1920 reference units of the interface. Text is kept readable on what
 // it is drawn on: WCAG's 4.5:1 for body text, 3:1 for large text (kLargeText, or kLargeBoldText
 // in bold); a test reads every label the game shows against what lies under it.
+#include <vector>
+
 #include "engine/core/math.hpp"
 
 namespace services {
@@ -38,6 +40,10 @@ inline constexpr vec4 kTrack{0.80f, 0.75f, 0.65f, 1.0f};      // slider tracks
 inline constexpr vec4 kMuted{0.55f, 0.55f, 0.58f, 1.0f};      // unlit and not-found icons
 inline constexpr vec4 kRays{1.0f, 0.9f, 0.5f, 0.55f};         // sun rays behind a reward
 inline constexpr vec4 kAdBackdrop{0.04f, 0.04f, 0.06f, 1.0f}; // the advertisement: opaque
+// A win's confetti.
+inline constexpr vec4 kConfetti[] = {{1.0f, 0.80f, 0.20f, 1.0f},  {0.95f, 0.33f, 0.38f, 1.0f},
+                                     {0.30f, 0.75f, 0.95f, 1.0f}, {0.45f, 0.85f, 0.40f, 1.0f},
+                                     {0.75f, 0.50f, 0.95f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
 } // namespace palette
 
 // ---- type sizes ----
@@ -45,7 +51,9 @@ namespace type {
 inline constexpr float kLogo = 150.0f;      // the game's name
 inline constexpr float kTitle = 96.0f;      // a screen's title
 inline constexpr float kHeading = 64.0f;    // a panel's title
-inline constexpr float kBody = 48.0f;       // messages
+inline constexpr float kBody = 48.0f;       // running text
+// A pop-up's message: as large as its box allows; a long one is set smaller until it fits.
+inline constexpr float kMessage = 60.0f;
 inline constexpr float kLabel = 44.0f;      // captions, headings inside a panel
 inline constexpr float kSmall = 38.0f;      // the smallest words: display captions
 inline constexpr float kNumber = 52.0f;     // balances
@@ -91,6 +99,9 @@ enum class PanelKind { Paper, Bar, Plate, Backdrop, Dim };
 vec4 ColorOf(PanelKind kind);
 // The text colour that reads on a panel of this kind.
 vec4 TextOn(PanelKind kind);
+
+// The colours of a celebration's confetti.
+std::vector<vec4> ConfettiColours();
 
 // ---- icons ----
 enum class IconKind { OnButton, Treasure, Energy, Muted };

@@ -123,7 +123,9 @@ void DieGuide::LateUpdate() {
     const auto* rt = arrow->GetComponent<engine::RectTransform>();
     const float length = rt ? rt->ScreenSize().y : 0.0f;
     arrow->SetWorldPosition(engine::vec3(hi.x + gap + length * 0.5f, (lo.y + hi.y) * 0.5f, 0.0f));
-    arrow->SetLocalEulerAngles(engine::vec3(0.0f, 0.0f, kArrowPointsLeft));
+    static const engine::quat pointsLeft =
+        engine::QuatFromEuler(engine::vec3(0.0f, 0.0f, kArrowPointsLeft));
+    arrow->localRotation = pointsLeft; // made once: the same turn every frame
   }
   const bool saying = noteShown && onScreen && engine().time.time < noteUntil_;
   Show(noteShown, saying);

@@ -1,10 +1,12 @@
 #include "game/ui/level_end_screens.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/tween/tweens.hpp"
+#include "game/ui/confetti.hpp"
 #include "game/ui/motion_settings.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -14,28 +16,14 @@ namespace {
 
 constexpr std::string_view kMainMenuCaption = "Main menu";
 constexpr std::string_view kGoOnByAdCaption = "Watch ad to go on";
-constexpr engine::vec2 kBurstRadius{400.0f, 130.0f}; // a flat ring around the title
-// The ring leaves the title's own line clear: no star sits within this angle of it.
-constexpr float kTitleLineClear = 0.55f;
 constexpr float kBurstSeconds = 0.7f;
+// The resting stars stand this far out from the title box's ends, in a small arc of three.
+constexpr float kBesideTitle = 48.0f;
+constexpr float kStarsOutTo = 470.0f; // how far the others shoot before they go out
 
 void SetText(engine::Text* label, std::string_view text) {
   if (label != nullptr)
     label->SetText(text);
-}
-
-// Where star `i` of `n` rests on the ring: half above the title, half below it, spread
-// evenly over the two arcs that keep off the title's line.
-float BurstAngle(size_t i, size_t n) {
-  constexpr float kPi = 3.14159265f;
-  const size_t above = (n + 1) / 2;
-  const bool lower = i >= above;
-  const size_t count = lower ? n - above : above;
-  const size_t k = lower ? i - above : i;
-  const float arc = kPi - 2.0f * kTitleLineClear;
-  const float t = count > 1 ? static_cast<float>(k) / static_cast<float>(count - 1) : 0.5f;
-  const float a = kTitleLineClear + arc * t;
-  return lower ? -a : a;
 }
 
 } // namespace
@@ -75,20 +63,47 @@ void LevelEndScreens::ShowLevelComplete(const UiPopUp& screen, int levelNumber,
   Burst(*parts);
 }
 
-// Stars shoot out from behind the title and settle in a ring; with Reduce motion they are
-// shown in their places at once.
+engine::vec2 LevelEndScreens::StarRest(size_t i, size_t n, float titleWidth) {
+  const size_t resting = std::min(n, kRestingStars);
+  if (i >= resting) {
+    // Out past the title, evenly round, where it goes out.
+    const float a = 6.2831853f * static_cast<float>(i - resting) /
+                        static_cast<float>(std::max<size_t>(1, n - resting)) +
+                    0.3f;
+    return {std::cos(a) * kStarsOutTo, std::sin(a) * kStarsOutTo * 0.6f};
+  }
+  // Half at each end of the title: the middle star of each three a little further out, one
+  // above it and one below, all clear of the title box.
+  const size_t perSide = (resting + 1) / 2;
+  const bool right = i >= perSide;
+  const size_t k = right ? i - perSide : i;
+  const size_t count = right ? resting - perSide : perSide;
+  const float t = count > 1 ? static_cast<float>(k) / static_cast<float>(count - 1) : 0.5f;
+  const float y = (t - 0.5f) * 2.0f * 34.0f; // -34..34: within the title's line
+  const float out = kBesideTitle + 30.0f * (1.0f - std::abs(t - 0.5f) * 2.0f); // middle furthest
+  const float x = titleWidth * 0.5f + out;
+  return {right ? x : -x, y};
+}
+
+// Stars shoot out from behind the title: six settle beside its ends, the others fly on and go
+// out; confetti bursts up behind the panel and falls. With Reduce motion the six are shown in
+// their places at once and nothing flies.
 void LevelEndScreens::Burst(const WinScreenParts& parts) {
   const bool still = IsMotionReduced(engine().prefs());
   const size_t n = parts.sparkles.size();
+  const auto* titleRect =
+      parts.title ? parts.title->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+  const float titleWidth = titleRect ? titleRect->size.x : 600.0f;
   for (size_t i = 0; i < n; ++i) {
     engine::SceneObject& s = *parts.sparkles[i];
-    const float a = BurstAngle(i, n);
-    const engine::vec3 rest(std::cos(a) * kBurstRadius.x, std::sin(a) * kBurstRadius.y, 0.0f);
+    const bool rests = i < kRestingStars;
+    const engine::vec3 rest(StarRest(i, n, titleWidth), 0.0f);
+    const engine::vec3 size(rests && (i % 3 == 1) ? 1.35f : 1.0f);
     engine().tweens.KillTarget(s);
-    s.SetActive(true);
+    s.SetActive(rests || !still);
     if (still) {
       s.localPosition = rest;
-      s.localScale = engine::vec3(1.0f);
+      s.localScale = size;
       continue;
     }
     s.localPosition = engine::vec3(0.0f);
@@ -98,8 +113,19 @@ void LevelEndScreens::Burst(const WinScreenParts& parts) {
         .tweens.LocalMove(s, rest, kBurstSeconds)
         .SetDelay(delay)
         .SetEase(engine::Ease::OutBack);
-    engine().tweens.Scale(s, engine::vec3(1.0f), kBurstSeconds).SetDelay(delay);
+    if (rests) {
+      engine().tweens.Scale(s, size, kBurstSeconds).SetDelay(delay);
+    } else {
+      // Grows as it leaves, then goes out.
+      engine().tweens.Scale(s, engine::vec3(1.2f), kBurstSeconds * 0.5f).SetDelay(delay);
+      engine()
+          .tweens.Scale(s, engine::vec3(0.0f), kBurstSeconds * 0.5f)
+          .SetDelay(delay + kBurstSeconds * 0.5f)
+          .SetEase(engine::Ease::InQuad);
+    }
   }
+  if (parts.confetti != nullptr)
+    parts.confetti->Throw();
 }
 
 void LevelEndScreens::ShowGameOver(int levelNumber, std::string_view levelName, int tileNumber,

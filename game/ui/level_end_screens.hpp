@@ -1,7 +1,8 @@
 #pragma once
 // How a level run ends on screen: the level-complete screens (the level's number and name, a
-// burst of stars, the reward, "Next level" as the main button and a warning on the choice that
-// gives the reward up), and the game-over dress of the penalty pop-up (what happened and the
+// burst of stars that come to rest beside the title, a burst of confetti behind the panel, the
+// reward counted up, "Next level" as the main button and a warning on the choice that gives
+// the reward up), and the game-over dress of the penalty pop-up (what happened and the
 // way on). The pop-ups themselves, their texts and their callbacks are the screen manager's;
 // this only fills and animates what the scene added around them.
 #include <string>
@@ -13,6 +14,7 @@
 
 namespace game {
 
+class Confetti;
 class UiPopUp;
 
 class LevelEndScreens : public engine::Component {
@@ -24,7 +26,11 @@ public:
     engine::Text* name = nullptr;               // the level's name
     engine::Text* forfeit = nullptr;            // under "Play again"; null on a screen without it
     std::vector<engine::SceneObject*> sparkles; // the burst, hidden at rest
+    Confetti* confetti = nullptr;               // behind the panel
   };
+  // How many of the burst's stars come to rest beside the title, half at each end; the others
+  // shoot out past it and go out.
+  static constexpr size_t kRestingStars = 6;
   WinScreenParts winScreen;
   WinScreenParts tutorialWinScreen;
 
@@ -44,7 +50,11 @@ public:
   // Takes the game-over dress off before the penalty pop-up opens for anything else.
   void HideGameOver();
 
-  void Awake() override; // remembers the penalty captions the scene gave
+  void Awake() override;  // remembers the penalty captions the scene gave
+
+  // Where star `i` of `n` rests beside a title box `titleWidth` wide, in the burst's units
+  // (the title's centre); a star past the resting ones goes out at its place.
+  static engine::vec2 StarRest(size_t i, size_t n, float titleWidth);
 
 private:
   void Burst(const WinScreenParts& parts);

@@ -13,6 +13,7 @@
 #include "engine/prefs/preference_store.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/preference_keys.hpp"
 #include "game/ui/popups.hpp"
@@ -50,8 +51,7 @@ void UiManager::Start() {
   if (hintBtn != nullptr)
     hintBtn->gameObject().SetActive(false);
   if (hintBtnWithAd != nullptr) {
-    const bool paid =
-        GameController::Instance && GameController::Instance->Plan().hints == HintRule::Paid;
+    const bool paid = LiveController() && LiveController()->Plan().hints == HintRule::Paid;
     hintBtnWithAd->gameObject().SetActive(paid);
   }
 
@@ -146,7 +146,7 @@ void UiManager::OnHomeBtnClick() {
 // ---- coins ----
 
 void UiManager::InvestCoinsForDiceRedo() {
-  Player* player = GameController::Instance ? GameController::Instance->player : nullptr;
+  Player* player = LiveController() ? LiveController()->player : nullptr;
   if (player == nullptr) {
     engine().log.Warning("InvestCoinsForDiceRedo: no game controller with a player to charge");
     return;

@@ -42,13 +42,13 @@ void FlyTo(engine::Engine& e, engine::SceneObject* obj, const engine::SceneObjec
 }
 
 void PointAtDiceAfter(float seconds) {
-  if (GameController::Instance)
-    GameController::Instance->EnablePointingCanvas(true, seconds);
+  if (LiveController())
+    LiveController()->EnablePointingCanvas(true, seconds);
 }
 
 // Level objects stay inactive until the controller activates the one being played.
 bool LevelExplainsTheKey() {
-  const GameController* gc = GameController::Instance.get();
+  const GameController* gc = LiveController();
   return gc != nullptr && gc->Plan().Teaches(TutorialStep::ExplainKey);
 }
 

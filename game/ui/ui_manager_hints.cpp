@@ -10,6 +10,7 @@
 #include "game/ads/ad_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -25,16 +26,16 @@ void SetAllActive(std::initializer_list<engine::SceneObject*> objects, bool valu
 }
 
 bool PlayerHoldsKey() {
-  const GameController* gc = GameController::Instance.get();
+  const GameController* gc = LiveController();
   return gc != nullptr && gc->player != nullptr && gc->player->hasExitKey;
 }
 
 int LevelNumber() {
-  return GameController::Instance ? GameController::Instance->levelnumber : 0;
+  return LiveController() ? LiveController()->levelnumber : 0;
 }
 
 HintRule LevelHints() {
-  return GameController::Instance ? GameController::Instance->Plan().hints : HintRule::None;
+  return LiveController() ? LiveController()->Plan().hints : HintRule::None;
 }
 
 engine::SceneObject* MarkerOf(const std::vector<engine::SceneObject*>& markers, int levelNumber) {
@@ -111,11 +112,11 @@ engine::SceneObject* UiManager::ExitDoorHintOf(int levelNumber) const {
 }
 
 void UiManager::OnRevealHintBtnClick() {
-  if (!GameController::Instance) {
+  if (!LiveController()) {
     engine().log.Warning("OnRevealHintBtnClick: no game controller in the scene");
     return;
   }
-  GameController::Instance->RevealHintAd();
+  LiveController()->RevealHintAd();
 }
 
 void UiManager::RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject* exitDoorHint) {

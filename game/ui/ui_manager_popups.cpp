@@ -2,6 +2,7 @@
 // and the common end of a notice's button.
 #include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/board/live_scene.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -21,8 +22,8 @@ void UiManager::LeaveAtTheWall() {
 void UiManager::CloseNotice(bool rearmPointingHint) {
   if (popups != nullptr)
     popups->Close(ScreenKind::Notice);
-  if (rearmPointingHint && GameController::Instance)
-    GameController::Instance->EnablePointingCanvas(true, 0.1f);
+  if (rearmPointingHint && LiveController())
+    LiveController()->EnablePointingCanvas(true, 0.1f);
 }
 
 } // namespace game

@@ -38,6 +38,7 @@
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
+#include "game/ui/ui_text.hpp"
 #include "services/service_settings.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -238,7 +239,7 @@ TEST_P(ScreenShape, DisplayAndTheScreensItOpensLieInTheSafeArea) {
     EXPECT_FALSE(IsShown(o.screen));
   }
 
-  // A roll: the rolled number slides in beside the die.
+  // A roll: the rolled number pops up in the status row.
   ASSERT_TRUE(f.TapDice()) << f.lastError();
   ASSERT_TRUE(f.harness().StepUntil([&] { return ui.diceNumberText->text() != ""; }, 10.0));
   f.harness().StepSeconds(0.5);
@@ -480,6 +481,85 @@ TEST_P(ScreenShape, GullsAndTheBoatNeverCrossTheRingOrThePiece) {
       EXPECT_EQ(faults, "");
     }
     EXPECT_EQ(movers, 3);
+  }
+}
+
+// Where a display element stands at its full size, drawn or not: a block that pops up in its
+// place is hidden there at rest, and shows at this rectangle.
+ScreenRect RestRect(engine::Engine& e, const engine::SceneObject& o) {
+  e.ui.LayoutIfScreenChanged();
+  const auto* rt = o.GetComponent<engine::RectTransform>();
+  const vec2 c = rt->ScreenCenter();
+  const vec2 half = rt->size * e.ui.scaleFactor() * 0.5f;
+  return {c - half, c + half};
+}
+
+// The roll's prompt, the rolled number, the lock's timer and the re-roll button stand clear of
+// every tile of every level and of the die, on every shape: the prompt as the player sees it
+// when the die waits for a tap, the others where they show when they come.
+TEST_P(ScreenShape, RollPromptNumberTimerAndReRollCoverNoTile) {
+  const int levels = static_cast<int>(GamePlayFixture::AssetContent().levels.size());
+  for (int index = 0; index < levels; ++index) {
+    SCOPED_TRACE(testing::Message() << "level " << index + 1);
+    testing_support::GamePlayOptions options;
+    options.levelIndex = index;
+    options.harness = HarnessFor(GetParam());
+    GamePlayFixture f(std::move(options));
+    ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
+    engine::SceneObject& prompt = f.harness().Get("TextReferencePlate");
+    const engine::Camera* camera = f.engine().mainCamera();
+    ASSERT_NE(camera, nullptr);
+    std::vector<std::pair<std::string, ScreenRect>> play;
+    const size_t tiles = f.content().levels[static_cast<size_t>(index)].tiles.size();
+    for (size_t t = 0; t < tiles; ++t) {
+      const engine::SceneObject& tile = f.tile(static_cast<int>(t))->gameObject();
+      play.emplace_back(tile.name(), Bounding(Corners(*camera, tile.WorldPosition(),
+                                                      0.5f * game::gameplay::kTileSize)));
+    }
+    const float die = f.content().tuning.diceSize;
+    play.emplace_back(
+        "the die", Bounding(Corners(*camera, f.diceObject()->WorldPosition(), vec3(0.5f * die))));
+    game::UiManager& ui = *f.ui();
+    const std::pair<const char*, ScreenRect> widgets[] = {
+        {"the prompt", RestRect(f.engine(), prompt)},
+        {"the rolled number", RestRect(f.engine(), ui.diceNumberBlock->gameObject())},
+        {"the timer", RestRect(f.engine(), ui.timerBlock->gameObject())},
+        {"the re-roll button", RestRect(f.engine(), ui.DiceReRollCheck->gameObject())},
+    };
+    std::string faults;
+    for (const auto& [widget, rect] : widgets) {
+      ASSERT_GT(rect.Size().x, 1.0f) << widget;
+      for (const auto& [what, over] : play) {
+        if (Overlap(rect, over))
+          faults += std::string(widget) + " " + Describe(rect) + " covers " + what + " " +
+                    Describe(over) + "\n";
+      }
+    }
+    EXPECT_EQ(faults, "");
+    if (index == 0) {
+      // The prompt and the number show where they were measured, and neither waits in view
+      // before it comes.
+      ASSERT_TRUE(f.harness().StepUntil([&] { return prompt.activeInHierarchy(); }, 5.0))
+          << "the prompt never showed";
+      const ScreenRect promptShown = RectOf(*prompt.GetComponent<engine::RectTransform>());
+      EXPECT_NEAR(promptShown.min.x, RestRect(f.engine(), prompt).min.x, 1.0f);
+      EXPECT_NEAR(promptShown.max.y, RestRect(f.engine(), prompt).max.y, 1.0f);
+      EXPECT_FALSE(ui.diceNumberBlock->gameObject().FindChild("DiceNumberBlockCard")->activeSelf());
+      EXPECT_FALSE(ui.timerBlock->gameObject().FindChild("TimerBlockCard")->activeSelf());
+      ASSERT_TRUE(f.TapDice()) << f.lastError();
+      engine::SceneObject& card =
+          *ui.diceNumberBlock->gameObject().FindChild("DiceNumberBlockCard");
+      ASSERT_TRUE(f.harness().StepUntil(
+          [&] {
+            return card.activeInHierarchy() &&
+                   ui.diceNumberBlock->gameObject().localScale.x > 0.999f;
+          },
+          10.0));
+      const ScreenRect shown = RectOf(*card.GetComponent<engine::RectTransform>());
+      const ScreenRect rest = RestRect(f.engine(), ui.diceNumberBlock->gameObject());
+      EXPECT_NEAR(shown.min.x, rest.min.x, 1.0f);
+      EXPECT_NEAR(shown.max.y, rest.max.y, 1.0f);
+    }
   }
 }
 

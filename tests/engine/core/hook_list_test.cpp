@@ -3,6 +3,7 @@
 #include "engine/core/hook_list.hpp"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,42 @@ TEST(HookList, CompactionKeepsOrderAndEachComponentsBit) {
     EXPECT_EQ(list.NextRunnable(places[i], places[i] + 1) == places[i], i % 3 == 0) << i;
   }
   EXPECT_EQ(list.NextRunnable(75, 75), 75u);
+}
+
+// Objects come and go every frame (a burst of coins, a floating score): each pass updates the
+// live ones once each in the order they were made, across the frames where the lists are
+// compacted and the frames where the holes the others left are kept.
+TEST(HookList, ComingAndGoingEveryFrameKeepsCreationOrder) {
+  Journal j;
+  QuietEngine e;
+  e.CreateObject("keeper").AddComponent<Recorder>(j, "keeper");
+  std::vector<engine::SceneObject*> live;
+  std::vector<std::string> liveNames;
+  for (int frame = 0; frame < 120; ++frame) {
+    // Two new each frame; one, then (every third frame) three of the oldest go.
+    for (int k = 0; k < 2; ++k) {
+      const std::string name = "t" + std::to_string(frame) + "_" + std::to_string(k);
+      auto& o = e.CreateObject(name);
+      o.AddComponent<Recorder>(j, name);
+      live.push_back(&o);
+      liveNames.push_back(name);
+    }
+    const size_t going = std::min<size_t>(live.size(), frame % 3 == 0 ? 3 : 1);
+    for (size_t k = 0; k < going; ++k)
+      e.Destroy(*live[k]);
+    j.Clear();
+    e.Step(engine_tests::kFrame);
+    std::vector<std::string> updated;
+    for (const auto& line : j.Only("t")) {
+      if (line.size() > 7 && line.compare(line.size() - 7, 7, ":Update") == 0)
+        updated.push_back(line.substr(0, line.size() - 7));
+    }
+    // Those destroyed this frame were updated before the frame's end took them.
+    ASSERT_EQ(updated, liveNames) << "frame " << frame;
+    ASSERT_EQ(j.CountOf("keeper:Update"), 1) << "frame " << frame;
+    live.erase(live.begin(), live.begin() + static_cast<long>(going));
+    liveNames.erase(liveNames.begin(), liveNames.begin() + static_cast<long>(going));
+  }
 }
 
 TEST(HookList, AnObjectWokenByAnEarlierUpdateIsUpdatedInTheSamePassWhenItHasStarted) {

@@ -269,12 +269,12 @@ TEST(UiSystem, ClickNeedsThePressAndTheReleaseOnTheSameButton) {
       return w.CentreOf(std::string(name) == "A" ? a.gameObject() : b.gameObject());
     };
     w.Press(engine::PointerEventType::Down, at(c.downOn));
-    EXPECT_EQ(a.isPressed(), c.downOn != nullptr);
+    EXPECT_EQ(a.isHeld(), c.downOn != nullptr);
     if (c.moveTo)
       w.Press(engine::PointerEventType::Move, at(c.moveTo));
     w.Press(engine::PointerEventType::Up, at(c.upOn));
     EXPECT_EQ(w.clicks, c.clicks);
-    EXPECT_FALSE(a.isPressed());
+    EXPECT_FALSE(a.isHeld());
   }
 }
 
@@ -314,7 +314,7 @@ TEST(UiSystem, ButtonDestroyedWhileHeldIsForgotten) {
   auto& b = w.Button(popup, "B", {0, 0});
   const vec2 p = w.CentreOf(b.gameObject());
   w.Press(engine::PointerEventType::Down, p);
-  ASSERT_TRUE(b.isPressed());
+  ASSERT_TRUE(b.isHeld());
   w.e.Destroy(popup); // the canvas stays
   w.e.Step(kFrame);
   w.Press(engine::PointerEventType::Up, p); // must not reach the freed button
@@ -383,7 +383,7 @@ TEST(UiSystem, WithinACanvasLaterSiblingsAndChildrenAreOnTop) {
   w.Click(w.CentreOf(*panel.FindChild("close")));
   w.Click(w.CentreOf(panel));
   EXPECT_EQ(w.clicks, (std::vector<std::string>{"close", "panel"}));
-  EXPECT_FALSE(first.isPressed());
+  EXPECT_FALSE(first.isHeld());
 }
 
 TEST(UiSystem, DisabledNestedCanvasHidesItsSubtreeFromPresses) {
@@ -540,6 +540,78 @@ TEST(UiSystem, HarnessClickRefusesHiddenCoveredOrUnusableButtons) {
   EXPECT_FALSE(h.Click(ok));
   EXPECT_NE(h.lastError().find("not shown"), std::string::npos);
   EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
+
+namespace {
+
+// ---- the look of a press ----
+
+// A press darkens the button and shrinks it for a tenth of a second however quick the tap, as
+// long as it is held if longer, and the button comes back at its own size: also when its click
+// hides it, and without undoing a scale something else gave it meanwhile.
+TEST(UiSystem, APressShowsForATenthOfASecondAndTheButtonComesBackAtItsSize) {
+  struct Case {
+    const char* label;
+    double heldSeconds; // between the press and the release
+    double lookSeconds; // how long it looks pressed from the press on, about
+  };
+  const Case cases[] = {
+      {"a tap within one frame", 0.0, engine::Button::kPressLookSeconds},
+      {"held half a second", 0.5, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    UiWorld w;
+    auto& canvas = w.Canvas("canvas");
+    auto& b = w.Button(canvas, "B", {0, 0});
+    b.gameObject().localScale = engine::vec3(2.0f); // its own size, not the unit scale
+    const vec2 at = w.CentreOf(b.gameObject());
+    w.e.input.PushPointer(engine::PointerEventType::Down, at);
+    if (c.heldSeconds == 0.0)
+      w.e.input.PushPointer(engine::PointerEventType::Up, at);
+    w.e.Step(kFrame);
+    EXPECT_TRUE(b.isPressed());
+    EXPECT_FLOAT_EQ(b.gameObject().localScale.x, 2.0f * engine::Button::kPressedScale);
+    double looked = kFrame;
+    const auto stepUntilUnpressed = [&] {
+      for (int i = 0; i < 200 && b.isPressed(); ++i) {
+        if (c.heldSeconds > 0.0 && looked >= c.heldSeconds && b.isHeld())
+          w.e.input.PushPointer(engine::PointerEventType::Up, at);
+        w.e.Step(kFrame);
+        looked += kFrame;
+      }
+    };
+    stepUntilUnpressed();
+    EXPECT_FALSE(b.isPressed());
+    EXPECT_NEAR(looked, c.lookSeconds, 2.5 * kFrame);
+    EXPECT_EQ(b.gameObject().localScale, engine::vec3(2.0f));
+    EXPECT_EQ(w.clicks, std::vector<std::string>{"B"});
+  }
+}
+
+TEST(UiSystem, AButtonHiddenByItsOwnClickComesBackAtItsSize) {
+  UiWorld w;
+  auto& canvas = w.Canvas("canvas");
+  auto& popup = canvas.CreateChild("popup");
+  popup.AddComponent<engine::RectTransform>().size = {1080, 1920};
+  auto& b = w.Button(popup, "close", {0, 0});
+  b.onClick.AddPersistentListener([&popup] { popup.SetActive(false); });
+  w.Click(w.CentreOf(b.gameObject()));
+  ASSERT_FALSE(popup.activeSelf());
+  popup.SetActive(true);
+  EXPECT_EQ(b.gameObject().localScale, engine::vec3(1.0f));
+  EXPECT_FALSE(b.isPressed());
+
+  // A scale given while the press shows is kept when the press's look ends.
+  auto& other = w.Button(canvas, "other", {0, 600});
+  w.Click(w.CentreOf(other.gameObject()));
+  ASSERT_TRUE(other.isPressed());
+  other.gameObject().localScale = engine::vec3(1.5f);
+  w.e.Step(0.2);
+  EXPECT_FALSE(other.isPressed());
+  EXPECT_EQ(other.gameObject().localScale, engine::vec3(1.5f));
 }
 
 } // namespace

@@ -283,16 +283,30 @@ TEST(GamePlayHud, HintWithAdButtonShowsLitFromLevelFour) {
       f.harness().log().Contains("OnHintWithAdBtnClick: no rewarded-ad manager is running"));
 }
 
-TEST(GamePlayHud, RolledNumberSlidesInAndOut) {
+// The rolled number's card: drawn, at its full size.
+bool CardShown(const engine::SceneObject& block) {
+  const engine::SceneObject* card = block.FindChild("DiceNumberBlockCard");
+  return card != nullptr && card->activeInHierarchy() && block.localScale.x > 0.99f;
+}
+
+// Hidden where it stands: not drawn, and not moved away.
+bool CardHiddenInPlace(const engine::SceneObject& block, engine::vec3 place) {
+  const engine::SceneObject* card = block.FindChild("DiceNumberBlockCard");
+  return card != nullptr && !card->activeSelf() && block.localPosition == place;
+}
+
+TEST(GamePlayHud, RolledNumberPopsUpInItsPlaceAndGoesAgain) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
   engine::SceneObject& block = f.ui()->diceNumberBlock->gameObject();
-  const float hiddenX = block.localPosition.x;
+  const engine::vec3 place = block.localPosition;
+  EXPECT_TRUE(CardHiddenInPlace(block, place)) << "nothing is drawn before a roll";
   ASSERT_TRUE(f.RollAndWalk(3));
-  // The walk has ended: the block holds its number a moment, then goes out again.
-  EXPECT_LT(block.localPosition.x + 110.0f, 540.0f) << "still on screen";
+  // The walk has ended: the block holds its number a moment, then goes again.
+  EXPECT_TRUE(CardShown(block));
+  EXPECT_EQ(block.localPosition, place);
   f.harness().StepSeconds(1.4);
-  EXPECT_FLOAT_EQ(block.localPosition.x, hiddenX);
+  EXPECT_TRUE(CardHiddenInPlace(block, place));
   // Tile 3 gives an extra energy cell: its pop-up comes first.
   ASSERT_TRUE(f.StepUntilOpen(f.ui()->popups->oneBtnPopUp));
   ASSERT_TRUE(f.ClickPopupButton(f.ui()->popups->oneBtnPopUp)) << f.lastError();
@@ -301,7 +315,7 @@ TEST(GamePlayHud, RolledNumberSlidesInAndOut) {
   ASSERT_TRUE(f.harness().StepUntil([&] { return f.player()->isWalking(); }));
   f.harness().StepSeconds(0.5);
   EXPECT_EQ(f.ui()->diceNumberText->text(), "4");
-  EXPECT_LT(block.localPosition.x + 110.0f, 540.0f) << "on screen";
+  EXPECT_TRUE(CardShown(block));
 }
 
 // A one-tile walk is short: the number it walked stays readable for a second all the same,
@@ -310,9 +324,10 @@ TEST(GamePlayHud, ALandedOneStaysOnScreenForASecond) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
   engine::SceneObject& block = f.ui()->diceNumberBlock->gameObject();
-  const engine::SceneObject* shown = block.FindChild("DiceNumberShown");
+  const engine::SceneObject* shown =
+      block.FindChild("DiceNumberBlockCard")->FindChild("DiceNumberShown");
   ASSERT_NE(shown, nullptr);
-  const auto onScreen = [&] { return block.localPosition.x + 110.0f < 540.0f; };
+  const auto onScreen = [&] { return CardShown(block); };
   f.ForceRoll(1);
   ASSERT_TRUE(f.TapDice());
   ASSERT_TRUE(f.harness().StepUntil(onScreen, 10.0)) << "the number never came in";
@@ -321,7 +336,7 @@ TEST(GamePlayHud, ALandedOneStaysOnScreenForASecond) {
   ASSERT_TRUE(f.harness().StepUntil([&] { return !onScreen(); }, 10.0));
   EXPECT_GE(f.engine().time.time - cameIn, 1.0) << "on screen for too short a time";
   EXPECT_EQ(f.ui()->diceNumberText->text(), "") << "the arrival emptied the record";
-  EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), "1") << "it slid out showing its number";
+  EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), "1") << "it went showing its number";
 }
 
 const engine::Text& LabelNamed(GamePlayFixture& f, const char* name) {

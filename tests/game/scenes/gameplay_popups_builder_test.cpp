@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
+#include "engine/ui/safe_area.hpp"
 #include "game/board/coin_offers.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
@@ -20,6 +21,7 @@
 #include "game/scenes/ui_kit.hpp"
 #include "game/ui/choice_mark.hpp"
 #include "game/ui/modal_stack.hpp"
+#include "game/ui/notice_extras.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -124,7 +126,10 @@ TEST_F(GamePlayPopups, EveryScreenOverTheBoardRefusesTheDie) {
     screen->SetActive(true);
     EXPECT_TRUE(game::ScreensHoldTheDie(f.engine()));
     EXPECT_FALSE(f.TapDice());
-    screen->SetActive(false);
+    // The tap may press what lies at the die's place on the screen (a store's row opens its
+    // notice): that closes too.
+    for (engine::SceneObject* opened : screens)
+      opened->SetActive(false);
     EXPECT_FALSE(game::ScreensHoldTheDie(f.engine()));
   }
   EXPECT_TRUE(f.TapDice()) << "with every screen closed the die rolls";
@@ -296,6 +301,57 @@ TEST(GamePlayPopupTitles, TheKeyShowsAKeyARewardAGiftAndLeavingADoor) {
   f.harness().Step();
   ASSERT_TRUE(f.IsOpen(ui.popups->warningPopUp));
   EXPECT_EQ(TitleShown(ui.popups->warningPopUp), game::scene_art::SpriteNamed("title_leave"));
+}
+
+} // namespace
+
+namespace {
+
+engine::ScreenRect RectOnScreen(const engine::SceneObject& o) {
+  const auto* rt = o.GetComponent<engine::RectTransform>();
+  const engine::vec2 c = rt->ScreenCenter();
+  const engine::vec2 half = rt->ScreenSize() * 0.5f;
+  return {c - half, c + half};
+}
+
+bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The notice's card is as tall as what it shows: with its message alone it closes up around the
+// picture, the message and OK; with a line under the message the room comes back and the line
+// stands between the message and OK, inside the card; cleared, it closes up again.
+TEST_F(GamePlayPopups, TheNoticesCardIsSizedToWhatItShows) {
+  game::UiManager& ui = *f.ui();
+  game::UiPopUp* notice = ui.popups->oneBtnPopUp;
+  Pressed pressed;
+  Open(ui, notice, pressed);
+  f.harness().StepSeconds(1.5); // flown in
+  engine::SceneObject& card = *notice->gameObject().FindChild("Panel");
+  engine::SceneObject& ok = *card.FindChild("BtnOne");
+  const float closedUp = card.GetComponent<engine::RectTransform>()->size.y;
+  const float okClosedUp = RectOnScreen(ok).max.y;
+
+  auto* extras = notice->gameObject().GetComponent<game::NoticeExtras>();
+  ASSERT_NE(extras, nullptr);
+  extras->ShowNote(game::kKeyAlreadyHeld);
+  f.harness().Step(2);
+  const float full = card.GetComponent<engine::RectTransform>()->size.y;
+  EXPECT_GT(full, closedUp + 100.0f) << "the room for the line came back";
+  const engine::ScreenRect line = RectOnScreen(extras->note->gameObject());
+  const engine::ScreenRect message = RectOnScreen(notice->infoText->gameObject());
+  EXPECT_FALSE(Overlap(line, RectOnScreen(ok))) << "the line over OK";
+  EXPECT_LT(RectOnScreen(ok).max.y, okClosedUp) << "OK made room below the line";
+  EXPECT_GT(message.max.y, line.max.y) << "the message above the line";
+  const engine::ScreenRect cardRect = RectOnScreen(card);
+  EXPECT_TRUE(cardRect.Contains(line) && cardRect.Contains(RectOnScreen(ok)));
+
+  extras->Clear();
+  f.harness().Step(2);
+  EXPECT_FLOAT_EQ(card.GetComponent<engine::RectTransform>()->size.y, closedUp);
+  EXPECT_TRUE(cardRect.Contains(RectOnScreen(ok)));
+  EXPECT_TRUE(f.ClickPopupButton(notice, 0)) << f.lastError();
+  EXPECT_EQ(pressed.one, 1);
 }
 
 } // namespace

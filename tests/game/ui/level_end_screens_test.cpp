@@ -7,6 +7,9 @@
 
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/ui/safe_area.hpp"
+#include "game/ui/confetti.hpp"
+#include "game/ui/ui_popup.hpp"
 #include "tests/game/ads/ads_fixture.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
@@ -118,6 +121,106 @@ TEST(LevelEndScreens, TheNextPenaltyAfterASkippedGameOverWearsItsOwnDress) {
   EXPECT_FALSE(g.f.ui()->popups->levelEnd->gameOverDetails->activeInHierarchy());
   EXPECT_EQ(CaptionText(g.f.ui()->popups->punishmentPopup->btnOne), "Accept");
   EXPECT_EQ(CaptionText(g.f.ui()->popups->punishmentPopup->btnTwo), "Skip: watch ad");
+}
+
+} // namespace
+
+namespace {
+
+// The screen rectangle of a display element.
+engine::ScreenRect RectOnScreen(const engine::SceneObject& o) {
+  const auto* rt = o.GetComponent<engine::RectTransform>();
+  const engine::vec2 c = rt->ScreenCenter();
+  const engine::vec2 half = rt->ScreenSize() * 0.5f;
+  return {c - half, c + half};
+}
+
+bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// A won level, watched frame by frame from the moment its screen opens: the reward counts up
+// to what the game pays and ends on it exactly, confetti falls behind the panel within the
+// safe area and is gone again, and the stars come to rest beside the title, never over it.
+// With Reduce motion (switched on in the settings, as a player does) the stars and the reward
+// are shown at once and nothing flies.
+TEST(LevelEndScreens, AWinCountsTheRewardUpThrowsConfettiAndSetsTheStarsBesideTheTitle) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "Reduce motion" : "full motion");
+    auto f = Named({Start(), Key(), Door(), Plain()}, 0, "Meadow");
+    ASSERT_TRUE(f->StepToObjectiveAndClose());
+    if (reduced) {
+      ASSERT_TRUE(f->harness().Click(*f->ui()->settingBtn));
+      f->harness().Step();
+      ASSERT_TRUE(f->harness().Click(
+          *f->harness().Get("ReduceMotionToggle").GetComponent<engine::Button>()));
+      ASSERT_TRUE(f->harness().Click(*f->ui()->settingCloseBtn));
+      f->harness().Step();
+    }
+    ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
+    ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->oneBtnPopUp, 6.0)); // "You got the key"
+    ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
+    ASSERT_TRUE(f->StepUntilIdle() && f->RollAndWalk(1));
+    game::UiPopUp* screen = f->ui()->popups->tutorialWinScreen;
+    ASSERT_TRUE(f->StepUntilOpen(screen, 5.0));
+    const game::LevelEndScreens::WinScreenParts& parts = f->ui()->popups->levelEnd->tutorialWinScreen;
+    const std::string paid = screen->rewardedCoinsText->text();
+    ASSERT_EQ(paid, "50 Coins");
+    engine::SceneObject& panel = *screen->gameObject().FindChild("Panel");
+    const engine::Text& counted = *panel.FindChild("CoinsText")->GetComponent<engine::Text>();
+
+    std::vector<std::string> shownCounts;
+    int mostConfetti = 0;
+    std::string outside;
+    const engine::ScreenRect safe = f->engine().SafeArea();
+    for (int frame = 0; frame < 200; ++frame) {
+      f->harness().Step();
+      if (shownCounts.empty() || shownCounts.back() != counted.text())
+        shownCounts.push_back(counted.text());
+      int falling = 0;
+      for (const engine::SceneObject* piece : parts.confetti->pieces()) {
+        if (!piece->activeInHierarchy())
+          continue;
+        ++falling;
+        if (!safe.Contains(RectOnScreen(*piece), 0.5f))
+          outside = piece->name();
+      }
+      mostConfetti = std::max(mostConfetti, falling);
+    }
+    EXPECT_EQ(counted.text(), paid) << "the count ends on what the game pays";
+    EXPECT_EQ(screen->rewardedCoinsText->text(), paid) << "the paid amount itself is untouched";
+    int last = -1;
+    for (const std::string& s : shownCounts) {
+      const int value = std::stoi(s);
+      EXPECT_GE(value, last) << s << " counts down";
+      last = value;
+    }
+    if (reduced) {
+      EXPECT_EQ(shownCounts, std::vector<std::string>{paid});
+      EXPECT_EQ(mostConfetti, 0);
+    } else {
+      EXPECT_EQ(shownCounts.front(), "0 Coins");
+      EXPECT_GE(shownCounts.size(), 5u) << "it counts up, not in one jump";
+      EXPECT_GE(mostConfetti, game::Confetti::kPieces / 2);
+      EXPECT_EQ(outside, "") << "a piece of confetti left the safe area";
+    }
+    EXPECT_FALSE(parts.confetti->falling()) << "the burst is over";
+
+    const engine::ScreenRect title = RectOnScreen(parts.title->gameObject());
+    int beside = 0;
+    for (const engine::SceneObject* star : parts.sparkles) {
+      if (!star->activeInHierarchy() || star->localScale.x < 0.05f)
+        continue; // one of those that flew out and went
+      SCOPED_TRACE(star->name());
+      const engine::ScreenRect r = RectOnScreen(*star);
+      EXPECT_FALSE(Overlap(r, title)) << "a star over the title";
+      const float mid = (r.min.y + r.max.y) * 0.5f;
+      EXPECT_GT(mid, title.min.y) << "beside the title, not above or below it";
+      EXPECT_LT(mid, title.max.y);
+      ++beside;
+    }
+    EXPECT_EQ(beside, static_cast<int>(game::LevelEndScreens::kRestingStars));
+  }
 }
 
 } // namespace
