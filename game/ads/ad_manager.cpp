@@ -128,6 +128,14 @@ void AdManager::NoVideoAvailable(AdRequest request) {
   ads::TellNoAdThen(engine(), std::move(request.unavailable));
 }
 
+void ads::RequestRewarded(engine::Engine& engine, std::string_view who, AdRequest request) {
+  if (!AdManager::instance) {
+    engine.log.Warning(std::string(who) + ": no rewarded-ad manager is running");
+    return;
+  }
+  AdManager::instance->ShowRewardedAd(std::move(request));
+}
+
 void ads::TellNoAdThen(engine::Engine& engine, std::function<void()> then) {
   if (GameController* gc = LiveController()) {
     gc->OnAdNotAvailable(then);

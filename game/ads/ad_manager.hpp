@@ -4,6 +4,7 @@
 // and no other.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -70,6 +71,10 @@ namespace ads {
 // `then` once the notice is read (at once without a game-play scene, or when another notice
 // already shows).
 void TellNoAdThen(engine::Engine& engine, std::function<void()> then);
+// Asks the live rewarded-ad manager to show an advertisement for `request`. Without one (a
+// scene built without the services) it says so in a warning that names `who`, and the request
+// ends unanswered.
+void RequestRewarded(engine::Engine& engine, std::string_view who, AdRequest request);
 } // namespace ads
 
 } // namespace game

@@ -11,7 +11,18 @@
 //   }});
 #include <functional>
 
+#include "engine/core/ref.hpp"
+
 namespace game {
+
+// An end of a request that calls `method` of `object` if the object still lives then (its
+// scene may have gone while the advertisement showed).
+template <class T> std::function<void()> WhileAlive(T* object, void (T::*method)()) {
+  return [ref = engine::Ref<T>(object), method] {
+    if (ref)
+      (ref.get()->*method)();
+  };
+}
 
 struct AdRequest {
   std::function<void()> watched = nullptr;     // the advertisement closed after showing for it

@@ -88,9 +88,16 @@ void CollectStarPackages(engine::SceneObject& o, std::vector<engine::Button*>& o
     CollectStarPackages(*child, out);
 }
 
+// What a press's line shows of its button: the caption of a front-end button (no controller
+// live) and of the advertisement's own buttons (their caption child is "Label"); a game-play
+// screen's button by its name alone, as the screen it is pressed on says the rest.
 std::string_view CaptionOf(const engine::Button& button) {
   if (const engine::SceneObject* label = button.gameObject().FindChild("Label")) {
     if (const auto* text = label->GetComponent<engine::Text>())
+      return text->text();
+  }
+  if (LiveController() == nullptr) {
+    if (const engine::Text* text = CaptionLabel(button))
       return text->text();
   }
   return button.gameObject().name();

@@ -246,10 +246,9 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
     return Break("looks pressable, works",
                  "the hint bulb is lit but its button takes no click" + level);
   }
-  const UiPopUp* popUps[] = {ui.popups->oneBtnPopUp,       ui.popups->twoBtnPopUp,
-                             ui.popups->punishmentPopup,   ui.popups->winScreen,
-                             ui.popups->tutorialWinScreen, ui.popups->warningPopUp};
-  for (const UiPopUp* p : popUps) {
+  // Every pop-up with a message, by its kind: one open under a hidden layer is on no stack.
+  for (size_t kind = 0; kind < kScreenKinds; ++kind) {
+    const UiPopUp* p = ui.popups->PopupOf(static_cast<ScreenKind>(kind));
     if (p && p->gameObject().activeSelf() && !p->gameObject().activeInHierarchy()) {
       return Break("pop-up open and closed",
                    "'" + p->gameObject().name() + "' is open but its layer is hidden" + level);

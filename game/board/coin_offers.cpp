@@ -28,15 +28,12 @@ void CoinOffers::Purchase(size_t offer) {
       gc->OnInternetConnectionFailed();
     return;
   }
-  if (!AdManager::instance) {
-    engine().log.Warning("PurchaseCoinOffer: no rewarded-ad manager is running");
-    return;
-  }
   // Watched to its close, the advertisement counts towards this offer and no other.
-  AdManager::instance->ShowRewardedAd({.watched = [self = engine::Ref<CoinOffers>(this), offer] {
-    if (self)
-      self->OnAdWatched(offer);
-  }});
+  ads::RequestRewarded(engine(), "PurchaseCoinOffer",
+                       {.watched = [self = engine::Ref<CoinOffers>(this), offer] {
+                         if (self)
+                           self->OnAdWatched(offer);
+                       }});
 }
 
 void CoinOffers::OnAdWatched(size_t offer) {

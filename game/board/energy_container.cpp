@@ -216,15 +216,9 @@ void EnergyContainer::ShowAdOnEnergyFinish() {
       OfferWayOutIfWalled(true);
     return;
   }
-  if (!AdManager::instance) {
-    engine().log.Warning("ShowAdOnEnergyFinish: no rewarded-ad manager is running");
-    return;
-  }
   // Watched to its close, the advertisement fills the bar and play goes on.
-  AdManager::instance->ShowRewardedAd({.watched = [bar = engine::Ref<EnergyContainer>(this)] {
-    if (bar)
-      bar->ProceedToGame();
-  }});
+  ads::RequestRewarded(engine(), "ShowAdOnEnergyFinish",
+                       {.watched = WhileAlive(this, &EnergyContainer::ProceedToGame)});
 }
 
 void EnergyContainer::ProceedToGame() {

@@ -322,14 +322,8 @@ void GameController::OnPlayerMove(const std::string& dicenumber) {
 // ---- hints ----
 
 void GameController::RevealHintAd() {
-  if (!AdManager::instance) {
-    engine().log.Warning("RevealHintAd: no rewarded-ad manager is running");
-    return;
-  }
-  AdManager::instance->ShowRewardedAd({.watched = [gc = engine::Ref<GameController>(this)] {
-    if (gc)
-      gc->CloseHintPopup();
-  }});
+  ads::RequestRewarded(engine(), "RevealHintAd",
+                       {.watched = WhileAlive(this, &GameController::CloseHintPopup)});
 }
 
 void GameController::CloseHintPopup() {

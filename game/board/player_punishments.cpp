@@ -411,15 +411,9 @@ void Player::StopLockMovement() {
 void Player::WatchAdToSkip() {
   if (auto* e = Events())
     e->PunishmentPopUp_WatchAdButton_DesignEvent(LevelNumber());
-  if (!AdManager::instance) {
-    engine().log.Warning("WatchAdToSkip: no rewarded-ad manager is running");
-    return;
-  }
   // Watched to its close, the advertisement skips the penalty.
-  AdManager::instance->ShowRewardedAd({.watched = [p = engine::Ref<Player>(this)] {
-    if (p)
-      p->ClosePunishmentPopup();
-  }});
+  ads::RequestRewarded(engine(), "WatchAdToSkip",
+                       {.watched = WhileAlive(this, &Player::ClosePunishmentPopup)});
 }
 
 void Player::SkipOnPunishment() {

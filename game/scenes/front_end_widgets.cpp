@@ -6,6 +6,7 @@
 #include "engine/ui/modal.hpp"
 #include "game/scenes/art/logo_art.hpp"
 #include "game/scenes/scene_art.hpp"
+#include "game/scenes/ui_kit.hpp"
 
 namespace game::widgets {
 
@@ -17,9 +18,7 @@ engine::SceneObject& Canvas(engine::Engine& engine, std::string name, int sortOr
 }
 
 engine::SceneObject& Element(engine::SceneObject& parent, std::string name, const Rect& rect) {
-  engine::SceneObject& o = parent.CreateChild(std::move(name));
-  ui::Place(o.AddComponent<engine::RectTransform>(), rect);
-  return o;
+  return ui_kit::Node(parent, std::move(name), rect);
 }
 
 engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name) {
@@ -59,29 +58,18 @@ engine::Image& Backdrop(engine::SceneObject& parent, std::string name, PanelKind
 
 engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text,
                     const Rect& rect, float fontSize, PanelKind on) {
-  auto& label = Element(parent, std::move(name), rect).AddComponent<engine::Text>();
-  label.SetText(text);
-  label.fontSize = fontSize;
-  label.color = style::TextOn(on);
-  return label;
+  return ui_kit::Label(parent, std::move(name), text, rect, fontSize, engine::TextAlign::Center,
+                       on);
 }
 
 engine::Button& Button(engine::SceneObject& parent, std::string name, std::string_view caption,
                        const Rect& rect, ButtonKind kind) {
-  const style::ButtonLook look = style::LookOf(kind);
-  engine::SceneObject& o = Element(parent, std::move(name), rect);
-  auto& image = o.AddComponent<engine::Image>();
-  image.color = look.face;
-  auto& button = o.AddComponent<engine::Button>();
-  button.targetGraphic = &image;
-  Label(o, "Label", caption, {.size = rect.size}, style::CaptionSize(rect.size.y)).color =
-      look.caption;
-  return button;
+  return ui_kit::MakeButton(parent, std::move(name), caption, rect, kind,
+                            ui_kit::Click::LeftToTheAction);
 }
 
 engine::Text* CaptionOf(const engine::Button& button) {
-  engine::SceneObject* label = button.gameObject().FindChild("Label");
-  return label ? label->GetComponent<engine::Text>() : nullptr;
+  return ui_kit::CaptionOf(button);
 }
 
 engine::SceneObject& Logo(engine::SceneObject& parent, const Rect& rect) {

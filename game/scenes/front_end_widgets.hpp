@@ -1,5 +1,6 @@
 #pragma once
-// Small builders for the front-end screens: canvases, panels, labels and buttons laid out in
+// The front-end screens' compositions (canvases, panels, backdrops, the logo, sliders) on the
+// game's widget kit (game/scenes/ui_kit.hpp), whose labels and buttons they use: laid out in
 // the 1080 x 1920 reference, each placed by a ui::Rect (the front end hangs everything from
 // its parent's centre, so only size and offset are written).
 #include <string>
@@ -50,8 +51,8 @@ engine::Image& Backdrop(engine::SceneObject& parent, std::string name, PanelKind
 engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text,
                     const Rect& rect, float fontSize, PanelKind on = PanelKind::Backdrop);
 
-// A button of the style's `kind`: an image that takes presses and a centred caption (child
-// "Label").
+// The kit's button (ui_kit::MakeButton: caption child "Caption"); its press plays no click of
+// its own, the front end's actions do where they change screens.
 engine::Button& Button(engine::SceneObject& parent, std::string name, std::string_view caption,
                        const Rect& rect, ButtonKind kind);
 

@@ -43,7 +43,7 @@ engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_v
 }
 
 engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::string_view caption,
-                           const Rect& rect, ButtonKind kind) {
+                           const Rect& rect, ButtonKind kind, Click click) {
   const style::ButtonLook look = style::LookOf(kind);
   engine::SceneObject& o = Node(parent, std::move(name), rect);
   auto& image = o.AddComponent<engine::Image>();
@@ -52,7 +52,8 @@ engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::s
   auto& button = o.AddComponent<engine::Button>();
   button.targetGraphic = &image;
   // Every press is heard, whatever the button then does (or cannot do).
-  button.onClick.AddPersistentListener([] { PlayButtonSound(); });
+  if (click == Click::Heard)
+    button.onClick.AddPersistentListener([] { PlayButtonSound(); });
   if (!caption.empty()) {
     engine::Text& text =
         Label(o, "Caption", caption, {.size = rect.size}, style::CaptionSize(rect.size.y));

@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers for laying out the game-play interface in the 1080 x 1920 reference layout: each
-// makes a child object with a RectTransform placed by a ui::Rect and the parts it needs.
+// The game's widget kit: every screen's nodes, pictures, labels and buttons in the 1080 x 1920
+// reference layout, each a child object with a RectTransform placed by a ui::Rect and the parts
+// it needs. The front end's compositions (game/scenes/front_end_widgets.hpp) are built from it.
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,14 @@ engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_v
                     engine::TextAlign align = engine::TextAlign::Center,
                     PanelKind on = PanelKind::Paper);
 
+// Whether a button plays the click itself on every press, or leaves it to what the press does
+// (the front end clicks only where a press changes screens).
+enum class Click { Heard, LeftToTheAction };
+
 // A button of the style's `kind` with its picture (the press area) and a caption child named
-// "Caption".
+// "Caption" (none for an empty caption).
 engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::string_view caption,
-                           const Rect& rect, ButtonKind kind);
+                           const Rect& rect, ButtonKind kind, Click click = Click::Heard);
 
 engine::Text* CaptionOf(const engine::Button& button);
 

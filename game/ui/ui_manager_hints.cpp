@@ -68,19 +68,11 @@ void UiManager::OnHintBtnClick() {
 }
 
 void UiManager::OnHintWithAdBtnClick() {
-  if (!AdManager::instance) {
-    engine().log.Warning("OnHintWithAdBtnClick: no rewarded-ad manager is running");
-    return;
-  }
   AdRequest request;
   // Watched to its close, the advertisement reveals what the level's hint rule gives.
-  if (LevelHints() != HintRule::None) {
-    request.watched = [ui = engine::Ref<UiManager>(this)] {
-      if (ui)
-        ui->OnLevelHintRevealed();
-    };
-  }
-  AdManager::instance->ShowRewardedAd(std::move(request));
+  if (LevelHints() != HintRule::None)
+    request.watched = WhileAlive(this, &UiManager::OnLevelHintRevealed);
+  ads::RequestRewarded(engine(), "OnHintWithAdBtnClick", std::move(request));
 }
 
 void UiManager::OnLevelHintRevealed() {

@@ -320,7 +320,7 @@ TEST(OffscreenRenderer, AButtonThatCannotBePressedDimsItsLabelWithItsPicture) {
   h->LoadScene(game::kMainMenuScene);
   h->StepSeconds(1.0);
   engine::SceneObject& play = h->Get(game::kPlayButtonName);
-  const engine::SceneObject* label = play.FindChild("Label");
+  const engine::SceneObject* label = play.FindChild("Caption");
   ASSERT_NE(label, nullptr);
   const float pressable = BrightestIn(camera.Shoot(h->engine()), *label);
   play.GetComponent<engine::Button>()->interactable = false;

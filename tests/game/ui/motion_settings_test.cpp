@@ -51,11 +51,11 @@ TEST(MotionSettings, BothSettingsScreensSwitchAndStoreThem) {
     ASSERT_TRUE(menu.h.Click(menu.ButtonNamed(game::kSettingButtonName)));
     menu.h.Step();
     engine::SceneObject& menuToggle = menu.h.Get(c.button);
-    EXPECT_EQ(Caption(menuToggle, "Label"), c.before);
+    EXPECT_EQ(Caption(menuToggle, "Caption"), c.before);
     ASSERT_TRUE(menu.h.Click(*menuToggle.GetComponent<engine::Button>()));
     menu.h.Step();
     EXPECT_EQ(menu.h.prefs().GetInt(c.key, -1), c.stored);
-    EXPECT_EQ(Caption(menuToggle, "Label"), c.after);
+    EXPECT_EQ(Caption(menuToggle, "Caption"), c.after);
 
     // The game-play settings screen shows what is stored and switches it back.
     auto f = Play({Start(), Key(), Door(), Plain()});
