@@ -127,8 +127,15 @@ int RunWindowed(const AppOptions& options) {
   if (!PrepareWindowedGame(engine, options.assets, false, std::cerr, game, eventsBeside))
     return 1;
 
+#ifdef __EMSCRIPTEN__
+  // NOTE: a browser plays nothing before the player's first tap or key, and making its audio
+  // context costs the page's start a long task: the device opens after that gesture.
+  std::unique_ptr<platform::openal::OpenAlAudio> sound =
+      platform::openal::OpenAlAudio::Unopened(engine.log);
+#else
   std::unique_ptr<platform::openal::OpenAlAudio> sound =
       platform::openal::OpenAlAudio::Open(engine.log);
+#endif
   platform::SilentAudio silence;
   if (sound) {
     engine.audio.SetBackend(sound.get());
@@ -149,10 +156,15 @@ int RunWindowed(const AppOptions& options) {
   if (soundHeld)
     sound->HoldPlays(true);
 #endif
-  window.Run([&bot, &window, &sound, soundHeld](double) mutable {
+  bool deviceDue = sound && !sound->deviceOpen();
+  window.Run([&bot, &window, &sound, soundHeld, deviceDue](double) mutable {
     if (soundHeld && window.firstFrameDrawn()) {
       sound->HoldPlays(false);
       soundHeld = false;
+    }
+    if (deviceDue && window.SoundAllowed()) {
+      sound->OpenDevice(); // logged when it will not open: the game plays on silently
+      deviceDue = false;
     }
     // The music is made a few milliseconds a frame: no frame waits for all of it.
     if (sound)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's two commands on a fresh, minimal Debian 12, as a new player would run them.
 #
-#   bash scripts/fresh_machine_test.sh [--keep]
+#   bash scripts/fresh_machine_test.sh [--keep] [--browser | --browser-only]
 #
 # Builds a minimal Debian 12 root with `debootstrap --variant=minbase` from the mirror this
 # machine's own apt sources name, copies a clean checkout of HEAD into it, and runs
@@ -15,6 +15,11 @@
 # and installs every one of them): only the download is saved. --keep leaves the run's root
 # and logs behind for a look.
 #
+# --browser also runs the README's browser commands there afterwards (set-up, the Emscripten
+# build, the page served as written and its files fetched back); --browser-only runs just
+# those. They cost a fresh root about 6 minutes more on two cores (the WebAssembly toolchain's
+# packages and a cold build), so CI runs without them.
+#
 # TAVLON_FRESH_EXPORT=DIR: once both commands pass, the game they built is copied out of the
 # root to DIR/app/tavlon (its content beside it, in DIR/app/assets), with DIR/seed-1.txt, the
 # transcript of `tavlon --headless --autoplay --seed 1` played in the root: another machine
@@ -26,11 +31,15 @@ repo="$(pwd)"
 suite=bookworm
 cache="${TAVLON_FRESH_CACHE:-/var/cache/tavlon-fresh}"
 keep=0
+native=1
+browser=0
 for arg in "$@"; do
     case "$arg" in
     --keep) keep=1 ;;
+    --browser) browser=1 ;;
+    --browser-only) browser=1 native=0 ;;
     *)
-        echo "usage: $0 [--keep]" >&2
+        echo "usage: $0 [--keep] [--browser | --browser-only]" >&2
         exit 2
         ;;
     esac
@@ -154,12 +163,14 @@ run_in_root() { # run_in_root LOG COMMAND
     fi
     printf 'fresh_machine_test: passed in %dm%02ds; last line: %s\n' $((took / 60)) $((took % 60)) "$(tail -n 1 "$log")"
 }
-run_in_root "$work/play.log" "bash scripts/play.sh"
-run_in_root "$work/test.log" "bash scripts/test.sh"
-grep -E 'tests passed|tests failed' "$work/test.log" | tail -n 1
-echo "fresh_machine_test: both README commands pass on a fresh Debian $suite"
+if [ "$native" = 1 ]; then
+    run_in_root "$work/play.log" "bash scripts/play.sh"
+    run_in_root "$work/test.log" "bash scripts/test.sh"
+    grep -E 'tests passed|tests failed' "$work/test.log" | tail -n 1
+    echo "fresh_machine_test: both README commands pass on a fresh Debian $suite"
+fi
 
-if [ -n "${TAVLON_FRESH_EXPORT:-}" ]; then
+if [ "$native" = 1 ] && [ -n "${TAVLON_FRESH_EXPORT:-}" ]; then
     export_dir="$TAVLON_FRESH_EXPORT"
     mkdir -p "$export_dir/app"
     rm -rf "$export_dir/app/assets"
@@ -169,4 +180,29 @@ if [ -n "${TAVLON_FRESH_EXPORT:-}" ]; then
     run_in_root "$export_dir/seed-1.txt" \
         "build/release/app/tavlon --headless --autoplay --seed 1 --prefs /tmp/seed-1-prefs.json 2>/dev/null"
     echo "fresh_machine_test: the game built here is in $export_dir/app/tavlon"
+fi
+
+# --- the README's browser commands -----------------------------------------------------------
+# As written, in one shell (its NODE_PATH export holds for the build). The last one serves the
+# page until stopped: it runs in the background while the page and the module are fetched
+# back from it at 127.0.0.1 (the root has no name for localhost; the machine's network is the
+# root's: port 8000 must be free). `exec`: the job is the server, so stopping it stops it.
+# PATH is exported as a player's login shell has it (CMake finds its own files through it).
+if [ "$browser" = 1 ]; then
+    run_in_root "$work/web-setup.log" "bash scripts/setup.sh web"
+    run_in_root "$work/web-build.log" "export PATH && export NODE_PATH=/usr/share/nodejs &&
+        cmake --preset emscripten -B build/web -DTAVLON_WINDOW=ON &&
+        cmake --build build/web --target tavlon_web"
+    run_in_root "$work/web-serve.log" "exec python3 -m http.server -d build/web/app 8000 >/tmp/serve.log 2>&1 &
+        server=\$!; ok=0
+        for i in \$(seq 100); do
+            python3 -c 'import sys, urllib.request as u
+page = u.urlopen(\"http://127.0.0.1:8000/\").read()
+wasm = u.urlopen(\"http://127.0.0.1:8000/tavlon.wasm\").read()
+sys.exit(0 if b\"tavlon.js\" in page and wasm[:4] == b\"\\0asm\" else 1)' 2>/dev/null && ok=1 && break
+            sleep 0.2
+        done
+        kill \$server; cat /tmp/serve.log
+        [ \$ok = 1 ] && echo 'the page and its module came back from the server'"
+    echo "fresh_machine_test: the README's browser commands pass on a fresh Debian $suite"
 fi

@@ -31,8 +31,9 @@ base_packages=(build-essential cmake ninja-build ccache libgtest-dev libgmock-de
 # libopengl-dev: CMake's OpenGL module defines its EGL target only beside GLVND's libOpenGL.
 window_packages=(libglfw3-dev libopenal-dev libgl-dev libopengl-dev libgles-dev libegl-dev
     libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth zlib1g-dev)
+# googletest: the browser build's configure takes GoogleTest's sources (its engine tests).
 web_packages=(emscripten nodejs python3-fonttools brotli cmake ninja-build libglm-dev
-    nlohmann-json3-dev libstb-dev fonts-dejavu-core)
+    nlohmann-json3-dev libstb-dev fonts-dejavu-core googletest)
 browser_packages=(chromium tesseract-ocr)
 fresh_packages=(debootstrap)
 fuzz_packages=(clang libclang-rt-dev)

@@ -16,6 +16,8 @@
 #   back from the page's pixels (character recognition) against the game's texts.
 # tests/web/screen_reader_test.js: played by the page's mirrored texts and buttons and the
 #   keyboard alone, as with a screen reader; axe-core clean on the consent, menu and level 1;
+# tests/web/ad_close_test.js: a finished ad closes with Escape and with the browser's back
+#   (not while it counts down), and the page stays;
 # tests/web/lighthouse_test.js: Lighthouse's mobile audit scores at least 95 in accessibility,
 #   best practices and SEO (and prints the performance score).
 set -euo pipefail
@@ -54,4 +56,5 @@ NODE_PATH="$tools/node_modules" node tests/web/page_canvas_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/saved_data_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/drawn_text_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/screen_reader_test.js build/web/app
+NODE_PATH="$tools/node_modules" node tests/web/ad_close_test.js build/web/app
 NODE_PATH="$tools/node_modules" node tests/web/lighthouse_test.js build/web/app

@@ -5,22 +5,24 @@
 // SECONDS after a settling spell; prints their median, 90th percentile, frames over 22.2 ms,
 // the frame rate, and the 3D scene's resolution the game settled at.
 //
-//   node bench/web/frame_times.js APP_DIR [SECONDS] [RATIO]
+//   node bench/web/frame_times.js APP_DIR [SECONDS] [RATIO] [WIDTHxHEIGHT]
 //
-// RATIO: the screen's pixel ratio (2 unless told; 1 for a 540x960 canvas).
+// RATIO: the screen's pixel ratio (2 unless told; 1 for a 540x960 canvas). WIDTHxHEIGHT: the
+// page in CSS pixels (540x960 unless told; 390x844 is a tall phone). The buttons are clicked
+// by the page's mirrored buttons (as a screen reader presses them), whatever the shape.
 "use strict";
 
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const {
-  kFirstStart, kServicesStarted, kLevelOneStarted, kAgreeButton, kPlayButton, fail, clickUntil,
-  serve, openBrowser,
+  kFirstStart, kServicesStarted, kLevelOneStarted, fail, serve, openBrowser, waitForMirror, press,
 } = require("../../tests/web/browser_support");
 
 const appDir = process.argv[2];
 const seconds = Number(process.argv[3] || 20);
 const ratio = Number(process.argv[4] || 2);
+const [width, height] = (process.argv[5] || "540x960").split("x").map(Number);
 
 async function main() {
   if (!appDir || !fs.existsSync(path.join(appDir, "tavlon.wasm")))
@@ -28,7 +30,8 @@ async function main() {
   const server = await serve(appDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tavlon-frames-"));
-  const browser = await openBrowser(profile, { deviceScaleFactor: ratio });
+  const browser = await openBrowser(profile, { deviceScaleFactor: ratio, viewport: { width, height },
+                                              isMobile: true, hasTouch: true });
   try {
     const { page, lines, waitForLine } = browser;
     await page.goto(url);
@@ -37,9 +40,14 @@ async function main() {
     });
     await waitForLine(kFirstStart);
     await page.waitForTimeout(1500);
-    await clickUntil(page, lines, kAgreeButton, kServicesStarted, '"I Agree"');
+    await waitForMirror(page, "the consent", (m) => m.buttons.includes("I Agree"));
+    await press(page, "I Agree");
+    await waitForLine(kServicesStarted);
     await page.waitForTimeout(4000);
-    await clickUntil(page, lines, kPlayButton, kLevelOneStarted, '"Play"');
+    await waitForMirror(page, "the main menu", (m) => m.buttons.includes("Play"));
+    await press(page, "Play");
+    await waitForLine(kLevelOneStarted);
+    await page.focus("#canvas"); // the mirror shows itself while one of its buttons has focus
     await page.waitForTimeout(8000); // the board is up (under the objective pop-up), the scale settles
     const times = await page.evaluate(
       (ms) =>

@@ -24,6 +24,7 @@ using engine::vec4;
 constexpr int kPicturePadding = 3;
 constexpr const char* kPictureCacheFile = "interface_pictures.bin";
 constexpr uint64_t kSavePicturesAfterFrames = 90;
+constexpr std::chrono::milliseconds kPaintingPerFrame{8};
 
 // Buttons: pressed ones darken, ones that cannot be pressed fade.
 constexpr float kPressedShade = 0.78f;
@@ -209,6 +210,15 @@ bool UiRenderer::Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& erro
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips_.count());
+#ifdef __EMSCRIPTEN__
+  // NOTE: WebGL hands out a new texture cleared: only the rows in use are sent, with the first
+  // frame's new pictures (sending all 21 MB of levels cost the page's start 30 ms).
+  for (int i = 0; i <= mips_.count(); ++i) {
+    const int w = std::max(1, atlas_->width() >> i);
+    const int h = std::max(1, atlas_->height() >> i);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
+#else
   mips_.Update(atlas_->pixels(), {0, atlas_->usedRows()});
   atlas_->TakeChangedRows(); // the whole atlas is sent below
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_->width(), atlas_->height(), 0, GL_RGBA,
@@ -218,6 +228,7 @@ bool UiRenderer::Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& erro
     glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, level.rgba.data());
   }
+#endif
 
   glGenVertexArrays(1, &screenVao_);
   glGenBuffers(1, &screenVbo_);
@@ -229,6 +240,19 @@ bool UiRenderer::Init(std::unique_ptr<InterfaceGlyphs> glyphs, std::string& erro
 }
 
 const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
+  bool later = false;
+  return FindOrPaint(sprite, false, later);
+}
+
+bool UiRenderer::PaintingSpent() const {
+#ifdef __EMSCRIPTEN__
+  return paintedThisFrame_ > 0 && std::chrono::steady_clock::now() >= paintingEnds_;
+#else
+  return false;
+#endif
+}
+
+const vec4* UiRenderer::FindOrPaint(const engine::Sprite& sprite, bool mayWait, bool& later) {
   const engine::TexturePtr& texture = sprite.picture;
   if (!texture) {
     WarnOnce("picture", sprite.name);
@@ -240,6 +264,11 @@ const vec4* UiRenderer::PictureUv(const engine::Sprite& sprite) {
     if (p.key == texture.get() && !p.ref.expired())
       return p.packed ? &p.uv : nullptr;
   }
+  if (mayWait && PaintingSpent()) {
+    later = true;
+    return nullptr;
+  }
+  ++paintedThisFrame_;
   Picture entry{texture.get(), texture, vec4(0.0f), false};
   engine::PixelImage pixels;
   PaintPicture(*texture, pixels);
@@ -447,6 +476,8 @@ void UiRenderer::CollectScreen(engine::Engine& engine) {
   screen_.vertices.clear();
   screen_.runs.clear();
   pixelScale_ = engine.ui.scaleFactor();
+  paintedThisFrame_ = 0;
+  paintingEnds_ = std::chrono::steady_clock::now() + kPaintingPerFrame;
   flatInsides_ = true;
   for (engine::Canvas* canvas : engine.ui.canvases()) {
     if (!engine::UiSystem::IsRootCanvas(*canvas) || !canvas->isActiveAndEnabled())
@@ -564,7 +595,11 @@ void UiRenderer::DrawImage(const engine::Image& image, const Basis& b, vec2 size
   const bool panelSprite = sprite != nullptr && sprite->shape == engine::SpriteShape::Panel;
   if (sprite != nullptr && !panelSprite) {
     {
-      if (const vec4* uv = PictureUv(*sprite)) {
+      bool later = false;
+      const vec4* uv = FindOrPaint(*sprite, true, later);
+      if (later)
+        return; // drawn once painted, a frame or two on
+      if (uv) {
         // A square picture in the middle of a rectangle of another shape.
         vec2 box = size;
         if (sprite->fit == engine::SpriteFit::KeepSquare)

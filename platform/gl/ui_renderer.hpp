@@ -3,6 +3,7 @@
 // filled bars), labels (signed-distance font, rich text, fitted to their boxes), button states
 // and sliders. All of it goes into one vertex buffer over one atlas texture and is drawn with a
 // single call; labels and pictures placed in the 3D scene (outside any canvas) take a second.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -89,6 +90,12 @@ public:
   const PixelAtlas& atlas() const { return *atlas_; }
 
 private:
+  // PictureUv; with `mayWait`, a picture not painted yet waits for a later frame (`later`) once
+  // this frame's painting time is spent.
+  const engine::vec4* FindOrPaint(const engine::Sprite& sprite, bool mayWait, bool& later);
+  // In a browser a frame paints new pictures for kPaintingPerFrame at most (one at least): the
+  // rest are painted in the next frames, so no task of the page's start blocks it long.
+  bool PaintingSpent() const;
   // Maps an element's local reference units to output coordinates.
   struct Basis {
     engine::vec3 origin;
@@ -177,6 +184,8 @@ private:
   Batch world_;
   Batch* batch_ = &screen_; // the one geometry goes into
   uint64_t frame_ = 0;
+  std::chrono::steady_clock::time_point paintingEnds_{};
+  int paintedThisFrame_ = 0;
   float pixelScale_ = 1.0f; // output units per reference unit, for corner radii
 
   ShaderProgram shader_;

@@ -160,6 +160,10 @@ void BrowserPage::AfterStep() {
     EM_ASM({ history.go(-$0); }, steps.back);
 }
 
+bool BrowserPage::PlayerHasGestured() const {
+  return EM_ASM_INT({ return Module['playerGestured'] ? 1 : 0; }) != 0;
+}
+
 bool BrowserPage::DrawEveryFrame() const {
   return EM_ASM_INT({ return Module['drawEveryFrame'] ? 1 : 0; }) != 0;
 }

@@ -44,6 +44,9 @@ public:
   bool DrawEveryFrame() const;
   // After the frame: `drawn` false when the renderer skipped it as unchanged.
   void AfterFrame(bool drawn, int targetFrameRate);
+  // Whether the player has tapped, clicked or pressed a key on the page yet: before that a
+  // browser plays no sound.
+  bool PlayerHasGestured() const;
 
   static constexpr int kStillFramesBeforeTimer = 30;
 

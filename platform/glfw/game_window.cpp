@@ -154,6 +154,14 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
   return true;
 }
 
+bool GameWindow::SoundAllowed() const {
+#ifdef __EMSCRIPTEN__
+  return page_ && page_->PlayerHasGestured();
+#else
+  return true;
+#endif
+}
+
 GameWindow& GameWindow::Of(GLFWwindow* w) {
   return *static_cast<GameWindow*>(glfwGetWindowUserPointer(w));
 }

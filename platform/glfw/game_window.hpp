@@ -54,6 +54,9 @@ public:
 
   GLFWwindow* handle() const { return window_; }
   bool firstFrameDrawn() const { return firstFrameDrawn_; }
+  // Whether sound may start: in a browser, once the player has tapped or pressed a key on the
+  // page; elsewhere always.
+  bool SoundAllowed() const;
   const gl::GlRenderer* renderer() const { return renderer_.get(); }
 
 private:

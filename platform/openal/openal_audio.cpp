@@ -28,13 +28,44 @@ namespace {
 constexpr float kMaxSourceGain = 64.0f; // a source's gain may exceed 1 up to this
 #endif
 
+#ifndef __EMSCRIPTEN__
 std::vector<int16_t> ToPcm(const std::vector<float>& samples) {
   std::vector<int16_t> pcm(samples.size());
   for (size_t i = 0; i < samples.size(); ++i)
     pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
   return pcm;
 }
+#endif
 
+#ifdef __EMSCRIPTEN__
+// NOTE: the browser's alBufferData converts sample by sample in script (30 ms for the music, on
+// top of the conversion to 16 bits here): the samples go into the buffer's audio data in one
+// copy instead, given as OpenAL's own buffer keeps them (its float format when that is not so).
+unsigned Upload(const std::vector<float>& samples, int rate) {
+  ALuint id = 0;
+  alGenBuffers(1, &id);
+  const int copied = EM_ASM_INT(
+      {
+        var buffer = AL.buffers && AL.buffers[$0];
+        var ctx = AL.currentCtx;
+        if (!buffer || !ctx || !ctx.audioCtx || !('audioBuf' in buffer) || $2 <= 0)
+          return 0;
+        var audio = ctx.audioCtx.createBuffer(1, $2, $3);
+        audio.getChannelData(0).set(HEAPF32.subarray($1 >> 2, ($1 >> 2) + $2));
+        buffer.audioBuf = audio;
+        buffer.frequency = $3;
+        buffer.length = $2;
+        buffer.bytesPerSample = 4;
+        buffer.channels = 1;
+        return 1;
+      },
+      id, samples.data(), static_cast<int>(samples.size()), rate);
+  if (copied == 0)
+    alBufferData(id, 0x10010 /* AL_FORMAT_MONO_FLOAT32 */, samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(float)), rate);
+  return id;
+}
+#else
 unsigned Upload(const std::vector<float>& samples, int rate) {
   ALuint id = 0;
   alGenBuffers(1, &id);
@@ -42,6 +73,7 @@ unsigned Upload(const std::vector<float>& samples, int rate) {
   alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2), rate);
   return id;
 }
+#endif
 
 #ifndef __EMSCRIPTEN__
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -94,11 +126,25 @@ void LimitBrowserOutput() {
 } // namespace
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(engine::Log& log) {
+  std::unique_ptr<OpenAlAudio> audio = Unopened(log);
+  if (!audio->OpenDevice())
+    return nullptr;
+  return audio;
+}
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::Unopened(engine::Log& log) {
+  return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(log));
+}
+
+bool OpenAlAudio::OpenDevice() {
+  if (device_ != nullptr || failed_)
+    return device_ != nullptr;
   QuietDeviceProbing();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (device == nullptr) {
-    log.Warning("audio: no sound output device; the game plays silently");
-    return nullptr;
+    log_->Warning("audio: no sound output device; the game plays silently");
+    GiveUp();
+    return false;
   }
   // A mix turned up past the level it was made for (a game volume over its default) is held
   // under full scale by the output's limiter rather than clipped, where the device has one.
@@ -113,28 +159,57 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(engine::Log& log) {
     if (context != nullptr)
       alcDestroyContext(context);
     alcCloseDevice(device);
-    log.Warning("audio: the sound device would not start; the game plays silently");
-    return nullptr;
+    log_->Warning("audio: the sound device would not start; the game plays silently");
+    GiveUp();
+    return false;
   }
 #ifdef __EMSCRIPTEN__
   LimitBrowserOutput();
 #endif
-  return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(log, device, context));
+  device_ = device;
+  context_ = context;
+  alListenerf(AL_GAIN, listenerGain_);
+  // What was made before the device opened is handed to it now, and the plays that waited
+  // for it start.
+  for (BufferEntry& b : buffers_) {
+    if (b.making() || !b.unsent)
+      continue;
+    b.unsent = false;
+    if (b.synthesize == nullptr) {
+      if (const auto clip = b.clip.lock(); clip && !clip->samples.empty())
+        b.id = Upload(clip->samples, clip->sampleRate);
+    } else if (!b.made.empty()) {
+      b.id = Upload(b.made, b.sampleRate);
+    }
+    std::vector<float>().swap(b.made);
+  }
+  if (!holding_)
+    PlayWaiting();
+  return true;
 }
 
-OpenAlAudio::OpenAlAudio(engine::Log& log, void* device, void* context)
-    : log_(&log), device_(device), context_(context) {
+void OpenAlAudio::GiveUp() {
+  failed_ = true;
+  waiting_.clear();
+  unmade_.clear();
+}
+
+OpenAlAudio::OpenAlAudio(engine::Log& log) : log_(&log) {
   sources_.reserve(16);
   buffers_.reserve(16);
 }
 
 OpenAlAudio::~OpenAlAudio() {
+  if (device_ == nullptr)
+    return;
   for (const SourceEntry& s : sources_) {
     alSourceStop(s.id);
     alDeleteSources(1, &s.id);
   }
-  for (const BufferEntry& b : buffers_)
-    alDeleteBuffers(1, &b.id);
+  for (const BufferEntry& b : buffers_) {
+    if (b.id != 0)
+      alDeleteBuffers(1, &b.id);
+  }
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(static_cast<ALCcontext*>(context_));
   alcCloseDevice(static_cast<ALCdevice*>(device_));
@@ -189,15 +264,17 @@ OpenAlAudio::BufferEntry& OpenAlAudio::BufferFor(const engine::AudioClipPtr& cli
     entry.clip = clip;
     if (clip->samples.empty())
       log_->Warning("audio: the clip '" + clip->name + "' has no samples; it plays silently");
-    else
+    else if (device_ != nullptr)
       entry.id = Upload(clip->samples, clip->sampleRate);
+    else
+      entry.unsent = true;
   } else if (clip->synthesizeStretch != nullptr && !whole) {
     entry.stretch = clip->synthesizeStretch;
     entry.made.assign(
         static_cast<size_t>(std::max(0.0f, clip->length) * static_cast<float>(clip->sampleRate)),
         0.0f);
   } else {
-    entry.id = Upload(clip->synthesize(clip->length, clip->sampleRate), clip->sampleRate);
+    Keep(entry, clip->synthesize(clip->length, clip->sampleRate));
   }
   buffers_.push_back(std::move(entry));
   return buffers_.back();
@@ -212,10 +289,26 @@ bool OpenAlAudio::MakeStretch(BufferEntry& b) {
   b.next += count;
   if (b.next < b.made.size())
     return true;
-  b.id = b.made.empty() ? 0 : Upload(b.made, b.sampleRate);
   b.stretch = nullptr;
-  std::vector<float>().swap(b.made);
+  Keep(b, std::move(b.made));
   return false;
+}
+
+void OpenAlAudio::Keep(BufferEntry& b, std::vector<float> samples) {
+  if (device_ == nullptr) {
+    b.made = std::move(samples); // sent once the device opens
+    b.unsent = true;
+    return;
+  }
+  b.id = samples.empty() ? 0 : Upload(samples, b.sampleRate);
+  std::vector<float>().swap(b.made);
+}
+
+void OpenAlAudio::PlayWaiting() {
+  std::vector<engine::AudioSource*> waiting;
+  waiting.swap(waiting_);
+  for (engine::AudioSource* source : waiting)
+    Play(*source);
 }
 
 bool OpenAlAudio::MakeSounds(double budgetSeconds) {
@@ -253,18 +346,17 @@ void OpenAlAudio::Prepare(const std::vector<engine::AudioClipPtr>& clips) {
 
 void OpenAlAudio::HoldPlays(bool hold) {
   holding_ = hold;
-  if (hold)
-    return;
-  std::vector<engine::AudioSource*> waiting;
-  waiting.swap(waiting_);
-  for (engine::AudioSource* source : waiting)
-    Play(*source);
+  if (!hold && device_ != nullptr)
+    PlayWaiting();
 }
 
 void OpenAlAudio::Play(engine::AudioSource& source) {
-  if (!source.clip)
+  if (!source.clip || failed_)
     return;
-  if (holding_) {
+  if (holding_ || device_ == nullptr) {
+    // Before the device opens, its sound is made (or begun) all the same: it is ready then.
+    if (!holding_)
+      BufferFor(source.clip);
     if (std::find(waiting_.begin(), waiting_.end(), &source) == waiting_.end())
       waiting_.push_back(&source);
     return;
@@ -307,7 +399,9 @@ void OpenAlAudio::SetSourceVolume(engine::AudioSource& source, float level) {
 }
 
 void OpenAlAudio::SetListenerVolume(float volume) {
-  alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+  listenerGain_ = std::clamp(volume, 0.0f, 1.0f);
+  if (device_ != nullptr)
+    alListenerf(AL_GAIN, listenerGain_);
 }
 
 void OpenAlAudio::SetPaused(bool paused) {

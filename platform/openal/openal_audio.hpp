@@ -23,6 +23,15 @@ class OpenAlAudio : public engine::AudioBackend {
 public:
   // The default output device, or null (logged) when there is none.
   static std::unique_ptr<OpenAlAudio> Open(engine::Log& log);
+  // One whose device opens later (OpenDevice): until then every play waits and its sound is
+  // made all the same. A browser starts no sound before the player's first tap or key, and
+  // making its audio context costs a page 75-230 ms: it opens the device after that gesture.
+  static std::unique_ptr<OpenAlAudio> Unopened(engine::Log& log);
+  // Opens the default output device, hands it what was made so far and starts the plays that
+  // waited (unless held). False, logged, when there is none: the game then plays silently, and
+  // plays are no longer kept.
+  bool OpenDevice();
+  bool deviceOpen() const { return device_ != nullptr; }
   ~OpenAlAudio() override;
 
   void Play(engine::AudioSource& source) override;
@@ -45,7 +54,7 @@ public:
   size_t bufferCount() const { return buffers_.size(); }
 
 private:
-  OpenAlAudio(engine::Log& log, void* device, void* context);
+  explicit OpenAlAudio(engine::Log& log);
   struct SourceEntry {
     const engine::AudioSource* owner;
     unsigned id;
@@ -61,6 +70,7 @@ private:
     engine::SoundStretchSynthesizer stretch = nullptr;
     std::vector<float> made;
     size_t next = 0;
+    bool unsent = false; // made before the device opened: `made` (or the clip's) goes to it then
     bool making() const { return stretch != nullptr; }
   };
   bool Matches(const BufferEntry& b, const engine::AudioClipPtr& clip) const;
@@ -69,10 +79,16 @@ private:
   // The clip's buffer, made now unless it is made a stretch at a time (`whole`: made now too).
   BufferEntry& BufferFor(const engine::AudioClipPtr& clip, bool whole = false);
   bool MakeStretch(BufferEntry& b);
+  // The clip's whole sound: its buffer, or kept for the device while there is none yet.
+  void Keep(BufferEntry& b, std::vector<float> samples);
+  void PlayWaiting();
+  void GiveUp();
 
   engine::Log* log_;
-  void* device_;
-  void* context_;
+  void* device_ = nullptr;
+  void* context_ = nullptr;
+  bool failed_ = false; // the device would not open: plays are dropped
+  float listenerGain_ = 1.0f;
   bool paused_ = false;
   bool holding_ = false;
   std::vector<engine::AudioSource*> waiting_; // plays held back

@@ -301,7 +301,38 @@ async function touchScreen(page) {
   };
 }
 
+// What the page gives a screen reader now.
+const mirror = (page) => page.evaluate(() => {
+  const texts = (id) => [...document.querySelectorAll(`#${id} > *`)].map((n) => n.textContent);
+  return {
+    heading: (document.querySelector("#mirror-screen h2") || {}).textContent || null,
+    screen: texts("mirror-screen"),
+    buttons: texts("mirror-buttons"),
+    display: texts("mirror-display"),
+  };
+});
+
+// Until `holds(mirror)` (the page follows the game a few times a second).
+async function waitForMirror(page, what, holds) {
+  const start = Date.now();
+  let seen = null;
+  for (;;) {
+    seen = await mirror(page);
+    if (holds(seen)) return seen;
+    if (Date.now() - start > waitMs) fail(`${what}: the page never showed it; it shows ${JSON.stringify(seen)}`);
+    await page.waitForTimeout(200);
+  }
+}
+
+// A page button pressed from the keyboard: focused (as a reader's cursor does) and Enter.
+async function press(page, caption) {
+  const button = page.locator("#mirror-buttons button", { hasText: caption }).first();
+  await button.focus();
+  await page.keyboard.press("Enter");
+}
+
 module.exports = {
   kFirstStart, kServicesStarted, kLevelOneStarted, kAgreeButton, kPlayButton, waitMs,
-  fail, clickUntil, decodePng, expectDrawn, serve, openBrowser, session, touchScreen,
+  fail, clickUntil, decodePng, expectDrawn, serve, openBrowser, session, touchScreen, mirror,
+  waitForMirror, press,
 };

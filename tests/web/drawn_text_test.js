@@ -67,7 +67,7 @@ async function expectScreen(page, name, labels, seconds = 30) {
   const until = Date.now() + seconds * 1000;
   for (;;) {
     const png = await screenshot(page, name);
-    const reading = readScreen(png);
+    const reading = readScreen(png, (r) => labels.every((label) => findLabel(r, label)));
     const missing = labels.filter((label) => !findLabel(reading, label));
     if (missing.length === 0) {
       console.log(`${name}: every label read (${labels.length})`);
@@ -95,7 +95,8 @@ async function readAndClick(page, name, labels, caption, next) {
   for (let attempt = 1; ; ++attempt) {
     await clickCaption(page, reading, caption, name);
     await page.waitForTimeout(1500);
-    const after = readScreen(await screenshot(page, name));
+    // Only a screen that came may stop the readings early: one that went needs them all.
+    const after = readScreen(await screenshot(page, name), next.came ? next : undefined);
     if (next(after)) return after;
     if (attempt === 5) fail(`${name}: "${caption}" was clicked 5 times and nothing came of it`);
     if (findLabel(after, caption)) reading = after;
@@ -103,7 +104,8 @@ async function readAndClick(page, name, labels, caption, next) {
 }
 
 // Whether a reading shows any of `labels`: the next screen has come.
-const showsAny = (...labels) => (reading) => labels.some((label) => findLabel(reading, label));
+const showsAny = (...labels) =>
+  Object.assign((reading) => labels.some((label) => findLabel(reading, label)), { came: true });
 const showsNone = (...labels) => (reading) => !labels.some((label) => findLabel(reading, label));
 
 // What a roll of level 1 may open, known by its message: a clue of the level, the key, the
@@ -124,7 +126,7 @@ async function rollToNextPopup(page, seconds = 40) {
   for (;;) {
     await page.mouse.click(kDie.x, kDie.y);
     await page.waitForTimeout(2500);
-    const popup = poppedUp(readScreen(await screenshot(page, "a roll")));
+    const popup = poppedUp(readScreen(await screenshot(page, "a roll"), (r) => poppedUp(r) !== null));
     if (popup) {
       popup.reading = await expectScreen(page, popup.name, popup.labels);
       return popup;

@@ -148,7 +148,7 @@ async function badEntriesBesideGoodOnes(browser, url) {
     if (i === 10) fail(`Settings was clicked 10 times and "Vibration: On" is not read:\n${describeReading(reading)}`);
     await browser.page.mouse.click(kSettingsButton.x, kSettingsButton.y);
     await browser.page.waitForTimeout(1500);
-    reading = readScreen(await browser.page.screenshot());
+    reading = readScreen(await browser.page.screenshot(), (r) => findLabel(r, "Vibration: On"));
   }
   const toggle = findLabel(reading, "Vibration: On");
   await browser.page.mouse.click((toggle.x + toggle.w / 2) / kScale, (toggle.y + toggle.h / 2) / kScale);

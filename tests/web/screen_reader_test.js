@@ -14,44 +14,14 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { kFirstStart, kServicesStarted, kLevelOneStarted, waitMs, fail, serve, openBrowser } =
-    require("./browser_support");
+const { kFirstStart, kServicesStarted, kLevelOneStarted, fail, serve, openBrowser, mirror,
+        waitForMirror, press } = require("./browser_support");
 
 const appDir = process.argv[2];
 const kLevels = JSON.parse(
     fs.readFileSync(path.join(__dirname, "../../assets/levels.json"), "utf8")).levels;
 const kLeaveQuestion = "Are you sure you want to leave the game?";
 const kClues = kLevels[0].tiles.filter((t) => t.kind === "CLUE").map((t) => t.clue);
-
-// What the page gives a screen reader now.
-const mirror = (page) => page.evaluate(() => {
-  const texts = (id) => [...document.querySelectorAll(`#${id} > *`)].map((n) => n.textContent);
-  return {
-    heading: (document.querySelector("#mirror-screen h2") || {}).textContent || null,
-    screen: texts("mirror-screen"),
-    buttons: texts("mirror-buttons"),
-    display: texts("mirror-display"),
-  };
-});
-
-// Until `holds(mirror)` (the page follows the game a few times a second).
-async function waitForMirror(page, what, holds) {
-  const start = Date.now();
-  let seen = null;
-  for (;;) {
-    seen = await mirror(page);
-    if (holds(seen)) return seen;
-    if (Date.now() - start > waitMs) fail(`${what}: the page never showed it; it shows ${JSON.stringify(seen)}`);
-    await page.waitForTimeout(200);
-  }
-}
-
-// A page button pressed from the keyboard: focused (as a reader's cursor does) and Enter.
-async function press(page, caption) {
-  const button = page.locator("#mirror-buttons button", { hasText: caption }).first();
-  await button.focus();
-  await page.keyboard.press("Enter");
-}
 
 async function expectNoAxeViolations(page, what) {
   await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });

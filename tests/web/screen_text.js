@@ -26,7 +26,8 @@ const luma = (r, g, b) => 0.3 * r + 0.59 * g + 0.11 * b;
 const kInks = [
   { name: "light letters", grey: (r, g, b) => (Math.min(r, g, b) > 190 && b >= r - 12 ? 0 : 255) },
   { name: "dark letters", grey: (r, g, b) => luma(r, g, b) },
-  { name: "dimmed letters", grey: (r, g, b, around) => (luma(r, g, b) - around > kDimContrast ? 0 : 255) },
+  { name: "dimmed letters", around: true,
+    grey: (r, g, b, around) => (luma(r, g, b) - around > kDimContrast ? 0 : 255) },
 ];
 
 // The mean luminance of the square around each pixel, from a summed-area table.
@@ -61,9 +62,12 @@ function recogniserMissing() {
 }
 
 // The words of one reading, in the recogniser's order, each with its box in screenshot pixels.
+// The recogniser runs on one thread: its threads spin while they wait, and on a machine of
+// two cores they took them from the browser the test plays in.
 function recognise(pgmFile) {
+  const env = { ...process.env, OMP_THREAD_LIMIT: process.env.OMP_THREAD_LIMIT || "1" };
   const run = spawnSync(kRecogniser, [pgmFile, "stdout", "--psm", "11", "tsv"],
-                        { encoding: "utf8", maxBuffer: 16 << 20 });
+                        { encoding: "utf8", maxBuffer: 16 << 20, env });
   if (run.status !== 0)
     throw new Error(`${kRecogniser} failed on ${pgmFile}: ${run.stderr || run.error}`);
   const words = [];
@@ -75,22 +79,28 @@ function recognise(pgmFile) {
   return words;
 }
 
-// Reads a PNG screenshot: [{ ink, words: [{ text, x, y, w, h }] }], one entry per ink.
-function readScreen(png) {
+// Reads a PNG screenshot: [{ ink, words: [{ text, x, y, w, h }] }], one entry per ink. With
+// `enough`, the readings stop as soon as those made say yes to it (a screen whose labels the
+// first reading finds needs no other); a reading that does not satisfy it has every ink.
+function readScreen(png, enough = () => false) {
   const { width, height, channels, pixels } = decodePng(png);
-  const around = surroundings(width, height, channels, pixels);
+  let around = null;
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tavlon-ocr-"));
+  const reading = [];
   try {
-    return kInks.map((ink, n) => {
+    for (const [n, ink] of kInks.entries()) {
+      if (ink.around && !around) around = surroundings(width, height, channels, pixels);
       const gray = Buffer.alloc(width * height);
       for (let i = 0; i < width * height; ++i) {
         const p = i * channels;
-        gray[i] = ink.grey(pixels[p], pixels[p + 1], pixels[p + 2], around[i]);
+        gray[i] = ink.grey(pixels[p], pixels[p + 1], pixels[p + 2], around && around[i]);
       }
       const file = path.join(dir, `ink${n}.pgm`);
       fs.writeFileSync(file, Buffer.concat([Buffer.from(`P5\n${width} ${height}\n255\n`), gray]));
-      return { ink: ink.name, words: recognise(file) };
-    });
+      reading.push({ ink: ink.name, words: recognise(file) });
+      if (enough(reading)) break;
+    }
+    return reading;
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

@@ -221,3 +221,50 @@ TEST_F(OpenAlAudioTest, AClipMadeByStretchesPlaysOnceWholeAndEachFrameMakesOnlyI
   EXPECT_NE(PlayingSource(), 0u);
   EXPECT_FALSE(audio->MakeSounds(0.004));
 }
+
+// A browser's page opens its sound device only after the player's first tap: what is played
+// before that is made all the same (the music a stretch a frame) and starts once the device
+// opens, at the volume set meanwhile; a play stopped before then never starts.
+TEST_F(OpenAlAudioTest, PlaysBeforeTheDeviceOpensAreMadeMeanwhileAndStartWhenItOpens) {
+  h.engine().audio.SetBackend(nullptr);
+  audio.reset();
+  audio = platform::openal::OpenAlAudio::Unopened(h.engine().log);
+  h.engine().audio.SetBackend(audio.get());
+  static int made;
+  made = 0;
+  const engine::SoundSynthesizer counted = [](float seconds, int rate) {
+    ++made;
+    return Hum(seconds, rate);
+  };
+  auto stretched = std::make_shared<engine::AudioClip>(*Clip("tune", 1.0f));
+  stretched->synthesizeStretch = [](float seconds, int rate, size_t first, std::span<float> out) {
+    const std::vector<float> whole = Hum(seconds, rate);
+    std::copy_n(whole.begin() + static_cast<std::ptrdiff_t>(first), out.size(), out.begin());
+  };
+  engine::AudioSource& music = Source("MusicAudio", stretched, true);
+  engine::AudioSource& click = Source("EffectAudio", Clip("click", 0.8f, counted));
+  engine::AudioSource& gone = Source("Gone", Clip("gone", 0.8f, Buzz));
+  h.engine().audio.SetListenerVolume(0.4f);
+  music.Play();
+  click.Play();
+  gone.Play();
+  gone.Stop();
+  EXPECT_EQ(made, 1) << "the click is made at its play, ready for the device";
+  int frames = 0;
+  while (audio->MakeSounds(0.0) && frames < 1000)
+    ++frames;
+  EXPECT_GT(frames, 5) << "the music was not made a stretch at a time";
+  EXPECT_FALSE(audio->deviceOpen());
+
+  ASSERT_TRUE(audio->OpenDevice());
+  EXPECT_TRUE(audio->deviceOpen());
+  EXPECT_EQ(made, 1) << "what was made before the device opened was made again";
+  int playing = 0;
+  for (ALuint id = 1; id < 64; ++id)
+    playing += alIsSource(id) && State(id) == AL_PLAYING ? 1 : 0;
+  EXPECT_EQ(playing, 2) << "the music and the click, not the play stopped meanwhile";
+  ALfloat gain = 0.0f;
+  alGetListenerf(AL_GAIN, &gain);
+  EXPECT_FLOAT_EQ(gain, 0.4f);
+  EXPECT_TRUE(audio->OpenDevice()) << "a second open keeps the device";
+}
