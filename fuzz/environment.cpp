@@ -77,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static engine::Log log(16);
   log.SetEchoToStderr(false);
   log.Clear();
-  const auto network = vars.find("TAVLON_NETWORK");
-  engine::NetworkStatus status(log, network == vars.end() ? nullptr : network->second.c_str(),
+  const auto network = vars.find(game::kNetworkVariable.name);
+  engine::NetworkStatus status(log, game::kNetworkVariable.name,
+                               network == vars.end() ? nullptr : network->second.c_str(),
                                [] { return engine::NetworkReachability::NotReachable; });
   (void)status.Current();
   const auto host = vars.find("TAVLON_SITE_HOST");

@@ -4,13 +4,14 @@
 #
 #   scripts/chaos_test.sh                 seeds 1-100 of the release build
 #   scripts/chaos_test.sh 1-2000          a range of seeds (or a list: 3 17 42)
-#   scripts/chaos_test.sh --sanitize      seeds 1-4 of the debug build (AddressSanitizer+UBSan)
+#   scripts/chaos_test.sh --sanitize      seeds 1-4 of the fuzz preset's build (AddressSanitizer+UBSan)
 #   scripts/chaos_test.sh --jobs 2 ...    runs at once (default: the machine's cores, at most 6)
 #   scripts/chaos_test.sh --ads none ...  every run without ad fill (display: every ad fails to
 #                                         display; offline: no network); the chaos player then
 #                                         keeps that condition instead of changing the ad weather
 #
-# Run from the repository's root; builds what it needs first. Needs `bash scripts/setup.sh base`.
+# Run from the repository's root; builds what it needs first (TAVLON=PATH: the release game to
+# play instead of building build/release's). Needs `bash scripts/setup.sh base`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +22,7 @@ jobs=$(nproc)
 seeds=()
 while (($#)); do
   case "$1" in
-  --sanitize) preset=debug ;;
+  --sanitize) preset=fuzz ;;
   --ads)
     shift
     case "${1:-}" in
@@ -52,14 +53,19 @@ while (($#)); do
   shift
 done
 if ((${#seeds[@]} == 0)); then
-  if [[ $preset == debug ]]; then seeds=(1 2 3 4); else for ((s = 1; s <= 100; s++)); do seeds+=("$s"); done; fi
+  if [[ $preset == fuzz ]]; then seeds=(1 2 3 4); else for ((s = 1; s <= 100; s++)); do seeds+=("$s"); done; fi
 fi
 
 start=$(date +%s)
-echo "chaos_test: building tavlon ($preset)"
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target tavlon -j"$jobs" >/dev/null
-tavlon="build/$preset/app/tavlon"
+if [[ $preset == release && -n ${TAVLON:-} ]]; then
+  tavlon=$TAVLON
+  echo "chaos_test: playing $tavlon"
+else
+  echo "chaos_test: building tavlon ($preset)"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target tavlon -j"$jobs" >/dev/null
+  tavlon="build/$preset/app/tavlon"
+fi
 built=$(date +%s)
 
 work=$(mktemp -d)

@@ -19,7 +19,8 @@
 #                                                        needs Xvfb and a build with a window)
 #   TAVLON_CRASH_SEED picks the instants.
 #
-# Uses build/release/app/tavlon, building it first. Exits 1, naming the run, at the first loss.
+# Uses build/release/app/tavlon, building it first (TAVLON=PATH: that game instead). Exits 1,
+# naming the run, at the first loss.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -27,9 +28,13 @@ seconds="${1:-100}"
 window_seconds="${2:-40}"
 RANDOM="${TAVLON_CRASH_SEED:-$$}"
 bash scripts/setup.sh base
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target tavlon
-game="$PWD/build/release/app/tavlon"
+if [ -n "${TAVLON:-}" ]; then
+    game="$(realpath "$TAVLON")"
+else
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j"$(nproc)" --target tavlon
+    game="$PWD/build/release/app/tavlon"
+fi
 
 work="$(mktemp -d)"
 xvfb_pid=""

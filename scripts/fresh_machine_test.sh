@@ -19,6 +19,11 @@
 # build, the page served as written and its files fetched back); --browser-only runs just
 # those. They cost a fresh root about 6 minutes more on two cores (the WebAssembly toolchain's
 # packages and a cold build), so CI runs without them.
+#
+# TAVLON_FRESH_EXPORT=DIR: once both commands pass, the game they built is copied out of the
+# root to DIR/app/tavlon (its content beside it, in DIR/app/assets), with DIR/seed-1.txt, the
+# transcript of `tavlon --headless --autoplay --seed 1` played in the root: another machine
+# that plays the same transcript with that copy runs the very game the root built and tested.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repo="$(pwd)"
@@ -163,6 +168,18 @@ if [ "$native" = 1 ]; then
     run_in_root "$work/test.log" "bash scripts/test.sh"
     grep -E 'tests passed|tests failed' "$work/test.log" | tail -n 1
     echo "fresh_machine_test: both README commands pass on a fresh Debian $suite"
+fi
+
+if [ "$native" = 1 ] && [ -n "${TAVLON_FRESH_EXPORT:-}" ]; then
+    export_dir="$TAVLON_FRESH_EXPORT"
+    mkdir -p "$export_dir/app"
+    rm -rf "$export_dir/app/assets"
+    cp "$root/root/tavlon/build/release/app/tavlon" "$export_dir/app/tavlon"
+    # build/release/app/assets links to the checkout's content by its path inside the root.
+    cp -r "$root/root/tavlon/assets" "$export_dir/app/assets"
+    run_in_root "$export_dir/seed-1.txt" \
+        "build/release/app/tavlon --headless --autoplay --seed 1 --prefs /tmp/seed-1-prefs.json 2>/dev/null"
+    echo "fresh_machine_test: the game built here is in $export_dir/app/tavlon"
 fi
 
 # --- the README's browser commands -----------------------------------------------------------

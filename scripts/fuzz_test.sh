@@ -3,7 +3,7 @@
 #
 #   scripts/fuzz_test.sh [SECONDS_PER_TARGET] [TARGET...]      (default: 30 s each, all targets)
 #
-# Builds the "fuzz" preset (clang, libFuzzer, AddressSanitizer + UBSan), then runs the targets
+# Builds the "fuzz" preset's targets (clang, libFuzzer, AddressSanitizer + UBSan), then runs them
 # two at a time (sized for a 2-core machine), each from its corpus fuzz/corpus/<name>/ with the
 # dictionary fuzz/dict/<name>.dict. New inputs go to a scratch folder, so the corpus in the
 # repository stays as it is. A crash, a sanitizer report, a leak, a timeout (10 s per input)
@@ -16,16 +16,24 @@ seconds="${1:-30}"
 shift || true
 parallel="${TAVLON_FUZZ_PARALLEL:-2}"
 
-bash scripts/setup.sh base fuzz
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$(nproc)"
-
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     for source in fuzz/*.cpp; do
         targets+=("$(basename "$source" .cpp)")
     done
 fi
+for name in "${targets[@]}"; do
+    if [ ! -f "fuzz/$name.cpp" ]; then
+        echo "fuzz_test.sh: no fuzz target '$name' (fuzz/$name.cpp)" >&2
+        exit 2
+    fi
+done
+
+# The fuzz preset's tree also holds the game and its tests under the same sanitizers
+# (scripts/sanitize_test.sh); only the fuzz targets are built here, or found built already.
+bash scripts/setup.sh base window fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 findings=build/fuzz/findings
 scratch="$(mktemp -d)"

@@ -7,7 +7,8 @@
 #   scripts/no_ads_test.sh              the release build
 #   scripts/no_ads_test.sh --runs 50    fewer simulated games
 #
-# Run from the repository's root; builds what it needs first. Needs `bash scripts/setup.sh base`.
+# Run from the repository's root; builds what it needs first (TAVLON=PATH: the game to play
+# instead of building build/release's). Needs `bash scripts/setup.sh base`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,10 +31,14 @@ done
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
 start=$(date +%s)
-echo "no_ads_test: building tavlon (release)"
-cmake --preset release >/dev/null
-cmake --build --preset release --target tavlon -j"$jobs" >/dev/null
-tavlon=build/release/app/tavlon
+if [ -n "${TAVLON:-}" ]; then
+  tavlon=$TAVLON
+else
+  echo "no_ads_test: building tavlon (release)"
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target tavlon -j"$jobs" >/dev/null
+  tavlon=build/release/app/tavlon
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -17,8 +17,11 @@ playwright_version=1.47.2
 tools=build/web-test-tools
 
 bash scripts/setup.sh base browser
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$jobs" --target tavlon
+tavlon="${TAVLON:-build/release/app/tavlon}" # TAVLON: a release game built already
+if [ -z "${TAVLON:-}" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j"$jobs" --target tavlon
+fi
 
 installed=""
 if [ -f "$tools/node_modules/playwright-core/package.json" ]; then
@@ -31,7 +34,6 @@ fi
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-tavlon=build/release/app/tavlon
 for part in 0 1; do
     "$tavlon" simulate --runs "$runs" --shard "$part/2" --json >"$scratch/part-$part.json"
 done

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Everything under AddressSanitizer + UndefinedBehaviorSanitizer (the debug preset):
+# Everything under AddressSanitizer + UndefinedBehaviorSanitizer (clang, the fuzz preset: one
+# build serves these tests and scripts/fuzz_test.sh's targets):
 #   1. every test label (engine, services, game, e2e, platform) through ctest;
 #   2. as an unprivileged user, the test executables again, so the tests that need a file or
 #      folder the user cannot read run instead of skipping as root (root reads every file; the
@@ -40,27 +41,25 @@ export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppress
 
 stage() { printf '\n---- %s ----\n' "$*"; }
 
-bash scripts/setup.sh base
-# The benchmarks measure the release build; under the sanitizers they would only cost build time.
-# Line tables are all a sanitizer report needs (file and line in every frame); full debug
-# information would make the build a fifth slower on a small machine.
-cmake --preset debug -DTAVLON_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
-cmake --build --preset debug -j"$jobs"
+bash scripts/setup.sh base window fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs"
 
 stage "every test label under the sanitizers"
 # The balance tests play hundreds of whole games per policy to measure the levels: under the
 # sanitizers they would take most of an hour on a small machine and find nothing the autoplay and
 # chaos seeds below do not (the simulator's own tests, threads and all, still run here).
-ctest --preset debug --output-on-failure -j"$jobs" -LE '^(e2e|platform)$' -E '^LevelBalance\.'
+ctest --preset fuzz --output-on-failure -j"$jobs" -LE '^(e2e|platform)$' -E '^LevelBalance\.'
 # The tests that draw load Mesa's driver, which leaks a little at exit and is unloaded before
-# the leak check, leaving its allocations unnamed. Loaded from the start (after the sanitizer's
-# runtime, which must come first) it stays until the check, and lsan.supp names it.
+# the leak check, leaving its allocations unnamed. Loaded from the start (the sanitizer's
+# runtime is linked into each executable, so it still comes first) it stays until the check,
+# and lsan.supp names it.
 driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
 if [ -f "$driver" ]; then
-    LD_PRELOAD="$(gcc -print-file-name=libasan.so):$driver" \
-        ctest --preset debug --output-on-failure -j"$jobs" -L '^(e2e|platform)$'
+    LD_PRELOAD="$driver" \
+        ctest --preset fuzz --output-on-failure -j"$jobs" -L '^(e2e|platform)$'
 else
-    ctest --preset debug --output-on-failure -j"$jobs" -L '^(e2e|platform)$'
+    ctest --preset fuzz --output-on-failure -j"$jobs" -L '^(e2e|platform)$'
 fi
 
 stage "the test executables as an unprivileged user ($user)"
@@ -71,7 +70,7 @@ elif ! id "$user" >/dev/null 2>&1; then
         "TAVLON_SANITIZE_USER" >&2
     exit 1
 elif ! setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
-    test -r "$root/assets/levels.json" -a -x "$root/build/debug/tests/engine_tests"; then
+    test -r "$root/assets/levels.json" -a -x "$root/build/fuzz/tests/engine_tests"; then
     echo "sanitize_test.sh: user '$user' cannot reach $root (a parent folder is closed to" \
         "others); check out the repository where other users can read it" >&2
     exit 1
@@ -86,7 +85,7 @@ else
         echo "$suite ($filter)"
         out="$home/$suite.log"
         if ! setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
-            env HOME="$home" TMPDIR="$home" "build/debug/tests/$suite" --gtest_filter="$filter" \
+            env HOME="$home" TMPDIR="$home" "build/fuzz/tests/$suite" --gtest_filter="$filter" \
             --gtest_brief=1 >"$out" 2>&1; then
             cat "$out"
             exit 1
@@ -96,17 +95,35 @@ else
 fi
 
 stage "headless autoplay, seeds: $seeds"
+# One game is one thread: the seeds play $jobs at a time, each in a folder of its own, and are
+# reported in their order.
+autoplay="$(mktemp -d)"
+running=0
 for seed in $seeds; do
-    folder="$(mktemp -d)"
-    if ! build/debug/app/tavlon --headless --autoplay --seed "$seed" --prefs "$folder/p.json" \
-        >"$folder/out" 2>"$folder/err"; then
-        echo "seed $seed FAILED:"
-        tail -40 "$folder/err"
+    mkdir -p "$autoplay/$seed"
+    {
+        status=0
+        build/fuzz/app/tavlon --headless --autoplay --seed "$seed" \
+            --prefs "$autoplay/$seed/p.json" >"$autoplay/$seed/out" 2>"$autoplay/$seed/err" ||
+            status=$?
+        echo "$status" >"$autoplay/$seed/status"
+    } &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+done
+wait
+for seed in $seeds; do
+    if [ "$(cat "$autoplay/$seed/status")" != 0 ]; then
+        echo "seed $seed FAILED (exit $(cat "$autoplay/$seed/status")):"
+        tail -40 "$autoplay/$seed/err"
         exit 1
     fi
-    echo "seed $seed: $(tail -1 "$folder/out")"
-    rm -rf "$folder"
+    echo "seed $seed: $(tail -1 "$autoplay/$seed/out")"
 done
+rm -rf "$autoplay"
 stage "the chaos player, seeds ${TAVLON_SANITIZE_CHAOS_SEEDS:-1-4}"
 bash scripts/chaos_test.sh --sanitize "${TAVLON_SANITIZE_CHAOS_SEEDS:-1-4}"
 echo "sanitizers: no findings"

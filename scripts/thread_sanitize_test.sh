@@ -9,8 +9,11 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 jobs="$(nproc)"
 bash scripts/setup.sh base fuzz # clang and its sanitizer runtimes
+# Line tables are all a race report needs (file and line in every frame); lld links faster.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -g" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
+    -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread -fuse-ld=lld" \
     -DTAVLON_WINDOW=OFF -DTAVLON_BUILD_TESTS=OFF -DTAVLON_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build/tsan -j"$jobs" --target tavlon
 

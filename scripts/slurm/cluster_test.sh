@@ -6,7 +6,7 @@
 # run of the same 1,000 seeds byte for byte. The daemons are stopped at the end, also when a
 # step fails or the script is interrupted.
 #
-#   bash scripts/slurm/cluster_test.sh [TAVLON]    (default: build/release/app/tavlon, built)
+#   bash scripts/slurm/cluster_test.sh [TAVLON]    (default: $TAVLON, else build/release/app/tavlon, built)
 #
 # Run from the repository's root. Needs `bash scripts/setup.sh base slurm`.
 set -euo pipefail
@@ -18,6 +18,8 @@ start=$SECONDS
 
 if [ $# -ge 1 ]; then
     tavlon=$(realpath "$1")
+elif [ -n "${TAVLON:-}" ]; then
+    tavlon=$(realpath "$TAVLON")
 else
     echo "cluster_test: building tavlon (release)"
     cmake --preset release >/dev/null
