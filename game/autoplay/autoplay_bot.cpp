@@ -22,6 +22,7 @@
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/notice_extras.hpp"
@@ -411,6 +412,7 @@ engine::Button* AutoplayBot::StoreChoice() {
 bool AutoplayBot::PlanDie(Target& t) {
   const GameController& c = *LiveController();
   const UiManager& ui = *c.uiManager;
+  const Animations* fx = ui.animations;
   const RollingDice* dice = c.rollingDice;
   if (!dice || !Shows(dice)) {
     Wait("the die to show");
@@ -428,11 +430,12 @@ bool AutoplayBot::PlanDie(Target& t) {
     return false;
   }
   // The tile the piece stopped on may still open a pop-up or play its reward.
-  if (now - walkEndedAt_ < policy_.settleSeconds || Shows(ui.flyingStar) || Shows(ui.animatedKey)) {
+  if (now - walkEndedAt_ < policy_.settleSeconds ||
+      (fx && (Shows(fx->flyingStar) || Shows(fx->animatedKey)))) {
     Wait("what the tile does");
     return false;
   }
-  if (Shows(ui.freezingEffect) || (ui.timerBlock && ui.timerBlock->check)) {
+  if ((fx && Shows(fx->freezingEffect)) || (ui.timerBlock && ui.timerBlock->check)) {
     Wait("the lock to end");
     return false;
   }

@@ -17,6 +17,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/preference_keys.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -340,8 +341,8 @@ bool ChaosInvariants::SomethingNew(const GameController& gc, bool adOnScreen) {
 }
 
 std::optional<InvariantBreak> ChaosInvariants::CheckWallet() {
-  const GameController* gc = LiveController();
-  if (gc && gc->uiManager && Shows(gc->uiManager->flyingStar))
+  const Animations* fx = LiveAnimations();
+  if (fx && Shows(fx->flyingStar))
     lastStarFlightAt_ = Now();
   const std::int32_t coins = engine_.prefs().GetInt(prefkey::kCoins);
   const std::int32_t stars = engine_.prefs().GetInt(prefkey::kStars);

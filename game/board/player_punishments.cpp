@@ -21,6 +21,7 @@
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
 #include "game/scenery/camera_shake.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/motion_settings.hpp"
 #include "game/ui/popups.hpp"
@@ -107,8 +108,9 @@ void SetActive(engine::SceneObject* o, bool v) {
 engine::Sequence ShowLockCountdown(UiManager* ui, float seconds, bool showFrost) {
   engine::SceneObject* block = ui->timerBlock ? &ui->timerBlock->gameObject() : nullptr;
   SetActive(block, true);
+  engine::SceneObject* frost = ui->animations ? ui->animations->freezingEffect : nullptr;
   if (showFrost)
-    SetActive(ui->freezingEffect, true);
+    SetActive(frost, true);
   for (float left = seconds; left > 0.0f; left -= 1.0f) {
     ui->LockTime(true, left);
     co_await engine::WaitSeconds(1.0);
@@ -116,7 +118,7 @@ engine::Sequence ShowLockCountdown(UiManager* ui, float seconds, bool showFrost)
   ui->LockTime(false, 0);
   SetActive(block, false);
   if (showFrost)
-    SetActive(ui->freezingEffect, false);
+    SetActive(frost, false);
 }
 } // namespace
 
@@ -184,8 +186,8 @@ engine::Sequence Player::PunishmentTile(float delay) {
         "GAME IS STUCK FOR 15 SECONDS",
         [this] {
           UiManager& ui = SceneUi();
-          if (ui.freezingEffect)
-            ui.freezingEffect->SetActive(true);
+          if (engine::SceneObject* frost = SceneAnimations().freezingEffect)
+            frost->SetActive(true);
           if (ui.IceExploder)
             ui.IceExploder->SetActive(true);
           Proceeded();
@@ -384,11 +386,11 @@ engine::Sequence Player::GameRestart() {
 
 engine::Sequence Player::Movement() {
   const Hold frozen(penaltyLocks_);
-  SceneUi().EnableFreezingEffectImage(true);
+  SceneAnimations().EnableFreezingEffectImage(true);
   LockTheMovement();
   co_await engine::WaitSeconds(15.0);
   StopLockMovement();
-  SceneUi().EnableFreezingEffectImage(false);
+  SceneAnimations().EnableFreezingEffectImage(false);
 }
 
 void Player::LockTheMovement() {

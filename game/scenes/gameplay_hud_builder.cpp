@@ -23,6 +23,7 @@
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/die_guide.hpp"
 #include "game/ui/display_readouts.hpp"
@@ -409,26 +410,27 @@ void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject&
 void BuildRewardFx(const Roots& r, const BoardParts& board, const SceneryParts& scenery,
                    engine::SceneObject& hud) {
   UiManager& ui = r.ui;
+  Animations& fx = *ui.animations;
   engine::SceneObject& frost = scenery.frost; // over the board, not the display
-  ui.freezingEffect = &frost;
+  fx.freezingEffect = &frost;
   // The die refuses taps while the frost shows, and the ice's burst hides it again.
   board.dice.freezingTile = &frost;
   scenery.ice.freezingscreenUi = &frost;
 
   engine::SceneObject& backdrop =
       Stretch(hud, "KeyBackgroundFx", style::ColorOf(PanelKind::Dim), Presses::PassThrough);
-  ui.sunRays = &Picture(backdrop, "SunRays", {.size = {900, 900}}, palette::kRays, Art("sun_rays"))
+  fx.sunRays = &Picture(backdrop, "SunRays", {.size = {900, 900}}, palette::kRays, Art("sun_rays"))
                     .gameObject();
   backdrop.SetActive(false);
-  ui.keyBackground = &backdrop;
+  fx.keyBackground = &backdrop;
   const vec4 treasure = style::ColorOf(IconKind::Treasure);
-  ui.animatedKey =
+  fx.animatedKey =
       &Picture(hud, "AnimatedKey", {.size = {200, 200}}, treasure, Art("key")).gameObject();
-  ui.animatedKey->SetActive(false);
-  ui.flyingStar =
+  fx.animatedKey->SetActive(false);
+  fx.flyingStar =
       &Picture(hud, "FlyingStar", {.size = {160, 160}}, treasure, Art("star")).gameObject();
-  ui.flyingStar->SetActive(false);
-  ui.keyReferencePosition = &Node(hud, "KeyReferencePosition", {.size = {10, 10}});
+  fx.flyingStar->SetActive(false);
+  fx.keyReferencePosition = &Node(hud, "KeyReferencePosition", {.size = {10, 10}});
 
   // Behind the level-start objective pop-up; its button takes it away.
   ui.objectiveBg =

@@ -17,6 +17,7 @@
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -101,6 +102,7 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   controller.coinOffers = &controller.gameObject().AddComponent<CoinOffers>();
   auto& ui = engine.CreateObject("UiManager").AddComponent<UiManager>();
   ui.popups = &ui.gameObject().AddComponent<Popups>();
+  ui.animations = &ui.gameObject().AddComponent<Animations>();
   auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
   energy.starPriceStep = content.tuning.economy.energyStarPriceStep;
   energy.starPackages = content.tuning.economy.starPackages;

@@ -3,9 +3,9 @@
 // in-game screen, the pop-up operations, the reward animations and the hints.
 //
 // Index: first frame, HUD blocks, settings and home (ui_manager.cpp); the way out of an empty
-// bar (ui_manager_popups.cpp); star, key and freeze animations (ui_manager_animations.cpp);
-// hints (ui_manager_hints.cpp). The screens that hold the player are its part Popups
-// (game/ui/popups.hpp).
+// bar (ui_manager_popups.cpp); hints (ui_manager_hints.cpp). Its parts: the screens that hold
+// the player, Popups (game/ui/popups.hpp); the star, key and freeze animations, Animations
+// (game/ui/animations.hpp).
 #include <string>
 #include <string_view>
 
@@ -16,6 +16,7 @@
 
 namespace game {
 
+class Animations;
 class CounterFlight;
 class DieGuide;
 class Popups;
@@ -38,7 +39,8 @@ public:
   engine::Button* hintBtn = nullptr;
 
   // ---- the parts ----
-  Popups* popups = nullptr; // the screens that hold the player, opened and closed
+  Popups* popups = nullptr;         // the screens that hold the player, opened and closed
+  Animations* animations = nullptr; // the reward flights and the frost
 
   // ---- display blocks and labels ----
   UIText* diceNumberBlock = nullptr;
@@ -60,20 +62,14 @@ public:
   engine::SceneObject* exitKeyObjective = nullptr;
   engine::SceneObject* exitDoorObjective = nullptr;
   engine::SceneObject* keyNotFound = nullptr;
-  engine::SceneObject* sunRays = nullptr;
   engine::SceneObject* winScreenSunRays = nullptr;
   engine::SceneObject* tutorialWinScreenSunRays = nullptr;
-  engine::SceneObject* animatedKey = nullptr;
   engine::SceneObject* star = nullptr;
-  engine::SceneObject* flyingStar = nullptr;
-  engine::SceneObject* keyReferencePosition = nullptr;
   engine::SceneObject* overlay = nullptr;
   engine::SceneObject* header = nullptr;
   engine::SceneObject* footer = nullptr;
   engine::SceneObject* backgroundOverlay = nullptr;
   engine::SceneObject* backgroundOverlayRedo = nullptr;
-  engine::SceneObject* keyBackground = nullptr;
-  engine::SceneObject* freezingEffect = nullptr;
   engine::SceneObject* IceExploder = nullptr;
   engine::SceneObject* BackgroundOverlayForDice = nullptr;
 
@@ -114,12 +110,6 @@ public:
   void OnSettingBtnClick();
   void OnSettingCloseBtn();
   void OnHomeBtnClick();
-  void AnimateStar(float time);
-  [[nodiscard]] engine::Sequence StarAnimation();
-  void ResetStar();
-  [[nodiscard]] engine::Sequence KeyAnimation();
-  void AnimationKey();
-  void EnableFreezingEffectImage(bool enable);
   void InvestCoinsForDiceRedo();
 
   // ---- hints ----
@@ -150,7 +140,6 @@ private:
   void SpendHintButton();
   // The text last written to the timer block, so an unchanged second writes nothing.
   int shownTimerSeconds_ = -1;
-  int starFlights_ = 0; // star animations under way (one flies, the others wait)
 };
 
 // "{0:00}:{1:00}" of whole minutes and seconds: 75 s reads 01:15.

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "game/ads/events_manager.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/choice_mark.hpp"
 #include "game/ui/popups.hpp"
 #include "services/service_host.hpp"
@@ -178,6 +179,7 @@ void Board::BuildUi() {
   auto& manager = canvas->CreateChild("UiManager");
   ui = &manager.AddComponent<game::UiManager>();
   ui->popups = &manager.AddComponent<game::Popups>();
+  ui->animations = &manager.AddComponent<game::Animations>();
   ui->popups->mainCam = camera;
   ui->popups->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
@@ -226,7 +228,7 @@ void Board::BuildUi() {
   ui->HintButton = &ui->hintBtn->gameObject();
   ui->blackscreen = screen("Blackscreen", game::ScreenKind::HintIntroduction);
   ui->popups->hintPopup = screen("HintPopup", game::ScreenKind::Hint);
-  ui->freezingEffect = object("FreezingEffect", false);
+  ui->animations->freezingEffect = object("FreezingEffect", false);
   ui->hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.4f), false);
   ui->DiceReRollCheck = MakeButton(*canvas, "DiceReRollCheck", vec2(-0.3f, -0.4f), false);
   ui->DiceReRollCheckRedo = MakeButton(*canvas, "DiceReRollCheckRedo", vec2(0.3f, -0.4f), false);

@@ -7,6 +7,7 @@
 #include "engine/net/reachability.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_text.hpp"
 #include "tests/game/board/effects_test_support.hpp"
@@ -91,7 +92,7 @@ TEST(PunishmentTile, FreezeLocksForFifteenSecondsAndShowsTheCountdown) {
   game::GameController& gc = *f->controller();
   game::UiManager& ui = *f->ui();
   EXPECT_TRUE(gc.hasLocked);
-  EXPECT_TRUE(ui.freezingEffect->activeSelf());
+  EXPECT_TRUE(ui.animations->freezingEffect->activeSelf());
   EXPECT_TRUE(ui.IceExploder->activeSelf());
   EXPECT_EQ(ui.timerBlock->dialogue->text(), "00:15");
   f->harness().StepSeconds(1.0);
@@ -103,7 +104,7 @@ TEST(PunishmentTile, FreezeLocksForFifteenSecondsAndShowsTheCountdown) {
   EXPECT_TRUE(gc.hasLocked);
   f->harness().StepSeconds(1.0 + 2.0 / 45.0);
   EXPECT_FALSE(gc.hasLocked);
-  EXPECT_FALSE(ui.freezingEffect->activeSelf());
+  EXPECT_FALSE(ui.animations->freezingEffect->activeSelf());
   EXPECT_FALSE(gc.isDiceThrow) << "the freeze never releases a face by itself";
   // The pointing hint comes back 15.2 s after the press.
   ui.dicePointingCanvas->SetEnabled(false);
@@ -127,7 +128,7 @@ TEST(PunishmentTile, OneMinuteLockHoldsPlayThenEndsWithoutAWalkNobodyRolled) {
   // The lock ends; the face the die has rested on since the last walk is not read again.
   f->harness().StepSeconds(3.0);
   EXPECT_FALSE(gc.hasLocked);
-  EXPECT_FALSE(f->ui()->freezingEffect->activeSelf());
+  EXPECT_FALSE(f->ui()->animations->freezingEffect->activeSelf());
   EXPECT_FALSE(f->player()->doMove) << "a walk nobody rolled";
   EXPECT_EQ(f->currentTileIndex(), 1);
   EXPECT_EQ(f->energy()->currentEnergyCells, 9);

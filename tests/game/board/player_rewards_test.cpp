@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/popups.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
@@ -138,7 +139,7 @@ TEST(RewardTile, TwoGemsInQuickSuccessionFlyTheirStarsOneAfterTheOther) {
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   f->harness().StepSeconds(0.6);
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
-  engine::SceneObject& star = *f->ui()->flyingStar;
+  engine::SceneObject& star = *f->ui()->animations->flyingStar;
   // Every star paid from here comes home in sight: the flying star shows in the frame before.
   int paid = Stars(*f);
   bool shownBefore = star.activeInHierarchy();

@@ -20,6 +20,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/scenes/gameplay_builder.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -70,21 +71,21 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"exitKeyObjective", ui.exitKeyObjective},
       {"exitDoorObjective", ui.exitDoorObjective},
       {"keyNotFound", ui.keyNotFound},
-      {"sunRays", ui.sunRays},
+      {"sunRays", ui.animations->sunRays},
       {"winScreenSunRays", ui.winScreenSunRays},
       {"tutorialWinScreenSunRays", ui.tutorialWinScreenSunRays},
       {"keyFoundPopUp", ui.popups->keyFoundPopUp},
-      {"animatedKey", ui.animatedKey},
+      {"animatedKey", ui.animations->animatedKey},
       {"star", ui.star},
-      {"flyingStar", ui.flyingStar},
-      {"keyReferencePosition", ui.keyReferencePosition},
+      {"flyingStar", ui.animations->flyingStar},
+      {"keyReferencePosition", ui.animations->keyReferencePosition},
       {"overlay", ui.overlay},
       {"header", ui.header},
       {"footer", ui.footer},
       {"backgroundOverlay", ui.backgroundOverlay},
       {"backgroundOverlayRedo", ui.backgroundOverlayRedo},
-      {"keyBackground", ui.keyBackground},
-      {"freezingEffect", ui.freezingEffect},
+      {"keyBackground", ui.animations->keyBackground},
+      {"freezingEffect", ui.animations->freezingEffect},
       {"IceExploder", ui.IceExploder},
       {"BackgroundOverlayForDice", ui.BackgroundOverlayForDice},
       {"blackscreen", ui.blackscreen},
@@ -388,7 +389,7 @@ TEST(GamePlayHud, TheFrostOfALockLiesOverTheWholeBoardAndNotTheDisplay) {
     SCOPED_TRACE(testing::Message() << "level index " << index);
     GamePlayFixture f({.levelIndex = index});
     ASSERT_TRUE(f.StepToObjectiveAndClose());
-    engine::SceneObject& frost = *f.ui()->freezingEffect;
+    engine::SceneObject& frost = *f.ui()->animations->freezingEffect;
     EXPECT_EQ(frost.GetComponent<engine::RectTransform>(), nullptr);
     for (const engine::SceneObject* o = &frost; o != nullptr; o = o->parent())
       EXPECT_EQ(o->GetComponent<engine::Canvas>(), nullptr) << "the frost is on a canvas";
@@ -416,7 +417,7 @@ TEST(GamePlayHud, TheFrostOfALockLiesOverTheWholeBoardAndNotTheDisplay) {
 TEST(GamePlayHud, FreezeShowsFrostThatRefusesTheDie) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
-  f.ui()->freezingEffect->SetActive(true);
+  f.ui()->animations->freezingEffect->SetActive(true);
   f.harness().Step();
   EXPECT_EQ(f.engine().ui.HitTest(DieOnScreen(f)), nullptr) << "the frost only shows";
   EXPECT_FALSE(f.TapDice());

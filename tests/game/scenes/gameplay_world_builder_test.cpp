@@ -16,6 +16,7 @@
 #include "game/scenery/virtual_camera_manager.hpp"
 #include "game/scenery/water_movement.hpp"
 #include "game/scenery/way_point_follower.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -127,7 +128,8 @@ TEST(GamePlayWorld, SceneryIsWired) {
   ASSERT_NE(ice, nullptr);
   EXPECT_FALSE(ice->activeSelf());
   ASSERT_NE(ice->GetComponent<game::ExplodeIce>(), nullptr);
-  EXPECT_EQ(ice->GetComponent<game::ExplodeIce>()->freezingscreenUi, f.ui()->freezingEffect);
+  EXPECT_EQ(ice->GetComponent<game::ExplodeIce>()->freezingscreenUi,
+            f.ui()->animations->freezingEffect);
 }
 
 // A marker rings its tile and points down at it from above.

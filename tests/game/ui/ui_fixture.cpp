@@ -11,6 +11,7 @@
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/choice_mark.hpp"
 #include "game/ui/popups.hpp"
 
@@ -41,6 +42,7 @@ UiScene::UiScene(UiSceneOptions options) {
   auto& manager = Child(*canvas, "UiManager");
   ui = &manager.AddComponent<game::UiManager>();
   ui->popups = &manager.AddComponent<game::Popups>();
+  ui->animations = &manager.AddComponent<game::Animations>();
   ui->popups->mainCam = camera;
   ui->popups->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
@@ -182,15 +184,20 @@ void UiScene::BuildHud() {
   u.starNum = MakeLabel(*canvas, "StarNum", vec2(-0.3f, 0.4f));
   u.coinsNum = MakeLabel(*canvas, "CoinsNum", vec2(-0.1f, 0.4f));
   u.star = &Element(*canvas, "Star", vec2(-0.3f, 0.45f), vec2(80.0f, 80.0f));
-  u.flyingStar = &Element(*canvas, "FlyingStar", vec2(0.0f), vec2(120.0f, 120.0f), false);
+  u.animations->flyingStar =
+      &Element(*canvas, "FlyingStar", vec2(0.0f), vec2(120.0f, 120.0f), false);
   u.keyFound = &Element(*canvas, "KeyFound", vec2(0.3f, 0.45f), vec2(80.0f, 80.0f), false);
   u.keyNotFound = &Element(*canvas, "KeyNotFound", vec2(0.3f, 0.45f), vec2(80.0f, 80.0f));
-  u.keyBackground = &Element(*canvas, "KeyBackgroundFx", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
-  u.sunRays = &Element(*u.keyBackground, "SunRays", vec2(0.0f), vec2(600.0f, 600.0f));
-  u.animatedKey = &Element(*canvas, "AnimatedKey", vec2(0.0f), vec2(120.0f, 120.0f), false);
-  u.keyReferencePosition =
+  u.animations->keyBackground =
+      &Element(*canvas, "KeyBackgroundFx", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  u.animations->sunRays =
+      &Element(*u.animations->keyBackground, "SunRays", vec2(0.0f), vec2(600.0f, 600.0f));
+  u.animations->animatedKey =
+      &Element(*canvas, "AnimatedKey", vec2(0.0f), vec2(120.0f, 120.0f), false);
+  u.animations->keyReferencePosition =
       &Element(*canvas, "KeyReferencePosition", vec2(0.0f, -0.1f), vec2(10.0f, 10.0f));
-  u.freezingEffect = &Element(*canvas, "FreezingEffect", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  u.animations->freezingEffect =
+      &Element(*canvas, "FreezingEffect", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
   SceneObject& pointing = Child(*canvas, "DicePointingCanvas");
   u.dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
   u.dicePointingCanvas->SetEnabled(false);

@@ -8,6 +8,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/popups.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
@@ -153,7 +154,7 @@ TEST(UiManager, HomeConfirmationFreezesWaitsAndTweensUntilTheChoiceToStay) {
   game::UiManager& ui = *s.ui;
   s.engine().prefs().SetInt("Stars", 2);
   const double started = s.engine().time.time;
-  ui.AnimateStar(3.0f);
+  ui.animations->AnimateStar(3.0f);
   s.h.StepSeconds(0.5);
   ASSERT_TRUE(s.h.Click(*ui.home)) << s.h.lastError();
   EXPECT_TRUE(s.h.log().Contains("Home"));
@@ -161,10 +162,10 @@ TEST(UiManager, HomeConfirmationFreezesWaitsAndTweensUntilTheChoiceToStay) {
   EXPECT_TRUE(ui.popups->warningPopUp->gameObject().activeSelf());
   EXPECT_EQ(UiScene::Info(*ui.popups->warningPopUp), "Are you sure you want to leave the game?");
 
-  const vec3 scale = ui.flyingStar->localScale;
+  const vec3 scale = ui.animations->flyingStar->localScale;
   const double gameTime = s.engine().time.time;
   s.h.StepSeconds(10.0);
-  EXPECT_EQ(ui.flyingStar->localScale, scale); // the punch stands still
+  EXPECT_EQ(ui.animations->flyingStar->localScale, scale); // the punch stands still
   EXPECT_EQ(s.engine().time.time, gameTime);
   EXPECT_EQ(s.engine().prefs().GetInt("Stars"), 2); // the flight's waits stand still too
 
@@ -173,7 +174,7 @@ TEST(UiManager, HomeConfirmationFreezesWaitsAndTweensUntilTheChoiceToStay) {
   EXPECT_FALSE(ui.popups->warningPopUp->gameObject().activeSelf());
 
   s.h.Step();
-  EXPECT_NE(ui.flyingStar->localScale, scale);
+  EXPECT_NE(ui.animations->flyingStar->localScale, scale);
   // The flight resumes where it stood: the star comes after 3.8 s of play in all.
   ASSERT_TRUE(s.h.StepUntil([&] { return s.engine().prefs().GetInt("Stars") == 3; }, 5.0));
   EXPECT_NEAR(s.engine().time.time - started, 3.8, 0.5 / 45.0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
@@ -18,21 +19,21 @@ void ExpectNear(vec3 a, vec3 b, float eps = 0.01f) {
 
 // ---- the flying star ----
 
-TEST(UiManagerAnimations, GemsStarIsPaidExactlyThreePointEightSecondsAfterTheFlightStarts) {
+TEST(Animations, GemsStarIsPaidExactlyThreePointEightSecondsAfterTheFlightStarts) {
   UiScene s;
   game::UiManager& ui = *s.ui;
   s.engine().prefs().SetInt("Stars", 7);
-  ui.AnimateStar(3.0f);
+  ui.animations->AnimateStar(3.0f);
   EXPECT_TRUE(s.player->isStarFound);
-  EXPECT_TRUE(ui.flyingStar->activeSelf());
+  EXPECT_TRUE(ui.animations->flyingStar->activeSelf());
 
   s.h.Step(170); // 3.8 s = 171 frames of 1/45 s
   EXPECT_EQ(s.engine().prefs().GetInt("Stars"), 7);
-  EXPECT_TRUE(ui.flyingStar->activeSelf());
+  EXPECT_TRUE(ui.animations->flyingStar->activeSelf());
   s.h.Step();
   EXPECT_EQ(s.engine().prefs().GetInt("Stars"), 8);
   EXPECT_EQ(ui.starNum->text(), "8");
-  EXPECT_FALSE(ui.flyingStar->activeSelf());
+  EXPECT_FALSE(ui.animations->flyingStar->activeSelf());
 
   // The dice-pointing hint comes back a second later.
   EXPECT_FALSE(ui.dicePointingCanvas->enabled());
@@ -40,77 +41,81 @@ TEST(UiManagerAnimations, GemsStarIsPaidExactlyThreePointEightSecondsAfterTheFli
   EXPECT_TRUE(ui.dicePointingCanvas->enabled());
 }
 
-TEST(UiManagerAnimations, StarFliesToTheStarDisplayWithOneTurnThenShrinksThroughZero) {
+TEST(Animations, StarFliesToTheStarDisplayWithOneTurnThenShrinksThroughZero) {
   UiScene s;
   game::UiManager& ui = *s.ui;
-  ui.flyingStar->localPosition = vec3(50.0f, 50.0f, 0.0f); // left over from a former flight
-  ui.flyingStar->localScale = vec3(-1.0f);
-  ui.AnimateStar(3.0f);
-  ExpectNear(ui.flyingStar->localPosition, vec3(0.0f));
-  ExpectNear(ui.flyingStar->localScale, vec3(1.0f));
+  ui.animations->flyingStar->localPosition =
+      vec3(50.0f, 50.0f, 0.0f); // left over from a former flight
+  ui.animations->flyingStar->localScale = vec3(-1.0f);
+  ui.animations->AnimateStar(3.0f);
+  ExpectNear(ui.animations->flyingStar->localPosition, vec3(0.0f));
+  ExpectNear(ui.animations->flyingStar->localScale, vec3(1.0f));
 
   s.h.Step(45 + 23); // 1.5 s: turning, on its way
-  EXPECT_GT(std::abs(ui.flyingStar->localEulerAngles().z), 1.0f);
+  EXPECT_GT(std::abs(ui.animations->flyingStar->localEulerAngles().z), 1.0f);
   s.h.Step(45); // 2.5 s: arrived, one full turn done
-  ExpectNear(ui.flyingStar->WorldPosition(), ui.star->WorldPosition(), 0.5f);
-  EXPECT_NEAR(std::abs(engine::WrapAngle(ui.flyingStar->localEulerAngles().z)), 0.0f, 0.5f);
+  ExpectNear(ui.animations->flyingStar->WorldPosition(), ui.star->WorldPosition(), 0.5f);
+  EXPECT_NEAR(std::abs(engine::WrapAngle(ui.animations->flyingStar->localEulerAngles().z)), 0.0f,
+              0.5f);
 
   s.h.Step(58); // 3.78 s: shrinking toward its mirror image
-  EXPECT_LT(ui.flyingStar->localScale.x, 0.6f);
+  EXPECT_LT(ui.animations->flyingStar->localScale.x, 0.6f);
   s.h.StepSeconds(1.0); // hidden by now, and mirrored
-  EXPECT_FALSE(ui.flyingStar->activeSelf());
-  ExpectNear(ui.flyingStar->localScale, vec3(-1.0f), 0.02f);
+  EXPECT_FALSE(ui.animations->flyingStar->activeSelf());
+  ExpectNear(ui.animations->flyingStar->localScale, vec3(-1.0f), 0.02f);
 }
 
-TEST(UiManagerAnimations, ResetStarStopsTheShrinkOfTheFormerFlight) {
+TEST(Animations, ResetStarStopsTheShrinkOfTheFormerFlight) {
   UiScene s;
   game::UiManager& ui = *s.ui;
-  ui.AnimateStar(3.0f);
+  ui.animations->AnimateStar(3.0f);
   s.h.Step(171); // paid and hidden; the shrink has 0.7 s to go
-  ui.ResetStar();
+  ui.animations->ResetStar();
   s.h.Step(10);
-  ExpectNear(ui.flyingStar->localScale, vec3(1.0f));
-  ExpectNear(ui.flyingStar->localPosition, vec3(0.0f));
+  ExpectNear(ui.animations->flyingStar->localScale, vec3(1.0f));
+  ExpectNear(ui.animations->flyingStar->localPosition, vec3(0.0f));
 }
 
 // ---- the flying key ----
 
-TEST(UiManagerAnimations, KeyFliesToTheKeyDisplayAndTheRaysKeepTurning) {
+TEST(Animations, KeyFliesToTheKeyDisplayAndTheRaysKeepTurning) {
   UiScene s({.levelnumber = 2});
   game::UiManager& ui = *s.ui;
-  ui.AnimationKey();
+  ui.animations->AnimationKey();
   s.h.Step(9); // 0.2 s
-  EXPECT_TRUE(ui.animatedKey->activeSelf());
-  EXPECT_TRUE(ui.keyBackground->activeSelf());
+  EXPECT_TRUE(ui.animations->animatedKey->activeSelf());
+  EXPECT_TRUE(ui.animations->keyBackground->activeSelf());
 
   s.h.Step(122); // 2.91 s: arrived at the key display
-  ExpectNear(ui.animatedKey->WorldPosition(), ui.keyFound->WorldPosition(), 0.5f);
+  ExpectNear(ui.animations->animatedKey->WorldPosition(), ui.keyFound->WorldPosition(), 0.5f);
   EXPECT_FALSE(ui.keyFound->activeSelf());
 
   s.h.Step(36); // 3.71 s
-  EXPECT_FALSE(ui.animatedKey->activeSelf());
+  EXPECT_FALSE(ui.animations->animatedKey->activeSelf());
   EXPECT_TRUE(ui.keyFound->activeSelf());
-  EXPECT_FALSE(ui.keyBackground->activeSelf());
+  EXPECT_FALSE(ui.animations->keyBackground->activeSelf());
 
   s.h.StepSeconds(2.1); // the hidden key went back to its place
-  ExpectNear(ui.animatedKey->WorldPosition(), ui.keyReferencePosition->WorldPosition(), 0.5f);
+  ExpectNear(ui.animations->animatedKey->WorldPosition(),
+             ui.animations->keyReferencePosition->WorldPosition(), 0.5f);
   EXPECT_FALSE(ui.popups->oneBtnPopUp->gameObject().activeSelf()); // no pop-up after level 1
   EXPECT_TRUE(ui.dicePointingCanvas->enabled());
 
   // A turn each 5 s, for good: 72 degrees a second, long after the first turns.
   for (int round = 0; round < 2; ++round) {
-    const float before = ui.sunRays->localEulerAngles().z;
+    const float before = ui.animations->sunRays->localEulerAngles().z;
     s.h.Step(45);
-    EXPECT_NEAR(std::abs(engine::WrapAngle(ui.sunRays->localEulerAngles().z - before)), 72.0f, 1.0f)
+    EXPECT_NEAR(std::abs(engine::WrapAngle(ui.animations->sunRays->localEulerAngles().z - before)),
+                72.0f, 1.0f)
         << "round " << round;
     s.h.StepSeconds(17.0);
   }
 }
 
-TEST(UiManagerAnimations, FirstLevelKeyFlightEndsWithTheKeyPopUp) {
+TEST(Animations, FirstLevelKeyFlightEndsWithTheKeyPopUp) {
   UiScene s({.levelnumber = 1});
   game::UiManager& ui = *s.ui;
-  ui.AnimationKey();
+  ui.animations->AnimationKey();
   s.h.Step(170); // 3.78 s
   EXPECT_FALSE(ui.popups->oneBtnPopUp->gameObject().activeSelf());
   s.h.Step();
@@ -134,12 +139,12 @@ TEST(UiManagerAnimations, FirstLevelKeyFlightEndsWithTheKeyPopUp) {
 
 // ---- the freeze ----
 
-TEST(UiManagerAnimations, FreezingEffectFollowsTheFreeze) {
+TEST(Animations, FreezingEffectFollowsTheFreeze) {
   UiScene s;
-  s.ui->EnableFreezingEffectImage(true);
-  EXPECT_TRUE(s.ui->freezingEffect->activeSelf());
-  s.ui->EnableFreezingEffectImage(false);
-  EXPECT_FALSE(s.ui->freezingEffect->activeSelf());
+  s.ui->animations->EnableFreezingEffectImage(true);
+  EXPECT_TRUE(s.ui->animations->freezingEffect->activeSelf());
+  s.ui->animations->EnableFreezingEffectImage(false);
+  EXPECT_FALSE(s.ui->animations->freezingEffect->activeSelf());
 }
 
 } // namespace
