@@ -24,6 +24,7 @@
 #include "game/scenes/splash_scene.hpp"
 #include "game/ui/animations.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/notice_extras.hpp"
 #include "game/ui/popups.hpp"
@@ -344,7 +345,7 @@ bool AutoplayBot::PlanPopups(Target& t) {
     button = twoBtn(ui.popups->winScreen, policy_.goOnAfterWin);
     break;
   case ScreenKind::Hint:
-    button = adMissing_ ? hintNotNow : ui.revealHintBtn;
+    button = adMissing_ ? hintNotNow : ui.hints->revealHintBtn;
     break;
   case ScreenKind::KeyFound:
     button = keyFoundClose;
@@ -354,7 +355,7 @@ bool AutoplayBot::PlanPopups(Target& t) {
     break;
   case ScreenKind::HintIntroduction:
     // The introduction points at its hint button.
-    button = ui.hintBtn;
+    button = ui.hints->hintBtn;
     break;
   }
   engine::vec2 centre;

@@ -18,6 +18,7 @@
 #include "game/board/tile.hpp"
 #include "game/preference_keys.hpp"
 #include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -242,8 +243,8 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
     }
     popUpTexts_[i] = text;
   }
-  if (Shows(ui.activebulb) && Shows(ui.hintBtnWithAd) &&
-      !(ui.hintBtnWithAd->interactable && ui.hintBtnWithAd->enabled())) {
+  if (Shows(ui.hints->activebulb) && Shows(ui.hints->hintBtnWithAd) &&
+      !(ui.hints->hintBtnWithAd->interactable && ui.hints->hintBtnWithAd->enabled())) {
     return Break("looks pressable, works",
                  "the hint bulb is lit but its button takes no click" + level);
   }

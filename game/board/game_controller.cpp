@@ -20,6 +20,7 @@
 #include "game/scenery/virtual_camera_manager.hpp"
 #include "game/ui/carried_reward.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -207,17 +208,17 @@ void GameController::OnObjectiveClosed() {
     StartCoroutine(SetOverlayActive(0.0f, true, false));
   switch (Plan().hints) {
   case HintRule::None:
-    SetActive(ui->hintBtnWithAd, false);
-    SetActive(ui->HintButton, false);
+    SetActive(ui->hints->hintBtnWithAd, false);
+    SetActive(ui->hints->HintButton, false);
     break;
   case HintRule::Introduction:
     // The hint introduction decides what HintButton shows.
-    ui->Level2HintUI(true, false);
-    SetActive(ui->hintBtnWithAd, false);
+    ui->hints->Level2HintUI(true, false);
+    SetActive(ui->hints->hintBtnWithAd, false);
     break;
   case HintRule::Paid:
-    SetActive(ui->hintBtnWithAd, true);
-    SetActive(ui->HintButton, false);
+    SetActive(ui->hints->hintBtnWithAd, true);
+    SetActive(ui->hints->HintButton, false);
     break;
   }
 }
@@ -236,7 +237,7 @@ engine::Sequence GameController::SetOverlayActive(float delay, bool active, bool
   SetActive(uiManager->overlay, active);
   SetActive(uiManager->header, notActive);
   SetActive(uiManager->footer, notActive);
-  SetActive(uiManager->hintBtnWithAd, false);
+  SetActive(uiManager->hints->hintBtnWithAd, false);
 }
 
 void GameController::EnablePointingCanvas(bool enable, float time) {

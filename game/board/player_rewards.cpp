@@ -18,6 +18,7 @@
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
 #include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/notice_extras.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -146,14 +147,14 @@ void Player::OnKeyTile() {
   engine().sequences.Invoke(
       this, [this] { EnableHintButtonWithAd(); }, 3.2);
   UiManager& ui = SceneUi();
-  SetActive(ui.KeyHintOf(SceneController().levelnumber), false);
+  SetActive(ui.hints->KeyHintOf(SceneController().levelnumber), false);
   PlayRewardSound();
   Animations& animations = SceneAnimations();
   animations.StartCoroutine(animations.KeyAnimation());
 }
 
 void Player::EnableHintButtonWithAd() {
-  SceneUi().ArmHintButton();
+  SceneUi().hints->ArmHintButton();
 }
 
 // ---- exit door without the key ----

@@ -28,6 +28,7 @@
 #include "game/ui/die_guide.hpp"
 #include "game/ui/display_readouts.hpp"
 #include "game/ui/game_screen.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/hud_arrangement.hpp"
 #include "game/ui/hud_block.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -82,7 +83,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud, HudArrangement& arran
                  .gameObject();
   ui.starNum = &Label(stars, "StarNum", "0", {.size = {130, 80}, .offset = {45, 0}}, type::kNumber,
                       engine::TextAlign::Left, PanelKind::Bar);
-  ui.Stars = &stars;
+  ui.hints->Stars = &stars;
   ui.starNum->gameObject().AddComponent<engine::SpokenName>("Stars", true);
 
   engine::SceneObject& coins =
@@ -92,7 +93,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud, HudArrangement& arran
                      .gameObject();
   ui.coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}},
                        type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
-  ui.Coins = &coins;
+  ui.hints->Coins = &coins;
   ui.coinsNum->gameObject().AddComponent<engine::SpokenName>("Coins", true);
   ui.store = &MakeButton(row, "StoreBtn", "",
                          {.size = {90, 90}, .anchor = {-0.5f, 0.0f}, .offset = {580, 45}},
@@ -102,7 +103,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud, HudArrangement& arran
       Node(row, "Settings", {.size = {110, 110}, .anchor = {0.5f, 0.0f}, .offset = {-80, 45}});
   ui.settingBtn =
       &MakeButton(settings, "SettingBtn", "", {.size = {100, 100}}, ButtonKind::Secondary);
-  ui.Settings = &settings;
+  ui.hints->Settings = &settings;
   ui.home = &MakeButton(row, "HomeBtn", "",
                         {.size = {100, 100}, .anchor = {0.5f, 0.0f}, .offset = {-210, 45}},
                         ButtonKind::Secondary);
@@ -141,7 +142,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud, HudArrangement& arran
                        {.size = {130, 50}, .anchor = {0.5f, 0}, .offset = {-65, 0}}, type::kSmall,
                        engine::TextAlign::Center, PanelKind::Bar);
   count.label->gameObject().AddComponent<engine::SpokenName>("Energy", true);
-  ui.Energy = &energy;
+  ui.hints->Energy = &energy;
 }
 
 void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
@@ -165,7 +166,7 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
       &Picture(key, "KeyFound", {.size = {90, 90}}, style::ColorOf(IconKind::Treasure), Art("key"))
            .gameObject();
   ui.keyFound->SetActive(false);
-  ui.KeyBackground = &key;
+  ui.hints->KeyBackground = &key;
 
   engine::SceneObject& lines = Node(band, "Objectives", {.size = {760, 120}, .offset = {40, 0}});
   auto& handler = lines.AddComponent<ObjectiveHandler>();
@@ -327,22 +328,23 @@ engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
                                         style::ColorOf(PanelKind::Bar))
                                     .gameObject();
   SpanTheScreen(footer);
-  ui.footer = ui.Footer = &footer;
+  ui.footer = ui.hints->Footer = &footer;
 
   engine::Button& hint = MakeButton(footer, "HintBtnWithAd", "",
                                     {.size = {170, 170}, .offset = {380, 0}}, ButtonKind::Reward);
-  ui.activebulb = &Picture(hint.gameObject(), "ActiveBulb", {.size = {90, 90}, .offset = {0, 14}},
-                           style::ColorOf(IconKind::OnButton), Art("bulb_on"))
-                       .gameObject();
-  ui.deActivebulb =
+  ui.hints->activebulb =
+      &Picture(hint.gameObject(), "ActiveBulb", {.size = {90, 90}, .offset = {0, 14}},
+               style::ColorOf(IconKind::OnButton), Art("bulb_on"))
+           .gameObject();
+  ui.hints->deActivebulb =
       &Picture(hint.gameObject(), "DeActiveBulb", {.size = {90, 90}, .offset = {0, 14}},
                style::ColorOf(IconKind::Muted), Art("bulb_off"))
            .gameObject();
-  ui.deActivebulb->SetActive(false);
+  ui.hints->deActivebulb->SetActive(false);
   Label(hint.gameObject(), "HintCaption", "Hint",
         {.size = {160, 44}, .anchor = {0, -0.5f}, .offset = {0, 26}}, type::kSmall)
       .color = style::LookOf(ButtonKind::Reward).caption;
-  ui.hintBtnWithAd = &hint;
+  ui.hints->hintBtnWithAd = &hint;
   hint.gameObject().SetActive(false); // the level start shows it from level 4 on
 
   return MakeButton(footer, "HintPopupBtn", "?", {.size = {170, 170}, .offset = {-380, 0}},
@@ -441,14 +443,14 @@ void BuildHintIntroduction(const Roots& r, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
   // The dimming screen takes every press but the hint button's, which lies above it: a screen
   // that holds the player until the free hint is taken.
-  ui.blackscreen = &Stretch(hud, "Blackscreen", palette::kDeepDim, Presses::Take);
-  ui.blackscreen->AddComponent<GameScreen>().kind = ScreenKind::HintIntroduction;
-  ui.HintBackgroundOverlay =
+  ui.hints->blackscreen = &Stretch(hud, "Blackscreen", palette::kDeepDim, Presses::Take);
+  ui.hints->blackscreen->AddComponent<GameScreen>().kind = ScreenKind::HintIntroduction;
+  ui.hints->HintBackgroundOverlay =
       &Stretch(hud, "HintBackgroundOverlay", palette::kClear, Presses::PassThrough);
-  engine::SceneObject& introPlate =
-      Picture(*ui.HintBackgroundOverlay, "HintIntroPlate", {.size = {940, 180}, .offset = {0, 100}},
-              style::ColorOf(PanelKind::Plate), Art("panel"))
-          .gameObject();
+  engine::SceneObject& introPlate = Picture(*ui.hints->HintBackgroundOverlay, "HintIntroPlate",
+                                            {.size = {940, 180}, .offset = {0, 100}},
+                                            style::ColorOf(PanelKind::Plate), Art("panel"))
+                                        .gameObject();
   Label(introPlate, "HintIntroText", "Stuck? A hint shows where the key lies. This one is free!",
         {.size = {900, 160}}, type::kBody, engine::TextAlign::Center, PanelKind::Plate);
   // The first-hint button is the HintButton object itself: the screen manager hides the
@@ -456,13 +458,14 @@ void BuildHintIntroduction(const Roots& r, engine::SceneObject& hud) {
   engine::Button& hintBtn =
       MakeButton(hud, "HintButton", "Free hint", {.size = {420, 140}, .offset = {0, -200}},
                  ButtonKind::Reward);
-  ui.hintBtn = &hintBtn;
-  ui.HintButton = &hintBtn.gameObject();
-  ui.PointingHand = &Picture(hud, "PointingHand", {.size = {130, 130}, .offset = {190, -320}},
-                             style::ColorOf(IconKind::OnButton), Art("hand"))
-                         .gameObject();
-  for (engine::SceneObject* o :
-       {ui.blackscreen, ui.HintBackgroundOverlay, ui.HintButton, ui.PointingHand})
+  ui.hints->hintBtn = &hintBtn;
+  ui.hints->HintButton = &hintBtn.gameObject();
+  ui.hints->PointingHand =
+      &Picture(hud, "PointingHand", {.size = {130, 130}, .offset = {190, -320}},
+               style::ColorOf(IconKind::OnButton), Art("hand"))
+           .gameObject();
+  for (engine::SceneObject* o : {ui.hints->blackscreen, ui.hints->HintBackgroundOverlay,
+                                 ui.hints->HintButton, ui.hints->PointingHand})
     o->SetActive(false);
 }
 
@@ -492,7 +495,7 @@ void BuildCounterFlights(const Roots& r) {
           style::ColorOf(IconKind::Treasure), {80, 80});
   counter(ui.starNum->gameObject(), ui.starNum, ui.star, "star", style::ColorOf(IconKind::Treasure),
           {80, 80});
-  ui.energyFlight = &counter(*ui.Energy, nullptr, ui.Energy, "energy_cell",
+  ui.energyFlight = &counter(*ui.hints->Energy, nullptr, ui.hints->Energy, "energy_cell",
                              style::ColorOf(IconKind::Energy), {56, 60});
 }
 
@@ -519,8 +522,8 @@ HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& s
   BuildCounterFlights(r);
   arrangement.Arrange();
 
-  r.ui.Diceplatform = &board.dicePlatform;
-  r.ui.diceIsland = board.dicePlatform.parent();
+  r.ui.hints->Diceplatform = &board.dicePlatform;
+  r.ui.hints->diceIsland = board.dicePlatform.parent();
   auto rect = [](engine::SceneObject* o) { return o->GetComponent<engine::RectTransform>(); };
   return {hintPopupButton,
           *r.ui.store,

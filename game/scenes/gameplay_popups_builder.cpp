@@ -29,6 +29,7 @@
 #include "game/ui/count_up.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/game_screen.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/message_title.hpp"
 #include "game/ui/notice_extras.hpp"
@@ -284,7 +285,7 @@ void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject&
           style::ColorOf(IconKind::Treasure), Art("title_hint"));
   engine::Text& text =
       Label(panel, "HintText", "", {.size = {760, 300}, .offset = {0, 60}}, type::kMessage);
-  r.ui.revealHintBtn =
+  r.ui.hints->revealHintBtn =
       &MakeButton(panel, "RevealHintBtn", "Watch ad", {.size = {360, 130}, .offset = {-200, -260}},
                   ButtonKind::Reward);
   engine::Button& notNow =

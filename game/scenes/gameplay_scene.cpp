@@ -18,6 +18,7 @@
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/splash_scene.hpp"
 #include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -103,6 +104,7 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   auto& ui = engine.CreateObject("UiManager").AddComponent<UiManager>();
   ui.popups = &ui.gameObject().AddComponent<Popups>();
   ui.animations = &ui.gameObject().AddComponent<Animations>();
+  ui.hints = &ui.gameObject().AddComponent<Hints>();
   auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
   energy.starPriceStep = content.tuning.economy.energyStarPriceStep;
   energy.starPackages = content.tuning.economy.starPackages;

@@ -48,13 +48,6 @@ std::string FormatLockTime(float seconds) {
 // ---- first frame and every frame ----
 
 void UiManager::Start() {
-  if (hintBtn != nullptr)
-    hintBtn->gameObject().SetActive(false);
-  if (hintBtnWithAd != nullptr) {
-    const bool paid = LiveController() && LiveController()->Plan().hints == HintRule::Paid;
-    hintBtnWithAd->gameObject().SetActive(paid);
-  }
-
   const auto wire = [this](engine::Button* button, std::string_view field, Callback action) {
     if (button == nullptr) {
       engine().log.Warning("UiManager: the button '" + std::string(field) +
@@ -69,9 +62,6 @@ void UiManager::Start() {
   wire(settingCloseBtn, "settingCloseBtn", [this] { OnSettingCloseBtn(); });
   wire(home, "home", [this] { OnHomeBtnClick(); });
   wire(store, "store", [] {});
-  wire(hintBtn, "hintBtn", [this] { RevealFirstHint(); });
-  wire(revealHintBtn, "revealHintBtn", [this] { OnRevealHintBtnClick(); });
-  wire(hintBtnWithAd, "hintBtnWithAd", [this] { OnHintWithAdBtnClick(); });
 }
 
 // ---- display blocks ----

@@ -3,9 +3,9 @@
 // in-game screen, the pop-up operations, the reward animations and the hints.
 //
 // Index: first frame, HUD blocks, settings and home (ui_manager.cpp); the way out of an empty
-// bar (ui_manager_popups.cpp); hints (ui_manager_hints.cpp). Its parts: the screens that hold
-// the player, Popups (game/ui/popups.hpp); the star, key and freeze animations, Animations
-// (game/ui/animations.hpp).
+// bar (ui_manager_popups.cpp). Its parts: the screens that hold the player, Popups
+// (game/ui/popups.hpp); the star, key and freeze animations, Animations
+// (game/ui/animations.hpp); the hints, Hints (game/ui/hints.hpp).
 #include <string>
 #include <string_view>
 
@@ -19,6 +19,7 @@ namespace game {
 class Animations;
 class CounterFlight;
 class DieGuide;
+class Hints;
 class Popups;
 
 // What the one-button pop-up says when the key's flight ends on level 1.
@@ -36,11 +37,11 @@ public:
   engine::Button* settingCloseBtn = nullptr;
   engine::Button* home = nullptr;
   engine::Button* store = nullptr;
-  engine::Button* hintBtn = nullptr;
 
   // ---- the parts ----
   Popups* popups = nullptr;         // the screens that hold the player, opened and closed
   Animations* animations = nullptr; // the reward flights and the frost
+  Hints* hints = nullptr;           // the hint buttons, the markers and the introduction
 
   // ---- display blocks and labels ----
   UIText* diceNumberBlock = nullptr;
@@ -73,30 +74,6 @@ public:
   engine::SceneObject* IceExploder = nullptr;
   engine::SceneObject* BackgroundOverlayForDice = nullptr;
 
-  // ---- the level-3 hint introduction and the groups it hides ----
-  engine::SceneObject* blackscreen = nullptr;
-  engine::SceneObject* HintButton = nullptr;
-  engine::SceneObject* PointingHand = nullptr;
-  engine::SceneObject* HintBackgroundOverlay = nullptr;
-  engine::SceneObject* Diceplatform = nullptr;
-  engine::SceneObject* Stars = nullptr;
-  engine::SceneObject* Energy = nullptr;
-  engine::SceneObject* Coins = nullptr;
-  engine::SceneObject* Settings = nullptr;
-  engine::SceneObject* KeyBackground = nullptr;
-  engine::SceneObject* Footer = nullptr;
-  engine::SceneObject* diceIsland = nullptr;
-
-  // ---- hints ----
-  engine::Button* revealHintBtn = nullptr;
-  engine::Button* hintBtnWithAd = nullptr;
-  engine::SceneObject* activebulb = nullptr;
-  engine::SceneObject* deActivebulb = nullptr;
-  // The markers over each level's key and exit door, by level index (null for a level that
-  // sells no hints), hidden until a hint reveals them.
-  std::vector<engine::SceneObject*> keyHints;
-  std::vector<engine::SceneObject*> exitDoorHints;
-
   // ---- the re-roll window ----
   engine::Button* DiceReRollCheck = nullptr;
   engine::Button* DiceReRollCheckRedo = nullptr;
@@ -112,20 +89,6 @@ public:
   void OnHomeBtnClick();
   void InvestCoinsForDiceRedo();
 
-  // ---- hints ----
-  void Level2HintUI(bool one, bool two);
-  void RevealFirstHint();
-  void OnHintBtnClick();
-  void OnHintWithAdBtnClick();
-  // The hint advertisement was watched: the level's hint rule decides what it reveals.
-  void OnLevelHintRevealed();
-  // The markers of level number `levelNumber` (null where it has none).
-  engine::SceneObject* KeyHintOf(int levelNumber) const;
-  engine::SceneObject* ExitDoorHintOf(int levelNumber) const;
-  void OnRevealHintBtnClick();
-  // Lights the bulb and lets the hint-with-ad button take clicks again (the key re-arms it).
-  void ArmHintButton();
-
   // ---- the way out of an empty bar (the notice's extra buttons) ----
   // The notice goes and the store opens over the energy pop-up, which it returns to.
   void BuyStarsAtTheWall();
@@ -136,8 +99,6 @@ public:
   void CloseNotice(bool rearmPointingHint);
 
 private:
-  void RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject* exitDoorHint);
-  void SpendHintButton();
   // The text last written to the timer block, so an unchanged second writes nothing.
   int shownTimerSeconds_ = -1;
 };

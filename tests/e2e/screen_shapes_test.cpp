@@ -35,6 +35,7 @@
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -207,7 +208,7 @@ TEST_P(ScreenShape, DisplayAndTheScreensItOpensLieInTheSafeArea) {
   EXPECT_EQ(Outside(f.engine(), PopupLayer(f), Look::Shown), "") << "the objective pop-up";
   ASSERT_TRUE(f.CloseObjective()) << f.lastError();
   f.harness().StepSeconds(1.0);
-  ASSERT_TRUE(IsShown(&ui.hintBtnWithAd->gameObject()));
+  ASSERT_TRUE(IsShown(&ui.hints->hintBtnWithAd->gameObject()));
   EXPECT_EQ(Outside(f.engine(), Hud(f), Look::Shown), "") << "the display; " << SafeAreaText();
 
   struct Opener {

@@ -15,6 +15,7 @@
 #include "game/ads/events_manager.hpp"
 #include "game/ui/animations.hpp"
 #include "game/ui/choice_mark.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "services/service_host.hpp"
 
@@ -180,6 +181,7 @@ void Board::BuildUi() {
   ui = &manager.AddComponent<game::UiManager>();
   ui->popups = &manager.AddComponent<game::Popups>();
   ui->animations = &manager.AddComponent<game::Animations>();
+  ui->hints = &manager.AddComponent<game::Hints>();
   ui->popups->mainCam = camera;
   ui->popups->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
@@ -224,12 +226,12 @@ void Board::BuildUi() {
   ui->keyFound = object("KeyFound", false);
   ui->keyNotFound = object("KeyNotFound", true);
   // The hint lesson's free hint: the button is the HintButton object itself, as in the game.
-  ui->hintBtn = MakeButton(*canvas, "HintButton", vec2(0.0f, -0.2f), false);
-  ui->HintButton = &ui->hintBtn->gameObject();
-  ui->blackscreen = screen("Blackscreen", game::ScreenKind::HintIntroduction);
+  ui->hints->hintBtn = MakeButton(*canvas, "HintButton", vec2(0.0f, -0.2f), false);
+  ui->hints->HintButton = &ui->hints->hintBtn->gameObject();
+  ui->hints->blackscreen = screen("Blackscreen", game::ScreenKind::HintIntroduction);
   ui->popups->hintPopup = screen("HintPopup", game::ScreenKind::Hint);
   ui->animations->freezingEffect = object("FreezingEffect", false);
-  ui->hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.4f), false);
+  ui->hints->hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.4f), false);
   ui->DiceReRollCheck = MakeButton(*canvas, "DiceReRollCheck", vec2(-0.3f, -0.4f), false);
   ui->DiceReRollCheckRedo = MakeButton(*canvas, "DiceReRollCheckRedo", vec2(0.3f, -0.4f), false);
 }

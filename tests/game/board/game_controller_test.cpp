@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "tests/game/board/board_fixture.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -249,13 +250,13 @@ TEST(GameController, ObjectiveButtonSetsTheHintButtonsPerLevel) {
     SCOPED_TRACE("level " + std::to_string(c.levelnumber));
     Board b(Levels(5, c.levelnumber - 1));
     ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->popups->oneBtnPopUp); }));
-    b.ui->HintButton->SetActive(true);
-    b.ui->hintBtnWithAd->gameObject().SetActive(!c.hintWithAd);
+    b.ui->hints->HintButton->SetActive(true);
+    b.ui->hints->hintBtnWithAd->gameObject().SetActive(!c.hintWithAd);
     b.PressObjective();
     b.h.Step();
-    EXPECT_EQ(b.ui->hintBtnWithAd->gameObject().activeSelf(), c.hintWithAd);
-    EXPECT_EQ(b.ui->HintButton->activeSelf(), c.hintButton);
-    EXPECT_EQ(b.ui->blackscreen->activeSelf(), c.hintIntroduction);
+    EXPECT_EQ(b.ui->hints->hintBtnWithAd->gameObject().activeSelf(), c.hintWithAd);
+    EXPECT_EQ(b.ui->hints->HintButton->activeSelf(), c.hintButton);
+    EXPECT_EQ(b.ui->hints->blackscreen->activeSelf(), c.hintIntroduction);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_text.hpp"
 #include "tests/game/board/effects_test_support.hpp"
@@ -20,7 +21,7 @@ using namespace effects_test;
 // piece has walked.
 bool FirstRollOfLevelThree(GamePlayFixture& f, int steps) {
   game::UiManager& ui = *f.ui();
-  if (!f.harness().Click(*ui.hintBtn))
+  if (!f.harness().Click(*ui.hints->hintBtn))
     return false;
   f.ForceRoll(steps);
   if (!f.TapDice())

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
@@ -114,15 +115,15 @@ TEST(ExitDoorTile, WithoutTheKeyAsksForItAgainOnEveryLanding) {
 TEST(KeyTile, HoldsTheKeyHidesTheLevelsKeyHintAndReArmsTheHintButton) {
   auto f = Play({Start(), Key(), Plain(), Door()}, 4); // level 5
   ASSERT_TRUE(f->StepToObjectiveAndClose());
-  f->ui()->KeyHintOf(5)->SetActive(true);
-  f->ui()->hintBtnWithAd->interactable = false;
+  f->ui()->hints->KeyHintOf(5)->SetActive(true);
+  f->ui()->hints->hintBtnWithAd->interactable = false;
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   EXPECT_TRUE(f->player()->hasExitKey);
-  EXPECT_FALSE(f->ui()->KeyHintOf(5)->activeSelf());
+  EXPECT_FALSE(f->ui()->hints->KeyHintOf(5)->activeSelf());
   // 3.2 s after the landing; the walk's 4.5 s pause has passed by now.
-  EXPECT_TRUE(f->ui()->hintBtnWithAd->interactable);
-  EXPECT_TRUE(f->ui()->activebulb->activeSelf());
-  EXPECT_FALSE(f->ui()->deActivebulb->activeSelf());
+  EXPECT_TRUE(f->ui()->hints->hintBtnWithAd->interactable);
+  EXPECT_TRUE(f->ui()->hints->activebulb->activeSelf());
+  EXPECT_FALSE(f->ui()->hints->deActivebulb->activeSelf());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "tests/game/board/board_fixture.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -354,7 +355,7 @@ TEST(RollingDice, LevelThreeTeachesTheReRollOverlay) {
   // The level's hint lesson holds the die until its free hint is taken.
   b.TapDice();
   EXPECT_FALSE(b.dice->isRolling);
-  ASSERT_TRUE(b.h.Click(*b.ui->hintBtn)) << b.h.lastError();
+  ASSERT_TRUE(b.h.Click(*b.ui->hints->hintBtn)) << b.h.lastError();
   auto* platformCollider = b.dicePlatform->GetComponent<engine::BoxCollider>();
 
   RollAndLand(b);

@@ -21,6 +21,7 @@
 #include "game/board/tile.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -47,7 +48,7 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"settingCloseBtn", ui.settingCloseBtn},
       {"home", ui.home},
       {"store", ui.store},
-      {"hintBtn", ui.hintBtn},
+      {"hintBtn", ui.hints->hintBtn},
       {"oneBtnPopUp", ui.popups->oneBtnPopUp},
       {"twoBtnPopUp", ui.popups->twoBtnPopUp},
       {"punishmentPopup", ui.popups->punishmentPopup},
@@ -88,30 +89,30 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"freezingEffect", ui.animations->freezingEffect},
       {"IceExploder", ui.IceExploder},
       {"BackgroundOverlayForDice", ui.BackgroundOverlayForDice},
-      {"blackscreen", ui.blackscreen},
-      {"HintButton", ui.HintButton},
-      {"PointingHand", ui.PointingHand},
-      {"HintBackgroundOverlay", ui.HintBackgroundOverlay},
-      {"Diceplatform", ui.Diceplatform},
-      {"Stars", ui.Stars},
-      {"Energy", ui.Energy},
-      {"Coins", ui.Coins},
-      {"Settings", ui.Settings},
-      {"KeyBackground", ui.KeyBackground},
-      {"Footer", ui.Footer},
-      {"diceIsland", ui.diceIsland},
-      {"revealHintBtn", ui.revealHintBtn},
-      {"hintBtnWithAd", ui.hintBtnWithAd},
-      {"activebulb", ui.activebulb},
-      {"deActivebulb", ui.deActivebulb},
-      {"level3KeyHint", ui.KeyHintOf(3)},
-      {"level3ExitDoorHint", ui.ExitDoorHintOf(3)},
-      {"level4KeyHint", ui.KeyHintOf(4)},
-      {"level4ExitDoorHint", ui.ExitDoorHintOf(4)},
-      {"level5KeyHint", ui.KeyHintOf(5)},
-      {"level5ExitDoorHint", ui.ExitDoorHintOf(5)},
-      {"level6KeyHint", ui.KeyHintOf(6)},
-      {"level6ExitDoorHint", ui.ExitDoorHintOf(6)},
+      {"blackscreen", ui.hints->blackscreen},
+      {"HintButton", ui.hints->HintButton},
+      {"PointingHand", ui.hints->PointingHand},
+      {"HintBackgroundOverlay", ui.hints->HintBackgroundOverlay},
+      {"Diceplatform", ui.hints->Diceplatform},
+      {"Stars", ui.hints->Stars},
+      {"Energy", ui.hints->Energy},
+      {"Coins", ui.hints->Coins},
+      {"Settings", ui.hints->Settings},
+      {"KeyBackground", ui.hints->KeyBackground},
+      {"Footer", ui.hints->Footer},
+      {"diceIsland", ui.hints->diceIsland},
+      {"revealHintBtn", ui.hints->revealHintBtn},
+      {"hintBtnWithAd", ui.hints->hintBtnWithAd},
+      {"activebulb", ui.hints->activebulb},
+      {"deActivebulb", ui.hints->deActivebulb},
+      {"level3KeyHint", ui.hints->KeyHintOf(3)},
+      {"level3ExitDoorHint", ui.hints->ExitDoorHintOf(3)},
+      {"level4KeyHint", ui.hints->KeyHintOf(4)},
+      {"level4ExitDoorHint", ui.hints->ExitDoorHintOf(4)},
+      {"level5KeyHint", ui.hints->KeyHintOf(5)},
+      {"level5ExitDoorHint", ui.hints->ExitDoorHintOf(5)},
+      {"level6KeyHint", ui.hints->KeyHintOf(6)},
+      {"level6ExitDoorHint", ui.hints->ExitDoorHintOf(6)},
       {"DiceReRollCheck", ui.DiceReRollCheck},
       {"DiceReRollCheckRedo", ui.DiceReRollCheckRedo},
       // the controller's
@@ -201,7 +202,7 @@ TEST(GamePlayHud, NothingOfTheDisplayCoversTheDie) {
 TEST(GamePlayHud, ReRollOverlayOfLevelThreeLetsTheDieAndItsButtonBePressed) {
   GamePlayFixture f({.levelIndex = 2});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
-  ASSERT_TRUE(f.harness().Click(*f.ui()->hintBtn));
+  ASSERT_TRUE(f.harness().Click(*f.ui()->hints->hintBtn));
   f.harness().StepSeconds(1.1);
   ASSERT_TRUE(f.TapDice());
   ASSERT_TRUE(f.harness().StepUntil([&] { return f.ui()->backgroundOverlayRedo->activeSelf(); }));
@@ -267,7 +268,7 @@ TEST(GamePlayHud, EveryPressOfAButtonIsHeard) {
   ASSERT_TRUE(f.ClickPopupButton(ui.popups->oneBtnPopUp)) << f.lastError();
   EXPECT_TRUE(click.isPlaying()) << "the objective's button";
   click.Stop();
-  ASSERT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
+  ASSERT_TRUE(f.harness().Click(*ui.hints->hintBtnWithAd)) << f.harness().lastError();
   EXPECT_TRUE(click.isPlaying()) << "the hint button";
 }
 
@@ -275,10 +276,10 @@ TEST(GamePlayHud, HintWithAdButtonShowsLitFromLevelFour) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
   game::UiManager& ui = *f.ui();
-  EXPECT_TRUE(ui.hintBtnWithAd->isActiveAndEnabled());
-  EXPECT_TRUE(ui.activebulb->activeInHierarchy());
-  EXPECT_FALSE(ui.deActivebulb->activeInHierarchy());
-  EXPECT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
+  EXPECT_TRUE(ui.hints->hintBtnWithAd->isActiveAndEnabled());
+  EXPECT_TRUE(ui.hints->activebulb->activeInHierarchy());
+  EXPECT_FALSE(ui.hints->deActivebulb->activeInHierarchy());
+  EXPECT_TRUE(f.harness().Click(*ui.hints->hintBtnWithAd)) << f.harness().lastError();
   // The scene runs no advertisement manager: the press reached the request for one.
   EXPECT_TRUE(
       f.harness().log().Contains("OnHintWithAdBtnClick: no rewarded-ad manager is running"));

@@ -17,6 +17,7 @@
 #include "game/scenery/water_movement.hpp"
 #include "game/scenery/way_point_follower.hpp"
 #include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -154,10 +155,10 @@ TEST(GamePlayWorld, HintMarkersRingTheirLevelsKeyAndDoorUnderAnArrow) {
            ring.y < 0.5f && std::abs(arrow.x) < 0.01f && std::abs(arrow.z) < 0.01f &&
            arrow.y > 1.0f;
   };
-  EXPECT_TRUE(above(ui.KeyHintOf(5), key));
-  EXPECT_TRUE(above(ui.ExitDoorHintOf(5), door));
-  EXPECT_FALSE(ui.KeyHintOf(5)->activeSelf());
-  EXPECT_FALSE(ui.ExitDoorHintOf(5)->activeSelf());
+  EXPECT_TRUE(above(ui.hints->KeyHintOf(5), key));
+  EXPECT_TRUE(above(ui.hints->ExitDoorHintOf(5), door));
+  EXPECT_FALSE(ui.hints->KeyHintOf(5)->activeSelf());
+  EXPECT_FALSE(ui.hints->ExitDoorHintOf(5)->activeSelf());
 }
 
 } // namespace

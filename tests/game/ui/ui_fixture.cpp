@@ -13,6 +13,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/ui/animations.hpp"
 #include "game/ui/choice_mark.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 
 namespace ui_test {
@@ -43,6 +44,7 @@ UiScene::UiScene(UiSceneOptions options) {
   ui = &manager.AddComponent<game::UiManager>();
   ui->popups = &manager.AddComponent<game::Popups>();
   ui->animations = &manager.AddComponent<game::Animations>();
+  ui->hints = &manager.AddComponent<game::Hints>();
   ui->popups->mainCam = camera;
   ui->popups->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
@@ -206,32 +208,37 @@ void UiScene::BuildHud() {
 void UiScene::BuildHints() {
   game::UiManager& u = *ui;
   // The level-3 introduction: hidden until the controller shows it.
-  u.blackscreen = &Element(*canvas, "Blackscreen", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
-  u.blackscreen->AddComponent<game::GameScreen>().kind = game::ScreenKind::HintIntroduction;
+  u.hints->blackscreen =
+      &Element(*canvas, "Blackscreen", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  u.hints->blackscreen->AddComponent<game::GameScreen>().kind = game::ScreenKind::HintIntroduction;
   // The introduction shows HintButton, and the manager hides hintBtn's object on its first
   // frame: they must be one object for the player to press it.
-  u.hintBtn = MakeButton(*canvas, "HintBtn", vec2(0.3f, 0.3f));
-  u.HintButton = &u.hintBtn->gameObject();
-  u.PointingHand = &Element(*canvas, "PointingHand", vec2(0.2f, 0.2f), vec2(50.0f, 50.0f), false);
-  u.HintBackgroundOverlay =
+  u.hints->hintBtn = MakeButton(*canvas, "HintBtn", vec2(0.3f, 0.3f));
+  u.hints->HintButton = &u.hints->hintBtn->gameObject();
+  u.hints->PointingHand =
+      &Element(*canvas, "PointingHand", vec2(0.2f, 0.2f), vec2(50.0f, 50.0f), false);
+  u.hints->HintBackgroundOverlay =
       &Element(*canvas, "HintBackgroundOverlay", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
   // The display groups the introduction hides.
-  u.Diceplatform = &Element(*canvas, "Diceplatform", vec2(0.0f, -0.4f), vec2(300.0f, 100.0f));
-  u.Stars = &Element(*canvas, "Stars", vec2(-0.3f, 0.45f), vec2(100.0f, 50.0f));
-  u.Energy = &Element(*canvas, "Energy", vec2(0.0f, 0.4f), vec2(300.0f, 50.0f));
-  u.Coins = &Element(*canvas, "Coins", vec2(-0.1f, 0.45f), vec2(100.0f, 50.0f));
-  u.Settings = &Element(*canvas, "Settings", vec2(-0.4f, 0.45f), vec2(100.0f, 50.0f));
-  u.KeyBackground = &Element(*canvas, "KeyBackground", vec2(0.3f, 0.45f), vec2(100.0f, 50.0f));
-  u.Footer = &Element(*canvas, "Footer", vec2(0.0f, -0.45f), vec2(1080.0f, 100.0f));
-  u.diceIsland = &engine().CreateObject("DiceIsland");
+  u.hints->Diceplatform =
+      &Element(*canvas, "Diceplatform", vec2(0.0f, -0.4f), vec2(300.0f, 100.0f));
+  u.hints->Stars = &Element(*canvas, "Stars", vec2(-0.3f, 0.45f), vec2(100.0f, 50.0f));
+  u.hints->Energy = &Element(*canvas, "Energy", vec2(0.0f, 0.4f), vec2(300.0f, 50.0f));
+  u.hints->Coins = &Element(*canvas, "Coins", vec2(-0.1f, 0.45f), vec2(100.0f, 50.0f));
+  u.hints->Settings = &Element(*canvas, "Settings", vec2(-0.4f, 0.45f), vec2(100.0f, 50.0f));
+  u.hints->KeyBackground =
+      &Element(*canvas, "KeyBackground", vec2(0.3f, 0.45f), vec2(100.0f, 50.0f));
+  u.hints->Footer = &Element(*canvas, "Footer", vec2(0.0f, -0.45f), vec2(1080.0f, 100.0f));
+  u.hints->diceIsland = &engine().CreateObject("DiceIsland");
   // The hint-with-ad button and its bulbs; armed as the scene gives it.
-  u.hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.3f));
-  u.activebulb = &Element(u.hintBtnWithAd->gameObject(), "ActiveBulb", vec2(0.0f), vec2(20.0f));
-  u.deActivebulb =
-      &Element(u.hintBtnWithAd->gameObject(), "DeActiveBulb", vec2(0.0f), vec2(20.0f), false);
+  u.hints->hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.3f));
+  u.hints->activebulb =
+      &Element(u.hints->hintBtnWithAd->gameObject(), "ActiveBulb", vec2(0.0f), vec2(20.0f));
+  u.hints->deActivebulb = &Element(u.hints->hintBtnWithAd->gameObject(), "DeActiveBulb", vec2(0.0f),
+                                   vec2(20.0f), false);
   u.popups->hintPopup = &Element(*canvas, "HintPopup", vec2(0.0f), vec2(800.0f, 600.0f), false);
   u.popups->hintPopup->AddComponent<game::GameScreen>().kind = game::ScreenKind::Hint;
-  u.revealHintBtn = MakeButton(*u.popups->hintPopup, "RevealHintBtn", vec2(0.0f, -0.3f));
+  u.hints->revealHintBtn = MakeButton(*u.popups->hintPopup, "RevealHintBtn", vec2(0.0f, -0.3f));
   SceneObject* markers[10];
   const char* names[10] = {"Level3KeyHint",      "Level3ExitDoorHint", "Level4KeyHint",
                            "Level4ExitDoorHint", "Level5KeyHint",      "Level5ExitDoorHint",
@@ -242,8 +249,10 @@ void UiScene::BuildHints() {
     markers[i]->SetActive(false);
   }
   // Levels 3 to 6 sell hints; a seventh sells them too, and levels 1 and 2 none.
-  u.keyHints = {nullptr, nullptr, markers[0], markers[2], markers[4], markers[6], markers[8]};
-  u.exitDoorHints = {nullptr, nullptr, markers[1], markers[3], markers[5], markers[7], markers[9]};
+  u.hints->keyHints = {nullptr,    nullptr,    markers[0], markers[2],
+                       markers[4], markers[6], markers[8]};
+  u.hints->exitDoorHints = {nullptr,    nullptr,    markers[1], markers[3],
+                            markers[5], markers[7], markers[9]};
 }
 
 void UiScene::BuildPopUps(const UiSceneOptions& options) {

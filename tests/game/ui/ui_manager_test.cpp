@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
 #include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
@@ -28,8 +29,9 @@ TEST(UiManager, FirstFrameHidesTheFirstHintButtonAndShowsTheAdHintFromLevelFour)
   };
   for (const Case c : {Case{1, false}, Case{3, false}, Case{4, true}, Case{6, true}}) {
     UiScene s({.levelnumber = c.level});
-    EXPECT_FALSE(s.ui->hintBtn->gameObject().activeSelf()) << "level " << c.level;
-    EXPECT_EQ(s.ui->hintBtnWithAd->gameObject().activeSelf(), c.adHintShown) << "level " << c.level;
+    EXPECT_FALSE(s.ui->hints->hintBtn->gameObject().activeSelf()) << "level " << c.level;
+    EXPECT_EQ(s.ui->hints->hintBtnWithAd->gameObject().activeSelf(), c.adHintShown)
+        << "level " << c.level;
   }
 }
 
@@ -46,7 +48,7 @@ TEST(UiManager, WiringAddsOneRunTimeListenerPerDisplayButton) {
   UiScene s;
   for (engine::Button* b :
        {s.ui->DiceReRollCheck, s.ui->settingBtn, s.ui->settingCloseBtn, s.ui->home, s.ui->store,
-        s.ui->hintBtn, s.ui->revealHintBtn, s.ui->hintBtnWithAd}) {
+        s.ui->hints->hintBtn, s.ui->hints->revealHintBtn, s.ui->hints->hintBtnWithAd}) {
     EXPECT_EQ(b->onClick.runtimeCount(), 1u) << b->gameObject().name();
   }
 }
