@@ -28,6 +28,7 @@
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/notice_extras.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -228,7 +229,7 @@ bool AutoplayBot::PlanGamePlay(Target& t) {
   }
   const UiManager& ui = *c->uiManager;
   // A walk shows its steps on the display until the piece stops.
-  const bool walking = ui.diceNumberText && !ui.diceNumberText->text().empty();
+  const bool walking = ui.readouts->diceNumberText && !ui.readouts->diceNumberText->text().empty();
   if (walkShown_ && !walking)
     walkEndedAt_ = engine_.time.unscaledTime;
   walkShown_ = walking;
@@ -286,8 +287,9 @@ bool AutoplayBot::PlanPopups(Target& t) {
     leaving_ = false;
 
   // The energy-finished pop-up: pay when the star label covers the price it shows.
-  const bool pay = policy_.payStarsWhenPossible && !payRefused_ &&
-                   NumberOn(ui.starNum) >= std::max(0, NumberOn(ui.starInvestCount));
+  const bool pay =
+      policy_.payStarsWhenPossible && !payRefused_ &&
+      NumberOn(ui.readouts->starNum) >= std::max(0, NumberOn(ui.readouts->starInvestCount));
   // A penalty pop-up's second button skips it by an advertisement, while advertisements come.
   bool skip = false;
   if (ui.popups->punishmentPopup && ui.popups->punishmentPopup->infoText && !adMissing_) {
@@ -373,16 +375,16 @@ engine::Button* AutoplayBot::StoreChoice() {
   if (!Shows(ui.popups->twoBtnPopUp))
     return close;
   // The counters settle before they are read.
-  const CounterFlight* stars = CounterOf(ui.starNum);
-  const CounterFlight* coins = CounterOf(ui.coinsNum);
+  const CounterFlight* stars = CounterOf(ui.readouts->starNum);
+  const CounterFlight* coins = CounterOf(ui.readouts->coinsNum);
   if ((stars && stars->isFlying()) || (coins && coins->isFlying())) {
     Wait("the stars bought to land");
     return nullptr;
   }
-  int missing = NumberOn(ui.starInvestCount) - NumberOn(ui.starNum);
+  int missing = NumberOn(ui.readouts->starInvestCount) - NumberOn(ui.readouts->starNum);
   if (payRefused_)
     missing = std::max(missing, 1); // the pop-up counts fewer stars than the label shows
-  const int wallet = NumberOn(ui.coinsNum);
+  const int wallet = NumberOn(ui.readouts->coinsNum);
   if (missing <= 0 || wallet < 0)
     return close;
   // The cheapest package that covers what is missing, else the most stars the coins buy.
@@ -436,7 +438,8 @@ bool AutoplayBot::PlanDie(Target& t) {
     Wait("what the tile does");
     return false;
   }
-  if ((fx && Shows(fx->freezingEffect)) || (ui.timerBlock && ui.timerBlock->check)) {
+  if ((fx && Shows(fx->freezingEffect)) ||
+      (ui.readouts->timerBlock && ui.readouts->timerBlock->check)) {
     Wait("the lock to end");
     return false;
   }

@@ -25,6 +25,7 @@
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/motion_settings.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -106,16 +107,17 @@ void SetActive(engine::SceneObject* o, bool v) {
 // second, and the frost over the die (the die's freezing tile) refuses taps meanwhile.
 // `showFrost` is false for the freeze, whose frost the penalty and the ice already show.
 engine::Sequence ShowLockCountdown(UiManager* ui, float seconds, bool showFrost) {
-  engine::SceneObject* block = ui->timerBlock ? &ui->timerBlock->gameObject() : nullptr;
+  engine::SceneObject* block =
+      ui->readouts->timerBlock ? &ui->readouts->timerBlock->gameObject() : nullptr;
   SetActive(block, true);
   engine::SceneObject* frost = ui->animations ? ui->animations->freezingEffect : nullptr;
   if (showFrost)
     SetActive(frost, true);
   for (float left = seconds; left > 0.0f; left -= 1.0f) {
-    ui->LockTime(true, left);
+    ui->readouts->LockTime(true, left);
     co_await engine::WaitSeconds(1.0);
   }
-  ui->LockTime(false, 0);
+  ui->readouts->LockTime(false, 0);
   SetActive(block, false);
   if (showFrost)
     SetActive(frost, false);
@@ -400,7 +402,7 @@ void Player::LockTheMovement() {
 void Player::StopLockMovement() {
   GameController& gc = SceneController();
   gc.hasLocked = false;
-  SceneUi().LockTime(false, 0);
+  SceneUi().readouts->LockTime(false, 0);
   if (gc.textReference)
     gc.textReference->SetActive(false);
   // Stopped before its own end step, so the freeze never releases a face for reading.

@@ -31,6 +31,7 @@
 #include "game/ui/hints.hpp"
 #include "game/ui/hud_arrangement.hpp"
 #include "game/ui/hud_block.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_text.hpp"
 
@@ -81,20 +82,20 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud, HudArrangement& arran
   ui.star = &Picture(stars, "Star", {.size = {80, 80}, .offset = {-60, 0}},
                      style::ColorOf(IconKind::Treasure), Art("star"))
                  .gameObject();
-  ui.starNum = &Label(stars, "StarNum", "0", {.size = {130, 80}, .offset = {45, 0}}, type::kNumber,
-                      engine::TextAlign::Left, PanelKind::Bar);
+  ui.readouts->starNum = &Label(stars, "StarNum", "0", {.size = {130, 80}, .offset = {45, 0}},
+                                type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
   ui.hints->Stars = &stars;
-  ui.starNum->gameObject().AddComponent<engine::SpokenName>("Stars", true);
+  ui.readouts->starNum->gameObject().AddComponent<engine::SpokenName>("Stars", true);
 
   engine::SceneObject& coins =
       Node(row, "Coins", {.size = {260, 90}, .anchor = {-0.5f, 0.0f}, .offset = {390, 45}});
-  ui.coinIcon = &Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}},
-                         style::ColorOf(IconKind::Treasure), Art("coin"))
-                     .gameObject();
-  ui.coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}},
-                       type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
+  ui.readouts->coinIcon = &Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}},
+                                   style::ColorOf(IconKind::Treasure), Art("coin"))
+                               .gameObject();
+  ui.readouts->coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}},
+                                 type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
   ui.hints->Coins = &coins;
-  ui.coinsNum->gameObject().AddComponent<engine::SpokenName>("Coins", true);
+  ui.readouts->coinsNum->gameObject().AddComponent<engine::SpokenName>("Coins", true);
   ui.store = &MakeButton(row, "StoreBtn", "",
                          {.size = {90, 90}, .anchor = {-0.5f, 0.0f}, .offset = {580, 45}},
                          ButtonKind::Primary);
@@ -182,10 +183,10 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
       hud, "LevelTitleStrip",
       {.size = {560, 64}, .anchor = {0.0f, 0.5f}, .offset = {0.0f, -kHeaderHeight - 180.0f}},
       style::ColorOf(PanelKind::Bar));
-  ui.levelTitle = &Label(strip.gameObject(), "LevelTitle", "", {.size = {540, 60}}, type::kSmall,
-                         engine::TextAlign::Center, PanelKind::Bar);
-  ui.levelTitle->gameObject().AddComponent<engine::SpokenName>("Level", true);
-  ui.objectiveTexts = &handler;
+  ui.readouts->levelTitle = &Label(strip.gameObject(), "LevelTitle", "", {.size = {540, 60}},
+                                   type::kSmall, engine::TextAlign::Center, PanelKind::Bar);
+  ui.readouts->levelTitle->gameObject().AddComponent<engine::SpokenName>("Level", true);
+  ui.readouts->objectiveTexts = &handler;
   ui.exitKeyObjective = &keyLine.gameObject();
   ui.exitDoorObjective = &doorLine.gameObject();
 }
@@ -285,7 +286,7 @@ void BuildDieHelpers(const Roots& r, const BoardParts& board, engine::SceneObjec
                                        style::ColorOf(IconKind::Treasure), Art("dice_arrow"))
                                    .gameObject();
   canvas.SetEnabled(false);
-  ui.dicePointingCanvas = &canvas;
+  ui.readouts->dicePointingCanvas = &canvas;
 
   // Why a tap did not roll, by the die, on a plate of its own.
   engine::SceneObject& notePlate =
@@ -303,20 +304,20 @@ void BuildDieHelpers(const Roots& r, const BoardParts& board, engine::SceneObjec
   guide.arrow = &arrow;
   guide.noteShown = &notePlate;
   guide.note = &note;
-  ui.dieGuide = &guide;
+  ui.readouts->dieGuide = &guide;
 
   UIText& number = PopUpBlock(status, "DiceNumberBlock", "DiceNumberText", "", PopBack::Yes);
   Place(arrangement, number.gameObject(), kNumberTall, kNumberWide);
-  ui.diceNumberBlock = &number;
-  ui.diceNumberText = number.dialogue;
+  ui.readouts->diceNumberBlock = &number;
+  ui.readouts->diceNumberText = number.dialogue;
   // The record is emptied when the piece arrives; the block shows its last number meanwhile.
   auto& held = number.gameObject().AddComponent<HeldNumber>();
   held.source = number.dialogue;
   held.shown = &Label(*number.dialogue->gameObject().parent(), "DiceNumberShown", "",
                       {.size = {kBlockSize - 20, kBlockSize - 20}}, type::kBigNumber);
   number.dialogue->gameObject().SetActive(false);
-  ui.timerBlock = &PopUpBlock(status, "TimerBlock", "TimerText", "00:00", PopBack::No);
-  Place(arrangement, ui.timerBlock->gameObject(), kTimerTall, kTimerWide);
+  ui.readouts->timerBlock = &PopUpBlock(status, "TimerBlock", "TimerText", "00:00", PopBack::No);
+  Place(arrangement, ui.readouts->timerBlock->gameObject(), kTimerTall, kTimerWide);
 }
 
 engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
@@ -491,12 +492,12 @@ void BuildCounterFlights(const Roots& r) {
     }
     return flight;
   };
-  counter(ui.coinsNum->gameObject(), ui.coinsNum, ui.coinIcon, "coin",
+  counter(ui.readouts->coinsNum->gameObject(), ui.readouts->coinsNum, ui.readouts->coinIcon, "coin",
           style::ColorOf(IconKind::Treasure), {80, 80});
-  counter(ui.starNum->gameObject(), ui.starNum, ui.star, "star", style::ColorOf(IconKind::Treasure),
-          {80, 80});
-  ui.energyFlight = &counter(*ui.hints->Energy, nullptr, ui.hints->Energy, "energy_cell",
-                             style::ColorOf(IconKind::Energy), {56, 60});
+  counter(ui.readouts->starNum->gameObject(), ui.readouts->starNum, ui.star, "star",
+          style::ColorOf(IconKind::Treasure), {80, 80});
+  ui.readouts->energyFlight = &counter(*ui.hints->Energy, nullptr, ui.hints->Energy, "energy_cell",
+                                       style::ColorOf(IconKind::Energy), {56, 60});
 }
 
 } // namespace

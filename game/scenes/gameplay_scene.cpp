@@ -20,6 +20,7 @@
 #include "game/ui/animations.hpp"
 #include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -105,6 +106,7 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   ui.popups = &ui.gameObject().AddComponent<Popups>();
   ui.animations = &ui.gameObject().AddComponent<Animations>();
   ui.hints = &ui.gameObject().AddComponent<Hints>();
+  ui.readouts = &ui.gameObject().AddComponent<Readouts>();
   auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
   energy.starPriceStep = content.tuning.economy.energyStarPriceStep;
   energy.starPackages = content.tuning.economy.starPackages;

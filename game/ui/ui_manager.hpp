@@ -5,7 +5,8 @@
 // Index: first frame, HUD blocks, settings and home (ui_manager.cpp); the way out of an empty
 // bar (ui_manager_popups.cpp). Its parts: the screens that hold the player, Popups
 // (game/ui/popups.hpp); the star, key and freeze animations, Animations
-// (game/ui/animations.hpp); the hints, Hints (game/ui/hints.hpp).
+// (game/ui/animations.hpp); the hints, Hints (game/ui/hints.hpp); the display's counters and
+// texts, Readouts (game/ui/readouts.hpp).
 #include <string>
 #include <string_view>
 
@@ -17,18 +18,14 @@
 namespace game {
 
 class Animations;
-class CounterFlight;
-class DieGuide;
 class Hints;
+class Readouts;
 class Popups;
 
 // What the one-button pop-up says when the key's flight ends on level 1.
 inline constexpr std::string_view kGotTheKeyMessage = "You got the key";
 // What the one-button pop-up says when no advertisement could be shown.
 inline constexpr std::string_view kNoVideoMessage = "No video available right now";
-
-class ObjectiveHandler;
-class UIText;
 
 class UiManager : public engine::Component {
 public:
@@ -42,20 +39,7 @@ public:
   Popups* popups = nullptr;         // the screens that hold the player, opened and closed
   Animations* animations = nullptr; // the reward flights and the frost
   Hints* hints = nullptr;           // the hint buttons, the markers and the introduction
-
-  // ---- display blocks and labels ----
-  UIText* diceNumberBlock = nullptr;
-  UIText* timerBlock = nullptr;
-  engine::Text* diceNumberText = nullptr;
-  engine::Text* starNum = nullptr;
-  engine::Text* coinsNum = nullptr;
-  engine::Text* levelTitle = nullptr;      // "Level 3 · Hillside"
-  engine::SceneObject* coinIcon = nullptr; // where flying coins land
-  CounterFlight* energyFlight = nullptr;   // energy flying into the bar
-  DieGuide* dieGuide = nullptr;            // the prompt, the arrow and a refusal's words
-  engine::Canvas* dicePointingCanvas = nullptr;
-  ObjectiveHandler* objectiveTexts = nullptr;
-  engine::Text* starInvestCount = nullptr;
+  Readouts* readouts = nullptr;     // the display's counters and texts
 
   // ---- objects shown and hidden ----
   engine::SceneObject* objectiveBg = nullptr;
@@ -82,8 +66,6 @@ public:
   void Start() override; // wires the display's buttons
 
   // ---- display ----
-  void DiceNumberUiUpdate(bool show, std::string_view num);
-  void LockTime(bool isEnable, float timeToDisplay);
   void OnSettingBtnClick();
   void OnSettingCloseBtn();
   void OnHomeBtnClick();
@@ -97,13 +79,6 @@ public:
   // The end of a notice's button: it closes and, where asked, the dice-pointing hint comes back
   // a moment later.
   void CloseNotice(bool rearmPointingHint);
-
-private:
-  // The text last written to the timer block, so an unchanged second writes nothing.
-  int shownTimerSeconds_ = -1;
 };
-
-// "{0:00}:{1:00}" of whole minutes and seconds: 75 s reads 01:15.
-std::string FormatLockTime(float seconds);
 
 } // namespace game

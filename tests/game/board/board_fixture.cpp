@@ -17,6 +17,7 @@
 #include "game/ui/choice_mark.hpp"
 #include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "services/service_host.hpp"
 
 namespace board_test {
@@ -182,6 +183,7 @@ void Board::BuildUi() {
   ui->popups = &manager.AddComponent<game::Popups>();
   ui->animations = &manager.AddComponent<game::Animations>();
   ui->hints = &manager.AddComponent<game::Hints>();
+  ui->readouts = &manager.AddComponent<game::Readouts>();
   ui->popups->mainCam = camera;
   ui->popups->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
@@ -193,15 +195,15 @@ void Board::BuildUi() {
   ui->popups->warningPopUp =
       MakePopUp<game::TwoBtnPopup>("WarningPopUp", game::ScreenKind::LeaveQuestion);
 
-  ui->starNum = MakeLabel(*canvas, "StarNum");
-  ui->coinsNum = MakeLabel(*canvas, "CoinsNum");
-  ui->starInvestCount = MakeLabel(*canvas, "StarInvestCount");
-  ui->diceNumberBlock = MakeBlock("DiceNumberBlock");
-  ui->diceNumberText = ui->diceNumberBlock->dialogue;
-  ui->timerBlock = MakeBlock("TimerBlock");
+  ui->readouts->starNum = MakeLabel(*canvas, "StarNum");
+  ui->readouts->coinsNum = MakeLabel(*canvas, "CoinsNum");
+  ui->readouts->starInvestCount = MakeLabel(*canvas, "StarInvestCount");
+  ui->readouts->diceNumberBlock = MakeBlock("DiceNumberBlock");
+  ui->readouts->diceNumberText = ui->readouts->diceNumberBlock->dialogue;
+  ui->readouts->timerBlock = MakeBlock("TimerBlock");
   auto& pointing = Element(*canvas, "DicePointingCanvas", vec2(0.0f), vec2(10.0f, 10.0f));
-  ui->dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
-  ui->dicePointingCanvas->SetEnabled(false);
+  ui->readouts->dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
+  ui->readouts->dicePointingCanvas->SetEnabled(false);
 
   // Plain objects: nothing of them takes presses, so taps on the die always reach it; the
   // screens among them are marked as the game's, so the die refuses while one shows.

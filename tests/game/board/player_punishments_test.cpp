@@ -9,6 +9,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/ui/animations.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_text.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
@@ -38,7 +39,7 @@ TEST(PunishmentTile, MovesBackTheNamedNumberOfTilesAsAFullWalk) {
     ASSERT_TRUE(LandOn(*f, 5, f->ui()->popups->oneBtnPopUp)) << c.text;
     EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), c.text);
     ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
-    EXPECT_EQ(f->ui()->diceNumberText->text(), std::to_string(c.back));
+    EXPECT_EQ(f->ui()->readouts->diceNumberText->text(), std::to_string(c.back));
     ASSERT_TRUE(f->harness().StepUntil([&] { return !f->player()->isWalking(); }, 20.0));
     EXPECT_EQ(f->currentTileIndex(), 5 - c.back) << c.text;
     EXPECT_EQ(Cells(*f), 8) << "the roll and the backward walk each use a cell";
@@ -94,9 +95,9 @@ TEST(PunishmentTile, FreezeLocksForFifteenSecondsAndShowsTheCountdown) {
   EXPECT_TRUE(gc.hasLocked);
   EXPECT_TRUE(ui.animations->freezingEffect->activeSelf());
   EXPECT_TRUE(ui.IceExploder->activeSelf());
-  EXPECT_EQ(ui.timerBlock->dialogue->text(), "00:15");
+  EXPECT_EQ(ui.readouts->timerBlock->dialogue->text(), "00:15");
   f->harness().StepSeconds(1.0);
-  EXPECT_EQ(ui.timerBlock->dialogue->text(), "00:14");
+  EXPECT_EQ(ui.readouts->timerBlock->dialogue->text(), "00:14");
   // The frost over the die refuses taps.
   f->ForceRoll(1);
   EXPECT_FALSE(f->TapDice());
@@ -107,9 +108,9 @@ TEST(PunishmentTile, FreezeLocksForFifteenSecondsAndShowsTheCountdown) {
   EXPECT_FALSE(ui.animations->freezingEffect->activeSelf());
   EXPECT_FALSE(gc.isDiceThrow) << "the freeze never releases a face by itself";
   // The pointing hint comes back 15.2 s after the press.
-  ui.dicePointingCanvas->SetEnabled(false);
+  ui.readouts->dicePointingCanvas->SetEnabled(false);
   f->harness().StepSeconds(0.2);
-  EXPECT_TRUE(ui.dicePointingCanvas->enabled());
+  EXPECT_TRUE(ui.readouts->dicePointingCanvas->enabled());
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
 }
 
@@ -120,7 +121,7 @@ TEST(PunishmentTile, OneMinuteLockHoldsPlayThenEndsWithoutAWalkNobodyRolled) {
   ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
   game::GameController& gc = *f->controller();
   EXPECT_TRUE(gc.hasLocked);
-  EXPECT_EQ(f->ui()->timerBlock->dialogue->text(), "01:00");
+  EXPECT_EQ(f->ui()->readouts->timerBlock->dialogue->text(), "01:00");
   f->ForceRoll(1);
   EXPECT_FALSE(f->TapDice()) << "the die refuses taps during the lock";
   f->harness().StepSeconds(59.0 - 1.0 / 45.0);

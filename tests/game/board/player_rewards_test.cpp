@@ -8,6 +8,7 @@
 #include "game/ui/animations.hpp"
 #include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(RewardTile, GemAddsExactlyOneStarWhenItsFlightEnds) {
   ASSERT_TRUE(f->harness().StepUntil([&] { return Stars(*f) == 1; }, 5.0));
   f->harness().StepSeconds(10.0);
   EXPECT_EQ(Stars(*f), 1);
-  EXPECT_EQ(f->ui()->starNum->text(), "1");
+  EXPECT_EQ(f->ui()->readouts->starNum->text(), "1");
 }
 
 TEST(RewardTile, EnergyRewardsChangeTheBarOnlyOnTheirButton) {

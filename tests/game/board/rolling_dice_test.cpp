@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/ui/hints.hpp"
 #include "game/ui/modal_stack.hpp"
+#include "game/ui/readouts.hpp"
 #include "tests/game/board/board_fixture.hpp"
 #include "tests/support/gameplay_fixture.hpp"
 
@@ -65,7 +66,7 @@ TEST(DiceCheckZoneScript, ReadFaceWalksTheNumberItShows) {
     b.h.Step();
     EXPECT_FALSE(b.gc->isDiceThrow);
     EXPECT_TRUE(b.player->doMove);
-    EXPECT_EQ(b.ui->diceNumberText->text(), std::to_string(steps[k]));
+    EXPECT_EQ(b.ui->readouts->diceNumberText->text(), std::to_string(steps[k]));
     ASSERT_TRUE(b.StepUntilIdle());
     EXPECT_EQ(b.IndexOf(b.player->currentTile), static_cast<size_t>(steps[k]));
   }

@@ -24,6 +24,7 @@
 #include "game/ui/hints.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -59,14 +60,14 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"SettingScreen", ui.popups->SettingScreen},
       {"mainCam", ui.popups->mainCam},
       {"defaultPos", ui.popups->defaultPos},
-      {"diceNumberBlock", ui.diceNumberBlock},
-      {"timerBlock", ui.timerBlock},
-      {"diceNumberText", ui.diceNumberText},
-      {"starNum", ui.starNum},
-      {"coinsNum", ui.coinsNum},
-      {"dicePointingCanvas", ui.dicePointingCanvas},
-      {"objectiveTexts", ui.objectiveTexts},
-      {"starInvestCount", ui.starInvestCount},
+      {"diceNumberBlock", ui.readouts->diceNumberBlock},
+      {"timerBlock", ui.readouts->timerBlock},
+      {"diceNumberText", ui.readouts->diceNumberText},
+      {"starNum", ui.readouts->starNum},
+      {"coinsNum", ui.readouts->coinsNum},
+      {"dicePointingCanvas", ui.readouts->dicePointingCanvas},
+      {"objectiveTexts", ui.readouts->objectiveTexts},
+      {"starInvestCount", ui.readouts->starInvestCount},
       {"objectiveBg", ui.objectiveBg},
       {"keyFound", ui.keyFound},
       {"exitKeyObjective", ui.exitKeyObjective},
@@ -176,7 +177,7 @@ TEST(GamePlayHud, EnergyBarHasTenCellsInBarOrder) {
 
 TEST(GamePlayHud, ObjectiveLinesNameTheKeyThenTheDoor) {
   GamePlayFixture f;
-  const auto& lines = f.ui()->objectiveTexts->objectiveTexts;
+  const auto& lines = f.ui()->readouts->objectiveTexts->objectiveTexts;
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]->text(), "Find the Exit Key");
   EXPECT_EQ(lines[1]->text(), "Locate the Exit Tile");
@@ -300,7 +301,7 @@ bool CardHiddenInPlace(const engine::SceneObject& block, engine::vec3 place) {
 TEST(GamePlayHud, RolledNumberPopsUpInItsPlaceAndGoesAgain) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
-  engine::SceneObject& block = f.ui()->diceNumberBlock->gameObject();
+  engine::SceneObject& block = f.ui()->readouts->diceNumberBlock->gameObject();
   const engine::vec3 place = block.localPosition;
   EXPECT_TRUE(CardHiddenInPlace(block, place)) << "nothing is drawn before a roll";
   ASSERT_TRUE(f.RollAndWalk(3));
@@ -316,7 +317,7 @@ TEST(GamePlayHud, RolledNumberPopsUpInItsPlaceAndGoesAgain) {
   ASSERT_TRUE(f.TapDice());
   ASSERT_TRUE(f.harness().StepUntil([&] { return f.player()->isWalking(); }));
   f.harness().StepSeconds(0.5);
-  EXPECT_EQ(f.ui()->diceNumberText->text(), "4");
+  EXPECT_EQ(f.ui()->readouts->diceNumberText->text(), "4");
   EXPECT_TRUE(CardShown(block));
 }
 
@@ -325,7 +326,7 @@ TEST(GamePlayHud, RolledNumberPopsUpInItsPlaceAndGoesAgain) {
 TEST(GamePlayHud, ALandedOneStaysOnScreenForASecond) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
-  engine::SceneObject& block = f.ui()->diceNumberBlock->gameObject();
+  engine::SceneObject& block = f.ui()->readouts->diceNumberBlock->gameObject();
   const engine::SceneObject* shown =
       block.FindChild("DiceNumberBlockCard")->FindChild("DiceNumberShown");
   ASSERT_NE(shown, nullptr);
@@ -337,7 +338,7 @@ TEST(GamePlayHud, ALandedOneStaysOnScreenForASecond) {
   EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), "1");
   ASSERT_TRUE(f.harness().StepUntil([&] { return !onScreen(); }, 10.0));
   EXPECT_GE(f.engine().time.time - cameIn, 1.0) << "on screen for too short a time";
-  EXPECT_EQ(f.ui()->diceNumberText->text(), "") << "the arrival emptied the record";
+  EXPECT_EQ(f.ui()->readouts->diceNumberText->text(), "") << "the arrival emptied the record";
   EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), "1") << "it went showing its number";
 }
 

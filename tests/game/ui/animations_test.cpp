@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.hpp"
 #include "game/ui/animations.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
@@ -32,13 +33,13 @@ TEST(Animations, GemsStarIsPaidExactlyThreePointEightSecondsAfterTheFlightStarts
   EXPECT_TRUE(ui.animations->flyingStar->activeSelf());
   s.h.Step();
   EXPECT_EQ(s.engine().prefs().GetInt("Stars"), 8);
-  EXPECT_EQ(ui.starNum->text(), "8");
+  EXPECT_EQ(ui.readouts->starNum->text(), "8");
   EXPECT_FALSE(ui.animations->flyingStar->activeSelf());
 
   // The dice-pointing hint comes back a second later.
-  EXPECT_FALSE(ui.dicePointingCanvas->enabled());
+  EXPECT_FALSE(ui.readouts->dicePointingCanvas->enabled());
   s.h.StepSeconds(1.0);
-  EXPECT_TRUE(ui.dicePointingCanvas->enabled());
+  EXPECT_TRUE(ui.readouts->dicePointingCanvas->enabled());
 }
 
 TEST(Animations, StarFliesToTheStarDisplayWithOneTurnThenShrinksThroughZero) {
@@ -99,7 +100,7 @@ TEST(Animations, KeyFliesToTheKeyDisplayAndTheRaysKeepTurning) {
   ExpectNear(ui.animations->animatedKey->WorldPosition(),
              ui.animations->keyReferencePosition->WorldPosition(), 0.5f);
   EXPECT_FALSE(ui.popups->oneBtnPopUp->gameObject().activeSelf()); // no pop-up after level 1
-  EXPECT_TRUE(ui.dicePointingCanvas->enabled());
+  EXPECT_TRUE(ui.readouts->dicePointingCanvas->enabled());
 
   // A turn each 5 s, for good: 72 degrees a second, long after the first turns.
   for (int round = 0; round < 2; ++round) {
@@ -128,13 +129,13 @@ TEST(Animations, FirstLevelKeyFlightEndsWithTheKeyPopUp) {
   s.h.SetFrameTime(0.2);
   s.h.Step();
   s.h.SetFrameTime(1.0 / 45.0);
-  ui.dicePointingCanvas->SetEnabled(false);
+  ui.readouts->dicePointingCanvas->SetEnabled(false);
   ASSERT_TRUE(s.h.Click(*popUp.btnOne)) << s.h.lastError();
   EXPECT_TRUE(s.player->hasExitKey);
   EXPECT_FALSE(popUp.gameObject().activeSelf());
 
   s.h.StepSeconds(0.15);
-  EXPECT_TRUE(ui.dicePointingCanvas->enabled());
+  EXPECT_TRUE(ui.readouts->dicePointingCanvas->enabled());
 }
 
 // ---- the freeze ----

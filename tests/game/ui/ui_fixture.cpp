@@ -15,6 +15,7 @@
 #include "game/ui/choice_mark.hpp"
 #include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 
 namespace ui_test {
 
@@ -45,6 +46,7 @@ UiScene::UiScene(UiSceneOptions options) {
   ui->popups = &manager.AddComponent<game::Popups>();
   ui->animations = &manager.AddComponent<game::Animations>();
   ui->hints = &manager.AddComponent<game::Hints>();
+  ui->readouts = &manager.AddComponent<game::Readouts>();
   ui->popups->mainCam = camera;
   ui->popups->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
@@ -180,11 +182,11 @@ void UiScene::BuildHud() {
   u.home = MakeButton(*canvas, "Home", vec2(0.4f, 0.45f));
   u.store = MakeButton(*canvas, "Store", vec2(0.2f, 0.45f));
   u.DiceReRollCheck = MakeButton(*canvas, "DiceReRollCheck", vec2(0.0f, -0.3f));
-  u.diceNumberBlock = MakeBlock("DiceNumberBlock", true);
-  u.diceNumberText = u.diceNumberBlock->dialogue;
-  u.timerBlock = MakeBlock("TimerBlock", false);
-  u.starNum = MakeLabel(*canvas, "StarNum", vec2(-0.3f, 0.4f));
-  u.coinsNum = MakeLabel(*canvas, "CoinsNum", vec2(-0.1f, 0.4f));
+  u.readouts->diceNumberBlock = MakeBlock("DiceNumberBlock", true);
+  u.readouts->diceNumberText = u.readouts->diceNumberBlock->dialogue;
+  u.readouts->timerBlock = MakeBlock("TimerBlock", false);
+  u.readouts->starNum = MakeLabel(*canvas, "StarNum", vec2(-0.3f, 0.4f));
+  u.readouts->coinsNum = MakeLabel(*canvas, "CoinsNum", vec2(-0.1f, 0.4f));
   u.star = &Element(*canvas, "Star", vec2(-0.3f, 0.45f), vec2(80.0f, 80.0f));
   u.animations->flyingStar =
       &Element(*canvas, "FlyingStar", vec2(0.0f), vec2(120.0f, 120.0f), false);
@@ -201,8 +203,8 @@ void UiScene::BuildHud() {
   u.animations->freezingEffect =
       &Element(*canvas, "FreezingEffect", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
   SceneObject& pointing = Child(*canvas, "DicePointingCanvas");
-  u.dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
-  u.dicePointingCanvas->SetEnabled(false);
+  u.readouts->dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
+  u.readouts->dicePointingCanvas->SetEnabled(false);
 }
 
 void UiScene::BuildHints() {
