@@ -17,6 +17,7 @@
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/ui/popup_types.hpp"
+#include "game/ui/wire_button.hpp"
 
 namespace game {
 
@@ -58,12 +59,7 @@ void Hints::Start() {
     hintBtnWithAd->gameObject().SetActive(LevelHints() == HintRule::Paid);
 
   const auto wire = [this](engine::Button* button, std::string_view field, Callback action) {
-    if (button == nullptr) {
-      engine().log.Warning("Hints: the button '" + std::string(field) +
-                           "' is not set in the scene; it does nothing");
-      return;
-    }
-    button->onClick.AddListener(std::move(action));
+    WireButton(*this, "Hints", button, field, std::move(action));
   };
   wire(hintBtn, "hintBtn", [this] { RevealFirstHint(); });
   wire(revealHintBtn, "revealHintBtn", [this] { OnRevealHintBtnClick(); });

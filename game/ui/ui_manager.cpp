@@ -15,6 +15,7 @@
 #include "game/preference_keys.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_text.hpp"
+#include "game/ui/wire_button.hpp"
 
 namespace game {
 
@@ -30,12 +31,7 @@ constexpr int kRedoPrice = 5;
 
 void UiManager::Start() {
   const auto wire = [this](engine::Button* button, std::string_view field, Callback action) {
-    if (button == nullptr) {
-      engine().log.Warning("UiManager: the button '" + std::string(field) +
-                           "' is not set in the scene; it does nothing");
-      return;
-    }
-    button->onClick.AddListener(std::move(action));
+    WireButton(*this, "UiManager", button, field, std::move(action));
   };
   // The re-roll check and the store act through their scene bindings only.
   wire(DiceReRollCheck, "DiceReRollCheck", [] {});
