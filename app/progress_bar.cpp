@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -19,7 +20,7 @@ constexpr double kRedrawSeconds = 0.5;
 constexpr double kPaceAfterSeconds = 1.0;
 
 std::string Duration(double seconds) {
-  const auto whole = static_cast<unsigned long long>(seconds + 0.5);
+  const auto whole = static_cast<unsigned long long>(std::llround(std::max(seconds, 0.0)));
   char text[32];
   if (whole >= 3600)
     std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", whole / 3600, whole / 60 % 60,

@@ -138,7 +138,7 @@ void ads::RequestRewarded(engine::Engine& engine, std::string_view who, AdReques
 
 void ads::TellNoAdThen(engine::Engine& engine, std::function<void()> then) {
   if (GameController* gc = LiveController()) {
-    gc->OnAdNotAvailable(then);
+    gc->OnAdNotAvailable(std::move(then));
     return;
   }
   engine.log.Info("No video available right now");

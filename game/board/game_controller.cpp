@@ -285,7 +285,7 @@ bool GameController::OnInternetConnectionFailed(const std::function<void()>& the
   return true;
 }
 
-void GameController::OnAdNotAvailable(const std::function<void()>& then) {
+void GameController::OnAdNotAvailable(std::function<void()> then) {
   engine().log.Info(std::string(kNoVideoMessage));
   UiManager* ui = uiManager;
   // An open one-button pop-up (a tile's, another notice) is not replaced: the player reads
@@ -296,13 +296,14 @@ void GameController::OnAdNotAvailable(const std::function<void()>& then) {
       then();
     return;
   }
-  popups->Open(ScreenKind::Notice, {.title = GenericPopTypeEnum::Objective,
-                                    .text = kNoVideoMessage,
-                                    .choices = {{ChoiceRole::Safe, [popups, then] {
-                                                   popups->Close(ScreenKind::Notice);
-                                                   if (then)
-                                                     then();
-                                                 }}}});
+  popups->Open(ScreenKind::Notice,
+               {.title = GenericPopTypeEnum::Objective,
+                .text = kNoVideoMessage,
+                .choices = {{ChoiceRole::Safe, [popups, then = std::move(then)] {
+                               popups->Close(ScreenKind::Notice);
+                               if (then)
+                                 then();
+                             }}}});
   // Over an empty bar with too few stars, no choice of its pop-up is left: the notice says
   // what still is.
   if (energyContainer)

@@ -80,7 +80,7 @@ public:
   bool OnInternetConnectionFailed(const std::function<void()>& then = nullptr);
   // No advertisement could be shown: "No video available right now"; its button closes the
   // notice and runs `then` (the level goes on without its interstitial).
-  void OnAdNotAvailable(const std::function<void()>& then = nullptr);
+  void OnAdNotAvailable(std::function<void()> then = nullptr);
   // The dice's reading: shows the number and uses an energy cell.
   void OnPlayerMove(const std::string& dicenumber);
 
