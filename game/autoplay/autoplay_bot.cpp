@@ -278,9 +278,13 @@ bool AutoplayBot::PlanPopups(Target& t) {
     const std::string& text = ui.popups->oneBtnPopUp->infoText->text();
     adMissing_ =
         adMissing_ || text == kNoVideoMessage || text == "OOPS! INTERNET CONNECTION IS REQUIRED";
-    payRefused_ = payRefused_ || text == "Not Enough Stars. Please watch Ad to continue";
+    if (text == "Not Enough Stars. Please watch Ad to continue") {
+      payRefused_ = true;
+      starsWhenRefused_ = NumberOn(ui.starNum);
+    }
   }
-  if (!Shows(ui.popups->twoBtnPopUp))
+  // Stars bought since Pay was refused count toward its price: Pay is worth a press again.
+  if (!Shows(ui.popups->twoBtnPopUp) || NumberOn(ui.starNum) > starsWhenRefused_)
     payRefused_ = false;
   // Leaving is meant from the way out's press until the confirmation it opened has gone.
   if (!Shows(ui.popups->warningPopUp))

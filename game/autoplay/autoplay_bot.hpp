@@ -115,9 +115,10 @@ private:
   bool reRollWanted_ = false;
 
   // the way out of an empty bar
-  bool leaving_ = false;    // pressed "Leave level": the home confirmation's Leave is meant
-  bool payRefused_ = false; // this emptying's Pay was refused: the stars shown are not enough
-  bool adMissing_ = false;  // the last advertisement asked for did not come (a notice said so)
+  bool leaving_ = false;     // pressed "Leave level": the home confirmation's Leave is meant
+  bool payRefused_ = false;  // this emptying's Pay was refused: the stars shown are not enough
+  int starsWhenRefused_ = 0; // the stars shown when it was; more since (bought) may pay
+  bool adMissing_ = false;   // the last advertisement asked for did not come (a notice said so)
 };
 
 } // namespace game

@@ -142,6 +142,32 @@ TEST(AutoplayBot, AtAnEmptyBarWithNoAdBuysTheStarsMissingOrLeaves) {
   }
 }
 
+// A Pay refused before the bot's turn (a player's impatient press with too few stars) does not
+// stay refused once stars are bought: the bot buys what is missing and pays.
+TEST(AutoplayBot, PaysWithTheStarsItBoughtAfterAPayWasRefused) {
+  std::vector<game::TileContent> ring{GamePlayFixture::TileOf(TileType::START_TILE)};
+  for (int i = 0; i < 12; ++i)
+    ring.push_back(GamePlayFixture::TileOf(TileType::None));
+  ring.push_back(GamePlayFixture::TileOf(TileType::KEY));
+  ring.push_back(GamePlayFixture::TileOf(TileType::EXITDOOR));
+  BotRun run(ring, game::BotPolicy{}, 0.0);
+  run.f.engine().prefs().SetInt("Stars", 3);
+  run.f.engine().prefs().SetInt("Coins", 100);
+  run.f.ForceRoll(1);
+  game::EnergyContainer* energy = run.f.energy();
+  auto* popup = run.f.ui()->popups->twoBtnPopUp;
+  ASSERT_TRUE(run.PlayUntil([&] { return run.Open(popup); }, 200.0));
+  run.f.harness().StepSeconds(1.0); // the pop-up settles, as a player sees it
+  ASSERT_TRUE(run.f.harness().Click(*popup->btnOne)) << run.f.harness().lastError();
+  ASSERT_TRUE(run.PlayUntil(
+      [&] { return run.f.engine().scenes.activeSceneName() != "GamePlay" || !run.Open(popup); },
+      60.0));
+  EXPECT_TRUE(run.Pressed("Buy3Stars", "StorePanel"));
+  EXPECT_TRUE(run.Pressed("BtnOne", "twoBtnPopUp")) << "it paid with the stars it bought";
+  EXPECT_EQ(energy->currentEnergyCells, game::EnergyContainer::kCells);
+  EXPECT_EQ(run.f.engine().prefs().GetInt("Stars"), 1);
+}
+
 // A penalty's advertisement that did not come is not asked for again and again: the bot takes
 // the penalty.
 TEST(AutoplayBot, AcceptsTheGameOverOnceNoAdCame) {
