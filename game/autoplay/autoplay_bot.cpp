@@ -280,11 +280,11 @@ bool AutoplayBot::PlanPopups(Target& t) {
         adMissing_ || text == kNoVideoMessage || text == "OOPS! INTERNET CONNECTION IS REQUIRED";
     if (text == "Not Enough Stars. Please watch Ad to continue") {
       payRefused_ = true;
-      starsWhenRefused_ = NumberOn(ui.starNum);
+      starsWhenRefused_ = NumberOn(ui.readouts->starNum);
     }
   }
   // Stars bought since Pay was refused count toward its price: Pay is worth a press again.
-  if (!Shows(ui.popups->twoBtnPopUp) || NumberOn(ui.starNum) > starsWhenRefused_)
+  if (!Shows(ui.popups->twoBtnPopUp) || NumberOn(ui.readouts->starNum) > starsWhenRefused_)
     payRefused_ = false;
   // Leaving is meant from the way out's press until the confirmation it opened has gone.
   if (!Shows(ui.popups->warningPopUp))
