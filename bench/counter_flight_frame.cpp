@@ -13,6 +13,7 @@
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -42,7 +43,7 @@ void BM_CounterRollUpFrame(benchmark::State& state) {
   platform.RunFor(2.0);
   engine::SceneObject* row = e.Find("Buy10Stars");
   engine::Button* buy = row ? row->GetComponent<engine::Button>() : nullptr;
-  game::CounterFlight* stars = game::CounterOf(gc()->uiManager->starNum);
+  game::CounterFlight* stars = game::CounterOf(gc()->uiManager->readouts->starNum);
   if (!buy || !stars) {
     state.SkipWithError("no store row or star counter");
     return;

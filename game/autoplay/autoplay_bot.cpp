@@ -22,10 +22,13 @@
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/notice_extras.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -226,7 +229,7 @@ bool AutoplayBot::PlanGamePlay(Target& t) {
   }
   const UiManager& ui = *c->uiManager;
   // A walk shows its steps on the display until the piece stops.
-  const bool walking = ui.diceNumberText && !ui.diceNumberText->text().empty();
+  const bool walking = ui.readouts->diceNumberText && !ui.readouts->diceNumberText->text().empty();
   if (walkShown_ && !walking)
     walkEndedAt_ = engine_.time.unscaledTime;
   walkShown_ = walking;
@@ -277,19 +280,20 @@ bool AutoplayBot::PlanPopups(Target& t) {
         adMissing_ || text == kNoVideoMessage || text == "OOPS! INTERNET CONNECTION IS REQUIRED";
     if (text == "Not Enough Stars. Please watch Ad to continue") {
       payRefused_ = true;
-      starsWhenRefused_ = NumberOn(ui.starNum);
+      starsWhenRefused_ = NumberOn(ui.readouts->starNum);
     }
   }
   // Stars bought since Pay was refused count toward its price: Pay is worth a press again.
-  if (!Shows(ui.popups->twoBtnPopUp) || NumberOn(ui.starNum) > starsWhenRefused_)
+  if (!Shows(ui.popups->twoBtnPopUp) || NumberOn(ui.readouts->starNum) > starsWhenRefused_)
     payRefused_ = false;
   // Leaving is meant from the way out's press until the confirmation it opened has gone.
   if (!Shows(ui.popups->warningPopUp))
     leaving_ = false;
 
   // The energy-finished pop-up: pay when the star label covers the price it shows.
-  const bool pay = policy_.payStarsWhenPossible && !payRefused_ &&
-                   NumberOn(ui.starNum) >= std::max(0, NumberOn(ui.starInvestCount));
+  const bool pay =
+      policy_.payStarsWhenPossible && !payRefused_ &&
+      NumberOn(ui.readouts->starNum) >= std::max(0, NumberOn(ui.readouts->starInvestCount));
   // A penalty pop-up's second button skips it by an advertisement, while advertisements come.
   bool skip = false;
   if (ui.popups->punishmentPopup && ui.popups->punishmentPopup->infoText && !adMissing_) {
@@ -347,7 +351,7 @@ bool AutoplayBot::PlanPopups(Target& t) {
     button = twoBtn(ui.popups->winScreen, policy_.goOnAfterWin);
     break;
   case ScreenKind::Hint:
-    button = adMissing_ ? hintNotNow : ui.revealHintBtn;
+    button = adMissing_ ? hintNotNow : ui.hints->revealHintBtn;
     break;
   case ScreenKind::KeyFound:
     button = keyFoundClose;
@@ -357,7 +361,7 @@ bool AutoplayBot::PlanPopups(Target& t) {
     break;
   case ScreenKind::HintIntroduction:
     // The introduction points at its hint button.
-    button = ui.hintBtn;
+    button = ui.hints->hintBtn;
     break;
   }
   engine::vec2 centre;
@@ -375,16 +379,16 @@ engine::Button* AutoplayBot::StoreChoice() {
   if (!Shows(ui.popups->twoBtnPopUp))
     return close;
   // The counters settle before they are read.
-  const CounterFlight* stars = CounterOf(ui.starNum);
-  const CounterFlight* coins = CounterOf(ui.coinsNum);
+  const CounterFlight* stars = CounterOf(ui.readouts->starNum);
+  const CounterFlight* coins = CounterOf(ui.readouts->coinsNum);
   if ((stars && stars->isFlying()) || (coins && coins->isFlying())) {
     Wait("the stars bought to land");
     return nullptr;
   }
-  int missing = NumberOn(ui.starInvestCount) - NumberOn(ui.starNum);
+  int missing = NumberOn(ui.readouts->starInvestCount) - NumberOn(ui.readouts->starNum);
   if (payRefused_)
     missing = std::max(missing, 1); // the pop-up counts fewer stars than the label shows
-  const int wallet = NumberOn(ui.coinsNum);
+  const int wallet = NumberOn(ui.readouts->coinsNum);
   if (missing <= 0 || wallet < 0)
     return close;
   // The cheapest package that covers what is missing, else the most stars the coins buy.
@@ -415,6 +419,7 @@ engine::Button* AutoplayBot::StoreChoice() {
 bool AutoplayBot::PlanDie(Target& t) {
   const GameController& c = *LiveController();
   const UiManager& ui = *c.uiManager;
+  const Animations* fx = ui.animations;
   const RollingDice* dice = c.rollingDice;
   if (!dice || !Shows(dice)) {
     Wait("the die to show");
@@ -432,11 +437,13 @@ bool AutoplayBot::PlanDie(Target& t) {
     return false;
   }
   // The tile the piece stopped on may still open a pop-up or play its reward.
-  if (now - walkEndedAt_ < policy_.settleSeconds || Shows(ui.flyingStar) || Shows(ui.animatedKey)) {
+  if (now - walkEndedAt_ < policy_.settleSeconds ||
+      (fx && (Shows(fx->flyingStar) || Shows(fx->animatedKey)))) {
     Wait("what the tile does");
     return false;
   }
-  if (Shows(ui.freezingEffect) || (ui.timerBlock && ui.timerBlock->check)) {
+  if ((fx && Shows(fx->freezingEffect)) ||
+      (ui.readouts->timerBlock && ui.readouts->timerBlock->check)) {
     Wait("the lock to end");
     return false;
   }

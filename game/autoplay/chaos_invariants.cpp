@@ -17,6 +17,8 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/preference_keys.hpp"
+#include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -241,8 +243,8 @@ std::optional<InvariantBreak> ChaosInvariants::CheckLevel(GameController& gc) {
     }
     popUpTexts_[i] = text;
   }
-  if (Shows(ui.activebulb) && Shows(ui.hintBtnWithAd) &&
-      !(ui.hintBtnWithAd->interactable && ui.hintBtnWithAd->enabled())) {
+  if (Shows(ui.hints->activebulb) && Shows(ui.hints->hintBtnWithAd) &&
+      !(ui.hints->hintBtnWithAd->interactable && ui.hints->hintBtnWithAd->enabled())) {
     return Break("looks pressable, works",
                  "the hint bulb is lit but its button takes no click" + level);
   }
@@ -340,8 +342,8 @@ bool ChaosInvariants::SomethingNew(const GameController& gc, bool adOnScreen) {
 }
 
 std::optional<InvariantBreak> ChaosInvariants::CheckWallet() {
-  const GameController* gc = LiveController();
-  if (gc && gc->uiManager && Shows(gc->uiManager->flyingStar))
+  const Animations* fx = LiveAnimations();
+  if (fx && Shows(fx->flyingStar))
     lastStarFlightAt_ = Now();
   const std::int32_t coins = engine_.prefs().GetInt(prefkey::kCoins);
   const std::int32_t stars = engine_.prefs().GetInt(prefkey::kStars);

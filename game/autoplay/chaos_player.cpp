@@ -17,6 +17,7 @@
 #include "game/board/live_scene.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/local_ad_network.hpp"
@@ -74,8 +75,8 @@ void ChaosPlayer::Tick() {
   }
   // The frame the piece stops (its steps leave the display): the impatient tap.
   const GameController* gc = LiveController();
-  const bool walking = gc && gc->uiManager && gc->uiManager->diceNumberText &&
-                       !gc->uiManager->diceNumberText->text().empty();
+  const bool walking = gc && gc->uiManager && gc->uiManager->readouts->diceNumberText &&
+                       !gc->uiManager->readouts->diceNumberText->text().empty();
   const bool stopped = walkShown_ && !walking;
   walkShown_ = walking;
   if (stopped && Draw() < policy_.landingSnipeChance) {

@@ -25,6 +25,7 @@
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "services/ads/ad_overlay.hpp"
@@ -294,7 +295,7 @@ void Transcript::ObservePopups() {
     const bool active = w.object->activeInHierarchy();
     // The energy pop-up says the same each time; its price is what changes.
     const engine::Text* label = w.kind == PopupKind::Energy
-                                    ? controller_->uiManager->starInvestCount
+                                    ? controller_->uiManager->readouts->starInvestCount
                                 : w.popup ? w.popup->infoText
                                           : nullptr;
     const std::string* text = label ? &label->text() : nullptr;
@@ -352,9 +353,9 @@ void Transcript::ObserveDie() {
 void Transcript::ObserveWalk() {
   const Player* player = controller_->player;
   const UiManager* ui = controller_->uiManager;
-  if (!player || !ui || !ui->diceNumberText)
+  if (!player || !ui || !ui->readouts->diceNumberText)
     return;
-  const std::string& shown = ui->diceNumberText->text();
+  const std::string& shown = ui->readouts->diceNumberText->text();
   if (steps_.empty() && !shown.empty()) {
     steps_ = shown;
     walkStartIndex_ = IndexOf(*controller_, lastTile_);

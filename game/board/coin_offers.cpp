@@ -13,6 +13,7 @@
 #include "game/board/store_offers.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -58,7 +59,8 @@ void CoinOffers::OnCoinsReceivedAdCompleted(int adsCount) {
                                     : (gc ? gc->storePanelController : nullptr);
   // The coins fly from the offer's row into the coin counter.
   const UiManager* ui = gc ? gc->uiManager : nullptr;
-  if (CounterFlight* coins = ui ? CounterOf(ui->coinsNum) : nullptr; coins && o.watchAdBtn)
+  if (CounterFlight* coins = ui ? CounterOf(ui->readouts->coinsNum) : nullptr;
+      coins && o.watchAdBtn)
     coins->FlyNextFrom(o.watchAdBtn->gameObject());
   if (store)
     store->PurchaseCoins(offer.coins);

@@ -20,6 +20,7 @@
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/notice_extras.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -30,12 +31,12 @@ namespace {
 // The cells a refill gave fly into the bar from where pop-ups rest, where it was taken.
 void FlyEnergyIn(int before, int after) {
   UiManager* ui = LiveUi();
-  if (!ui || !ui->energyFlight || after <= before)
+  if (!ui || !ui->readouts->energyFlight || after <= before)
     return;
-  ui->energyFlight->Show(before);
+  ui->readouts->energyFlight->Show(before);
   if (ui->popups && ui->popups->defaultPos)
-    ui->energyFlight->FlyNextFrom(*ui->popups->defaultPos);
-  ui->energyFlight->Receive(after);
+    ui->readouts->energyFlight->FlyNextFrom(*ui->popups->defaultPos);
+  ui->readouts->energyFlight->Receive(after);
 }
 
 } // namespace
@@ -131,8 +132,8 @@ void EnergyContainer::OnEnergyFinishedPopUp() {
 
 engine::Sequence EnergyContainer::EnergyFinished(float delay) {
   energyFinishCounter += 1;
-  if (UiManager* ui = LiveUi(); ui && ui->starInvestCount)
-    ui->starInvestCount->SetText(std::to_string(energyFinishCounter * starPriceStep));
+  if (UiManager* ui = LiveUi(); ui && ui->readouts->starInvestCount)
+    ui->readouts->starInvestCount->SetText(std::to_string(energyFinishCounter * starPriceStep));
   // The price is checked against the balance of this moment, not a later one.
   stars = engine().prefs().GetInt(prefkey::kStars, 0);
   co_await engine::WaitSeconds(0.3);
@@ -236,8 +237,8 @@ void EnergyContainer::ProceedToGame() {
     return;
   if (ui->popups)
     ui->popups->Close(ScreenKind::EnergyFinished);
-  if (ui->dicePointingCanvas)
-    ui->dicePointingCanvas->SetEnabled(true);
+  if (ui->readouts->dicePointingCanvas)
+    ui->readouts->dicePointingCanvas->SetEnabled(true);
 }
 
 void EnergyContainer::OnEnergyFinishedAdCompleted() {

@@ -20,8 +20,10 @@
 #include "game/scenery/virtual_camera_manager.hpp"
 #include "game/ui/carried_reward.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 
@@ -92,19 +94,19 @@ int GameController::StoredLevelIndex() {
 void GameController::InitLevel() {
   engine::PreferenceStore& prefs = engine().prefs();
   if (uiManager) {
-    if (uiManager->starNum)
-      uiManager->starNum->SetText(std::to_string(prefs.GetInt(prefkey::kStars, 0)));
+    if (uiManager->readouts->starNum)
+      uiManager->readouts->starNum->SetText(std::to_string(prefs.GetInt(prefkey::kStars, 0)));
     // Coins the last level paid as this one loaded are shown before they fly in with the
     // display (ShowUi); the saved total already holds them.
     carriedCoins_ = CarriedReward::Take(engine());
-    if (uiManager->coinsNum)
-      uiManager->coinsNum->SetText(
+    if (uiManager->readouts->coinsNum)
+      uiManager->readouts->coinsNum->SetText(
           std::to_string(std::max(0, prefs.GetInt(prefkey::kCoins, 0) - carriedCoins_)));
   }
   currentLevel = levels[static_cast<size_t>(startingLevel)];
   levelnumber = startingLevel + 1;
-  if (uiManager && uiManager->levelTitle)
-    uiManager->levelTitle->SetText(
+  if (uiManager && uiManager->readouts->levelTitle)
+    uiManager->readouts->levelTitle->SetText(
         LevelTitle(levelnumber, currentLevel ? currentLevel->displayName : ""));
 
   // The piece cameras hand over to the environment camera, so the board and the die stay in
@@ -160,7 +162,7 @@ engine::Sequence GameController::ShowUi() {
   constexpr double kObjectiveAt = 3.5;
   // The coins the last level paid fly into their counter on the display before the objective
   // pop-up dims it: the display comes in early enough for them to land first.
-  CounterFlight* coins = uiManager ? CounterOf(uiManager->coinsNum) : nullptr;
+  CounterFlight* coins = uiManager ? CounterOf(uiManager->readouts->coinsNum) : nullptr;
   const int total = engine().prefs().GetInt(prefkey::kCoins, 0);
   constexpr double kLandedMargin = 0.2;
   const double flight = coins && carriedCoins_ > 0
@@ -202,22 +204,22 @@ void GameController::OnObjectiveClosed() {
   SetActive(ui->objectiveBg, false);
   isGameStarted = true;
   SetActive(levelOneBg, true);
-  EnableIf(ui->dicePointingCanvas, true);
+  EnableIf(ui->readouts->dicePointingCanvas, true);
   if (Plan().Teaches(TutorialStep::SpotlightDie))
     StartCoroutine(SetOverlayActive(0.0f, true, false));
   switch (Plan().hints) {
   case HintRule::None:
-    SetActive(ui->hintBtnWithAd, false);
-    SetActive(ui->HintButton, false);
+    SetActive(ui->hints->hintBtnWithAd, false);
+    SetActive(ui->hints->HintButton, false);
     break;
   case HintRule::Introduction:
     // The hint introduction decides what HintButton shows.
-    ui->Level2HintUI(true, false);
-    SetActive(ui->hintBtnWithAd, false);
+    ui->hints->Level2HintUI(true, false);
+    SetActive(ui->hints->hintBtnWithAd, false);
     break;
   case HintRule::Paid:
-    SetActive(ui->hintBtnWithAd, true);
-    SetActive(ui->HintButton, false);
+    SetActive(ui->hints->hintBtnWithAd, true);
+    SetActive(ui->hints->HintButton, false);
     break;
   }
 }
@@ -236,7 +238,7 @@ engine::Sequence GameController::SetOverlayActive(float delay, bool active, bool
   SetActive(uiManager->overlay, active);
   SetActive(uiManager->header, notActive);
   SetActive(uiManager->footer, notActive);
-  SetActive(uiManager->hintBtnWithAd, false);
+  SetActive(uiManager->hints->hintBtnWithAd, false);
 }
 
 void GameController::EnablePointingCanvas(bool enable, float time) {
@@ -246,7 +248,7 @@ void GameController::EnablePointingCanvas(bool enable, float time) {
 engine::Sequence GameController::PointingCanvas(bool enable, float time) {
   co_await engine::WaitSeconds(time);
   if (uiManager)
-    EnableIf(uiManager->dicePointingCanvas, enable);
+    EnableIf(uiManager->readouts->dicePointingCanvas, enable);
 }
 
 void GameController::ClosekeyFoundPopUp() {
@@ -313,7 +315,7 @@ void GameController::OnAdNotAvailable(std::function<void()> then) {
 void GameController::OnPlayerMove(const std::string& dicenumber) {
   isDiceThrow = false;
   if (uiManager)
-    uiManager->DiceNumberUiUpdate(true, dicenumber);
+    uiManager->readouts->DiceNumberUiUpdate(true, dicenumber);
   if (energyContainer && !energyContainer->NoEnergyConsume())
     energyContainer->OnEnergyConsume();
   if (player)

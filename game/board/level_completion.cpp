@@ -21,6 +21,7 @@
 #include "game/ui/carried_reward.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -38,8 +39,9 @@ engine::Sequence GameController::LevelComplete(float delay) {
   // What going on pays is the level's own, shown on its win screen.
   wonCoins_ = Plan().reward;
   coinsRewarded = std::to_string(wonCoins_);
-  if (uiManager->objectiveTexts && uiManager->objectiveTexts->objectiveTexts.size() > 1) {
-    uiManager->objectiveTexts->objectiveTexts[1]->SetText(
+  if (uiManager->readouts->objectiveTexts &&
+      uiManager->readouts->objectiveTexts->objectiveTexts.size() > 1) {
+    uiManager->readouts->objectiveTexts->objectiveTexts[1]->SetText(
         "<s color=#FF0000>Locate the Exit Tile</s>");
   }
   co_await engine::WaitSeconds(delay);

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -28,6 +29,11 @@ Player* LivePlayer() {
 Popups* LivePopups() {
   UiManager* ui = LiveUi();
   return ui ? ui->popups : nullptr;
+}
+
+Animations* LiveAnimations() {
+  UiManager* ui = LiveUi();
+  return ui ? ui->animations : nullptr;
 }
 
 RollingDice* LiveDice() {
@@ -63,6 +69,14 @@ Popups& ScenePopups() {
     MissingSceneObject("the game-play scene's Popups",
                        "the scene was built without the screen manager's pop-ups");
   return *popups;
+}
+
+Animations& SceneAnimations() {
+  Animations* animations = SceneUi().animations;
+  if (!animations)
+    MissingSceneObject("the game-play scene's Animations",
+                       "the scene was built without the screen manager's animations");
+  return *animations;
 }
 
 void SetActive(engine::SceneObject* object, bool value) {

@@ -6,6 +6,7 @@
 
 namespace game {
 
+class Animations;
 class GameController;
 class Player;
 class Popups;
@@ -16,7 +17,8 @@ GameController* LiveController();
 UiManager* LiveUi();
 Player* LivePlayer();
 RollingDice* LiveDice();
-Popups* LivePopups(); // the screen manager's pop-ups
+Popups* LivePopups();         // the screen manager's pop-ups
+Animations* LiveAnimations(); // the screen manager's flights and frost
 
 // The controller and screen manager for code that only runs inside a game-play scene (the
 // landing effects and the buttons of their pop-ups, which go with the scene); that scene
@@ -25,6 +27,7 @@ Popups* LivePopups(); // the screen manager's pop-ups
 GameController& SceneController();
 UiManager& SceneUi();
 Popups& ScenePopups();
+Animations& SceneAnimations();
 
 // Writes "tavlon: <what> is missing (<why>)" to stderr and stops the game.
 [[noreturn]] void MissingSceneObject(const char* what, const char* why);

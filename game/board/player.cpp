@@ -17,6 +17,7 @@
 #include "game/board/tile.hpp"
 #include "game/board/tile_kinds.hpp"
 #include "game/board/walk_reach.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -202,7 +203,7 @@ bool Player::OnReachedTargetCommonValidation() {
     playerAnimation->SetBool("IsMove", false);
   GameController* gc = LiveController();
   if (UiManager* ui = LiveUi())
-    ui->DiceNumberUiUpdate(false, "");
+    ui->readouts->DiceNumberUiUpdate(false, "");
   if (gc && !gc->Plan().Teaches(TutorialStep::NoPointerAfterWalk))
     gc->EnablePointingCanvas(true, 0.3f);
   if (OnEnergyFinished())
@@ -268,7 +269,7 @@ void Player::DiceReRoll() {
 
 void Player::StopDiceReRoll() {
   if (UiManager* ui = LiveUi())
-    ui->LockTime(false, 0.0f);
+    ui->readouts->LockTime(false, 0.0f);
   if (GameController* gc = LiveController())
     SetActive(gc->textReference, false);
   if (diceRollRoutine)
@@ -305,12 +306,12 @@ engine::Sequence Player::LockMovement(float LockTime, LockKind kind) {
     if (dice && dice->TakeHeldRoll())
       gc->isDiceThrow = true;
   }
-  if (ui && ui->dicePointingCanvas)
-    ui->dicePointingCanvas->SetEnabled(false);
+  if (ui && ui->readouts->dicePointingCanvas)
+    ui->readouts->dicePointingCanvas->SetEnabled(false);
   if (dice)
     dice->diceAICount = 0;
   if (ui)
-    ui->LockTime(false, 0.0f);
+    ui->readouts->LockTime(false, 0.0f);
   if (gc)
     SetActive(gc->textReference, false);
   co_await engine::NextFrame();

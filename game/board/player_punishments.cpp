@@ -21,9 +21,11 @@
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
 #include "game/scenery/camera_shake.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/motion_settings.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -105,18 +107,20 @@ void SetActive(engine::SceneObject* o, bool v) {
 // second, and the frost over the die (the die's freezing tile) refuses taps meanwhile.
 // `showFrost` is false for the freeze, whose frost the penalty and the ice already show.
 engine::Sequence ShowLockCountdown(UiManager* ui, float seconds, bool showFrost) {
-  engine::SceneObject* block = ui->timerBlock ? &ui->timerBlock->gameObject() : nullptr;
+  engine::SceneObject* block =
+      ui->readouts->timerBlock ? &ui->readouts->timerBlock->gameObject() : nullptr;
   SetActive(block, true);
+  engine::SceneObject* frost = ui->animations ? ui->animations->freezingEffect : nullptr;
   if (showFrost)
-    SetActive(ui->freezingEffect, true);
+    SetActive(frost, true);
   for (float left = seconds; left > 0.0f; left -= 1.0f) {
-    ui->LockTime(true, left);
+    ui->readouts->LockTime(true, left);
     co_await engine::WaitSeconds(1.0);
   }
-  ui->LockTime(false, 0);
+  ui->readouts->LockTime(false, 0);
   SetActive(block, false);
   if (showFrost)
-    SetActive(ui->freezingEffect, false);
+    SetActive(frost, false);
 }
 } // namespace
 
@@ -184,8 +188,8 @@ engine::Sequence Player::PunishmentTile(float delay) {
         "GAME IS STUCK FOR 15 SECONDS",
         [this] {
           UiManager& ui = SceneUi();
-          if (ui.freezingEffect)
-            ui.freezingEffect->SetActive(true);
+          if (engine::SceneObject* frost = SceneAnimations().freezingEffect)
+            frost->SetActive(true);
           if (ui.IceExploder)
             ui.IceExploder->SetActive(true);
           Proceeded();
@@ -384,11 +388,11 @@ engine::Sequence Player::GameRestart() {
 
 engine::Sequence Player::Movement() {
   const Hold frozen(penaltyLocks_);
-  SceneUi().EnableFreezingEffectImage(true);
+  SceneAnimations().EnableFreezingEffectImage(true);
   LockTheMovement();
   co_await engine::WaitSeconds(15.0);
   StopLockMovement();
-  SceneUi().EnableFreezingEffectImage(false);
+  SceneAnimations().EnableFreezingEffectImage(false);
 }
 
 void Player::LockTheMovement() {
@@ -398,7 +402,7 @@ void Player::LockTheMovement() {
 void Player::StopLockMovement() {
   GameController& gc = SceneController();
   gc.hasLocked = false;
-  SceneUi().LockTime(false, 0);
+  SceneUi().readouts->LockTime(false, 0);
   if (gc.textReference)
     gc.textReference->SetActive(false);
   // Stopped before its own end step, so the freeze never releases a face for reading.

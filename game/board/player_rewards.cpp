@@ -17,6 +17,8 @@
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
 #include "game/board/tile.hpp"
+#include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/notice_extras.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -67,7 +69,7 @@ engine::Sequence Player::RewardTile() {
   case RewardType::GEMS:
     co_await engine::WaitSeconds(0.5);
     SendRewardEvent(engine(), "Reward:GEMS");
-    SceneUi().AnimateStar(3);
+    SceneAnimations().AnimateStar(3);
     break;
   case RewardType::LOCKPIN:
     SendRewardEvent(engine(), "Reward:LOCKPIN");
@@ -145,13 +147,14 @@ void Player::OnKeyTile() {
   engine().sequences.Invoke(
       this, [this] { EnableHintButtonWithAd(); }, 3.2);
   UiManager& ui = SceneUi();
-  SetActive(ui.KeyHintOf(SceneController().levelnumber), false);
+  SetActive(ui.hints->KeyHintOf(SceneController().levelnumber), false);
   PlayRewardSound();
-  ui.StartCoroutine(ui.KeyAnimation());
+  Animations& animations = SceneAnimations();
+  animations.StartCoroutine(animations.KeyAnimation());
 }
 
 void Player::EnableHintButtonWithAd() {
-  SceneUi().ArmHintButton();
+  SceneUi().hints->ArmHintButton();
 }
 
 // ---- exit door without the key ----

@@ -9,6 +9,7 @@
 #include "game/board/wallet.hpp"
 #include "game/preference_keys.hpp"
 #include "game/ui/counter_flight.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -23,7 +24,8 @@ engine::Text* WalletLabel(Purse purse) {
   GameController* gc = LiveController();
   if (!gc || !gc->uiManager)
     return nullptr;
-  return purse == Purse::Coins ? gc->uiManager->coinsNum : gc->uiManager->starNum;
+  return purse == Purse::Coins ? gc->uiManager->readouts->coinsNum
+                               : gc->uiManager->readouts->starNum;
 }
 
 // Stores the changed total, shows it on the wallet's label and returns it.

@@ -21,6 +21,7 @@
 #include "game/ui/die_guide.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/motion_settings.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -195,8 +196,8 @@ bool RollingDice::TakeHeldRoll() {
 
 void RollingDice::RefuseTap(const char* words) {
   ++refusedTaps_;
-  if (UiManager* ui = LiveUi(); ui && ui->dieGuide && words)
-    ui->dieGuide->SayWhy(words);
+  if (UiManager* ui = LiveUi(); ui && ui->readouts->dieGuide && words)
+    ui->readouts->dieGuide->SayWhy(words);
   if (!isRolling && !shaking_)
     StartCoroutine(Shake());
   // The roll's own sound is not cut off by a refusal.
@@ -259,7 +260,7 @@ void RollingDice::Raise() {
 
 void RollingDice::Spin() {
   if (UiManager* ui = LiveUi())
-    EnableIf(ui->dicePointingCanvas, false);
+    EnableIf(ui->readouts->dicePointingCanvas, false);
   engine::Random& random = engine().random;
   const float a = static_cast<float>(random.Range(-360, 360));
   const float b = static_cast<float>(random.Range(-360, 360));
@@ -376,10 +377,10 @@ void RollingDice::ContinueAfterLockMovement() {
     gc->isDiceThrow = true;
   }
   if (ui)
-    EnableIf(ui->dicePointingCanvas, false);
+    EnableIf(ui->readouts->dicePointingCanvas, false);
   countForDiceRoll = 0;
   if (ui)
-    ui->LockTime(false, 0.0f);
+    ui->readouts->LockTime(false, 0.0f);
   if (gc)
     SetActive(gc->textReference, false);
 }
@@ -393,7 +394,7 @@ void RollingDice::HandleDiceOverlay(bool flag) {
     SetActive(ui->backgroundOverlay, flag);
     SetActive(ui->backgroundOverlayRedo, flag);
     SetActive(ui->DiceReRollCheckRedo, flag);
-    EnableIf(ui->dicePointingCanvas, true);
+    EnableIf(ui->readouts->dicePointingCanvas, true);
   }
   if (GameController* gc = LiveController())
     gc->isDiceThrow = !flag;

@@ -6,6 +6,7 @@
 #include "engine/core/sequence.hpp"
 #include "engine/fx/mesh_exploder.hpp"
 #include "game/board/live_scene.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -16,8 +17,8 @@ void ExplodeIce::OnEnable() {
 
 engine::Sequence ExplodeIce::ExplodeWithDelay() {
   co_await engine::WaitSeconds(15.0);
-  if (UiManager* ui = LiveUi())
-    SetActive(ui->freezingEffect, false);
+  if (Animations* animations = LiveAnimations())
+    SetActive(animations->freezingEffect, false);
   if (engine::MeshExploder* exploder = engine().meshExploder.get()) {
     exploder->Explode(gameObject());
   } else {

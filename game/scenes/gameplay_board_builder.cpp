@@ -26,6 +26,7 @@
 #include "game/scenery/blob_shadow.hpp"
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game::gameplay {
@@ -390,8 +391,8 @@ void BuildHintMarkerLook(engine::SceneObject& marker, engine::vec4 color) {
 // hint reveals it.
 void BuildHintMarkers(const Roots& r, const GoalTiles& goals) {
   const auto& levels = r.content.levels;
-  r.ui.keyHints.assign(levels.size(), nullptr);
-  r.ui.exitDoorHints.assign(levels.size(), nullptr);
+  r.ui.hints->keyHints.assign(levels.size(), nullptr);
+  r.ui.hints->exitDoorHints.assign(levels.size(), nullptr);
   auto marker = [&](size_t levelIndex, HintTarget target) -> engine::SceneObject* {
     const bool key = target == HintTarget::Key;
     const std::vector<engine::SceneObject*>& tiles = key ? goals.key : goals.exitDoor;
@@ -410,8 +411,8 @@ void BuildHintMarkers(const Roots& r, const GoalTiles& goals) {
     const HintRule hints = levels[i].plan.value_or(DefaultPlan(static_cast<int>(i))).hints;
     if (hints == HintRule::None)
       continue;
-    r.ui.keyHints[i] = marker(i, HintTarget::Key);
-    r.ui.exitDoorHints[i] = marker(i, HintTarget::ExitDoor);
+    r.ui.hints->keyHints[i] = marker(i, HintTarget::Key);
+    r.ui.hints->exitDoorHints[i] = marker(i, HintTarget::ExitDoor);
   }
 }
 

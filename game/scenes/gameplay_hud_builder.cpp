@@ -23,12 +23,15 @@
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/die_guide.hpp"
 #include "game/ui/display_readouts.hpp"
 #include "game/ui/game_screen.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/hud_arrangement.hpp"
 #include "game/ui/hud_block.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_text.hpp"
 
@@ -79,20 +82,20 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud, HudArrangement& arran
   ui.star = &Picture(stars, "Star", {.size = {80, 80}, .offset = {-60, 0}},
                      style::ColorOf(IconKind::Treasure), Art("star"))
                  .gameObject();
-  ui.starNum = &Label(stars, "StarNum", "0", {.size = {130, 80}, .offset = {45, 0}}, type::kNumber,
-                      engine::TextAlign::Left, PanelKind::Bar);
-  ui.Stars = &stars;
-  ui.starNum->gameObject().AddComponent<engine::SpokenName>("Stars", true);
+  ui.readouts->starNum = &Label(stars, "StarNum", "0", {.size = {130, 80}, .offset = {45, 0}},
+                                type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
+  ui.hints->Stars = &stars;
+  ui.readouts->starNum->gameObject().AddComponent<engine::SpokenName>("Stars", true);
 
   engine::SceneObject& coins =
       Node(row, "Coins", {.size = {260, 90}, .anchor = {-0.5f, 0.0f}, .offset = {390, 45}});
-  ui.coinIcon = &Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}},
-                         style::ColorOf(IconKind::Treasure), Art("coin"))
-                     .gameObject();
-  ui.coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}},
-                       type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
-  ui.Coins = &coins;
-  ui.coinsNum->gameObject().AddComponent<engine::SpokenName>("Coins", true);
+  ui.readouts->coinIcon = &Picture(coins, "CoinIcon", {.size = {80, 80}, .offset = {-80, 0}},
+                                   style::ColorOf(IconKind::Treasure), Art("coin"))
+                               .gameObject();
+  ui.readouts->coinsNum = &Label(coins, "CoinsNum", "0", {.size = {170, 80}, .offset = {45, 0}},
+                                 type::kNumber, engine::TextAlign::Left, PanelKind::Bar);
+  ui.hints->Coins = &coins;
+  ui.readouts->coinsNum->gameObject().AddComponent<engine::SpokenName>("Coins", true);
   ui.store = &MakeButton(row, "StoreBtn", "",
                          {.size = {90, 90}, .anchor = {-0.5f, 0.0f}, .offset = {580, 45}},
                          ButtonKind::Primary);
@@ -101,7 +104,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud, HudArrangement& arran
       Node(row, "Settings", {.size = {110, 110}, .anchor = {0.5f, 0.0f}, .offset = {-80, 45}});
   ui.settingBtn =
       &MakeButton(settings, "SettingBtn", "", {.size = {100, 100}}, ButtonKind::Secondary);
-  ui.Settings = &settings;
+  ui.hints->Settings = &settings;
   ui.home = &MakeButton(row, "HomeBtn", "",
                         {.size = {100, 100}, .anchor = {0.5f, 0.0f}, .offset = {-210, 45}},
                         ButtonKind::Secondary);
@@ -140,7 +143,7 @@ void BuildHeader(const Roots& r, engine::SceneObject& hud, HudArrangement& arran
                        {.size = {130, 50}, .anchor = {0.5f, 0}, .offset = {-65, 0}}, type::kSmall,
                        engine::TextAlign::Center, PanelKind::Bar);
   count.label->gameObject().AddComponent<engine::SpokenName>("Energy", true);
-  ui.Energy = &energy;
+  ui.hints->Energy = &energy;
 }
 
 void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
@@ -164,7 +167,7 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
       &Picture(key, "KeyFound", {.size = {90, 90}}, style::ColorOf(IconKind::Treasure), Art("key"))
            .gameObject();
   ui.keyFound->SetActive(false);
-  ui.KeyBackground = &key;
+  ui.hints->KeyBackground = &key;
 
   engine::SceneObject& lines = Node(band, "Objectives", {.size = {760, 120}, .offset = {40, 0}});
   auto& handler = lines.AddComponent<ObjectiveHandler>();
@@ -180,10 +183,10 @@ void BuildObjectives(const Roots& r, engine::SceneObject& hud) {
       hud, "LevelTitleStrip",
       {.size = {560, 64}, .anchor = {0.0f, 0.5f}, .offset = {0.0f, -kHeaderHeight - 180.0f}},
       style::ColorOf(PanelKind::Bar));
-  ui.levelTitle = &Label(strip.gameObject(), "LevelTitle", "", {.size = {540, 60}}, type::kSmall,
-                         engine::TextAlign::Center, PanelKind::Bar);
-  ui.levelTitle->gameObject().AddComponent<engine::SpokenName>("Level", true);
-  ui.objectiveTexts = &handler;
+  ui.readouts->levelTitle = &Label(strip.gameObject(), "LevelTitle", "", {.size = {540, 60}},
+                                   type::kSmall, engine::TextAlign::Center, PanelKind::Bar);
+  ui.readouts->levelTitle->gameObject().AddComponent<engine::SpokenName>("Level", true);
+  ui.readouts->objectiveTexts = &handler;
   ui.exitKeyObjective = &keyLine.gameObject();
   ui.exitDoorObjective = &doorLine.gameObject();
 }
@@ -283,7 +286,7 @@ void BuildDieHelpers(const Roots& r, const BoardParts& board, engine::SceneObjec
                                        style::ColorOf(IconKind::Treasure), Art("dice_arrow"))
                                    .gameObject();
   canvas.SetEnabled(false);
-  ui.dicePointingCanvas = &canvas;
+  ui.readouts->dicePointingCanvas = &canvas;
 
   // Why a tap did not roll, by the die, on a plate of its own.
   engine::SceneObject& notePlate =
@@ -301,20 +304,20 @@ void BuildDieHelpers(const Roots& r, const BoardParts& board, engine::SceneObjec
   guide.arrow = &arrow;
   guide.noteShown = &notePlate;
   guide.note = &note;
-  ui.dieGuide = &guide;
+  ui.readouts->dieGuide = &guide;
 
   UIText& number = PopUpBlock(status, "DiceNumberBlock", "DiceNumberText", "", PopBack::Yes);
   Place(arrangement, number.gameObject(), kNumberTall, kNumberWide);
-  ui.diceNumberBlock = &number;
-  ui.diceNumberText = number.dialogue;
+  ui.readouts->diceNumberBlock = &number;
+  ui.readouts->diceNumberText = number.dialogue;
   // The record is emptied when the piece arrives; the block shows its last number meanwhile.
   auto& held = number.gameObject().AddComponent<HeldNumber>();
   held.source = number.dialogue;
   held.shown = &Label(*number.dialogue->gameObject().parent(), "DiceNumberShown", "",
                       {.size = {kBlockSize - 20, kBlockSize - 20}}, type::kBigNumber);
   number.dialogue->gameObject().SetActive(false);
-  ui.timerBlock = &PopUpBlock(status, "TimerBlock", "TimerText", "00:00", PopBack::No);
-  Place(arrangement, ui.timerBlock->gameObject(), kTimerTall, kTimerWide);
+  ui.readouts->timerBlock = &PopUpBlock(status, "TimerBlock", "TimerText", "00:00", PopBack::No);
+  Place(arrangement, ui.readouts->timerBlock->gameObject(), kTimerTall, kTimerWide);
 }
 
 engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
@@ -326,22 +329,23 @@ engine::Button& BuildFooter(const Roots& r, engine::SceneObject& hud) {
                                         style::ColorOf(PanelKind::Bar))
                                     .gameObject();
   SpanTheScreen(footer);
-  ui.footer = ui.Footer = &footer;
+  ui.footer = ui.hints->Footer = &footer;
 
   engine::Button& hint = MakeButton(footer, "HintBtnWithAd", "",
                                     {.size = {170, 170}, .offset = {380, 0}}, ButtonKind::Reward);
-  ui.activebulb = &Picture(hint.gameObject(), "ActiveBulb", {.size = {90, 90}, .offset = {0, 14}},
-                           style::ColorOf(IconKind::OnButton), Art("bulb_on"))
-                       .gameObject();
-  ui.deActivebulb =
+  ui.hints->activebulb =
+      &Picture(hint.gameObject(), "ActiveBulb", {.size = {90, 90}, .offset = {0, 14}},
+               style::ColorOf(IconKind::OnButton), Art("bulb_on"))
+           .gameObject();
+  ui.hints->deActivebulb =
       &Picture(hint.gameObject(), "DeActiveBulb", {.size = {90, 90}, .offset = {0, 14}},
                style::ColorOf(IconKind::Muted), Art("bulb_off"))
            .gameObject();
-  ui.deActivebulb->SetActive(false);
+  ui.hints->deActivebulb->SetActive(false);
   Label(hint.gameObject(), "HintCaption", "Hint",
         {.size = {160, 44}, .anchor = {0, -0.5f}, .offset = {0, 26}}, type::kSmall)
       .color = style::LookOf(ButtonKind::Reward).caption;
-  ui.hintBtnWithAd = &hint;
+  ui.hints->hintBtnWithAd = &hint;
   hint.gameObject().SetActive(false); // the level start shows it from level 4 on
 
   return MakeButton(footer, "HintPopupBtn", "?", {.size = {170, 170}, .offset = {-380, 0}},
@@ -409,26 +413,27 @@ void BuildOverlays(const Roots& r, const BoardParts& board, engine::SceneObject&
 void BuildRewardFx(const Roots& r, const BoardParts& board, const SceneryParts& scenery,
                    engine::SceneObject& hud) {
   UiManager& ui = r.ui;
+  Animations& fx = *ui.animations;
   engine::SceneObject& frost = scenery.frost; // over the board, not the display
-  ui.freezingEffect = &frost;
+  fx.freezingEffect = &frost;
   // The die refuses taps while the frost shows, and the ice's burst hides it again.
   board.dice.freezingTile = &frost;
   scenery.ice.freezingscreenUi = &frost;
 
   engine::SceneObject& backdrop =
       Stretch(hud, "KeyBackgroundFx", style::ColorOf(PanelKind::Dim), Presses::PassThrough);
-  ui.sunRays = &Picture(backdrop, "SunRays", {.size = {900, 900}}, palette::kRays, Art("sun_rays"))
+  fx.sunRays = &Picture(backdrop, "SunRays", {.size = {900, 900}}, palette::kRays, Art("sun_rays"))
                     .gameObject();
   backdrop.SetActive(false);
-  ui.keyBackground = &backdrop;
+  fx.keyBackground = &backdrop;
   const vec4 treasure = style::ColorOf(IconKind::Treasure);
-  ui.animatedKey =
+  fx.animatedKey =
       &Picture(hud, "AnimatedKey", {.size = {200, 200}}, treasure, Art("key")).gameObject();
-  ui.animatedKey->SetActive(false);
-  ui.flyingStar =
+  fx.animatedKey->SetActive(false);
+  fx.flyingStar =
       &Picture(hud, "FlyingStar", {.size = {160, 160}}, treasure, Art("star")).gameObject();
-  ui.flyingStar->SetActive(false);
-  ui.keyReferencePosition = &Node(hud, "KeyReferencePosition", {.size = {10, 10}});
+  fx.flyingStar->SetActive(false);
+  fx.keyReferencePosition = &Node(hud, "KeyReferencePosition", {.size = {10, 10}});
 
   // Behind the level-start objective pop-up; its button takes it away.
   ui.objectiveBg =
@@ -439,14 +444,14 @@ void BuildHintIntroduction(const Roots& r, engine::SceneObject& hud) {
   UiManager& ui = r.ui;
   // The dimming screen takes every press but the hint button's, which lies above it: a screen
   // that holds the player until the free hint is taken.
-  ui.blackscreen = &Stretch(hud, "Blackscreen", palette::kDeepDim, Presses::Take);
-  ui.blackscreen->AddComponent<GameScreen>().kind = ScreenKind::HintIntroduction;
-  ui.HintBackgroundOverlay =
+  ui.hints->blackscreen = &Stretch(hud, "Blackscreen", palette::kDeepDim, Presses::Take);
+  ui.hints->blackscreen->AddComponent<GameScreen>().kind = ScreenKind::HintIntroduction;
+  ui.hints->HintBackgroundOverlay =
       &Stretch(hud, "HintBackgroundOverlay", palette::kClear, Presses::PassThrough);
-  engine::SceneObject& introPlate =
-      Picture(*ui.HintBackgroundOverlay, "HintIntroPlate", {.size = {940, 180}, .offset = {0, 100}},
-              style::ColorOf(PanelKind::Plate), Art("panel"))
-          .gameObject();
+  engine::SceneObject& introPlate = Picture(*ui.hints->HintBackgroundOverlay, "HintIntroPlate",
+                                            {.size = {940, 180}, .offset = {0, 100}},
+                                            style::ColorOf(PanelKind::Plate), Art("panel"))
+                                        .gameObject();
   Label(introPlate, "HintIntroText", "Stuck? A hint shows where the key lies. This one is free!",
         {.size = {900, 160}}, type::kBody, engine::TextAlign::Center, PanelKind::Plate);
   // The first-hint button is the HintButton object itself: the screen manager hides the
@@ -454,13 +459,14 @@ void BuildHintIntroduction(const Roots& r, engine::SceneObject& hud) {
   engine::Button& hintBtn =
       MakeButton(hud, "HintButton", "Free hint", {.size = {420, 140}, .offset = {0, -200}},
                  ButtonKind::Reward);
-  ui.hintBtn = &hintBtn;
-  ui.HintButton = &hintBtn.gameObject();
-  ui.PointingHand = &Picture(hud, "PointingHand", {.size = {130, 130}, .offset = {190, -320}},
-                             style::ColorOf(IconKind::OnButton), Art("hand"))
-                         .gameObject();
-  for (engine::SceneObject* o :
-       {ui.blackscreen, ui.HintBackgroundOverlay, ui.HintButton, ui.PointingHand})
+  ui.hints->hintBtn = &hintBtn;
+  ui.hints->HintButton = &hintBtn.gameObject();
+  ui.hints->PointingHand =
+      &Picture(hud, "PointingHand", {.size = {130, 130}, .offset = {190, -320}},
+               style::ColorOf(IconKind::OnButton), Art("hand"))
+           .gameObject();
+  for (engine::SceneObject* o : {ui.hints->blackscreen, ui.hints->HintBackgroundOverlay,
+                                 ui.hints->HintButton, ui.hints->PointingHand})
     o->SetActive(false);
 }
 
@@ -486,12 +492,12 @@ void BuildCounterFlights(const Roots& r) {
     }
     return flight;
   };
-  counter(ui.coinsNum->gameObject(), ui.coinsNum, ui.coinIcon, "coin",
+  counter(ui.readouts->coinsNum->gameObject(), ui.readouts->coinsNum, ui.readouts->coinIcon, "coin",
           style::ColorOf(IconKind::Treasure), {80, 80});
-  counter(ui.starNum->gameObject(), ui.starNum, ui.star, "star", style::ColorOf(IconKind::Treasure),
-          {80, 80});
-  ui.energyFlight = &counter(*ui.Energy, nullptr, ui.Energy, "energy_cell",
-                             style::ColorOf(IconKind::Energy), {56, 60});
+  counter(ui.readouts->starNum->gameObject(), ui.readouts->starNum, ui.star, "star",
+          style::ColorOf(IconKind::Treasure), {80, 80});
+  ui.readouts->energyFlight = &counter(*ui.hints->Energy, nullptr, ui.hints->Energy, "energy_cell",
+                                       style::ColorOf(IconKind::Energy), {56, 60});
 }
 
 } // namespace
@@ -517,8 +523,8 @@ HudParts BuildHud(const Roots& r, const BoardParts& board, const SceneryParts& s
   BuildCounterFlights(r);
   arrangement.Arrange();
 
-  r.ui.Diceplatform = &board.dicePlatform;
-  r.ui.diceIsland = board.dicePlatform.parent();
+  r.ui.hints->Diceplatform = &board.dicePlatform;
+  r.ui.hints->diceIsland = board.dicePlatform.parent();
   auto rect = [](engine::SceneObject* o) { return o->GetComponent<engine::RectTransform>(); };
   return {hintPopupButton,
           *r.ui.store,

@@ -29,11 +29,13 @@
 #include "game/ui/count_up.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/game_screen.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/message_title.hpp"
 #include "game/ui/notice_extras.hpp"
 #include "game/ui/open_ease.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/setting_toggle.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -284,7 +286,7 @@ void BuildHintPopup(const Roots& r, engine::Button& opener, engine::SceneObject&
           style::ColorOf(IconKind::Treasure), Art("title_hint"));
   engine::Text& text =
       Label(panel, "HintText", "", {.size = {760, 300}, .offset = {0, 60}}, type::kMessage);
-  r.ui.revealHintBtn =
+  r.ui.hints->revealHintBtn =
       &MakeButton(panel, "RevealHintBtn", "Watch ad", {.size = {360, 130}, .offset = {-200, -260}},
                   ButtonKind::Reward);
   engine::Button& notNow =
@@ -325,7 +327,7 @@ void BuildStore(const Roots& r, engine::Button& opener, engine::SceneObject& lay
     engine::Button& row =
         MakeButton(panel, StarPackageButtonName(package), StarPackageCaption(package),
                    {.size = {640, packageRows.height}, .offset = {0, y}}, ButtonKind::Primary);
-    CounterFlight* stars = CounterOf(r.ui.starNum);
+    CounterFlight* stars = CounterOf(r.ui.readouts->starNum);
     row.onClick.AddPersistentListener([package, &row, stars] {
       if (stars)
         stars->FlyNextFrom(row.gameObject());
@@ -412,17 +414,18 @@ void BuildEnergyExtras(UiManager& ui, const PopupParts& energy) {
       Node(*energy.panel, "StarPrice", {.size = {300, 90}, .offset = {-200, -210}});
   Picture(price, "StarIcon", {.size = {70, 70}, .offset = {-50, 0}},
           style::ColorOf(IconKind::Treasure), Art("star"));
-  ui.starInvestCount = &Label(price, "StarInvestCount", "5", {.size = {120, 80}, .offset = {40, 0}},
-                              type::kNumber, engine::TextAlign::Left);
+  ui.readouts->starInvestCount =
+      &Label(price, "StarInvestCount", "5", {.size = {120, 80}, .offset = {40, 0}}, type::kNumber,
+             engine::TextAlign::Left);
   // Too few stars: Pay still takes the press (its notice says why) but looks unaffordable.
   auto& look = energy.one->gameObject().AddComponent<AffordableLook>();
   look.face =
       energy.one->targetGraphic ? dynamic_cast<engine::Image*>(energy.one->targetGraphic) : nullptr;
   look.caption = CaptionOf(*energy.one);
-  look.price = ui.starInvestCount;
+  look.price = ui.readouts->starInvestCount;
   const style::ButtonLook primary = style::LookOf(ButtonKind::Primary);
   const style::ButtonLook muted = style::UnaffordableLook();
-  look.affordable = {primary.face, primary.caption, ui.starInvestCount->color};
+  look.affordable = {primary.face, primary.caption, ui.readouts->starInvestCount->color};
   look.unaffordable = {muted.face, muted.caption, palette::kWarningInk};
 }
 

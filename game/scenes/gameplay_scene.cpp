@@ -17,7 +17,10 @@
 #include "game/scenes/gameplay_builder.hpp"
 #include "game/scenes/scene_art.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace game {
@@ -101,6 +104,9 @@ void BuildGamePlayScene(engine::Engine& engine, const GameContent& content) {
   controller.coinOffers = &controller.gameObject().AddComponent<CoinOffers>();
   auto& ui = engine.CreateObject("UiManager").AddComponent<UiManager>();
   ui.popups = &ui.gameObject().AddComponent<Popups>();
+  ui.animations = &ui.gameObject().AddComponent<Animations>();
+  ui.hints = &ui.gameObject().AddComponent<Hints>();
+  ui.readouts = &ui.gameObject().AddComponent<Readouts>();
   auto& energy = engine.CreateObject("EnergyContainer").AddComponent<EnergyContainer>();
   energy.starPriceStep = content.tuning.economy.energyStarPriceStep;
   energy.starPackages = content.tuning.economy.starPackages;

@@ -6,8 +6,8 @@
 // and the label is rewritten only when the whole number it shows changes, so a counter at rest
 // costs nothing and a flight allocates nothing once it has started.
 //
-//   CounterOf(ui.starNum)->FlyNextFrom(storeRow); // what this frame earns comes from the row
-//   player.AddStars(3);                           // the wallet hands the counter its total
+//   CounterOf(readouts.starNum)->FlyNextFrom(storeRow); // this frame's earnings come from the row
+//   player.AddStars(3);                                  // the wallet hands the counter its total
 #include <cstdint>
 #include <vector>
 

@@ -1,9 +1,6 @@
-// The screen manager's first frame, the dice-number and timer blocks, settings and home.
+// The screen manager's first frame, settings and home.
 #include "game/ui/ui_manager.hpp"
 
-#include <cmath>
-#include <cstdio>
-#include <limits>
 #include <utility>
 
 #include "engine/core/engine.hpp"
@@ -18,6 +15,7 @@
 #include "game/preference_keys.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_text.hpp"
+#include "game/ui/wire_button.hpp"
 
 namespace game {
 
@@ -27,41 +25,13 @@ constexpr std::string_view kHomeQuestion = "Are you sure you want to leave the g
 constexpr std::string_view kNotEnoughCoins = "You do not have enough coins";
 constexpr int kRedoPrice = 5;
 
-// Whole seconds of a lock count as shown: below zero (or not a number) reads as zero.
-int WholeSeconds(float seconds) {
-  if (!(seconds > 0.0f))
-    return 0;
-  if (seconds >= static_cast<float>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  return static_cast<int>(std::floor(seconds));
-}
-
 } // namespace
-
-std::string FormatLockTime(float seconds) {
-  const int whole = WholeSeconds(seconds);
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d:%02d", whole / 60, whole % 60);
-  return buffer;
-}
 
 // ---- first frame and every frame ----
 
 void UiManager::Start() {
-  if (hintBtn != nullptr)
-    hintBtn->gameObject().SetActive(false);
-  if (hintBtnWithAd != nullptr) {
-    const bool paid = LiveController() && LiveController()->Plan().hints == HintRule::Paid;
-    hintBtnWithAd->gameObject().SetActive(paid);
-  }
-
   const auto wire = [this](engine::Button* button, std::string_view field, Callback action) {
-    if (button == nullptr) {
-      engine().log.Warning("UiManager: the button '" + std::string(field) +
-                           "' is not set in the scene; it does nothing");
-      return;
-    }
-    button->onClick.AddListener(std::move(action));
+    WireButton(*this, "UiManager", button, field, std::move(action));
   };
   // The re-roll check and the store act through their scene bindings only.
   wire(DiceReRollCheck, "DiceReRollCheck", [] {});
@@ -69,48 +39,6 @@ void UiManager::Start() {
   wire(settingCloseBtn, "settingCloseBtn", [this] { OnSettingCloseBtn(); });
   wire(home, "home", [this] { OnHomeBtnClick(); });
   wire(store, "store", [] {});
-  wire(hintBtn, "hintBtn", [this] { RevealFirstHint(); });
-  wire(revealHintBtn, "revealHintBtn", [this] { OnRevealHintBtnClick(); });
-  wire(hintBtnWithAd, "hintBtnWithAd", [this] { OnHintWithAdBtnClick(); });
-}
-
-// ---- display blocks ----
-
-void UiManager::DiceNumberUiUpdate(bool show, std::string_view num) {
-  if (diceNumberText != nullptr)
-    diceNumberText->SetText(num);
-  if (diceNumberBlock == nullptr) {
-    engine().log.Warning("UiManager: diceNumberBlock is not set in the scene");
-    return;
-  }
-  engine().tweens.Restart(diceNumberBlock->gameObject(), show ? "in" : "out");
-}
-
-void UiManager::LockTime(bool isEnable, float timeToDisplay) {
-  if (timerBlock == nullptr) {
-    engine().log.Warning("UiManager: timerBlock is not set in the scene");
-    return;
-  }
-  if (!isEnable) {
-    // The block stays where it is; the next count slides it in again.
-    timerBlock->check = false;
-    shownTimerSeconds_ = -1;
-    return;
-  }
-  if (!timerBlock->check) {
-    engine().tweens.Restart(timerBlock->gameObject(), "in");
-    timerBlock->check = true;
-  }
-  const int whole = WholeSeconds(timeToDisplay);
-  if (whole == shownTimerSeconds_)
-    return; // a count called every frame formats only when the second changes
-  shownTimerSeconds_ = whole;
-  if (!(timeToDisplay >= 0.0f)) {
-    engine().log.Warning("LockTime: " + std::to_string(timeToDisplay) +
-                         " is not a count of seconds; the timer shows 00:00");
-  }
-  if (timerBlock->dialogue != nullptr)
-    timerBlock->dialogue->SetText(FormatLockTime(timeToDisplay));
 }
 
 // ---- settings and home ----

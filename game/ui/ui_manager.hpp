@@ -3,9 +3,10 @@
 // in-game screen, the pop-up operations, the reward animations and the hints.
 //
 // Index: first frame, HUD blocks, settings and home (ui_manager.cpp); the way out of an empty
-// bar (ui_manager_popups.cpp); star, key and freeze animations (ui_manager_animations.cpp);
-// hints (ui_manager_hints.cpp). The screens that hold the player are its part Popups
-// (game/ui/popups.hpp).
+// bar (ui_manager_popups.cpp). Its parts: the screens that hold the player, Popups
+// (game/ui/popups.hpp); the star, key and freeze animations, Animations
+// (game/ui/animations.hpp); the hints, Hints (game/ui/hints.hpp); the display's counters and
+// texts, Readouts (game/ui/readouts.hpp).
 #include <string>
 #include <string_view>
 
@@ -16,17 +17,15 @@
 
 namespace game {
 
-class CounterFlight;
-class DieGuide;
+class Animations;
+class Hints;
+class Readouts;
 class Popups;
 
 // What the one-button pop-up says when the key's flight ends on level 1.
 inline constexpr std::string_view kGotTheKeyMessage = "You got the key";
 // What the one-button pop-up says when no advertisement could be shown.
 inline constexpr std::string_view kNoVideoMessage = "No video available right now";
-
-class ObjectiveHandler;
-class UIText;
 
 class UiManager : public engine::Component {
 public:
@@ -35,24 +34,12 @@ public:
   engine::Button* settingCloseBtn = nullptr;
   engine::Button* home = nullptr;
   engine::Button* store = nullptr;
-  engine::Button* hintBtn = nullptr;
 
   // ---- the parts ----
-  Popups* popups = nullptr; // the screens that hold the player, opened and closed
-
-  // ---- display blocks and labels ----
-  UIText* diceNumberBlock = nullptr;
-  UIText* timerBlock = nullptr;
-  engine::Text* diceNumberText = nullptr;
-  engine::Text* starNum = nullptr;
-  engine::Text* coinsNum = nullptr;
-  engine::Text* levelTitle = nullptr;      // "Level 3 · Hillside"
-  engine::SceneObject* coinIcon = nullptr; // where flying coins land
-  CounterFlight* energyFlight = nullptr;   // energy flying into the bar
-  DieGuide* dieGuide = nullptr;            // the prompt, the arrow and a refusal's words
-  engine::Canvas* dicePointingCanvas = nullptr;
-  ObjectiveHandler* objectiveTexts = nullptr;
-  engine::Text* starInvestCount = nullptr;
+  Popups* popups = nullptr;         // the screens that hold the player, opened and closed
+  Animations* animations = nullptr; // the reward flights and the frost
+  Hints* hints = nullptr;           // the hint buttons, the markers and the introduction
+  Readouts* readouts = nullptr;     // the display's counters and texts
 
   // ---- objects shown and hidden ----
   engine::SceneObject* objectiveBg = nullptr;
@@ -60,46 +47,16 @@ public:
   engine::SceneObject* exitKeyObjective = nullptr;
   engine::SceneObject* exitDoorObjective = nullptr;
   engine::SceneObject* keyNotFound = nullptr;
-  engine::SceneObject* sunRays = nullptr;
   engine::SceneObject* winScreenSunRays = nullptr;
   engine::SceneObject* tutorialWinScreenSunRays = nullptr;
-  engine::SceneObject* animatedKey = nullptr;
   engine::SceneObject* star = nullptr;
-  engine::SceneObject* flyingStar = nullptr;
-  engine::SceneObject* keyReferencePosition = nullptr;
   engine::SceneObject* overlay = nullptr;
   engine::SceneObject* header = nullptr;
   engine::SceneObject* footer = nullptr;
   engine::SceneObject* backgroundOverlay = nullptr;
   engine::SceneObject* backgroundOverlayRedo = nullptr;
-  engine::SceneObject* keyBackground = nullptr;
-  engine::SceneObject* freezingEffect = nullptr;
   engine::SceneObject* IceExploder = nullptr;
   engine::SceneObject* BackgroundOverlayForDice = nullptr;
-
-  // ---- the level-3 hint introduction and the groups it hides ----
-  engine::SceneObject* blackscreen = nullptr;
-  engine::SceneObject* HintButton = nullptr;
-  engine::SceneObject* PointingHand = nullptr;
-  engine::SceneObject* HintBackgroundOverlay = nullptr;
-  engine::SceneObject* Diceplatform = nullptr;
-  engine::SceneObject* Stars = nullptr;
-  engine::SceneObject* Energy = nullptr;
-  engine::SceneObject* Coins = nullptr;
-  engine::SceneObject* Settings = nullptr;
-  engine::SceneObject* KeyBackground = nullptr;
-  engine::SceneObject* Footer = nullptr;
-  engine::SceneObject* diceIsland = nullptr;
-
-  // ---- hints ----
-  engine::Button* revealHintBtn = nullptr;
-  engine::Button* hintBtnWithAd = nullptr;
-  engine::SceneObject* activebulb = nullptr;
-  engine::SceneObject* deActivebulb = nullptr;
-  // The markers over each level's key and exit door, by level index (null for a level that
-  // sells no hints), hidden until a hint reveals them.
-  std::vector<engine::SceneObject*> keyHints;
-  std::vector<engine::SceneObject*> exitDoorHints;
 
   // ---- the re-roll window ----
   engine::Button* DiceReRollCheck = nullptr;
@@ -109,32 +66,10 @@ public:
   void Start() override; // wires the display's buttons
 
   // ---- display ----
-  void DiceNumberUiUpdate(bool show, std::string_view num);
-  void LockTime(bool isEnable, float timeToDisplay);
   void OnSettingBtnClick();
   void OnSettingCloseBtn();
   void OnHomeBtnClick();
-  void AnimateStar(float time);
-  [[nodiscard]] engine::Sequence StarAnimation();
-  void ResetStar();
-  [[nodiscard]] engine::Sequence KeyAnimation();
-  void AnimationKey();
-  void EnableFreezingEffectImage(bool enable);
   void InvestCoinsForDiceRedo();
-
-  // ---- hints ----
-  void Level2HintUI(bool one, bool two);
-  void RevealFirstHint();
-  void OnHintBtnClick();
-  void OnHintWithAdBtnClick();
-  // The hint advertisement was watched: the level's hint rule decides what it reveals.
-  void OnLevelHintRevealed();
-  // The markers of level number `levelNumber` (null where it has none).
-  engine::SceneObject* KeyHintOf(int levelNumber) const;
-  engine::SceneObject* ExitDoorHintOf(int levelNumber) const;
-  void OnRevealHintBtnClick();
-  // Lights the bulb and lets the hint-with-ad button take clicks again (the key re-arms it).
-  void ArmHintButton();
 
   // ---- the way out of an empty bar (the notice's extra buttons) ----
   // The notice goes and the store opens over the energy pop-up, which it returns to.
@@ -144,16 +79,6 @@ public:
   // The end of a notice's button: it closes and, where asked, the dice-pointing hint comes back
   // a moment later.
   void CloseNotice(bool rearmPointingHint);
-
-private:
-  void RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject* exitDoorHint);
-  void SpendHintButton();
-  // The text last written to the timer block, so an unchanged second writes nothing.
-  int shownTimerSeconds_ = -1;
-  int starFlights_ = 0; // star animations under way (one flies, the others wait)
 };
-
-// "{0:00}:{1:00}" of whole minutes and seconds: 75 s reads 01:15.
-std::string FormatLockTime(float seconds);
 
 } // namespace game

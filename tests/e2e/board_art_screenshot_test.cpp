@@ -18,6 +18,7 @@
 #include "game/board/level.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "platform/glfw/offscreen_renderer.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -112,18 +113,18 @@ TEST(BoardArt, ARevealedHintRingsTheKeyTileAndPulses) {
   OPEN_OR_SKIP(b);
   ASSERT_TRUE(b.f.StepToObjectiveAndClose()) << b.f.lastError();
   game::UiManager& ui = *b.f.ui();
-  ASSERT_TRUE(b.f.harness().Click(*ui.hintBtn)) << b.f.harness().lastError();
+  ASSERT_TRUE(b.f.harness().Click(*ui.hints->hintBtn)) << b.f.harness().lastError();
   b.f.harness().StepSeconds(1.0);
-  ASSERT_TRUE(ui.KeyHintOf(3)->activeInHierarchy());
+  ASSERT_TRUE(ui.hints->KeyHintOf(3)->activeInHierarchy());
   const game::Tile* key = TileOfKind(b.f, game::TileType::KEY);
   ASSERT_NE(key, nullptr);
 
   // Mid-way across the ring's band, whatever its pulse: outside the slab's edges.
   const std::vector<vec2> band = AroundTile(b, *key, 1.115f);
   const Frame shown = b.Shoot();
-  ui.KeyHintOf(3)->SetActive(false);
+  ui.hints->KeyHintOf(3)->SetActive(false);
   const Frame hidden = b.Shoot();
-  ui.KeyHintOf(3)->SetActive(true);
+  ui.hints->KeyHintOf(3)->SetActive(true);
   int ringOnly = 0;
   for (vec2 p : band)
     ringOnly += Gold(shown.At(p)) && !Gold(hidden.At(p)) ? 1 : 0;

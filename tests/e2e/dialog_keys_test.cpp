@@ -10,6 +10,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -185,13 +186,13 @@ TEST(DialogKeysInTheHintLesson, EnterTakesTheFreeHintAndOnlyThenTheDieRolls) {
   ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
   f.harness().Step();
   game::UiManager& ui = *f.ui();
-  ASSERT_TRUE(Shows(ui.blackscreen));
+  ASSERT_TRUE(Shows(ui.hints->blackscreen));
   EXPECT_FALSE(keys::TapDie(f.engine())) << "Space finds the die covered";
   EXPECT_EQ(keys::OpenPopupCount(f.engine()), 1);
-  ASSERT_EQ(keys::FirstPopupButton(f.engine()), ui.hintBtn);
+  ASSERT_EQ(keys::FirstPopupButton(f.engine()), ui.hints->hintBtn);
   ASSERT_TRUE(keys::PressFirstPopupButton(f.engine()));
   Settle(f.harness());
-  EXPECT_FALSE(Shows(ui.blackscreen));
+  EXPECT_FALSE(Shows(ui.hints->blackscreen));
   EXPECT_EQ(keys::OpenPopupCount(f.engine()), 0);
   EXPECT_TRUE(keys::TapDie(f.engine()));
   Settle(f.harness());

@@ -35,7 +35,9 @@
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -207,7 +209,7 @@ TEST_P(ScreenShape, DisplayAndTheScreensItOpensLieInTheSafeArea) {
   EXPECT_EQ(Outside(f.engine(), PopupLayer(f), Look::Shown), "") << "the objective pop-up";
   ASSERT_TRUE(f.CloseObjective()) << f.lastError();
   f.harness().StepSeconds(1.0);
-  ASSERT_TRUE(IsShown(&ui.hintBtnWithAd->gameObject()));
+  ASSERT_TRUE(IsShown(&ui.hints->hintBtnWithAd->gameObject()));
   EXPECT_EQ(Outside(f.engine(), Hud(f), Look::Shown), "") << "the display; " << SafeAreaText();
 
   struct Opener {
@@ -241,7 +243,8 @@ TEST_P(ScreenShape, DisplayAndTheScreensItOpensLieInTheSafeArea) {
 
   // A roll: the rolled number pops up in the status row.
   ASSERT_TRUE(f.TapDice()) << f.lastError();
-  ASSERT_TRUE(f.harness().StepUntil([&] { return ui.diceNumberText->text() != ""; }, 10.0));
+  ASSERT_TRUE(
+      f.harness().StepUntil([&] { return ui.readouts->diceNumberText->text() != ""; }, 10.0));
   f.harness().StepSeconds(0.5);
   EXPECT_EQ(Outside(f.engine(), Hud(f), Look::Shown), "") << "the rolled number";
 }
@@ -522,8 +525,8 @@ TEST_P(ScreenShape, RollPromptNumberTimerAndReRollCoverNoTile) {
     game::UiManager& ui = *f.ui();
     const std::pair<const char*, ScreenRect> widgets[] = {
         {"the prompt", RestRect(f.engine(), prompt)},
-        {"the rolled number", RestRect(f.engine(), ui.diceNumberBlock->gameObject())},
-        {"the timer", RestRect(f.engine(), ui.timerBlock->gameObject())},
+        {"the rolled number", RestRect(f.engine(), ui.readouts->diceNumberBlock->gameObject())},
+        {"the timer", RestRect(f.engine(), ui.readouts->timerBlock->gameObject())},
         {"the re-roll button", RestRect(f.engine(), ui.DiceReRollCheck->gameObject())},
     };
     std::string faults;
@@ -544,19 +547,21 @@ TEST_P(ScreenShape, RollPromptNumberTimerAndReRollCoverNoTile) {
       const ScreenRect promptShown = RectOf(*prompt.GetComponent<engine::RectTransform>());
       EXPECT_NEAR(promptShown.min.x, RestRect(f.engine(), prompt).min.x, 1.0f);
       EXPECT_NEAR(promptShown.max.y, RestRect(f.engine(), prompt).max.y, 1.0f);
-      EXPECT_FALSE(ui.diceNumberBlock->gameObject().FindChild("DiceNumberBlockCard")->activeSelf());
-      EXPECT_FALSE(ui.timerBlock->gameObject().FindChild("TimerBlockCard")->activeSelf());
+      EXPECT_FALSE(ui.readouts->diceNumberBlock->gameObject()
+                       .FindChild("DiceNumberBlockCard")
+                       ->activeSelf());
+      EXPECT_FALSE(ui.readouts->timerBlock->gameObject().FindChild("TimerBlockCard")->activeSelf());
       ASSERT_TRUE(f.TapDice()) << f.lastError();
       engine::SceneObject& card =
-          *ui.diceNumberBlock->gameObject().FindChild("DiceNumberBlockCard");
+          *ui.readouts->diceNumberBlock->gameObject().FindChild("DiceNumberBlockCard");
       ASSERT_TRUE(f.harness().StepUntil(
           [&] {
             return card.activeInHierarchy() &&
-                   ui.diceNumberBlock->gameObject().localScale.x > 0.999f;
+                   ui.readouts->diceNumberBlock->gameObject().localScale.x > 0.999f;
           },
           10.0));
       const ScreenRect shown = RectOf(*card.GetComponent<engine::RectTransform>());
-      const ScreenRect rest = RestRect(f.engine(), ui.diceNumberBlock->gameObject());
+      const ScreenRect rest = RestRect(f.engine(), ui.readouts->diceNumberBlock->gameObject());
       EXPECT_NEAR(shown.min.x, rest.min.x, 1.0f);
       EXPECT_NEAR(shown.max.y, rest.max.y, 1.0f);
     }

@@ -37,6 +37,7 @@ TEST(OffscreenRenderer, NeedsTheWindowBackends) {
 #include "game/scenes/scene_registry.hpp"
 #include "game/scenes/splash_scene.hpp"
 #include "game/scenes/style.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -309,7 +310,7 @@ TEST_P(ScreenShapes, GamePlayDisplayShowsItsBarsAndTheEnergyCount) {
   const Picture p = camera.Shoot(f.engine());
   ExpectNotBlank(p);
   ExpectDrawnWhereLaidOut(p, *f.ui()->footer);
-  ExpectDrawnWhereLaidOut(p, f.ui()->hintBtnWithAd->gameObject());
+  ExpectDrawnWhereLaidOut(p, f.ui()->hints->hintBtnWithAd->gameObject());
   EXPECT_GT(BrightestIn(p, f.harness().Get("EnergyCount")), 200.0f) << "the count is drawn";
 }
 

@@ -15,6 +15,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/scenes/gameplay_scene.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -388,8 +389,8 @@ bool GamePlayFixture::PlayLikeANewPlayer(const std::function<bool()>& done, doub
         return false;
       continue;
     }
-    if (u.HintButton && u.HintButton->activeInHierarchy() && u.hintBtn) {
-      if (!harness_.Click(*u.hintBtn)) {
+    if (u.hints->HintButton && u.hints->HintButton->activeInHierarchy() && u.hints->hintBtn) {
+      if (!harness_.Click(*u.hints->hintBtn)) {
         lastError_ = harness_.lastError();
         return false;
       }

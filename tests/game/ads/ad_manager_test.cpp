@@ -15,6 +15,7 @@
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -363,9 +364,9 @@ TEST(AdManager, AWatchedHintAdvertisementRevealsOnlyWhereTheLevelSellsHints) {
     AdsGame g({.levelIndex = c.levelIndex});
     ASSERT_TRUE(g.StepUntilRewardedReady());
     game::UiManager& ui = *g.gc().uiManager;
-    engine::SceneObject* keyHint = ui.KeyHintOf(g.gc().levelnumber);
+    engine::SceneObject* keyHint = ui.hints->KeyHintOf(g.gc().levelnumber);
     ASSERT_EQ(keyHint != nullptr, c.sellsHints);
-    ui.OnHintWithAdBtnClick();
+    ui.hints->OnHintWithAdBtnClick();
     ASSERT_TRUE(g.network->isShowing());
     ASSERT_TRUE(g.WatchAndClose());
     if (keyHint)

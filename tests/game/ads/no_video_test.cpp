@@ -10,6 +10,7 @@
 #include "game/board/energy_container.hpp"
 #include "game/board/game_controller.hpp"
 #include "game/board/player.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -263,7 +264,7 @@ TEST(NoVideo, ANoticeOfTheEarlyDisplayIsReadBeforeTheObjective) {
   ASSERT_TRUE(g.h().StepUntil([&] { return hintOpener->activeInHierarchy(); }, 5.0));
   ASSERT_FALSE(g.f.IsOpen(ui->popups->oneBtnPopUp)) << "the objective is not open yet";
   ASSERT_TRUE(g.h().Click(*hintOpener->GetComponent<engine::Button>())) << g.h().lastError();
-  ASSERT_TRUE(g.h().Click(*ui->revealHintBtn)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*ui->hints->revealHintBtn)) << g.h().lastError();
   ASSERT_TRUE(TellsNoVideo(g));
   g.h().StepSeconds(3.0);
   EXPECT_EQ(g.f.PopupText(ui->popups->oneBtnPopUp), kNoVideo)

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "game/board/game_controller.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/ads/ads_fixture.hpp"
 
@@ -24,22 +25,23 @@ TEST(PaidHint, TheExitDoorHintCanBeBoughtOnceTheKeyLightsTheBulb) {
              levelIndex)});
     ASSERT_TRUE(g.f.StepToObjectiveAndClose());
     game::UiManager& ui = *g.f.ui();
-    engine::SceneObject* keyHint = ui.KeyHintOf(levelIndex + 1);
-    engine::SceneObject* doorHint = ui.ExitDoorHintOf(levelIndex + 1);
+    engine::SceneObject* keyHint = ui.hints->KeyHintOf(levelIndex + 1);
+    engine::SceneObject* doorHint = ui.hints->ExitDoorHintOf(levelIndex + 1);
     ASSERT_NE(keyHint, nullptr);
     ASSERT_NE(doorHint, nullptr);
     ASSERT_TRUE(g.StepUntilRewardedReady());
-    ASSERT_TRUE(g.h().Click(*ui.hintBtnWithAd)) << g.h().lastError();
+    ASSERT_TRUE(g.h().Click(*ui.hints->hintBtnWithAd)) << g.h().lastError();
     ASSERT_TRUE(g.WatchAndClose());
     EXPECT_TRUE(keyHint->activeSelf());
     EXPECT_FALSE(doorHint->activeSelf());
-    EXPECT_FALSE(g.h().Click(*ui.hintBtnWithAd)) << "spent until the key";
+    EXPECT_FALSE(g.h().Click(*ui.hints->hintBtnWithAd)) << "spent until the key";
 
     ASSERT_TRUE(g.f.RollAndWalk(1)) << g.f.lastError();
     g.h().StepSeconds(3.3);
-    ASSERT_TRUE(ui.activebulb->activeSelf());
+    ASSERT_TRUE(ui.hints->activebulb->activeSelf());
     ASSERT_TRUE(g.StepUntilRewardedReady());
-    ASSERT_TRUE(g.h().Click(*ui.hintBtnWithAd)) << "the lit bulb's button: " << g.h().lastError();
+    ASSERT_TRUE(g.h().Click(*ui.hints->hintBtnWithAd))
+        << "the lit bulb's button: " << g.h().lastError();
     ASSERT_TRUE(g.WatchAndClose());
     EXPECT_TRUE(doorHint->activeSelf());
   }
@@ -54,7 +56,7 @@ TEST(PaidHint, LevelThreeSellsTheExitDoorAfterTheFreeKeyHint) {
            2)});
   ASSERT_TRUE(g.f.StepToObjectiveAndClose());
   game::UiManager& ui = *g.f.ui();
-  ASSERT_TRUE(g.h().Click(*ui.hintBtn)) << g.h().lastError(); // the free key hint
+  ASSERT_TRUE(g.h().Click(*ui.hints->hintBtn)) << g.h().lastError(); // the free key hint
   // Level 3 teaches the re-roll: the first roll ends in its overlay, the re-roll walks.
   g.f.ForceRoll(1);
   ASSERT_TRUE(g.f.TapDice()) << g.f.lastError();
@@ -62,11 +64,11 @@ TEST(PaidHint, LevelThreeSellsTheExitDoorAfterTheFreeKeyHint) {
   ASSERT_TRUE(g.h().Click(*ui.DiceReRollCheckRedo)) << g.h().lastError();
   ASSERT_TRUE(g.f.StepUntilIdle()) << "the re-roll walks to the key";
   g.h().StepSeconds(3.3);
-  ASSERT_TRUE(ui.activebulb->activeSelf());
+  ASSERT_TRUE(ui.hints->activebulb->activeSelf());
   ASSERT_TRUE(g.StepUntilRewardedReady());
-  ASSERT_TRUE(g.h().Click(*ui.hintBtnWithAd)) << g.h().lastError();
+  ASSERT_TRUE(g.h().Click(*ui.hints->hintBtnWithAd)) << g.h().lastError();
   ASSERT_TRUE(g.WatchAndClose());
-  EXPECT_TRUE(ui.ExitDoorHintOf(3)->activeSelf());
+  EXPECT_TRUE(ui.hints->ExitDoorHintOf(3)->activeSelf());
 }
 
 } // namespace

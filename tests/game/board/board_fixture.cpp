@@ -13,8 +13,11 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "game/ads/events_manager.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/choice_mark.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "services/service_host.hpp"
 
 namespace board_test {
@@ -178,6 +181,9 @@ void Board::BuildUi() {
   auto& manager = canvas->CreateChild("UiManager");
   ui = &manager.AddComponent<game::UiManager>();
   ui->popups = &manager.AddComponent<game::Popups>();
+  ui->animations = &manager.AddComponent<game::Animations>();
+  ui->hints = &manager.AddComponent<game::Hints>();
+  ui->readouts = &manager.AddComponent<game::Readouts>();
   ui->popups->mainCam = camera;
   ui->popups->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
@@ -189,15 +195,15 @@ void Board::BuildUi() {
   ui->popups->warningPopUp =
       MakePopUp<game::TwoBtnPopup>("WarningPopUp", game::ScreenKind::LeaveQuestion);
 
-  ui->starNum = MakeLabel(*canvas, "StarNum");
-  ui->coinsNum = MakeLabel(*canvas, "CoinsNum");
-  ui->starInvestCount = MakeLabel(*canvas, "StarInvestCount");
-  ui->diceNumberBlock = MakeBlock("DiceNumberBlock");
-  ui->diceNumberText = ui->diceNumberBlock->dialogue;
-  ui->timerBlock = MakeBlock("TimerBlock");
+  ui->readouts->starNum = MakeLabel(*canvas, "StarNum");
+  ui->readouts->coinsNum = MakeLabel(*canvas, "CoinsNum");
+  ui->readouts->starInvestCount = MakeLabel(*canvas, "StarInvestCount");
+  ui->readouts->diceNumberBlock = MakeBlock("DiceNumberBlock");
+  ui->readouts->diceNumberText = ui->readouts->diceNumberBlock->dialogue;
+  ui->readouts->timerBlock = MakeBlock("TimerBlock");
   auto& pointing = Element(*canvas, "DicePointingCanvas", vec2(0.0f), vec2(10.0f, 10.0f));
-  ui->dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
-  ui->dicePointingCanvas->SetEnabled(false);
+  ui->readouts->dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
+  ui->readouts->dicePointingCanvas->SetEnabled(false);
 
   // Plain objects: nothing of them takes presses, so taps on the die always reach it; the
   // screens among them are marked as the game's, so the die refuses while one shows.
@@ -222,12 +228,12 @@ void Board::BuildUi() {
   ui->keyFound = object("KeyFound", false);
   ui->keyNotFound = object("KeyNotFound", true);
   // The hint lesson's free hint: the button is the HintButton object itself, as in the game.
-  ui->hintBtn = MakeButton(*canvas, "HintButton", vec2(0.0f, -0.2f), false);
-  ui->HintButton = &ui->hintBtn->gameObject();
-  ui->blackscreen = screen("Blackscreen", game::ScreenKind::HintIntroduction);
+  ui->hints->hintBtn = MakeButton(*canvas, "HintButton", vec2(0.0f, -0.2f), false);
+  ui->hints->HintButton = &ui->hints->hintBtn->gameObject();
+  ui->hints->blackscreen = screen("Blackscreen", game::ScreenKind::HintIntroduction);
   ui->popups->hintPopup = screen("HintPopup", game::ScreenKind::Hint);
-  ui->freezingEffect = object("FreezingEffect", false);
-  ui->hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.4f), false);
+  ui->animations->freezingEffect = object("FreezingEffect", false);
+  ui->hints->hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.4f), false);
   ui->DiceReRollCheck = MakeButton(*canvas, "DiceReRollCheck", vec2(-0.3f, -0.4f), false);
   ui->DiceReRollCheckRedo = MakeButton(*canvas, "DiceReRollCheckRedo", vec2(0.3f, -0.4f), false);
 }

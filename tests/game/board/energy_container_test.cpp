@@ -4,6 +4,7 @@
 
 #include "engine/net/reachability.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "tests/game/board/board_fixture.hpp"
 
 namespace {
@@ -94,7 +95,7 @@ TEST(EnergyContainer, EnergyFinishedPopUpOpensAfterTheFall) {
   Board b;
   b.energy->OnEnergyFinishedPopUp();
   EXPECT_EQ(b.energy->energyFinishCounter, 1);
-  EXPECT_EQ(b.ui->starInvestCount->text(), "5");
+  EXPECT_EQ(b.ui->readouts->starInvestCount->text(), "5");
   b.h.Step(FramesFor(0.3) - 1);
   EXPECT_EQ(b.animator->TriggerCount("IsFall"), 0);
   b.h.Step(1);
@@ -113,11 +114,11 @@ TEST(EnergyContainer, StarPriceRisesByFiveEachTimeInALevelRun) {
   for (int time = 1; time <= 3; ++time) {
     SCOPED_TRACE("emptying " + std::to_string(time));
     OpenEnergyFinished(b);
-    EXPECT_EQ(b.ui->starInvestCount->text(), std::to_string(5 * time));
+    EXPECT_EQ(b.ui->readouts->starInvestCount->text(), std::to_string(5 * time));
     const int before = b.h.prefs().GetInt("Stars");
     b.ui->popups->twoBtnPopUp->btnOne->onClick.Invoke();
     EXPECT_EQ(b.h.prefs().GetInt("Stars"), before - 5 * time);
-    EXPECT_EQ(b.ui->starNum->text(), std::to_string(before - 5 * time));
+    EXPECT_EQ(b.ui->readouts->starNum->text(), std::to_string(before - 5 * time));
     EXPECT_FALSE(b.IsOpen(b.ui->popups->twoBtnPopUp));
   }
 }
@@ -128,7 +129,7 @@ TEST(EnergyContainer, PayingExactlyThePriceLeavesNoStarsAndPlayGoesOn) {
   Board b(o);
   OpenEnergyFinished(b);
   b.engine().time.timeScale = 0.5f;
-  b.ui->dicePointingCanvas->SetEnabled(false);
+  b.ui->readouts->dicePointingCanvas->SetEnabled(false);
   b.ui->popups->twoBtnPopUp->btnOne->onClick.Invoke();
   EXPECT_EQ(b.h.prefs().GetInt("Stars"), 0);
   EXPECT_EQ(b.energy->currentEnergyCells, 10);
@@ -136,7 +137,7 @@ TEST(EnergyContainer, PayingExactlyThePriceLeavesNoStarsAndPlayGoesOn) {
   EXPECT_FALSE(b.energy->energyFinished);
   EXPECT_TRUE(b.animator->GetBool("IsIdle"));
   EXPECT_FALSE(b.ui->popups->IsFlying());
-  EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());
+  EXPECT_TRUE(b.ui->readouts->dicePointingCanvas->enabled());
   EXPECT_FLOAT_EQ(b.engine().time.timeScale, 1.0f);
   EXPECT_EQ(b.energy->energyFinishCounter, 1) << "the next emptying costs more";
 }
@@ -191,11 +192,11 @@ TEST(EnergyContainer, NextLevelRunStartsAtTheFirstPrice) {
     Board b;
     OpenEnergyFinished(b);
     OpenEnergyFinished(b);
-    EXPECT_EQ(b.ui->starInvestCount->text(), "10");
+    EXPECT_EQ(b.ui->readouts->starInvestCount->text(), "10");
   }
   Board again;
   OpenEnergyFinished(again);
-  EXPECT_EQ(again.ui->starInvestCount->text(), "5");
+  EXPECT_EQ(again.ui->readouts->starInvestCount->text(), "5");
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "tests/game/board/board_fixture.hpp"
 #include "tests/support/gameplay_fixture.hpp"
 
@@ -190,8 +192,8 @@ TEST(GameController, HeadsUpShowsTheSavedTotals) {
   o.storedCoins = 120;
   o.storedStars = 7;
   Board b(o);
-  EXPECT_EQ(b.ui->coinsNum->text(), "120");
-  EXPECT_EQ(b.ui->starNum->text(), "7");
+  EXPECT_EQ(b.ui->readouts->coinsNum->text(), "120");
+  EXPECT_EQ(b.ui->readouts->starNum->text(), "7");
 }
 
 // ---- the level-start timeline ----
@@ -227,7 +229,7 @@ TEST(GameController, DiceCannotRollBeforeTheObjectiveButton) {
   EXPECT_FALSE(b.IsOpen(b.ui->popups->oneBtnPopUp));
   EXPECT_FALSE(b.ui->objectiveBg->activeSelf());
   EXPECT_TRUE(b.gc->levelOneBg->activeSelf());
-  EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());
+  EXPECT_TRUE(b.ui->readouts->dicePointingCanvas->enabled());
   b.h.StepSeconds(1.0);
   b.TapDice();
   EXPECT_EQ(b.dice->diceCount(), 1);
@@ -249,13 +251,13 @@ TEST(GameController, ObjectiveButtonSetsTheHintButtonsPerLevel) {
     SCOPED_TRACE("level " + std::to_string(c.levelnumber));
     Board b(Levels(5, c.levelnumber - 1));
     ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->popups->oneBtnPopUp); }));
-    b.ui->HintButton->SetActive(true);
-    b.ui->hintBtnWithAd->gameObject().SetActive(!c.hintWithAd);
+    b.ui->hints->HintButton->SetActive(true);
+    b.ui->hints->hintBtnWithAd->gameObject().SetActive(!c.hintWithAd);
     b.PressObjective();
     b.h.Step();
-    EXPECT_EQ(b.ui->hintBtnWithAd->gameObject().activeSelf(), c.hintWithAd);
-    EXPECT_EQ(b.ui->HintButton->activeSelf(), c.hintButton);
-    EXPECT_EQ(b.ui->blackscreen->activeSelf(), c.hintIntroduction);
+    EXPECT_EQ(b.ui->hints->hintBtnWithAd->gameObject().activeSelf(), c.hintWithAd);
+    EXPECT_EQ(b.ui->hints->HintButton->activeSelf(), c.hintButton);
+    EXPECT_EQ(b.ui->hints->blackscreen->activeSelf(), c.hintIntroduction);
   }
 }
 
@@ -302,23 +304,23 @@ TEST(GameController, NoInternetNoticeWaitsBehindAnyOpenOneButtonPopUp) {
 TEST(GameController, PointingHintSwitchesAfterItsDelayWhateverIsOpen) {
   Board b;
   ASSERT_TRUE(b.h.StepUntil([&] { return b.IsOpen(b.ui->popups->oneBtnPopUp); }));
-  b.ui->dicePointingCanvas->SetEnabled(false);
+  b.ui->readouts->dicePointingCanvas->SetEnabled(false);
   b.gc->EnablePointingCanvas(true, 1.0f);
   b.h.Step(FramesFor(1.0) - 1);
-  EXPECT_FALSE(b.ui->dicePointingCanvas->enabled());
+  EXPECT_FALSE(b.ui->readouts->dicePointingCanvas->enabled());
   b.h.Step(1);
-  EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());
+  EXPECT_TRUE(b.ui->readouts->dicePointingCanvas->enabled());
 }
 
 TEST(GameController, EachPendingPointingSwitchActsInTurn) {
   Board b;
-  b.ui->dicePointingCanvas->SetEnabled(true);
+  b.ui->readouts->dicePointingCanvas->SetEnabled(true);
   b.gc->EnablePointingCanvas(false, 0.5f);
   b.gc->EnablePointingCanvas(true, 1.0f);
   b.h.Step(FramesFor(0.5));
-  EXPECT_FALSE(b.ui->dicePointingCanvas->enabled());
+  EXPECT_FALSE(b.ui->readouts->dicePointingCanvas->enabled());
   b.h.Step(FramesFor(1.0) - FramesFor(0.5));
-  EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());
+  EXPECT_TRUE(b.ui->readouts->dicePointingCanvas->enabled());
 }
 
 TEST(GameController, ClosingTheKeyFoundPopUpShowsTheKeyAndThePlatform) {
@@ -351,7 +353,7 @@ TEST(GameController, PlayerMoveShowsTheNumberAndUsesOneCell) {
   b.gc->isDiceThrow = true;
   b.gc->OnPlayerMove("4");
   EXPECT_FALSE(b.gc->isDiceThrow);
-  EXPECT_EQ(b.ui->diceNumberText->text(), "4");
+  EXPECT_EQ(b.ui->readouts->diceNumberText->text(), "4");
   EXPECT_EQ(b.energy->currentEnergyCells, 9);
 }
 

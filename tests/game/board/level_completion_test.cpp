@@ -7,7 +7,9 @@
 #include "engine/log/log.hpp"
 #include "engine/net/reachability.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_text.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
@@ -20,7 +22,7 @@ using namespace effects_test;
 // piece has walked.
 bool FirstRollOfLevelThree(GamePlayFixture& f, int steps) {
   game::UiManager& ui = *f.ui();
-  if (!f.harness().Click(*ui.hintBtn))
+  if (!f.harness().Click(*ui.hints->hintBtn))
     return false;
   f.ForceRoll(steps);
   if (!f.TapDice())
@@ -67,7 +69,7 @@ TEST(LevelComplete, LevelOneGoesOnWithoutAnAdvertisementAndPaysFifty) {
   game::GameController& gc = *f->controller();
   EXPECT_TRUE(gc.isGameWin);
   EXPECT_EQ(f->ui()->popups->tutorialWinScreen->rewardedCoinsText->text(), "50 Coins");
-  EXPECT_EQ(f->ui()->objectiveTexts->objectiveTexts[1]->text(),
+  EXPECT_EQ(f->ui()->readouts->objectiveTexts->objectiveTexts[1]->text(),
             "<s color=#FF0000>Locate the Exit Tile</s>");
   EXPECT_FALSE(f->tile(2)->isOccupied) << "the winning door is not marked";
   ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->tutorialWinScreen)) << f->lastError();
@@ -101,7 +103,7 @@ TEST(LevelComplete, StrikesTheObjectiveAtOnceAndOpensTheScreenAFifthOfASecondLat
   ASSERT_TRUE(f->RollAndWalk(1)); // walk ends 0.5 s after the landing, the win 0.2 s after it
   EXPECT_TRUE(f->controller()->isGameWin);
   EXPECT_TRUE(f->IsOpen(f->ui()->popups->winScreen));
-  EXPECT_EQ(f->ui()->objectiveTexts->objectiveTexts[1]->text(),
+  EXPECT_EQ(f->ui()->readouts->objectiveTexts->objectiveTexts[1]->text(),
             "<s color=#FF0000>Locate the Exit Tile</s>");
 }
 

@@ -7,7 +7,9 @@
 #include "engine/net/reachability.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "game/board/rolling_dice.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_text.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
@@ -37,7 +39,7 @@ TEST(PunishmentTile, MovesBackTheNamedNumberOfTilesAsAFullWalk) {
     ASSERT_TRUE(LandOn(*f, 5, f->ui()->popups->oneBtnPopUp)) << c.text;
     EXPECT_EQ(f->PopupText(f->ui()->popups->oneBtnPopUp), c.text);
     ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
-    EXPECT_EQ(f->ui()->diceNumberText->text(), std::to_string(c.back));
+    EXPECT_EQ(f->ui()->readouts->diceNumberText->text(), std::to_string(c.back));
     ASSERT_TRUE(f->harness().StepUntil([&] { return !f->player()->isWalking(); }, 20.0));
     EXPECT_EQ(f->currentTileIndex(), 5 - c.back) << c.text;
     EXPECT_EQ(Cells(*f), 8) << "the roll and the backward walk each use a cell";
@@ -91,11 +93,11 @@ TEST(PunishmentTile, FreezeLocksForFifteenSecondsAndShowsTheCountdown) {
   game::GameController& gc = *f->controller();
   game::UiManager& ui = *f->ui();
   EXPECT_TRUE(gc.hasLocked);
-  EXPECT_TRUE(ui.freezingEffect->activeSelf());
+  EXPECT_TRUE(ui.animations->freezingEffect->activeSelf());
   EXPECT_TRUE(ui.IceExploder->activeSelf());
-  EXPECT_EQ(ui.timerBlock->dialogue->text(), "00:15");
+  EXPECT_EQ(ui.readouts->timerBlock->dialogue->text(), "00:15");
   f->harness().StepSeconds(1.0);
-  EXPECT_EQ(ui.timerBlock->dialogue->text(), "00:14");
+  EXPECT_EQ(ui.readouts->timerBlock->dialogue->text(), "00:14");
   // The frost over the die refuses taps.
   f->ForceRoll(1);
   EXPECT_FALSE(f->TapDice());
@@ -103,12 +105,12 @@ TEST(PunishmentTile, FreezeLocksForFifteenSecondsAndShowsTheCountdown) {
   EXPECT_TRUE(gc.hasLocked);
   f->harness().StepSeconds(1.0 + 2.0 / 45.0);
   EXPECT_FALSE(gc.hasLocked);
-  EXPECT_FALSE(ui.freezingEffect->activeSelf());
+  EXPECT_FALSE(ui.animations->freezingEffect->activeSelf());
   EXPECT_FALSE(gc.isDiceThrow) << "the freeze never releases a face by itself";
   // The pointing hint comes back 15.2 s after the press.
-  ui.dicePointingCanvas->SetEnabled(false);
+  ui.readouts->dicePointingCanvas->SetEnabled(false);
   f->harness().StepSeconds(0.2);
-  EXPECT_TRUE(ui.dicePointingCanvas->enabled());
+  EXPECT_TRUE(ui.readouts->dicePointingCanvas->enabled());
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
 }
 
@@ -119,7 +121,7 @@ TEST(PunishmentTile, OneMinuteLockHoldsPlayThenEndsWithoutAWalkNobodyRolled) {
   ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
   game::GameController& gc = *f->controller();
   EXPECT_TRUE(gc.hasLocked);
-  EXPECT_EQ(f->ui()->timerBlock->dialogue->text(), "01:00");
+  EXPECT_EQ(f->ui()->readouts->timerBlock->dialogue->text(), "01:00");
   f->ForceRoll(1);
   EXPECT_FALSE(f->TapDice()) << "the die refuses taps during the lock";
   f->harness().StepSeconds(59.0 - 1.0 / 45.0);
@@ -127,7 +129,7 @@ TEST(PunishmentTile, OneMinuteLockHoldsPlayThenEndsWithoutAWalkNobodyRolled) {
   // The lock ends; the face the die has rested on since the last walk is not read again.
   f->harness().StepSeconds(3.0);
   EXPECT_FALSE(gc.hasLocked);
-  EXPECT_FALSE(f->ui()->freezingEffect->activeSelf());
+  EXPECT_FALSE(f->ui()->animations->freezingEffect->activeSelf());
   EXPECT_FALSE(f->player()->doMove) << "a walk nobody rolled";
   EXPECT_EQ(f->currentTileIndex(), 1);
   EXPECT_EQ(f->energy()->currentEnergyCells, 9);

@@ -5,7 +5,10 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_elements.hpp"
+#include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {
@@ -23,7 +26,7 @@ TEST(RewardTile, GemAddsExactlyOneStarWhenItsFlightEnds) {
   ASSERT_TRUE(f->harness().StepUntil([&] { return Stars(*f) == 1; }, 5.0));
   f->harness().StepSeconds(10.0);
   EXPECT_EQ(Stars(*f), 1);
-  EXPECT_EQ(f->ui()->starNum->text(), "1");
+  EXPECT_EQ(f->ui()->readouts->starNum->text(), "1");
 }
 
 TEST(RewardTile, EnergyRewardsChangeTheBarOnlyOnTheirButton) {
@@ -113,15 +116,15 @@ TEST(ExitDoorTile, WithoutTheKeyAsksForItAgainOnEveryLanding) {
 TEST(KeyTile, HoldsTheKeyHidesTheLevelsKeyHintAndReArmsTheHintButton) {
   auto f = Play({Start(), Key(), Plain(), Door()}, 4); // level 5
   ASSERT_TRUE(f->StepToObjectiveAndClose());
-  f->ui()->KeyHintOf(5)->SetActive(true);
-  f->ui()->hintBtnWithAd->interactable = false;
+  f->ui()->hints->KeyHintOf(5)->SetActive(true);
+  f->ui()->hints->hintBtnWithAd->interactable = false;
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   EXPECT_TRUE(f->player()->hasExitKey);
-  EXPECT_FALSE(f->ui()->KeyHintOf(5)->activeSelf());
+  EXPECT_FALSE(f->ui()->hints->KeyHintOf(5)->activeSelf());
   // 3.2 s after the landing; the walk's 4.5 s pause has passed by now.
-  EXPECT_TRUE(f->ui()->hintBtnWithAd->interactable);
-  EXPECT_TRUE(f->ui()->activebulb->activeSelf());
-  EXPECT_FALSE(f->ui()->deActivebulb->activeSelf());
+  EXPECT_TRUE(f->ui()->hints->hintBtnWithAd->interactable);
+  EXPECT_TRUE(f->ui()->hints->activebulb->activeSelf());
+  EXPECT_FALSE(f->ui()->hints->deActivebulb->activeSelf());
 }
 
 } // namespace
@@ -138,7 +141,7 @@ TEST(RewardTile, TwoGemsInQuickSuccessionFlyTheirStarsOneAfterTheOther) {
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   f->harness().StepSeconds(0.6);
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
-  engine::SceneObject& star = *f->ui()->flyingStar;
+  engine::SceneObject& star = *f->ui()->animations->flyingStar;
   // Every star paid from here comes home in sight: the flying star shows in the frame before.
   int paid = Stars(*f);
   bool shownBefore = star.activeInHierarchy();

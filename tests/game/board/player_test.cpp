@@ -9,6 +9,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "tests/game/board/board_fixture.hpp"
 
 namespace {
@@ -95,7 +96,7 @@ TEST(Player, MoveCountsBecomeSteps) {
     b.player->MovePlayer(c.count, c.type);
     EXPECT_TRUE(b.player->doMove);
     EXPECT_TRUE(b.animator->GetBool("IsMove"));
-    EXPECT_EQ(b.ui->diceNumberText->text(), c.shown);
+    EXPECT_EQ(b.ui->readouts->diceNumberText->text(), c.shown);
     ASSERT_TRUE(b.StepUntilIdle());
     EXPECT_EQ(b.IndexOf(b.player->currentTile), c.endsOn);
     EXPECT_FALSE(b.animator->GetBool("IsMove"));
@@ -214,11 +215,11 @@ TEST(Player, SecondLandingOnAUsedTileOnlyTidiesUp) {
   b.ui->popups->oneBtnPopUp->gameObject().SetActive(false); // the clue was read
 
   b.PlacePieceOn(0);
-  b.ui->dicePointingCanvas->SetEnabled(false);
+  b.ui->readouts->dicePointingCanvas->SetEnabled(false);
   b.player->MovePlayer(2, MovementType::FORWARD);
   EXPECT_EQ(PauseFrames(b), FramesFor(0.5));
-  EXPECT_EQ(b.ui->diceNumberText->text(), "");
-  EXPECT_TRUE(b.ui->dicePointingCanvas->enabled()) << "the hint is re-armed 0.3 s in";
+  EXPECT_EQ(b.ui->readouts->diceNumberText->text(), "");
+  EXPECT_TRUE(b.ui->readouts->dicePointingCanvas->enabled()) << "the hint is re-armed 0.3 s in";
   b.h.Step(FramesFor(2.0));
   EXPECT_FALSE(b.IsOpen(b.ui->popups->oneBtnPopUp)) << "the clue does not show again";
 }
@@ -229,9 +230,9 @@ TEST(Player, PointingHintIsReArmedAtTheLandingFromLevelThree) {
     Board b(Level(level));
     b.player->MovePlayer(3, MovementType::FORWARD);
     ASSERT_TRUE(b.StepUntilLanded());
-    b.ui->dicePointingCanvas->SetEnabled(false);
+    b.ui->readouts->dicePointingCanvas->SetEnabled(false);
     b.h.Step(FramesFor(0.3));
-    EXPECT_EQ(b.ui->dicePointingCanvas->enabled(), level >= 3);
+    EXPECT_EQ(b.ui->readouts->dicePointingCanvas->enabled(), level >= 3);
   }
 }
 
@@ -359,7 +360,7 @@ TEST(Player, ReRollWindowIsAFourSecondCountThatARollCancels) {
   b.player->DiceReRoll();
   EXPECT_TRUE(b.gc->hasLocked);
   b.h.Step(FramesFor(0.3));
-  EXPECT_TRUE(b.ui->dicePointingCanvas->enabled());
+  EXPECT_TRUE(b.ui->readouts->dicePointingCanvas->enabled());
   b.gc->textReference->SetActive(true);
   b.player->StopDiceReRoll();
   EXPECT_FALSE(b.gc->textReference->activeSelf());

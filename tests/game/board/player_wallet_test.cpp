@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "game/board/player.hpp"
+#include "game/ui/readouts.hpp"
 #include "tests/game/board/board_fixture.hpp"
 
 namespace {
@@ -44,7 +45,8 @@ TEST(Player, WalletChangesAreSavedShownAndMirrored) {
     else
       c.add ? b.player->AddStars(c.amount) : b.player->DeductStars(c.amount);
     EXPECT_EQ(b.h.prefs().GetInt(key), c.total);
-    EXPECT_EQ((c.coins ? b.ui->coinsNum : b.ui->starNum)->text(), std::to_string(c.total));
+    EXPECT_EQ((c.coins ? b.ui->readouts->coinsNum : b.ui->readouts->starNum)->text(),
+              std::to_string(c.total));
     EXPECT_EQ(c.coins ? game::Player::totalCoins : game::Player::totalStars, c.total);
   }
 }

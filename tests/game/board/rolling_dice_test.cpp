@@ -9,7 +9,9 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/ui/ui_elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/modal_stack.hpp"
+#include "game/ui/readouts.hpp"
 #include "tests/game/board/board_fixture.hpp"
 #include "tests/support/gameplay_fixture.hpp"
 
@@ -64,7 +66,7 @@ TEST(DiceCheckZoneScript, ReadFaceWalksTheNumberItShows) {
     b.h.Step();
     EXPECT_FALSE(b.gc->isDiceThrow);
     EXPECT_TRUE(b.player->doMove);
-    EXPECT_EQ(b.ui->diceNumberText->text(), std::to_string(steps[k]));
+    EXPECT_EQ(b.ui->readouts->diceNumberText->text(), std::to_string(steps[k]));
     ASSERT_TRUE(b.StepUntilIdle());
     EXPECT_EQ(b.IndexOf(b.player->currentTile), static_cast<size_t>(steps[k]));
   }
@@ -354,7 +356,7 @@ TEST(RollingDice, LevelThreeTeachesTheReRollOverlay) {
   // The level's hint lesson holds the die until its free hint is taken.
   b.TapDice();
   EXPECT_FALSE(b.dice->isRolling);
-  ASSERT_TRUE(b.h.Click(*b.ui->hintBtn)) << b.h.lastError();
+  ASSERT_TRUE(b.h.Click(*b.ui->hints->hintBtn)) << b.h.lastError();
   auto* platformCollider = b.dicePlatform->GetComponent<engine::BoxCollider>();
 
   RollAndLand(b);

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.hpp"
 #include "game/board/rolling_dice.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "tests/game/board/effects_test_support.hpp"
 
 namespace {
@@ -97,7 +98,7 @@ TEST(TurnGate, AnEmptyBarRefusesTheDieUntilItIsRefilled) {
   game::UiManager& ui = *f->ui();
   ASSERT_TRUE(f->StepUntilOpen(ui.popups->twoBtnPopUp, 2.0));
   EXPECT_EQ(f->currentTileIndex(), 10);
-  EXPECT_EQ(ui.starInvestCount->text(), "5") << "the first emptying costs 5 stars";
+  EXPECT_EQ(ui.readouts->starInvestCount->text(), "5") << "the first emptying costs 5 stars";
   EXPECT_EQ(f->energy()->energyFinishCounter, 1);
 }
 
@@ -141,7 +142,8 @@ engine::Button& StoreButton(GamePlayFixture& f, const char* name) {
 // Steps to the frame the piece arrives: its steps leave the display.
 bool StepToTheLanding(GamePlayFixture& f) {
   return f.harness().StepUntil([&] { return f.player()->isWalking(); }, 5.0) &&
-         f.harness().StepUntil([&] { return f.ui()->diceNumberText->text().empty(); }, 10.0);
+         f.harness().StepUntil([&] { return f.ui()->readouts->diceNumberText->text().empty(); },
+                               10.0);
 }
 
 TEST(OneButtonTurns, TheStoresNoticeWaitsForTheClueThatOpenedFirst) {

@@ -20,8 +20,11 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/tile.hpp"
 #include "game/scenes/gameplay_builder.hpp"
+#include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "game/ui/ui_text.hpp"
@@ -46,7 +49,7 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"settingCloseBtn", ui.settingCloseBtn},
       {"home", ui.home},
       {"store", ui.store},
-      {"hintBtn", ui.hintBtn},
+      {"hintBtn", ui.hints->hintBtn},
       {"oneBtnPopUp", ui.popups->oneBtnPopUp},
       {"twoBtnPopUp", ui.popups->twoBtnPopUp},
       {"punishmentPopup", ui.popups->punishmentPopup},
@@ -57,60 +60,60 @@ TEST(GamePlayHud, EveryReferenceTheComponentsReadIsSupplied) {
       {"SettingScreen", ui.popups->SettingScreen},
       {"mainCam", ui.popups->mainCam},
       {"defaultPos", ui.popups->defaultPos},
-      {"diceNumberBlock", ui.diceNumberBlock},
-      {"timerBlock", ui.timerBlock},
-      {"diceNumberText", ui.diceNumberText},
-      {"starNum", ui.starNum},
-      {"coinsNum", ui.coinsNum},
-      {"dicePointingCanvas", ui.dicePointingCanvas},
-      {"objectiveTexts", ui.objectiveTexts},
-      {"starInvestCount", ui.starInvestCount},
+      {"diceNumberBlock", ui.readouts->diceNumberBlock},
+      {"timerBlock", ui.readouts->timerBlock},
+      {"diceNumberText", ui.readouts->diceNumberText},
+      {"starNum", ui.readouts->starNum},
+      {"coinsNum", ui.readouts->coinsNum},
+      {"dicePointingCanvas", ui.readouts->dicePointingCanvas},
+      {"objectiveTexts", ui.readouts->objectiveTexts},
+      {"starInvestCount", ui.readouts->starInvestCount},
       {"objectiveBg", ui.objectiveBg},
       {"keyFound", ui.keyFound},
       {"exitKeyObjective", ui.exitKeyObjective},
       {"exitDoorObjective", ui.exitDoorObjective},
       {"keyNotFound", ui.keyNotFound},
-      {"sunRays", ui.sunRays},
+      {"sunRays", ui.animations->sunRays},
       {"winScreenSunRays", ui.winScreenSunRays},
       {"tutorialWinScreenSunRays", ui.tutorialWinScreenSunRays},
       {"keyFoundPopUp", ui.popups->keyFoundPopUp},
-      {"animatedKey", ui.animatedKey},
+      {"animatedKey", ui.animations->animatedKey},
       {"star", ui.star},
-      {"flyingStar", ui.flyingStar},
-      {"keyReferencePosition", ui.keyReferencePosition},
+      {"flyingStar", ui.animations->flyingStar},
+      {"keyReferencePosition", ui.animations->keyReferencePosition},
       {"overlay", ui.overlay},
       {"header", ui.header},
       {"footer", ui.footer},
       {"backgroundOverlay", ui.backgroundOverlay},
       {"backgroundOverlayRedo", ui.backgroundOverlayRedo},
-      {"keyBackground", ui.keyBackground},
-      {"freezingEffect", ui.freezingEffect},
+      {"keyBackground", ui.animations->keyBackground},
+      {"freezingEffect", ui.animations->freezingEffect},
       {"IceExploder", ui.IceExploder},
       {"BackgroundOverlayForDice", ui.BackgroundOverlayForDice},
-      {"blackscreen", ui.blackscreen},
-      {"HintButton", ui.HintButton},
-      {"PointingHand", ui.PointingHand},
-      {"HintBackgroundOverlay", ui.HintBackgroundOverlay},
-      {"Diceplatform", ui.Diceplatform},
-      {"Stars", ui.Stars},
-      {"Energy", ui.Energy},
-      {"Coins", ui.Coins},
-      {"Settings", ui.Settings},
-      {"KeyBackground", ui.KeyBackground},
-      {"Footer", ui.Footer},
-      {"diceIsland", ui.diceIsland},
-      {"revealHintBtn", ui.revealHintBtn},
-      {"hintBtnWithAd", ui.hintBtnWithAd},
-      {"activebulb", ui.activebulb},
-      {"deActivebulb", ui.deActivebulb},
-      {"level3KeyHint", ui.KeyHintOf(3)},
-      {"level3ExitDoorHint", ui.ExitDoorHintOf(3)},
-      {"level4KeyHint", ui.KeyHintOf(4)},
-      {"level4ExitDoorHint", ui.ExitDoorHintOf(4)},
-      {"level5KeyHint", ui.KeyHintOf(5)},
-      {"level5ExitDoorHint", ui.ExitDoorHintOf(5)},
-      {"level6KeyHint", ui.KeyHintOf(6)},
-      {"level6ExitDoorHint", ui.ExitDoorHintOf(6)},
+      {"blackscreen", ui.hints->blackscreen},
+      {"HintButton", ui.hints->HintButton},
+      {"PointingHand", ui.hints->PointingHand},
+      {"HintBackgroundOverlay", ui.hints->HintBackgroundOverlay},
+      {"Diceplatform", ui.hints->Diceplatform},
+      {"Stars", ui.hints->Stars},
+      {"Energy", ui.hints->Energy},
+      {"Coins", ui.hints->Coins},
+      {"Settings", ui.hints->Settings},
+      {"KeyBackground", ui.hints->KeyBackground},
+      {"Footer", ui.hints->Footer},
+      {"diceIsland", ui.hints->diceIsland},
+      {"revealHintBtn", ui.hints->revealHintBtn},
+      {"hintBtnWithAd", ui.hints->hintBtnWithAd},
+      {"activebulb", ui.hints->activebulb},
+      {"deActivebulb", ui.hints->deActivebulb},
+      {"level3KeyHint", ui.hints->KeyHintOf(3)},
+      {"level3ExitDoorHint", ui.hints->ExitDoorHintOf(3)},
+      {"level4KeyHint", ui.hints->KeyHintOf(4)},
+      {"level4ExitDoorHint", ui.hints->ExitDoorHintOf(4)},
+      {"level5KeyHint", ui.hints->KeyHintOf(5)},
+      {"level5ExitDoorHint", ui.hints->ExitDoorHintOf(5)},
+      {"level6KeyHint", ui.hints->KeyHintOf(6)},
+      {"level6ExitDoorHint", ui.hints->ExitDoorHintOf(6)},
       {"DiceReRollCheck", ui.DiceReRollCheck},
       {"DiceReRollCheckRedo", ui.DiceReRollCheckRedo},
       // the controller's
@@ -174,7 +177,7 @@ TEST(GamePlayHud, EnergyBarHasTenCellsInBarOrder) {
 
 TEST(GamePlayHud, ObjectiveLinesNameTheKeyThenTheDoor) {
   GamePlayFixture f;
-  const auto& lines = f.ui()->objectiveTexts->objectiveTexts;
+  const auto& lines = f.ui()->readouts->objectiveTexts->objectiveTexts;
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]->text(), "Find the Exit Key");
   EXPECT_EQ(lines[1]->text(), "Locate the Exit Tile");
@@ -200,7 +203,7 @@ TEST(GamePlayHud, NothingOfTheDisplayCoversTheDie) {
 TEST(GamePlayHud, ReRollOverlayOfLevelThreeLetsTheDieAndItsButtonBePressed) {
   GamePlayFixture f({.levelIndex = 2});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
-  ASSERT_TRUE(f.harness().Click(*f.ui()->hintBtn));
+  ASSERT_TRUE(f.harness().Click(*f.ui()->hints->hintBtn));
   f.harness().StepSeconds(1.1);
   ASSERT_TRUE(f.TapDice());
   ASSERT_TRUE(f.harness().StepUntil([&] { return f.ui()->backgroundOverlayRedo->activeSelf(); }));
@@ -266,7 +269,7 @@ TEST(GamePlayHud, EveryPressOfAButtonIsHeard) {
   ASSERT_TRUE(f.ClickPopupButton(ui.popups->oneBtnPopUp)) << f.lastError();
   EXPECT_TRUE(click.isPlaying()) << "the objective's button";
   click.Stop();
-  ASSERT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
+  ASSERT_TRUE(f.harness().Click(*ui.hints->hintBtnWithAd)) << f.harness().lastError();
   EXPECT_TRUE(click.isPlaying()) << "the hint button";
 }
 
@@ -274,10 +277,10 @@ TEST(GamePlayHud, HintWithAdButtonShowsLitFromLevelFour) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
   game::UiManager& ui = *f.ui();
-  EXPECT_TRUE(ui.hintBtnWithAd->isActiveAndEnabled());
-  EXPECT_TRUE(ui.activebulb->activeInHierarchy());
-  EXPECT_FALSE(ui.deActivebulb->activeInHierarchy());
-  EXPECT_TRUE(f.harness().Click(*ui.hintBtnWithAd)) << f.harness().lastError();
+  EXPECT_TRUE(ui.hints->hintBtnWithAd->isActiveAndEnabled());
+  EXPECT_TRUE(ui.hints->activebulb->activeInHierarchy());
+  EXPECT_FALSE(ui.hints->deActivebulb->activeInHierarchy());
+  EXPECT_TRUE(f.harness().Click(*ui.hints->hintBtnWithAd)) << f.harness().lastError();
   // The scene runs no advertisement manager: the press reached the request for one.
   EXPECT_TRUE(
       f.harness().log().Contains("OnHintWithAdBtnClick: no rewarded-ad manager is running"));
@@ -298,7 +301,7 @@ bool CardHiddenInPlace(const engine::SceneObject& block, engine::vec3 place) {
 TEST(GamePlayHud, RolledNumberPopsUpInItsPlaceAndGoesAgain) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
-  engine::SceneObject& block = f.ui()->diceNumberBlock->gameObject();
+  engine::SceneObject& block = f.ui()->readouts->diceNumberBlock->gameObject();
   const engine::vec3 place = block.localPosition;
   EXPECT_TRUE(CardHiddenInPlace(block, place)) << "nothing is drawn before a roll";
   ASSERT_TRUE(f.RollAndWalk(3));
@@ -314,7 +317,7 @@ TEST(GamePlayHud, RolledNumberPopsUpInItsPlaceAndGoesAgain) {
   ASSERT_TRUE(f.TapDice());
   ASSERT_TRUE(f.harness().StepUntil([&] { return f.player()->isWalking(); }));
   f.harness().StepSeconds(0.5);
-  EXPECT_EQ(f.ui()->diceNumberText->text(), "4");
+  EXPECT_EQ(f.ui()->readouts->diceNumberText->text(), "4");
   EXPECT_TRUE(CardShown(block));
 }
 
@@ -323,7 +326,7 @@ TEST(GamePlayHud, RolledNumberPopsUpInItsPlaceAndGoesAgain) {
 TEST(GamePlayHud, ALandedOneStaysOnScreenForASecond) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
-  engine::SceneObject& block = f.ui()->diceNumberBlock->gameObject();
+  engine::SceneObject& block = f.ui()->readouts->diceNumberBlock->gameObject();
   const engine::SceneObject* shown =
       block.FindChild("DiceNumberBlockCard")->FindChild("DiceNumberShown");
   ASSERT_NE(shown, nullptr);
@@ -335,7 +338,7 @@ TEST(GamePlayHud, ALandedOneStaysOnScreenForASecond) {
   EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), "1");
   ASSERT_TRUE(f.harness().StepUntil([&] { return !onScreen(); }, 10.0));
   EXPECT_GE(f.engine().time.time - cameIn, 1.0) << "on screen for too short a time";
-  EXPECT_EQ(f.ui()->diceNumberText->text(), "") << "the arrival emptied the record";
+  EXPECT_EQ(f.ui()->readouts->diceNumberText->text(), "") << "the arrival emptied the record";
   EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), "1") << "it went showing its number";
 }
 
@@ -388,7 +391,7 @@ TEST(GamePlayHud, TheFrostOfALockLiesOverTheWholeBoardAndNotTheDisplay) {
     SCOPED_TRACE(testing::Message() << "level index " << index);
     GamePlayFixture f({.levelIndex = index});
     ASSERT_TRUE(f.StepToObjectiveAndClose());
-    engine::SceneObject& frost = *f.ui()->freezingEffect;
+    engine::SceneObject& frost = *f.ui()->animations->freezingEffect;
     EXPECT_EQ(frost.GetComponent<engine::RectTransform>(), nullptr);
     for (const engine::SceneObject* o = &frost; o != nullptr; o = o->parent())
       EXPECT_EQ(o->GetComponent<engine::Canvas>(), nullptr) << "the frost is on a canvas";
@@ -416,7 +419,7 @@ TEST(GamePlayHud, TheFrostOfALockLiesOverTheWholeBoardAndNotTheDisplay) {
 TEST(GamePlayHud, FreezeShowsFrostThatRefusesTheDie) {
   GamePlayFixture f({.levelIndex = 3});
   ASSERT_TRUE(f.StepToObjectiveAndClose());
-  f.ui()->freezingEffect->SetActive(true);
+  f.ui()->animations->freezingEffect->SetActive(true);
   f.harness().Step();
   EXPECT_EQ(f.engine().ui.HitTest(DieOnScreen(f)), nullptr) << "the frost only shows";
   EXPECT_FALSE(f.TapDice());

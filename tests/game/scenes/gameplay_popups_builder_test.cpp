@@ -23,6 +23,7 @@
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/notice_extras.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -189,7 +190,7 @@ TEST_F(GamePlayPopups, StoreButtonsBuyStars) {
     EXPECT_EQ(f.harness().prefs().GetInt("Coins"), c.coinsAfter) << c.button;
   }
   f.harness().StepSeconds(0.5); // the coin counter rolls down to what is left
-  EXPECT_EQ(f.ui()->coinsNum->text(), "0");
+  EXPECT_EQ(f.ui()->readouts->coinsNum->text(), "0");
   // Too few coins: the notice opens over the store and can be pressed.
   ASSERT_TRUE(f.harness().Click(*f.harness().Get("Buy1Star").GetComponent<engine::Button>()));
   ASSERT_TRUE(f.StepUntilOpen(f.ui()->popups->oneBtnPopUp, 1.0));

@@ -13,6 +13,7 @@
 #include "game/board/rolling_dice.hpp"
 #include "game/board/store_panel_controller.hpp"
 #include "game/board/tile.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
@@ -50,10 +51,10 @@ TEST(GamePlayScene, LevelThreeTeachesTheHintAndTheReRollThenFindsTheKey) {
   GamePlayFixture f({.levelIndex = 2});
   ASSERT_TRUE(f.StepToObjectiveAndClose()) << f.lastError();
   game::UiManager& ui = *f.ui();
-  ASSERT_TRUE(ui.HintButton->activeInHierarchy());
+  ASSERT_TRUE(ui.hints->HintButton->activeInHierarchy());
   EXPECT_FALSE(f.TapDice()) << "the introduction covers the die";
-  ASSERT_TRUE(f.harness().Click(*ui.hintBtn)) << f.harness().lastError();
-  EXPECT_TRUE(ui.KeyHintOf(3)->activeSelf());
+  ASSERT_TRUE(f.harness().Click(*ui.hints->hintBtn)) << f.harness().lastError();
+  EXPECT_TRUE(ui.hints->KeyHintOf(3)->activeSelf());
 
   // The first roll ends in the re-roll overlay, whose button rolls again.
   f.harness().StepSeconds(1.1);
@@ -65,7 +66,7 @@ TEST(GamePlayScene, LevelThreeTeachesTheHintAndTheReRollThenFindsTheKey) {
   f.PlayLikeANewPlayer([&] { return f.player()->hasExitKey; }, 60.0, &stops);
   EXPECT_TRUE(f.player()->hasExitKey);
   EXPECT_EQ(stops, (std::vector<int>{1, 4})) << "walk 1 to the clue, then 3 to the key";
-  EXPECT_FALSE(ui.KeyHintOf(3)->activeSelf()) << "the key hides its marker";
+  EXPECT_FALSE(ui.hints->KeyHintOf(3)->activeSelf()) << "the key hides its marker";
 }
 
 TEST(GamePlayScene, EveryRootIsWokenAndTheManagersSurviveAReload) {

@@ -16,6 +16,8 @@
 #include "game/scenery/virtual_camera_manager.hpp"
 #include "game/scenery/water_movement.hpp"
 #include "game/scenery/way_point_follower.hpp"
+#include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_popup.hpp"
 #include "tests/support/gameplay_fixture.hpp"
@@ -127,7 +129,8 @@ TEST(GamePlayWorld, SceneryIsWired) {
   ASSERT_NE(ice, nullptr);
   EXPECT_FALSE(ice->activeSelf());
   ASSERT_NE(ice->GetComponent<game::ExplodeIce>(), nullptr);
-  EXPECT_EQ(ice->GetComponent<game::ExplodeIce>()->freezingscreenUi, f.ui()->freezingEffect);
+  EXPECT_EQ(ice->GetComponent<game::ExplodeIce>()->freezingscreenUi,
+            f.ui()->animations->freezingEffect);
 }
 
 // A marker rings its tile and points down at it from above.
@@ -152,10 +155,10 @@ TEST(GamePlayWorld, HintMarkersRingTheirLevelsKeyAndDoorUnderAnArrow) {
            ring.y < 0.5f && std::abs(arrow.x) < 0.01f && std::abs(arrow.z) < 0.01f &&
            arrow.y > 1.0f;
   };
-  EXPECT_TRUE(above(ui.KeyHintOf(5), key));
-  EXPECT_TRUE(above(ui.ExitDoorHintOf(5), door));
-  EXPECT_FALSE(ui.KeyHintOf(5)->activeSelf());
-  EXPECT_FALSE(ui.ExitDoorHintOf(5)->activeSelf());
+  EXPECT_TRUE(above(ui.hints->KeyHintOf(5), key));
+  EXPECT_TRUE(above(ui.hints->ExitDoorHintOf(5), door));
+  EXPECT_FALSE(ui.hints->KeyHintOf(5)->activeSelf());
+  EXPECT_FALSE(ui.hints->ExitDoorHintOf(5)->activeSelf());
 }
 
 } // namespace

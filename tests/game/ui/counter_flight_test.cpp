@@ -4,6 +4,7 @@
 #include "game/ui/carried_reward.hpp"
 #include "game/ui/counter_flight.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,12 @@ TEST(CounterFlight, StarsBoughtInTheStoreFlyFromTheRowAndRollUp) {
   ASSERT_TRUE(f->harness().Click(*f->harness().Get("Buy10Stars").GetComponent<engine::Button>()))
       << f->harness().lastError();
   EXPECT_EQ(Stars(*f), 10) << "saved at once";
-  const Watch w =
-      WatchCounter(f->harness(), *f->ui()->starNum, *game::CounterOf(f->ui()->starNum), 1.5);
+  const Watch w = WatchCounter(f->harness(), *f->ui()->readouts->starNum,
+                               *game::CounterOf(f->ui()->readouts->starNum), 1.5);
   EXPECT_TRUE(w.iconsFlew) << "stars fly from the row";
   ExpectRollUp(w, 0, 10);
-  EXPECT_EQ(f->ui()->coinsNum->text(), "0") << "the price rolled the coins down meanwhile";
+  EXPECT_EQ(f->ui()->readouts->coinsNum->text(), "0")
+      << "the price rolled the coins down meanwhile";
 }
 
 TEST(CounterFlight, OfferCoinsFlyInAfterTheAdvertisementCloses) {
@@ -72,7 +74,7 @@ TEST(CounterFlight, OfferCoinsFlyInAfterTheAdvertisementCloses) {
   ASSERT_TRUE(g.h().Click(*g.gc().coinOffers->offers[0].watchAdBtn)) << g.h().lastError();
   ASSERT_TRUE(g.WatchAndClose());
   ASSERT_EQ(g.engine().prefs().GetInt("Coins"), 500);
-  const engine::Text& label = *g.f.ui()->coinsNum;
+  const engine::Text& label = *g.f.ui()->readouts->coinsNum;
   const Watch w = WatchCounter(g.h(), label, *game::CounterOf(&label), 1.5);
   EXPECT_TRUE(w.iconsFlew) << "the coins fly from the offer's row";
   ExpectRollUp(w, 0, 500);
@@ -84,9 +86,9 @@ TEST(CounterFlight, AGemsStarRollsTheStarCounterUpWhenItLands) {
   ASSERT_TRUE(f->StepToObjectiveAndClose());
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   ASSERT_TRUE(f->harness().StepUntil([&] { return Stars(*f) == 5; }, 5.0));
-  EXPECT_EQ(f->ui()->starNum->text(), "4") << "the number follows on the next frames";
+  EXPECT_EQ(f->ui()->readouts->starNum->text(), "4") << "the number follows on the next frames";
   f->harness().StepSeconds(1.0);
-  EXPECT_EQ(f->ui()->starNum->text(), "5");
+  EXPECT_EQ(f->ui()->readouts->starNum->text(), "5");
 }
 
 TEST(CounterFlight, EnergyFromAPopUpFliesIntoTheBar) {
@@ -96,7 +98,7 @@ TEST(CounterFlight, EnergyFromAPopUpFliesIntoTheBar) {
   ASSERT_TRUE(f->StepUntilOpen(f->ui()->popups->oneBtnPopUp));
   f->harness().StepSeconds(1.0);
   ASSERT_TRUE(f->ClickPopupButton(f->ui()->popups->oneBtnPopUp)) << f->lastError();
-  CounterFlight& bar = *f->ui()->energyFlight;
+  CounterFlight& bar = *f->ui()->readouts->energyFlight;
   f->harness().Step();
   ASSERT_TRUE(bar.isFlying()) << "the cell flies from the pop-up";
   const engine::SceneObject& icon = *bar.icons.front();
@@ -122,12 +124,12 @@ TEST(CounterFlight, AnArmingLapsesWhenNothingIsEarnedInItsFrame) {
   f->harness().Get("StorePanel").SetActive(false);
   ASSERT_TRUE(f->RollAndWalk(1)) << f->lastError();
   // The gem's own star flies to the counter; the store row's arming is long gone.
-  const CounterFlight& stars = *game::CounterOf(f->ui()->starNum);
+  const CounterFlight& stars = *game::CounterOf(f->ui()->readouts->starNum);
   bool flew = false;
   ASSERT_TRUE(f->harness().StepUntil(
       [&] {
         flew = flew || stars.isFlying();
-        return Stars(*f) == 1 && f->ui()->starNum->text() == "1";
+        return Stars(*f) == 1 && f->ui()->readouts->starNum->text() == "1";
       },
       8.0));
   EXPECT_FALSE(flew) << "no second flight from the store row";
@@ -151,7 +153,7 @@ TEST(CounterFlight, ALevelsCoinsFlyInWithTheNextLevelsDisplay) {
   ASSERT_EQ(f.controller()->levelnumber, 2);
   // The display comes in before the level's objective: the coins fly in while their counter
   // shows and have landed when the objective pop-up dims it.
-  const engine::Text& label = *f.ui()->coinsNum;
+  const engine::Text& label = *f.ui()->readouts->coinsNum;
   const CounterFlight& counter = *game::CounterOf(&label);
   ASSERT_TRUE(f.harness().StepUntil([&] { return label.isActiveAndEnabled(); }, 6.0));
   Watch w;

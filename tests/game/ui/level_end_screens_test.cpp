@@ -2,6 +2,7 @@
 // penalty pop-up and the level's title on the display, played to as a player does.
 #include "game/ui/level_end_screens.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ std::string CaptionText(const engine::Button* b) {
 TEST(LevelEndScreens, TheDisplayNamesTheLevelBeingPlayed) {
   auto f = Named({Start(), Key(), Door(), Plain()}, 3, "Test Cove");
   f->harness().Step();
-  EXPECT_EQ(f->ui()->levelTitle->text(), "Level 4 \u00B7 Test Cove");
+  EXPECT_EQ(f->ui()->readouts->levelTitle->text(), "Level 4 \u00B7 Test Cove");
   EXPECT_EQ(game::LevelTitle(2, ""), "Level 2") << "a level without a name shows its number";
 }
 
@@ -163,7 +164,8 @@ TEST(LevelEndScreens, AWinCountsTheRewardUpThrowsConfettiAndSetsTheStarsBesideTh
     ASSERT_TRUE(f->StepUntilIdle() && f->RollAndWalk(1));
     game::UiPopUp* screen = f->ui()->popups->tutorialWinScreen;
     ASSERT_TRUE(f->StepUntilOpen(screen, 5.0));
-    const game::LevelEndScreens::WinScreenParts& parts = f->ui()->popups->levelEnd->tutorialWinScreen;
+    const game::LevelEndScreens::WinScreenParts& parts =
+        f->ui()->popups->levelEnd->tutorialWinScreen;
     const std::string paid = screen->rewardedCoinsText->text();
     ASSERT_EQ(paid, "50 Coins");
     engine::SceneObject& panel = *screen->gameObject().FindChild("Panel");

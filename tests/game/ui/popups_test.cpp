@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/sequence.hpp"
 #include "engine/log/log.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/choice_mark.hpp"
 #include "game/ui/modal_stack.hpp"
 #include "game/ui/popups.hpp"
@@ -303,7 +304,7 @@ TEST(Popups, ClosingStopsTheFlyIn) {
 
 TEST(Popups, AnimatePopUpStartsOverTheTargetAtATenth) {
   UiScene s;
-  engine::SceneObject& panel = *s.ui->keyBackground; // any interface object
+  engine::SceneObject& panel = *s.ui->animations->keyBackground; // any interface object
   s.ui->popups->AnimatePopUp(panel, s.tile->gameObject());
   ExpectAt(panel, s.TileOnScreen(), 0.1f);
   EXPECT_EQ(panel.WorldPosition().z, 0.0f);
@@ -311,7 +312,7 @@ TEST(Popups, AnimatePopUpStartsOverTheTargetAtATenth) {
 
 TEST(Popups, RepositionClampsItsStep) {
   UiScene s;
-  engine::SceneObject& panel = *s.ui->keyBackground;
+  engine::SceneObject& panel = *s.ui->animations->keyBackground;
   s.ui->popups->AnimatePopUp(panel, s.tile->gameObject());
   const vec3 start = panel.WorldPosition();
   s.ui->popups->Reposition(panel, -2.0f);

@@ -11,8 +11,11 @@
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/ui/animations.hpp"
 #include "game/ui/choice_mark.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
+#include "game/ui/readouts.hpp"
 
 namespace ui_test {
 
@@ -41,6 +44,9 @@ UiScene::UiScene(UiSceneOptions options) {
   auto& manager = Child(*canvas, "UiManager");
   ui = &manager.AddComponent<game::UiManager>();
   ui->popups = &manager.AddComponent<game::Popups>();
+  ui->animations = &manager.AddComponent<game::Animations>();
+  ui->hints = &manager.AddComponent<game::Hints>();
+  ui->readouts = &manager.AddComponent<game::Readouts>();
   ui->popups->mainCam = camera;
   ui->popups->defaultPos = &Element(*canvas, "DefaultPos", vec2(0.0f, 0.1f), vec2(10.0f, 10.0f));
 
@@ -176,55 +182,65 @@ void UiScene::BuildHud() {
   u.home = MakeButton(*canvas, "Home", vec2(0.4f, 0.45f));
   u.store = MakeButton(*canvas, "Store", vec2(0.2f, 0.45f));
   u.DiceReRollCheck = MakeButton(*canvas, "DiceReRollCheck", vec2(0.0f, -0.3f));
-  u.diceNumberBlock = MakeBlock("DiceNumberBlock", true);
-  u.diceNumberText = u.diceNumberBlock->dialogue;
-  u.timerBlock = MakeBlock("TimerBlock", false);
-  u.starNum = MakeLabel(*canvas, "StarNum", vec2(-0.3f, 0.4f));
-  u.coinsNum = MakeLabel(*canvas, "CoinsNum", vec2(-0.1f, 0.4f));
+  u.readouts->diceNumberBlock = MakeBlock("DiceNumberBlock", true);
+  u.readouts->diceNumberText = u.readouts->diceNumberBlock->dialogue;
+  u.readouts->timerBlock = MakeBlock("TimerBlock", false);
+  u.readouts->starNum = MakeLabel(*canvas, "StarNum", vec2(-0.3f, 0.4f));
+  u.readouts->coinsNum = MakeLabel(*canvas, "CoinsNum", vec2(-0.1f, 0.4f));
   u.star = &Element(*canvas, "Star", vec2(-0.3f, 0.45f), vec2(80.0f, 80.0f));
-  u.flyingStar = &Element(*canvas, "FlyingStar", vec2(0.0f), vec2(120.0f, 120.0f), false);
+  u.animations->flyingStar =
+      &Element(*canvas, "FlyingStar", vec2(0.0f), vec2(120.0f, 120.0f), false);
   u.keyFound = &Element(*canvas, "KeyFound", vec2(0.3f, 0.45f), vec2(80.0f, 80.0f), false);
   u.keyNotFound = &Element(*canvas, "KeyNotFound", vec2(0.3f, 0.45f), vec2(80.0f, 80.0f));
-  u.keyBackground = &Element(*canvas, "KeyBackgroundFx", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
-  u.sunRays = &Element(*u.keyBackground, "SunRays", vec2(0.0f), vec2(600.0f, 600.0f));
-  u.animatedKey = &Element(*canvas, "AnimatedKey", vec2(0.0f), vec2(120.0f, 120.0f), false);
-  u.keyReferencePosition =
+  u.animations->keyBackground =
+      &Element(*canvas, "KeyBackgroundFx", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  u.animations->sunRays =
+      &Element(*u.animations->keyBackground, "SunRays", vec2(0.0f), vec2(600.0f, 600.0f));
+  u.animations->animatedKey =
+      &Element(*canvas, "AnimatedKey", vec2(0.0f), vec2(120.0f, 120.0f), false);
+  u.animations->keyReferencePosition =
       &Element(*canvas, "KeyReferencePosition", vec2(0.0f, -0.1f), vec2(10.0f, 10.0f));
-  u.freezingEffect = &Element(*canvas, "FreezingEffect", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  u.animations->freezingEffect =
+      &Element(*canvas, "FreezingEffect", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
   SceneObject& pointing = Child(*canvas, "DicePointingCanvas");
-  u.dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
-  u.dicePointingCanvas->SetEnabled(false);
+  u.readouts->dicePointingCanvas = &pointing.AddComponent<engine::Canvas>();
+  u.readouts->dicePointingCanvas->SetEnabled(false);
 }
 
 void UiScene::BuildHints() {
   game::UiManager& u = *ui;
   // The level-3 introduction: hidden until the controller shows it.
-  u.blackscreen = &Element(*canvas, "Blackscreen", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
-  u.blackscreen->AddComponent<game::GameScreen>().kind = game::ScreenKind::HintIntroduction;
+  u.hints->blackscreen =
+      &Element(*canvas, "Blackscreen", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
+  u.hints->blackscreen->AddComponent<game::GameScreen>().kind = game::ScreenKind::HintIntroduction;
   // The introduction shows HintButton, and the manager hides hintBtn's object on its first
   // frame: they must be one object for the player to press it.
-  u.hintBtn = MakeButton(*canvas, "HintBtn", vec2(0.3f, 0.3f));
-  u.HintButton = &u.hintBtn->gameObject();
-  u.PointingHand = &Element(*canvas, "PointingHand", vec2(0.2f, 0.2f), vec2(50.0f, 50.0f), false);
-  u.HintBackgroundOverlay =
+  u.hints->hintBtn = MakeButton(*canvas, "HintBtn", vec2(0.3f, 0.3f));
+  u.hints->HintButton = &u.hints->hintBtn->gameObject();
+  u.hints->PointingHand =
+      &Element(*canvas, "PointingHand", vec2(0.2f, 0.2f), vec2(50.0f, 50.0f), false);
+  u.hints->HintBackgroundOverlay =
       &Element(*canvas, "HintBackgroundOverlay", vec2(0.0f), vec2(1080.0f, 1920.0f), false);
   // The display groups the introduction hides.
-  u.Diceplatform = &Element(*canvas, "Diceplatform", vec2(0.0f, -0.4f), vec2(300.0f, 100.0f));
-  u.Stars = &Element(*canvas, "Stars", vec2(-0.3f, 0.45f), vec2(100.0f, 50.0f));
-  u.Energy = &Element(*canvas, "Energy", vec2(0.0f, 0.4f), vec2(300.0f, 50.0f));
-  u.Coins = &Element(*canvas, "Coins", vec2(-0.1f, 0.45f), vec2(100.0f, 50.0f));
-  u.Settings = &Element(*canvas, "Settings", vec2(-0.4f, 0.45f), vec2(100.0f, 50.0f));
-  u.KeyBackground = &Element(*canvas, "KeyBackground", vec2(0.3f, 0.45f), vec2(100.0f, 50.0f));
-  u.Footer = &Element(*canvas, "Footer", vec2(0.0f, -0.45f), vec2(1080.0f, 100.0f));
-  u.diceIsland = &engine().CreateObject("DiceIsland");
+  u.hints->Diceplatform =
+      &Element(*canvas, "Diceplatform", vec2(0.0f, -0.4f), vec2(300.0f, 100.0f));
+  u.hints->Stars = &Element(*canvas, "Stars", vec2(-0.3f, 0.45f), vec2(100.0f, 50.0f));
+  u.hints->Energy = &Element(*canvas, "Energy", vec2(0.0f, 0.4f), vec2(300.0f, 50.0f));
+  u.hints->Coins = &Element(*canvas, "Coins", vec2(-0.1f, 0.45f), vec2(100.0f, 50.0f));
+  u.hints->Settings = &Element(*canvas, "Settings", vec2(-0.4f, 0.45f), vec2(100.0f, 50.0f));
+  u.hints->KeyBackground =
+      &Element(*canvas, "KeyBackground", vec2(0.3f, 0.45f), vec2(100.0f, 50.0f));
+  u.hints->Footer = &Element(*canvas, "Footer", vec2(0.0f, -0.45f), vec2(1080.0f, 100.0f));
+  u.hints->diceIsland = &engine().CreateObject("DiceIsland");
   // The hint-with-ad button and its bulbs; armed as the scene gives it.
-  u.hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.3f));
-  u.activebulb = &Element(u.hintBtnWithAd->gameObject(), "ActiveBulb", vec2(0.0f), vec2(20.0f));
-  u.deActivebulb =
-      &Element(u.hintBtnWithAd->gameObject(), "DeActiveBulb", vec2(0.0f), vec2(20.0f), false);
+  u.hints->hintBtnWithAd = MakeButton(*canvas, "HintBtnWithAd", vec2(0.4f, 0.3f));
+  u.hints->activebulb =
+      &Element(u.hints->hintBtnWithAd->gameObject(), "ActiveBulb", vec2(0.0f), vec2(20.0f));
+  u.hints->deActivebulb = &Element(u.hints->hintBtnWithAd->gameObject(), "DeActiveBulb", vec2(0.0f),
+                                   vec2(20.0f), false);
   u.popups->hintPopup = &Element(*canvas, "HintPopup", vec2(0.0f), vec2(800.0f, 600.0f), false);
   u.popups->hintPopup->AddComponent<game::GameScreen>().kind = game::ScreenKind::Hint;
-  u.revealHintBtn = MakeButton(*u.popups->hintPopup, "RevealHintBtn", vec2(0.0f, -0.3f));
+  u.hints->revealHintBtn = MakeButton(*u.popups->hintPopup, "RevealHintBtn", vec2(0.0f, -0.3f));
   SceneObject* markers[10];
   const char* names[10] = {"Level3KeyHint",      "Level3ExitDoorHint", "Level4KeyHint",
                            "Level4ExitDoorHint", "Level5KeyHint",      "Level5ExitDoorHint",
@@ -235,8 +251,10 @@ void UiScene::BuildHints() {
     markers[i]->SetActive(false);
   }
   // Levels 3 to 6 sell hints; a seventh sells them too, and levels 1 and 2 none.
-  u.keyHints = {nullptr, nullptr, markers[0], markers[2], markers[4], markers[6], markers[8]};
-  u.exitDoorHints = {nullptr, nullptr, markers[1], markers[3], markers[5], markers[7], markers[9]};
+  u.hints->keyHints = {nullptr,    nullptr,    markers[0], markers[2],
+                       markers[4], markers[6], markers[8]};
+  u.hints->exitDoorHints = {nullptr,    nullptr,    markers[1], markers[3],
+                            markers[5], markers[7], markers[9]};
 }
 
 void UiScene::BuildPopUps(const UiSceneOptions& options) {

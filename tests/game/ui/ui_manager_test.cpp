@@ -1,3 +1,4 @@
+#include "game/ui/readouts.hpp"
 #include "game/ui/ui_manager.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
+#include "game/ui/animations.hpp"
+#include "game/ui/hints.hpp"
 #include "game/ui/popups.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
@@ -27,8 +30,9 @@ TEST(UiManager, FirstFrameHidesTheFirstHintButtonAndShowsTheAdHintFromLevelFour)
   };
   for (const Case c : {Case{1, false}, Case{3, false}, Case{4, true}, Case{6, true}}) {
     UiScene s({.levelnumber = c.level});
-    EXPECT_FALSE(s.ui->hintBtn->gameObject().activeSelf()) << "level " << c.level;
-    EXPECT_EQ(s.ui->hintBtnWithAd->gameObject().activeSelf(), c.adHintShown) << "level " << c.level;
+    EXPECT_FALSE(s.ui->hints->hintBtn->gameObject().activeSelf()) << "level " << c.level;
+    EXPECT_EQ(s.ui->hints->hintBtnWithAd->gameObject().activeSelf(), c.adHintShown)
+        << "level " << c.level;
   }
 }
 
@@ -45,7 +49,7 @@ TEST(UiManager, WiringAddsOneRunTimeListenerPerDisplayButton) {
   UiScene s;
   for (engine::Button* b :
        {s.ui->DiceReRollCheck, s.ui->settingBtn, s.ui->settingCloseBtn, s.ui->home, s.ui->store,
-        s.ui->hintBtn, s.ui->revealHintBtn, s.ui->hintBtnWithAd}) {
+        s.ui->hints->hintBtn, s.ui->hints->revealHintBtn, s.ui->hints->hintBtnWithAd}) {
     EXPECT_EQ(b->onClick.runtimeCount(), 1u) << b->gameObject().name();
   }
 }
@@ -54,15 +58,15 @@ TEST(UiManager, WiringAddsOneRunTimeListenerPerDisplayButton) {
 
 TEST(UiManager, DiceNumberSlidesInWithTheRollAndOutWithAnEmptyText) {
   UiScene s;
-  engine::SceneObject& block = s.ui->diceNumberBlock->gameObject();
-  s.ui->DiceNumberUiUpdate(true, "4");
-  EXPECT_EQ(s.ui->diceNumberText->text(), "4");
+  engine::SceneObject& block = s.ui->readouts->diceNumberBlock->gameObject();
+  s.ui->readouts->DiceNumberUiUpdate(true, "4");
+  EXPECT_EQ(s.ui->readouts->diceNumberText->text(), "4");
   EXPECT_EQ(block.localPosition, kBlockOut); // "in" rewound to its start
   s.h.StepSeconds(0.5);
   EXPECT_EQ(block.localPosition, kBlockIn);
 
-  s.ui->DiceNumberUiUpdate(false, "");
-  EXPECT_EQ(s.ui->diceNumberText->text(), "");
+  s.ui->readouts->DiceNumberUiUpdate(false, "");
+  EXPECT_EQ(s.ui->readouts->diceNumberText->text(), "");
   EXPECT_EQ(block.localPosition, kBlockIn); // "out" starts where the block is
   s.h.StepSeconds(0.5);
   EXPECT_EQ(block.localPosition, kBlockOut);
@@ -70,10 +74,10 @@ TEST(UiManager, DiceNumberSlidesInWithTheRollAndOutWithAnEmptyText) {
 
 TEST(UiManager, DiceNumberOutCutsAnInStillUnderWay) {
   UiScene s;
-  engine::SceneObject& block = s.ui->diceNumberBlock->gameObject();
-  s.ui->DiceNumberUiUpdate(true, "6");
+  engine::SceneObject& block = s.ui->readouts->diceNumberBlock->gameObject();
+  s.ui->readouts->DiceNumberUiUpdate(true, "6");
   s.h.Step(3);
-  s.ui->DiceNumberUiUpdate(false, "");
+  s.ui->readouts->DiceNumberUiUpdate(false, "");
   s.h.StepSeconds(0.5);
   EXPECT_EQ(block.localPosition, kBlockOut);
 }
@@ -82,51 +86,51 @@ TEST(UiManager, DiceNumberOutCutsAnInStillUnderWay) {
 
 TEST(UiManager, LockTimeBringsTheBlockInOnceAndShowsMinutesAndSeconds) {
   UiScene s;
-  game::UIText& timer = *s.ui->timerBlock;
+  game::UIText& timer = *s.ui->readouts->timerBlock;
   engine::SceneObject& block = timer.gameObject();
   block.localPosition = vec3(7.0f);
 
-  s.ui->LockTime(true, 75.0f);
+  s.ui->readouts->LockTime(true, 75.0f);
   EXPECT_EQ(timer.dialogue->text(), "01:15");
   EXPECT_TRUE(timer.check);
   EXPECT_EQ(block.localPosition, kBlockOut); // "in" replayed from its start
   s.h.StepSeconds(0.5);
   ASSERT_EQ(block.localPosition, kBlockIn);
 
-  s.ui->LockTime(true, 74.0f);
+  s.ui->readouts->LockTime(true, 74.0f);
   EXPECT_EQ(timer.dialogue->text(), "01:14");
   EXPECT_EQ(block.localPosition, kBlockIn); // not replayed
 
-  s.ui->LockTime(false, 0.0f);
+  s.ui->readouts->LockTime(false, 0.0f);
   EXPECT_FALSE(timer.check);
   EXPECT_EQ(timer.dialogue->text(), "01:14"); // the block is left as it is
   EXPECT_EQ(block.localPosition, kBlockIn);
 
-  s.ui->LockTime(true, 15.0f);
+  s.ui->readouts->LockTime(true, 15.0f);
   EXPECT_EQ(timer.dialogue->text(), "00:15");
   EXPECT_EQ(block.localPosition, kBlockOut); // "in" again
 }
 
 TEST(UiManager, LockTimeRewritesTheLabelOnlyWhenTheShownSecondChanges) {
   UiScene s;
-  engine::Text& label = *s.ui->timerBlock->dialogue;
-  s.ui->LockTime(true, 10.9f);
+  engine::Text& label = *s.ui->readouts->timerBlock->dialogue;
+  s.ui->readouts->LockTime(true, 10.9f);
   const uint32_t version = label.version();
-  s.ui->LockTime(true, 10.2f);
+  s.ui->readouts->LockTime(true, 10.2f);
   EXPECT_EQ(label.version(), version);
-  s.ui->LockTime(true, 9.8f);
+  s.ui->readouts->LockTime(true, 9.8f);
   EXPECT_EQ(label.text(), "00:09");
   // After a reset the same second is written again, even if the label was changed meanwhile.
-  s.ui->LockTime(false, 0.0f);
+  s.ui->readouts->LockTime(false, 0.0f);
   label.SetText("");
-  s.ui->LockTime(true, 9.5f);
+  s.ui->readouts->LockTime(true, 9.5f);
   EXPECT_EQ(label.text(), "00:09");
 }
 
 TEST(UiManager, LockTimeOfANegativeCountShowsZeroAndSaysSo) {
   UiScene s;
-  s.ui->LockTime(true, -3.0f);
-  EXPECT_EQ(s.ui->timerBlock->dialogue->text(), "00:00");
+  s.ui->readouts->LockTime(true, -3.0f);
+  EXPECT_EQ(s.ui->readouts->timerBlock->dialogue->text(), "00:00");
   EXPECT_TRUE(s.h.log().Contains("is not a count of seconds"));
 }
 
@@ -153,7 +157,7 @@ TEST(UiManager, HomeConfirmationFreezesWaitsAndTweensUntilTheChoiceToStay) {
   game::UiManager& ui = *s.ui;
   s.engine().prefs().SetInt("Stars", 2);
   const double started = s.engine().time.time;
-  ui.AnimateStar(3.0f);
+  ui.animations->AnimateStar(3.0f);
   s.h.StepSeconds(0.5);
   ASSERT_TRUE(s.h.Click(*ui.home)) << s.h.lastError();
   EXPECT_TRUE(s.h.log().Contains("Home"));
@@ -161,10 +165,10 @@ TEST(UiManager, HomeConfirmationFreezesWaitsAndTweensUntilTheChoiceToStay) {
   EXPECT_TRUE(ui.popups->warningPopUp->gameObject().activeSelf());
   EXPECT_EQ(UiScene::Info(*ui.popups->warningPopUp), "Are you sure you want to leave the game?");
 
-  const vec3 scale = ui.flyingStar->localScale;
+  const vec3 scale = ui.animations->flyingStar->localScale;
   const double gameTime = s.engine().time.time;
   s.h.StepSeconds(10.0);
-  EXPECT_EQ(ui.flyingStar->localScale, scale); // the punch stands still
+  EXPECT_EQ(ui.animations->flyingStar->localScale, scale); // the punch stands still
   EXPECT_EQ(s.engine().time.time, gameTime);
   EXPECT_EQ(s.engine().prefs().GetInt("Stars"), 2); // the flight's waits stand still too
 
@@ -173,7 +177,7 @@ TEST(UiManager, HomeConfirmationFreezesWaitsAndTweensUntilTheChoiceToStay) {
   EXPECT_FALSE(ui.popups->warningPopUp->gameObject().activeSelf());
 
   s.h.Step();
-  EXPECT_NE(ui.flyingStar->localScale, scale);
+  EXPECT_NE(ui.animations->flyingStar->localScale, scale);
   // The flight resumes where it stood: the star comes after 3.8 s of play in all.
   ASSERT_TRUE(s.h.StepUntil([&] { return s.engine().prefs().GetInt("Stars") == 3; }, 5.0));
   EXPECT_NEAR(s.engine().time.time - started, 3.8, 0.5 / 45.0);
@@ -198,7 +202,7 @@ TEST(UiManager, InvestCoinsForDiceRedoChargesFiveCoins) {
   s.engine().prefs().SetInt("Coins", 5);
   s.ui->InvestCoinsForDiceRedo();
   EXPECT_EQ(s.engine().prefs().GetInt("Coins"), 0);
-  EXPECT_EQ(s.ui->coinsNum->text(), "0");
+  EXPECT_EQ(s.ui->readouts->coinsNum->text(), "0");
   EXPECT_FALSE(s.ui->popups->oneBtnPopUp->gameObject().activeSelf());
 }
 
@@ -217,9 +221,9 @@ TEST(UiManager, InvestCoinsForDiceRedoWithoutFiveCoinsSaysSo) {
   ASSERT_TRUE(s.h.Click(*popUp.btnOne)) << s.h.lastError();
   EXPECT_FALSE(popUp.gameObject().activeSelf());
 
-  EXPECT_FALSE(s.ui->dicePointingCanvas->enabled());
+  EXPECT_FALSE(s.ui->readouts->dicePointingCanvas->enabled());
   s.h.StepSeconds(0.15);
-  EXPECT_TRUE(s.ui->dicePointingCanvas->enabled());
+  EXPECT_TRUE(s.ui->readouts->dicePointingCanvas->enabled());
 }
 
 // ---- in the game-play scene ----

@@ -1,6 +1,10 @@
 // Hints, as each level's plan says: the introduction with its free key hint, and the hints
 // bought with a rewarded advertisement (the key first, the exit door once the key is held).
+#include "game/ui/hints.hpp"
+
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -12,7 +16,8 @@
 #include "game/board/game_controller.hpp"
 #include "game/board/live_scene.hpp"
 #include "game/board/player.hpp"
-#include "game/ui/ui_manager.hpp"
+#include "game/ui/popup_types.hpp"
+#include "game/ui/wire_button.hpp"
 
 namespace game {
 
@@ -47,13 +52,27 @@ engine::SceneObject* MarkerOf(const std::vector<engine::SceneObject*>& markers, 
 
 } // namespace
 
-void UiManager::Level2HintUI(bool one, bool two) {
+void Hints::Start() {
+  if (hintBtn != nullptr)
+    hintBtn->gameObject().SetActive(false);
+  if (hintBtnWithAd != nullptr)
+    hintBtnWithAd->gameObject().SetActive(LevelHints() == HintRule::Paid);
+
+  const auto wire = [this](engine::Button* button, std::string_view field, Callback action) {
+    WireButton(*this, "Hints", button, field, std::move(action));
+  };
+  wire(hintBtn, "hintBtn", [this] { RevealFirstHint(); });
+  wire(revealHintBtn, "revealHintBtn", [this] { OnRevealHintBtnClick(); });
+  wire(hintBtnWithAd, "hintBtnWithAd", [this] { OnHintWithAdBtnClick(); });
+}
+
+void Hints::Level2HintUI(bool one, bool two) {
   SetAllActive({blackscreen, HintButton, PointingHand, HintBackgroundOverlay}, one);
   SetAllActive({Diceplatform, Stars, Energy, Coins, Settings, KeyBackground, Footer, diceIsland},
                two);
 }
 
-void UiManager::RevealFirstHint() {
+void Hints::RevealFirstHint() {
   PlayRewardSound();
   SetAllActive({KeyHintOf(LevelNumber())}, true);
   Level2HintUI(false, true);
@@ -63,19 +82,19 @@ void UiManager::RevealFirstHint() {
     hintBtnWithAd->gameObject().SetActive(true);
 }
 
-void UiManager::OnHintBtnClick() {
+void Hints::OnHintBtnClick() {
   RevealFirstHint();
 }
 
-void UiManager::OnHintWithAdBtnClick() {
+void Hints::OnHintWithAdBtnClick() {
   AdRequest request;
   // Watched to its close, the advertisement reveals what the level's hint rule gives.
   if (LevelHints() != HintRule::None)
-    request.watched = WhileAlive(this, &UiManager::OnLevelHintRevealed);
+    request.watched = WhileAlive(this, &Hints::OnLevelHintRevealed);
   ads::RequestRewarded(engine(), "OnHintWithAdBtnClick", std::move(request));
 }
 
-void UiManager::OnLevelHintRevealed() {
+void Hints::OnLevelHintRevealed() {
   const int level = LevelNumber();
   switch (LevelHints()) {
   case HintRule::None:
@@ -95,15 +114,15 @@ void UiManager::OnLevelHintRevealed() {
   }
 }
 
-engine::SceneObject* UiManager::KeyHintOf(int levelNumber) const {
+engine::SceneObject* Hints::KeyHintOf(int levelNumber) const {
   return MarkerOf(keyHints, levelNumber);
 }
 
-engine::SceneObject* UiManager::ExitDoorHintOf(int levelNumber) const {
+engine::SceneObject* Hints::ExitDoorHintOf(int levelNumber) const {
   return MarkerOf(exitDoorHints, levelNumber);
 }
 
-void UiManager::OnRevealHintBtnClick() {
+void Hints::OnRevealHintBtnClick() {
   if (!LiveController()) {
     engine().log.Warning("OnRevealHintBtnClick: no game controller in the scene");
     return;
@@ -111,7 +130,7 @@ void UiManager::OnRevealHintBtnClick() {
   LiveController()->RevealHintAd();
 }
 
-void UiManager::RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject* exitDoorHint) {
+void Hints::RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject* exitDoorHint) {
   PlayRewardSound();
   SetAllActive({PlayerHoldsKey() ? exitDoorHint : keyHint}, true);
   SpendHintButton();
@@ -119,14 +138,14 @@ void UiManager::RevealPaidHint(engine::SceneObject* keyHint, engine::SceneObject
 
 // Unlit bulb and a button that stays visible but takes no clicks, until the key re-arms it.
 // Both switch `interactable` only: a lit bulb always goes with a button that takes the click.
-void UiManager::SpendHintButton() {
+void Hints::SpendHintButton() {
   SetAllActive({activebulb}, false);
   SetAllActive({deActivebulb}, true);
   if (hintBtnWithAd != nullptr)
     hintBtnWithAd->interactable = false;
 }
 
-void UiManager::ArmHintButton() {
+void Hints::ArmHintButton() {
   SetAllActive({activebulb}, true);
   SetAllActive({deActivebulb}, false);
   if (hintBtnWithAd != nullptr) {

@@ -1,4 +1,6 @@
 // The flying-star and flying-key rewards and the frost overlay of the freeze.
+#include "game/ui/animations.hpp"
+
 #include <algorithm>
 
 #include "engine/core/component.hpp"
@@ -56,11 +58,11 @@ bool LevelExplainsTheKey() {
 
 // ---- the flying star ----
 
-void UiManager::AnimateStar(float /*time*/) {
+void Animations::AnimateStar(float /*time*/) {
   StartCoroutine(StarAnimation());
 }
 
-void UiManager::ResetStar() {
+void Animations::ResetStar() {
   if (flyingStar == nullptr)
     return;
   // A flight that ended a moment ago may still be shrinking the star: start from rest.
@@ -70,13 +72,15 @@ void UiManager::ResetStar() {
   flyingStar->localRotation = engine::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-engine::Sequence UiManager::StarAnimation() {
+engine::Sequence Animations::StarAnimation() {
   // One star flies at a time: a second gem's star follows the first instead of sharing (and
   // hiding) the one flying star.
   while (starFlights_ > 0)
     co_await engine::NextFrame();
   ++starFlights_;
   const double start = engine().time.time;
+  UiManager* ui = gameObject().GetComponent<UiManager>();
+  const engine::SceneObject* star = ui != nullptr ? ui->star : nullptr;
   if (flyingStar == nullptr || star == nullptr)
     engine().log.Warning("StarAnimation: flyingStar or star is not set; the star is paid unseen");
 
@@ -115,12 +119,14 @@ engine::Sequence UiManager::StarAnimation() {
 
 // ---- the flying key ----
 
-void UiManager::AnimationKey() {
+void Animations::AnimationKey() {
   StartCoroutine(KeyAnimation());
 }
 
-engine::Sequence UiManager::KeyAnimation() {
+engine::Sequence Animations::KeyAnimation() {
   const double start = engine().time.time;
+  UiManager* ui = gameObject().GetComponent<UiManager>();
+  engine::SceneObject* keyFound = ui != nullptr ? ui->keyFound : nullptr;
   // 1.
   co_await WaitUntilElapsed(engine(), start, 0.2);
 
@@ -155,21 +161,22 @@ engine::Sequence UiManager::KeyAnimation() {
   co_await WaitUntilElapsed(engine(), start, 3.8);
 
   // 6. A level that explains the key does so once a notice that shows has been read.
+  Popups* popups = ui != nullptr ? ui->popups : nullptr;
   if (popups == nullptr)
     co_return;
   co_await popups->Free(ScreenKind::Notice);
   popups->Open(ScreenKind::Notice, {.title = GenericPopTypeEnum::REWARD,
                                     .text = kGotTheKeyMessage,
-                                    .choices = {{ChoiceRole::Safe, [this] {
+                                    .choices = {{ChoiceRole::Safe, [ui] {
                                                    if (Player* player = LivePlayer())
                                                      player->hasExitKey = true;
-                                                   CloseNotice(true);
+                                                   ui->CloseNotice(true);
                                                  }}}});
 }
 
 // ---- the freeze ----
 
-void UiManager::EnableFreezingEffectImage(bool enable) {
+void Animations::EnableFreezingEffectImage(bool enable) {
   SetActive(freezingEffect, enable);
 }
 
